@@ -1,0 +1,57 @@
+# The two commands that do everything on a fresh machine:
+#   make run    install what is missing, build, generate the assets, play
+#   make test   the same set-up, then every test
+# and: make bench (benchmarks), make fuzz (libFuzzer targets, FUZZ_SECONDS each).
+# SANITIZE=1 builds with AddressSanitizer and UBSan into build-sanitize/.
+
+MAKEFLAGS += --no-print-directory
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+ifeq ($(SANITIZE),1)
+BUILD ?= build-sanitize
+CMAKE_FLAGS += -DPELLORIA_SANITIZE=ON
+else
+BUILD ?= build
+endif
+
+.PHONY: all deps configure build data run test bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+data: build
+	@mkdir -p $(BUILD)/data
+
+run: data
+	cd $(BUILD)/data && ../bin/pelloria
+
+test: data
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for program in $(BUILD)/bin/bench_*; do echo "== $$program"; $$program; done
+
+FUZZ_BUILD = build-fuzz
+fuzz:
+	@scripts/install-deps fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DPELLORIA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for fuzzer in $(FUZZ_BUILD)/bin/fuzz_*; do \
+		name=$$(basename $$fuzzer); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+		echo "== $$name for $(FUZZ_SECONDS) s"; \
+		$$fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			$(FUZZ_BUILD)/corpus/$$name || exit 1; \
+	done
+
+clean:
+	rm -rf build build-sanitize build-fuzz

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The game's settings store: values under dotted keys such as
+// "Game.Options.Level", kept in key order and written as nested sections.
+// Files written by one build must be read by another, so the text format is
+// exact to the byte.
+
+namespace pelloria {
+
+class ConfigTree {
+public:
+    using EntryMap = std::map<std::string, std::string, std::less<>>;
+
+    // Typed reads. Each sets `missing` to 1 when the key is absent (and the
+    // default is returned) and to 0 when it was found.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+    std::string GetString(std::string_view key, std::string_view defaultValue);
+    std::vector<std::int32_t> GetIntArray(std::string_view key, char separator = ' ');
+
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetString(std::string_view key, std::string_view value);
+    void SetIntArray(std::string_view key, const std::vector<std::int32_t>& values,
+                     char separator = ' ');
+
+    // Replaces the contents with the entries of `text`: 0 on success, 1 on a
+    // failure, after which the entries read before the failing point remain.
+    int Parse(std::string_view text);
+    std::string Serialize();
+
+    // The stored text of every entry, in key order, exactly as in the file.
+    const EntryMap& Entries() const { return values_; }
+    void Clear() { values_.clear(); }
+
+    // 1 after a Get that missed and after a failed Parse; 0 otherwise.
+    std::int32_t missing = 0;
+
+private:
+    const std::string* Find(std::string_view key);
+
+    EntryMap values_;
+};
+
+// The integer reading of a stored text: "0x" hexadecimal, else decimal.
+std::int32_t StoredTextToInt(std::string_view text);
+
+} // namespace pelloria

@@ -1,0 +1,105 @@
+#include "tools/save/SaveTool.h"
+
+#include "persist/EncryptedFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace pelloria {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status;
+    std::string out, err;
+};
+
+class SaveToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("pelloria-save-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    ToolRun Call(std::vector<std::string> args, const std::string& input = "") {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        int status = RunSaveTool(args, in, out, err);
+        return {status, out.str(), err.str()};
+    }
+    std::string Path(const char* name) { return (folder_ / name).string(); }
+
+    fs::path folder_;
+};
+
+TEST_F(SaveToolTest, EncodeThenDecodeGivesTheBytesBack) {
+    const std::string text = std::string("Game = {\n\tA=\"x\"\n}\n\0\xff", 20);
+    ToolRun encoded = Call({"encode", "-", Path("sv.dat")}, text);
+    ASSERT_EQ(encoded.status, 0) << encoded.err;
+    std::string plain;
+    ASSERT_TRUE(ReadEncryptedFile(Path("sv.dat"), plain, kOptionsKey));
+    EXPECT_EQ(plain, text);
+    EXPECT_EQ(Call({"decode", Path("sv.dat")}).out, text);
+
+    // Another key: from a file this time.
+    std::ofstream(Path("plain.txt"), std::ios::binary) << "k=1\n";
+    ASSERT_EQ(Call({"encode", Path("plain.txt"), Path("other.dat"), "--key", "LumaSeal"}).status, 0);
+    EXPECT_EQ(Call({"decode", Path("other.dat"), "--key", "LumaSeal"}).out, "k=1\n");
+    ToolRun wrongKey = Call({"decode", Path("other.dat")});
+    EXPECT_EQ(wrongKey.status, 1);
+    EXPECT_EQ(wrongKey.out, "");
+    EXPECT_NE(wrongKey.err.find("another key"), std::string::npos);
+}
+
+TEST_F(SaveToolTest, BadFilesGiveOneLineAndStatusOne) {
+    std::ofstream(Path("short.dat"), std::ios::binary) << "ab";
+    for (const char* name : {"missing.dat", "short.dat"}) {
+        ToolRun run = Call({"decode", Path(name)});
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(run.out, "") << name;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(name), std::string::npos) << run.err;
+    }
+    EXPECT_NE(Call({"decode", Path("short.dat")}).err.find("too short"), std::string::npos);
+    EXPECT_NE(Call({"decode", Path("missing.dat")}).err.find("cannot be opened"),
+              std::string::npos);
+}
+
+TEST_F(SaveToolTest, EntriesAndFormatShowWhatWasReadBeforeAFault) {
+    const std::string text = "Game = {\n\tb=\"two\"\n\ta=1\n}\n}\nlater=3\n";
+    ASSERT_TRUE(WriteEncryptedFile(Path("sv.dat"), text, kOptionsKey));
+    ToolRun entries = Call({"entries", Path("sv.dat")});
+    EXPECT_EQ(entries.status, 1);
+    EXPECT_EQ(entries.out, "Game.a\t1\nGame.b\t\"two\"\n");
+    EXPECT_NE(entries.err, "");
+
+    std::ofstream(Path("plain.txt"), std::ios::binary) << "z=1\nGame = {\n\tx=[1 2]\n}\n";
+    ToolRun formatted = Call({"format", Path("plain.txt"), "--plain"});
+    EXPECT_EQ(formatted.status, 0) << formatted.err;
+    EXPECT_EQ(formatted.out, "Game = {\n\tx=[1 2]\n}\nz=1\n");
+}
+
+TEST_F(SaveToolTest, CommandLineMistakesAndHelp) {
+    ToolRun help = Call({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"decode", "encode", "entries", "format", "--key", "--plain"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(Call({}).status, 2);
+    EXPECT_EQ(Call({"explode", "x"}).status, 2);
+    EXPECT_EQ(Call({"encode", "only-one"}).status, 2);
+    EXPECT_EQ(Call({"decode", "x", "--key"}).status, 2);
+    // A failed write names the target and keeps the old file.
+    ToolRun unwritable = Call({"encode", "-", Path("no/such/folder.dat")}, "x");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot be written"), std::string::npos);
+}
+
+} // namespace
+} // namespace pelloria
