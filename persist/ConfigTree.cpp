@@ -164,7 +164,9 @@ private:
     std::string prefix_;
 };
 
-std::int32_t DecimalToInt(std::string_view text) {
+} // namespace
+
+std::int32_t DecimalTextToInt(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) {
         ++at;
@@ -188,6 +190,8 @@ std::int32_t DecimalToInt(std::string_view text) {
     }
     return static_cast<std::int32_t>(value);
 }
+
+namespace {
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -265,7 +269,7 @@ std::int32_t StoredTextToInt(std::string_view text) {
         }
         return static_cast<std::int32_t>(pattern);
     }
-    return DecimalToInt(text);
+    return DecimalTextToInt(text);
 }
 
 const std::string* ConfigTree::Find(std::string_view key) {
@@ -306,7 +310,7 @@ std::vector<std::int32_t> ConfigTree::GetIntArray(std::string_view key, char sep
         }
         std::size_t end = inner.find(separator, at);
         end = end == std::string_view::npos ? inner.size() : end;
-        result.push_back(DecimalToInt(inner.substr(at, end - at)));
+        result.push_back(DecimalTextToInt(inner.substr(at, end - at)));
         at = end;
     }
     return result;

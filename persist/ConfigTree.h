@@ -49,4 +49,8 @@ private:
 // The integer reading of a stored text: "0x" hexadecimal, else decimal.
 std::int32_t StoredTextToInt(std::string_view text);
 
+// Decimal only: leading whitespace, an optional sign, digits up to the first
+// other character (none give 0); held within the 32-bit range.
+std::int32_t DecimalTextToInt(std::string_view text);
+
 } // namespace pelloria

@@ -99,7 +99,10 @@ ContainerStatus DecodeEncrypted(std::string_view file, std::string& plain, std::
 
 bool WriteEncryptedFile(const std::filesystem::path& path, std::string_view plain,
                         std::string_view key) {
-    const std::string contents = EncodeEncrypted(plain, key);
+    return WriteFileAtomically(path, EncodeEncrypted(plain, key));
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
     std::string temporary = path.string() + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The player's options: process-wide settings of the running game. The
+// options tree is only their stored form.
+
+namespace pelloria {
+
+inline constexpr int kBallColours = 7;
+inline constexpr int kMaxVolume = 9;      // volumes 0..9; 9 only from the system volume
+inline constexpr int kSpeedSteps = 9;     // FastSpeed indexes a table of 9 frame intervals
+inline constexpr int kVibrationSteps = 9; // VibrationVolume indexes the spring table
+
+struct Options {
+    int level = 0;        // 0 "Easy Ride", 1 "Novice", 2 "Expert", 3 "Master"
+    int gameType = 0;     // 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon
+    int gameNumber = 0;   // enters the score category
+    bool soundOn = true;
+    int soundVolume = -1; // -1 until taken from the system volume on a first start
+    bool musicOn = true;
+    int musicVolume = 3;
+    bool vibrationOn = true;
+    int vibrationVolume = 2;
+    int fastSpeed = 4;
+    bool safeMode = false;
+    bool autoSave = false;
+    bool directSound = true;
+    bool fullScreen = true;
+    int newGameNeeded = 0; // the new-game flag of game number 0
+    std::array<int, kBallColours> skins{};
+
+    // GameNumber x 100 + Level x 10 + GameType + 1.
+    int ScoreCategory() const { return gameNumber * 100 + level * 10 + gameType + 1; }
+};
+
+// A volume 0..9 as the players' 0..65535 scale.
+inline int VolumeToPlayerScale(int volume) { return volume * 65535 / kMaxVolume; }
+
+} // namespace pelloria

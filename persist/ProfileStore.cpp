@@ -1,0 +1,269 @@
+#include "persist/ProfileStore.h"
+
+#include "persist/EncryptedFile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace pelloria {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSaveFolder = "save";
+constexpr std::string_view kPlayerCount = "Game.CurrentPlayerNumber";
+constexpr std::string_view kPlayerName = "Game.CurrentPlayerName";
+constexpr std::string_view kPlayerPhoto = "Game.CurrentPlayerFileName";
+constexpr std::string_view kPlayerSkin = "Game.CurrentPlayerSkinNumber";
+constexpr std::string_view kScoreTable = "Game.Scores.Table";
+// A file the game could not read is kept under this suffix, not overwritten.
+constexpr std::string_view kDamagedSuffix = ".damaged";
+
+std::string Key(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
+
+bool ReadBytes(const fs::path& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+int InRangeOr(int value, int low, int high, int fallback) {
+    return value < low || value > high ? fallback : value;
+}
+
+} // namespace
+
+ProfileStore::ProfileStore(fs::path gameFolder, StoreHooks* hooks)
+    : folder_(std::move(gameFolder)), hooks_(hooks ? hooks : &noHooks_) {}
+
+std::optional<fs::path> ProfileStore::OptionsPath(std::string_view name) const {
+    if (!IsSafePlayerName(name)) {
+        return std::nullopt;
+    }
+    return folder_ / kSaveFolder / ("sv_" + std::string(name) + ".dat");
+}
+
+fs::path ProfileStore::PlayersPath() const { return folder_ / kSaveFolder / "sv.dat"; }
+
+bool ProfileStore::ReadStoreFile(const fs::path& path, std::string& text) {
+    if (ReadEncryptedFile(path, text, kOptionsKey)) {
+        return true;
+    }
+    std::error_code error;
+    if (fs::exists(path, error)) {
+        // The game falls back to defaults and will write this file again:
+        // keep the old bytes beside it for pelloria-save to look into.
+        fs::rename(path, path.string() + std::string(kDamagedSuffix), error);
+    }
+    return false;
+}
+
+bool ProfileStore::WriteStoreFile(const fs::path& path, std::string_view text) {
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    return WriteEncryptedFile(path, text, kOptionsKey);
+}
+
+int ProfileStore::SoundVolumeFromMixer() {
+    const int mixer = hooks_->MixerVolume();
+    // Without an audio device there is no system volume to follow: full volume.
+    return mixer < 0 ? kMaxVolume : std::min(mixer, 65535) * kMaxVolume / 65535;
+}
+
+bool ProfileStore::ReadOptions() {
+    const std::optional<fs::path> path = OptionsPath(current.name);
+    std::string text;
+    bool ok = path && ReadStoreFile(*path, text);
+    if (!ok && path && lastWrittenOptions_ && *lastWrittenOptions_ != *path) {
+        // A player without options starts from the last options written.
+        std::string copied;
+        if (ReadBytes(*lastWrittenOptions_, copied)) {
+            ok = WriteFileAtomically(*path, copied) && ReadEncryptedFile(*path, text, kOptionsKey);
+        }
+        optionsTakenOver = true;
+        options.autoSave = false;
+        options.fullScreen = true;
+    } else {
+        optionsTakenOver = false;
+    }
+    if (!ok) {
+        options.soundVolume = SoundVolumeFromMixer();
+        text.clear();
+    }
+    if (optionsTree.Parse(text) != 0) {
+        options.soundVolume = SoundVolumeFromMixer();
+    }
+    ReadOptionKeys();
+    hooks_->EnableSound(options.soundOn);
+    if (options.soundOn) {
+        hooks_->SetSoundVolume(VolumeToPlayerScale(options.soundVolume));
+    }
+    return ok;
+}
+
+void ProfileStore::ReadOptionKeys() {
+    ConfigTree& tree = optionsTree;
+    Options& o = options;
+    o.level = tree.GetInt("Game.Options.Level", o.level);
+    o.soundOn = tree.GetInt("Game.Options.SoundOn", o.soundOn) != 0;
+    o.soundVolume = tree.GetInt("Game.Options.SoundVolume", o.soundVolume);
+    if (o.soundVolume == -1) {
+        o.soundVolume = SoundVolumeFromMixer();
+    }
+    // Volumes scale into the players' 0..65535 and speeds index tables of
+    // nine rows: a stored value outside its range must not get that far.
+    o.soundVolume = std::clamp(o.soundVolume, 0, kMaxVolume);
+    o.musicOn = tree.GetInt("Game.Options.MusicOn", o.musicOn) != 0;
+    o.musicVolume = std::clamp(tree.GetInt("Game.Options.MusicVolume", o.musicVolume), 0,
+                               kMaxVolume);
+    o.vibrationOn = tree.GetInt("Game.Options.VibrationOn", o.vibrationOn) != 0;
+    o.vibrationVolume = std::clamp(tree.GetInt("Game.Options.VibrationVolume", o.vibrationVolume),
+                                   0, kVibrationSteps - 1);
+    o.safeMode = tree.GetInt("Game.Options.SafeMode", o.safeMode) != 0;
+    o.autoSave = tree.GetInt("Game.Options.AutoSave", o.autoSave) != 0;
+    o.fastSpeed = std::clamp(tree.GetInt("Game.Options.FastSpeed", o.fastSpeed), 0, kSpeedSteps - 1);
+    o.directSound = tree.GetInt("Game.Options.DirectSound", o.directSound) != 0;
+    hooks_->SetDirectSound(o.directSound);
+    o.gameNumber = InRangeOr(tree.GetInt("Game.Options.GameNumber", 0), 0, 6, 0);
+    o.gameType = InRangeOr(tree.GetInt("Game.Options.GameType", 0), 0, 3, 0);
+    o.fullScreen = tree.GetInt("Game.Options.FullScreen", 1) != 0;
+    std::vector<std::int32_t> flag = tree.GetIntArray("Game.CurrGame.NewGameNeeded");
+    o.newGameNeeded = flag.size() == 1 ? flag[0] : 0;
+    std::vector<std::int32_t> skins = tree.GetIntArray("Game.CurrGame.Skins");
+    for (int colour = 0; colour < kBallColours; ++colour) {
+        o.skins[colour] = colour < static_cast<int>(skins.size()) ? skins[colour] : 0;
+    }
+    o.level = InRangeOr(o.level, 0, 3, 0);
+}
+
+void ProfileStore::WriteOptions() {
+    ConfigTree& tree = optionsTree;
+    const Options& o = options;
+    tree.SetInt("Game.Options.Level", o.level);
+    tree.SetInt("Game.Options.GameType", o.gameType);
+    tree.SetInt("Game.Options.GameNumber", o.gameNumber);
+    tree.SetInt("Game.Options.SoundOn", o.soundOn);
+    tree.SetInt("Game.Options.SoundVolume", o.soundVolume);
+    tree.SetInt("Game.Options.MusicOn", o.musicOn);
+    tree.SetInt("Game.Options.MusicVolume", o.musicVolume);
+    tree.SetInt("Game.Options.VibrationOn", o.vibrationOn);
+    tree.SetInt("Game.Options.VibrationVolume", o.vibrationVolume);
+    tree.SetInt("Game.Options.FastSpeed", o.fastSpeed);
+    tree.SetInt("Game.Options.SafeMode", o.safeMode);
+    tree.SetInt("Game.Options.AutoSave", o.autoSave);
+    tree.SetInt("Game.Options.DirectSound", hooks_->ActualDirectSound(o.directSound));
+    tree.SetInt("Game.Options.FullScreen", hooks_->ActualFullScreen(o.fullScreen));
+    tree.SetIntArray("Game.CurrGame.NewGameNeeded", {o.newGameNeeded});
+    tree.SetIntArray("Game.CurrGame.Skins", std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
+    const std::optional<fs::path> path = OptionsPath(current.name);
+    if (path && WriteStoreFile(*path, tree.Serialize())) {
+        lastWrittenOptions_ = *path;
+    }
+}
+
+bool ProfileStore::ReadPlayers() {
+    std::string text;
+    if (!ReadStoreFile(PlayersPath(), text)) {
+        return false;
+    }
+    if (playersTree.Parse(text) != 0) {
+        std::error_code error;
+        fs::rename(PlayersPath(), PlayersPath().string() + std::string(kDamagedSuffix), error);
+        return false;
+    }
+    players.clear();
+    const int count = playersTree.GetInt(kPlayerCount, 0);
+    std::string suffix;
+    for (int i = 0; i < count; ++i) {
+        suffix += std::to_string(i);
+        PlayerRecord record;
+        record.name = playersTree.GetString(Key(kPlayerName, suffix), "");
+        if (playersTree.missing) {
+            break; // the writer writes every record: a count beyond them is damage
+        }
+        record.photo = playersTree.GetString(Key(kPlayerPhoto, suffix), "");
+        record.skinNumber = playersTree.GetInt(Key(kPlayerSkin, suffix), 0);
+        if (IsSafePlayerName(record.name)) {
+            players.push_back(std::move(record));
+        }
+    }
+    SelectPlayer(playersTree.GetString(kPlayerName, ""), false, true);
+    scores.Clear();
+    scores.ParseScores(playersTree.GetString(kScoreTable, ""));
+    return true;
+}
+
+void ProfileStore::WritePlayers() {
+    playersTree.SetString(kPlayerName, current.name);
+    playersTree.SetInt(kPlayerCount, static_cast<std::int32_t>(players.size()));
+    std::string suffix;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        suffix += std::to_string(i);
+        playersTree.SetString(Key(kPlayerName, suffix), players[i].name);
+        playersTree.SetString(Key(kPlayerPhoto, suffix), players[i].photo);
+        playersTree.SetInt(Key(kPlayerSkin, suffix), players[i].skinNumber);
+    }
+    playersTree.SetString(kScoreTable, scores.SerializeScores());
+    WriteStoreFile(PlayersPath(), playersTree.Serialize());
+}
+
+void ProfileStore::SelectPlayer(std::string_view name, bool skipLoading, bool skipSaving) {
+    auto found = std::find_if(players.begin(), players.end(),
+                              [name](const PlayerRecord& record) { return record.name == name; });
+    if (found == players.end()) {
+        current = {std::string(kNoName), std::string(kNoNamePhoto)};
+    } else {
+        if (hooks_->GameScreenExists() && !skipSaving) {
+            WriteOptions();
+        }
+        current = {found->name, found->photo};
+    }
+    if (!hooks_->GameScreenExists()) {
+        return;
+    }
+    if (skipLoading) {
+        hooks_->RefreshPhoto();
+        return;
+    }
+    const bool ownOptions = ReadOptions();
+    hooks_->RefreshPhoto();
+    if (!skipSaving) {
+        hooks_->CreateGame(ownOptions);
+    }
+}
+
+void ProfileStore::UseDefaultPlayers() {
+    players = DefaultPlayers();
+    current = {std::string(kNoName), std::string(kNoNamePhoto)};
+}
+
+int ProfileStore::CurrentPlayerIndex() const {
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        if (players[i].name == current.name) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool ProfileStore::LoadAtStart() {
+    if (!ReadPlayers()) {
+        UseDefaultPlayers();
+        scores.Clear();
+    }
+    return ReadOptions();
+}
+
+void ProfileStore::SaveAtEnd() {
+    WritePlayers();
+    if (hooks_->GameScreenExists()) {
+        WriteOptions();
+    }
+}
+
+} // namespace pelloria

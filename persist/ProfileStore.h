@@ -1,0 +1,83 @@
+#pragma once
+
+#include "persist/ConfigTree.h"
+#include "persist/Options.h"
+#include "persist/Players.h"
+#include "persist/ScoreTable.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Options, players and scores between runs: each player's options file
+// "save/sv_NAME.dat" and the player database "save/sv.dat", both enciphered.
+
+namespace pelloria {
+
+// What the store asks of the rest of the game; the game connects these.
+class StoreHooks {
+public:
+    virtual ~StoreHooks() = default;
+    // The effects' output volume 0..65535, or -1 when there is no audio device.
+    virtual int MixerVolume() { return -1; }
+    virtual void SetDirectSound(bool) {}
+    virtual void EnableSound(bool) {}
+    virtual void SetSoundVolume(int /*0..65535*/) {}
+    // The modes actually in force, written in place of the settings.
+    virtual bool ActualDirectSound(bool setting) { return setting; }
+    virtual bool ActualFullScreen(bool setting) { return setting; }
+    virtual bool GameScreenExists() { return false; }
+    virtual void RefreshPhoto() {}
+    // A new game, or the player's interrupted one when `resume`.
+    virtual void CreateGame(bool /*resume*/) {}
+};
+
+class ProfileStore {
+public:
+    // `gameFolder` holds save/; `hooks` may be null until the game exists.
+    explicit ProfileStore(std::filesystem::path gameFolder, StoreHooks* hooks = nullptr);
+
+    // Start of the run: the players (or the seven defaults), then the current
+    // player's options. True when that player's own options file was read.
+    bool LoadAtStart();
+    // End of the run: the player database, then the options.
+    void SaveAtEnd();
+
+    bool ReadOptions();
+    void WriteOptions();
+    bool ReadPlayers();
+    void WritePlayers();
+    void SelectPlayer(std::string_view name, bool skipLoading, bool skipSaving);
+    void UseDefaultPlayers();
+    int CurrentPlayerIndex() const;
+    int ScoreCategory() const { return options.ScoreCategory(); }
+
+    // "save/sv_NAME.dat", or nothing for a name that is no plain file-name part.
+    std::optional<std::filesystem::path> OptionsPath(std::string_view name) const;
+    std::filesystem::path PlayersPath() const;
+
+    void SetHooks(StoreHooks* hooks) { hooks_ = hooks ? hooks : &noHooks_; }
+
+    Options options;
+    ConfigTree optionsTree; // also holds the interrupted game's keys
+    ConfigTree playersTree;
+    std::vector<PlayerRecord> players;
+    PlayerProfile current{std::string(kNoName), std::string(kNoNamePhoto)};
+    ScoreTable scores;
+    bool optionsTakenOver = false; // a new player's options copied from the last written file
+
+private:
+    bool ReadStoreFile(const std::filesystem::path& path, std::string& text);
+    bool WriteStoreFile(const std::filesystem::path& path, std::string_view text);
+    void ReadOptionKeys();
+    int SoundVolumeFromMixer();
+
+    std::filesystem::path folder_;
+    StoreHooks noHooks_;
+    StoreHooks* hooks_;
+    std::optional<std::filesystem::path> lastWrittenOptions_;
+};
+
+} // namespace pelloria

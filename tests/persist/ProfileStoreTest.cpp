@@ -1,0 +1,337 @@
+#include "persist/ProfileStore.h"
+
+#include "persist/EncryptedFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace pelloria {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The rest of the game as the store sees it: a game screen that exists, a
+// mixer at full volume, and a log of what was asked.
+class RecordingHooks : public StoreHooks {
+public:
+    int MixerVolume() override { return mixer; }
+    void SetDirectSound(bool on) override { log += on ? "direct;" : "wave;"; }
+    void EnableSound(bool on) override { log += on ? "enable;" : "disable;"; }
+    void SetSoundVolume(int volume) override { log += "volume " + std::to_string(volume) + ";"; }
+    bool GameScreenExists() override { return screen; }
+    void RefreshPhoto() override { log += "photo;"; }
+    void CreateGame(bool resume) override { log += resume ? "resume;" : "new game;"; }
+
+    int mixer = 65535;
+    bool screen = true;
+    std::string log;
+};
+
+class ProfileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("pelloria-store-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Decoded(const std::string& name) {
+        std::string text;
+        EXPECT_TRUE(ReadEncryptedFile(folder_ / "save" / name, text, kOptionsKey)) << name;
+        return text;
+    }
+    void Encode(const std::string& name, const std::string& text) {
+        fs::create_directories(folder_ / "save");
+        ASSERT_TRUE(WriteEncryptedFile(folder_ / "save" / name, text, kOptionsKey));
+    }
+    std::string Raw(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path folder_;
+    RecordingHooks hooks_;
+};
+
+const char* const kFirstStartPlayers = "Game = {\n"
+                                       "\tCurrentPlayerFileName0=\"noname.jpg\"\n"
+                                       "\tCurrentPlayerFileName01=\"28.jpg\"\n"
+                                       "\tCurrentPlayerFileName012=\"09.jpg\"\n"
+                                       "\tCurrentPlayerFileName0123=\"25.jpg\"\n"
+                                       "\tCurrentPlayerFileName01234=\"21.jpg\"\n"
+                                       "\tCurrentPlayerFileName012345=\"01.jpg\"\n"
+                                       "\tCurrentPlayerFileName0123456=\"25.jpg\"\n"
+                                       "\tCurrentPlayerName=\"NONAME\"\n"
+                                       "\tCurrentPlayerName0=\"NONAME\"\n"
+                                       "\tCurrentPlayerName01=\"FATHER\"\n"
+                                       "\tCurrentPlayerName012=\"MOTHER\"\n"
+                                       "\tCurrentPlayerName0123=\"SON\"\n"
+                                       "\tCurrentPlayerName01234=\"DAUGHTER\"\n"
+                                       "\tCurrentPlayerName012345=\"GRANDAD\"\n"
+                                       "\tCurrentPlayerName0123456=\"GRANDMA\"\n"
+                                       "\tCurrentPlayerNumber=7\n"
+                                       "\tCurrentPlayerSkinNumber0=0\n"
+                                       "\tCurrentPlayerSkinNumber01=0\n"
+                                       "\tCurrentPlayerSkinNumber012=0\n"
+                                       "\tCurrentPlayerSkinNumber0123=0\n"
+                                       "\tCurrentPlayerSkinNumber01234=0\n"
+                                       "\tCurrentPlayerSkinNumber012345=0\n"
+                                       "\tCurrentPlayerSkinNumber0123456=0\n"
+                                       "\tScores = {\n"
+                                       "\t\tTable=\"\"\n"
+                                       "\t}\n"
+                                       "}\n";
+
+const char* const kFirstStartOptions = "Game = {\n"
+                                       "\tCurrGame = {\n"
+                                       "\t\tNewGameNeeded=[0]\n"
+                                       "\t\tSkins=[0 0 0 0 0 0 0]\n"
+                                       "\t}\n"
+                                       "\tOptions = {\n"
+                                       "\t\tAutoSave=0\n"
+                                       "\t\tDirectSound=1\n"
+                                       "\t\tFastSpeed=4\n"
+                                       "\t\tFullScreen=1\n"
+                                       "\t\tGameNumber=0\n"
+                                       "\t\tGameType=0\n"
+                                       "\t\tLevel=0\n"
+                                       "\t\tMusicOn=1\n"
+                                       "\t\tMusicVolume=3\n"
+                                       "\t\tSafeMode=0\n"
+                                       "\t\tSoundOn=1\n"
+                                       "\t\tSoundVolume=9\n"
+                                       "\t\tVibrationOn=1\n"
+                                       "\t\tVibrationVolume=2\n"
+                                       "\t}\n"
+                                       "}\n";
+
+TEST_F(ProfileStoreTest, FirstStartWritesTheDefaultPlayersAndOptions) {
+    ProfileStore store(folder_, &hooks_);
+    EXPECT_FALSE(store.LoadAtStart());
+    EXPECT_EQ(store.players, DefaultPlayers());
+    EXPECT_EQ(store.current.name, "NONAME");
+    EXPECT_EQ(store.current.photo, "noname.jpg");
+    EXPECT_EQ(store.CurrentPlayerIndex(), 0);
+    EXPECT_EQ(store.options.soundVolume, 9); // the system volume, 65535 x 9 / 65535
+    EXPECT_EQ(hooks_.log, "direct;enable;volume 65535;");
+    store.SaveAtEnd();
+    EXPECT_EQ(Decoded("sv.dat"), kFirstStartPlayers);
+    EXPECT_EQ(Decoded("sv_NONAME.dat"), kFirstStartOptions);
+
+    // The next start reads both back.
+    RecordingHooks again;
+    ProfileStore next(folder_, &again);
+    EXPECT_TRUE(next.LoadAtStart());
+    EXPECT_EQ(next.players, DefaultPlayers());
+    next.SaveAtEnd();
+    EXPECT_EQ(Decoded("sv.dat"), kFirstStartPlayers);
+    EXPECT_EQ(Decoded("sv_NONAME.dat"), kFirstStartOptions);
+}
+
+TEST_F(ProfileStoreTest, OptionsAndTheInterruptedGameSurviveARestart) {
+    {
+        ProfileStore store(folder_, &hooks_);
+        store.LoadAtStart();
+        Options& o = store.options;
+        o.level = 2, o.gameType = 3, o.soundOn = false, o.soundVolume = 4, o.musicVolume = 7;
+        o.fastSpeed = 8, o.autoSave = true, o.skins = {1, 0, 2, 0, 0, 0, 3}, o.newGameNeeded = 1;
+        store.optionsTree.SetInt("GameOrig.Score", 1234);
+        store.optionsTree.SetIntArray("GameOrig.ColorsLeft", {0, 2, 5});
+        store.scores.AddScoreLine("1-1-126\t" + ScorePlayerField("NONAME", "me") + "\t34\t777");
+        store.SaveAtEnd();
+    }
+    EXPECT_EQ(Decoded("sv_NONAME.dat"), "Game = {\n"
+                                        "\tCurrGame = {\n"
+                                        "\t\tNewGameNeeded=[1]\n"
+                                        "\t\tSkins=[1 0 2 0 0 0 3]\n"
+                                        "\t}\n"
+                                        "\tOptions = {\n"
+                                        "\t\tAutoSave=1\n"
+                                        "\t\tDirectSound=1\n"
+                                        "\t\tFastSpeed=8\n"
+                                        "\t\tFullScreen=1\n"
+                                        "\t\tGameNumber=0\n"
+                                        "\t\tGameType=3\n"
+                                        "\t\tLevel=2\n"
+                                        "\t\tMusicOn=1\n"
+                                        "\t\tMusicVolume=7\n"
+                                        "\t\tSafeMode=0\n"
+                                        "\t\tSoundOn=0\n"
+                                        "\t\tSoundVolume=4\n"
+                                        "\t\tVibrationOn=1\n"
+                                        "\t\tVibrationVolume=2\n"
+                                        "\t}\n"
+                                        "}\n"
+                                        "GameOrig = {\n"
+                                        "\tColorsLeft=[0 2 5]\n"
+                                        "\tScore=1234\n"
+                                        "}\n");
+    ProfileStore store(folder_, &hooks_);
+    hooks_.log.clear();
+    EXPECT_TRUE(store.LoadAtStart());
+    EXPECT_EQ(store.options.level, 2);
+    EXPECT_EQ(store.ScoreCategory(), 24);
+    EXPECT_FALSE(store.options.soundOn);
+    // The database selects its player (reading the options), then the start
+    // reads them again; with sound off no volume is set.
+    EXPECT_EQ(hooks_.log, "direct;disable;photo;direct;disable;");
+    EXPECT_EQ(store.options.skins, (std::array<int, 7>{1, 0, 2, 0, 0, 0, 3}));
+    EXPECT_EQ(store.optionsTree.GetInt("GameOrig.Score", 0), 1234);
+    ASSERT_EQ(store.scores.GetRows().size(), 1u);
+    EXPECT_EQ(store.scores.GetRows().begin()->second.score, 777);
+}
+
+TEST_F(ProfileStoreTest, StoredOptionsAreBroughtIntoRange) {
+    struct Case {
+        const char* stored;
+        int Options::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Level=7", &Options::level, 0},
+        {"GameType=-1", &Options::gameType, 0},
+        {"GameNumber=7", &Options::gameNumber, 0},
+        {"GameNumber=6", &Options::gameNumber, 6},
+        {"FastSpeed=12", &Options::fastSpeed, 8},
+        {"FastSpeed=-3", &Options::fastSpeed, 0},
+        {"VibrationVolume=99", &Options::vibrationVolume, 8},
+        {"MusicVolume=40000", &Options::musicVolume, 9},
+        {"SoundVolume=-1", &Options::soundVolume, 4}, // from the mixer: 30000 x 9 / 65535
+        {"SoundVolume=-50", &Options::soundVolume, 0},
+    };
+    hooks_.mixer = 30000;
+    for (const Case& c : cases) {
+        Encode("sv_NONAME.dat", std::string("Game = {\n\tOptions = {\n\t\t") + c.stored +
+                                    "\n\t}\n}\n");
+        ProfileStore store(folder_, &hooks_);
+        ASSERT_TRUE(store.ReadOptions()) << c.stored;
+        EXPECT_EQ(store.options.*c.field, c.expected) << c.stored;
+    }
+    const std::pair<const char*, int> flags[] = {
+        {"[1]", 1}, {"[1 1]", 0}, {"[]", 0}, {"7", 0}};
+    for (auto [stored, expected] : flags) {
+        Encode("sv_NONAME.dat", std::string("Game.CurrGame.NewGameNeeded=") + stored + "\n");
+        ProfileStore store(folder_, &hooks_);
+        store.ReadOptions();
+        EXPECT_EQ(store.options.newGameNeeded, expected) << stored;
+    }
+    Encode("sv_NONAME.dat", "Game.CurrGame.Skins=[4 5 6]\n");
+    ProfileStore store(folder_, &hooks_);
+    store.options.skins = {9, 9, 9, 9, 9, 9, 9};
+    store.ReadOptions();
+    EXPECT_EQ(store.options.skins, (std::array<int, 7>{4, 5, 6, 0, 0, 0, 0}));
+}
+
+TEST_F(ProfileStoreTest, TwelvePlayersComeBackInOrder) {
+    ProfileStore store(folder_, &hooks_);
+    for (int i = 0; i < 12; ++i) {
+        store.players.push_back({"P" + std::to_string(i), std::to_string(i) + ".jpg", i * 3});
+    }
+    store.current = {"P5", "5.jpg"};
+    store.WritePlayers();
+    ConfigTree tree;
+    ASSERT_EQ(tree.Parse(Decoded("sv.dat")), 0);
+    EXPECT_EQ(tree.GetString("Game.CurrentPlayerName01234567891011", ""), "P11");
+    EXPECT_EQ(tree.GetInt("Game.CurrentPlayerSkinNumber01234567891011", 0), 33);
+
+    ProfileStore reread(folder_, &hooks_);
+    ASSERT_TRUE(reread.ReadPlayers());
+    EXPECT_EQ(reread.players, store.players);
+    EXPECT_EQ(reread.current.name, "P5");
+    EXPECT_EQ(reread.CurrentPlayerIndex(), 5);
+}
+
+TEST_F(ProfileStoreTest, UnsafeNamesFromTheDatabaseAreNeverUsedAsPaths) {
+    std::string text = "Game = {\n\tCurrentPlayerName=\"../../evil\"\n";
+    const std::vector<std::string> names = {"../../evil", "a/b", "", "Ok-1", std::string(65, 'x'),
+                                            "tab\\there", "back\\\\slash", std::string(64, 'y')};
+    std::string suffix;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        suffix += std::to_string(i);
+        text += "\tCurrentPlayerName" + suffix + "=\"" + names[i] + "\"\n";
+    }
+    text += "\tCurrentPlayerNumber=2000000000\n}\n"; // far more than there are
+    Encode("sv.dat", text);
+    ProfileStore store(folder_, &hooks_);
+    ASSERT_TRUE(store.ReadPlayers());
+    ASSERT_EQ(store.players.size(), 2u);
+    EXPECT_EQ(store.players[0].name, "Ok-1");
+    EXPECT_EQ(store.players[1].name, std::string(64, 'y'));
+    EXPECT_EQ(store.current.name, "NONAME");
+    store.SaveAtEnd();
+    EXPECT_FALSE(fs::exists(folder_ / "evil.dat"));
+    EXPECT_FALSE(fs::exists(folder_.parent_path() / "evil.dat"));
+    for (auto name : {"", "a/b", "..", "x\ny", "\x7f"}) {
+        EXPECT_FALSE(store.OptionsPath(name)) << name;
+    }
+}
+
+TEST_F(ProfileStoreTest, DamagedFilesFallBackAndAreKeptAside) {
+    fs::create_directories(folder_ / "save");
+    const std::string garbage = "\x01\x02 not an enciphered file at all \xff";
+    std::ofstream(folder_ / "save" / "sv.dat", std::ios::binary) << garbage;
+    std::ofstream(folder_ / "save" / "sv_NONAME.dat", std::ios::binary) << garbage;
+    ProfileStore store(folder_, &hooks_);
+    EXPECT_FALSE(store.LoadAtStart());
+    EXPECT_EQ(store.players, DefaultPlayers());
+    EXPECT_TRUE(store.scores.GetRows().empty());
+    store.SaveAtEnd();
+    EXPECT_EQ(Raw(folder_ / "save" / "sv.dat.damaged"), garbage);
+    EXPECT_EQ(Raw(folder_ / "save" / "sv_NONAME.dat.damaged"), garbage);
+    EXPECT_EQ(Decoded("sv.dat"), kFirstStartPlayers);
+
+    // A database that deciphers but does not parse is kept aside as well.
+    Encode("sv.dat", "Game = {\n}\n}\n");
+    ProfileStore again(folder_, &hooks_);
+    EXPECT_FALSE(again.ReadPlayers());
+    EXPECT_EQ(Decoded("sv.dat.damaged"), "Game = {\n}\n}\n");
+}
+
+TEST_F(ProfileStoreTest, SwitchingPlayersSavesLoadsAndTakesOverOptions) {
+    ProfileStore store(folder_, &hooks_);
+    store.LoadAtStart();
+    store.options.level = 3;
+    store.options.autoSave = true;
+    store.options.fullScreen = false;
+
+    hooks_.log.clear();
+    store.SelectPlayer("FATHER", false, false); // FATHER has no options file yet
+    EXPECT_EQ(store.current.name, "FATHER");
+    EXPECT_EQ(store.current.photo, "28.jpg");
+    EXPECT_TRUE(store.optionsTakenOver);
+    EXPECT_EQ(Raw(folder_ / "save" / "sv_FATHER.dat"), Raw(folder_ / "save" / "sv_NONAME.dat"));
+    EXPECT_EQ(store.options.level, 3);
+    EXPECT_EQ(hooks_.log, "direct;enable;volume 65535;photo;resume;");
+
+    store.options.level = 1;
+    store.SelectPlayer("NONAME", false, false);
+    EXPECT_FALSE(store.optionsTakenOver);
+    EXPECT_EQ(store.options.level, 3);
+    store.SelectPlayer("FATHER", false, false);
+    EXPECT_EQ(store.options.level, 1);
+
+    // An unknown name gives NONAME without saving the outgoing player.
+    store.options.level = 2;
+    hooks_.log.clear();
+    store.SelectPlayer("STRANGER", true, false);
+    EXPECT_EQ(store.current.name, "NONAME");
+    EXPECT_EQ(hooks_.log, "photo;");
+    store.SelectPlayer("FATHER", false, true);
+    EXPECT_EQ(store.options.level, 1);
+}
+
+TEST_F(ProfileStoreTest, WithoutAnAudioDeviceTheEffectsStartAtFullVolume) {
+    hooks_.mixer = -1;
+    ProfileStore store(folder_, &hooks_);
+    store.LoadAtStart();
+    EXPECT_EQ(store.options.soundVolume, 9);
+}
+
+} // namespace
+} // namespace pelloria
