@@ -5,6 +5,7 @@
 #include "persist/ProfileStore.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(folder / "save");
     std::string_view text(reinterpret_cast<const char*>(data), size);
     // The same text serves as the database and as the options of its player.
-    pelloria::WriteEncryptedFile(folder / "save" / "sv.dat", text, pelloria::kOptionsKey);
+    const std::string file = pelloria::EncodeEncrypted(text, pelloria::kOptionsKey);
+    std::ofstream(folder / "save" / "sv.dat", std::ios::binary) << file;
     ScreenHooks hooks;
     pelloria::ProfileStore store(folder, &hooks);
     if (store.ReadPlayers()) {
@@ -34,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
         }
+    }
+    if (auto path = store.OptionsPath(store.current.name)) {
+        std::ofstream(*path, std::ios::binary) << file;
     }
     store.ReadOptions();
     const pelloria::Options& o = store.options;

@@ -1,0 +1,302 @@
+#include "field/Field.h"
+
+#include "persist/ConfigTree.h"
+#include "platform/GameRandom.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+Field::Field(FieldGame* game, const ViewFactory& makeView)
+    : game_(game), view_(makeView(*this)) {}
+
+Field::~Field() = default;
+
+void Field::NewBoard(bool restoring) {
+    rowsAdded = 0;
+    ClearBoard();
+    fallsScore = false;
+    view_->ResetView(restoring);
+}
+
+void Field::ClearBoard() {
+    view_->RemoveAllSprites();
+    cells_.clear();
+}
+
+void Field::Update(int elapsedMs) { view_->Update(elapsedMs); }
+
+bool Field::BurstFrom(int cell, int minimum) {
+    if (!HasBoard() || cell < 0 || cell >= kCells) {
+        return false;
+    }
+    view_->ClearGroup();
+    if (game_) {
+        game_->ResetChain();
+    }
+    const int count = MarkGroup(cell % kColumns, cell / kColumns, -1, false);
+    if (count == 1) {
+        cells_[cell] -= kMarkOffset;
+        view_->ClearGroup(); // nothing bursts, so nothing is left to show
+        return false;
+    }
+    bool burst = false;
+    for (int i = 0; i < kCells; ++i) {
+        if (cells_[i] < kMarkOffset) {
+            continue;
+        }
+        if (count < minimum) {
+            cells_[i] -= kMarkOffset;
+            view_->ClearGroup();
+        } else {
+            view_->StartBursting();
+            cells_[i] = kEmpty;
+            burst = true;
+        }
+    }
+    return burst;
+}
+
+bool Field::RemoveLoose(const std::function<void(int)>& onLoose) {
+    if (!HasBoard()) {
+        return false;
+    }
+    for (int column = 0; column < kColumns; ++column) {
+        MarkGroup(column, 0, -1, true);
+    }
+    bool anyLoose = false;
+    for (int i = kCells - 1; i >= 0; --i) {
+        if (cells_[i] >= kMarkOffset) {
+            cells_[i] -= kMarkOffset;
+        } else if (cells_[i] != kEmpty) {
+            onLoose(i);
+            cells_[i] = kEmpty;
+            anyLoose = true;
+        }
+    }
+    return anyLoose;
+}
+
+bool Field::DropLoose() {
+    view_->SetState(ViewState::kIdle);
+    if (game_) {
+        game_->ResetChain();
+    }
+    const bool dropped = RemoveLoose([this](int cell) { view_->QueueFall(cell); });
+    if (view_->State() == ViewState::kIdle && game_) {
+        game_->AfterShot(true);
+    }
+    return dropped;
+}
+
+int Field::NearestEmptyCell(int x, int y) const {
+    // 64-bit: a contact point far off the board must not overflow.
+    long long best = 2000000;
+    int nearest = 0;
+    for (int i = 0; i < kCells && i < static_cast<int>(cells_.size()); ++i) {
+        if (cells_[i] != kEmpty) {
+            continue;
+        }
+        const CellPoint corner = CellPosition(i);
+        const long long dx = static_cast<long long>(corner.x) - x;
+        const long long dy = static_cast<long long>(corner.y) - y;
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+bool Field::IsEmpty(int cell) const {
+    return cell >= 0 && cell < static_cast<int>(cells_.size()) && cells_[cell] == kEmpty;
+}
+
+void Field::Attach(int cell, int colourId, ABall* ball) {
+    if (HasBoard() && cell >= 0 && cell < kCells) {
+        cells_[cell] = colourId;
+    }
+    view_->AttachSprite(cell, ball);
+}
+
+bool Field::PushRowsDown(int rows) {
+    rowsAdded = rows;
+    if (!HasBoard()) {
+        return false;
+    }
+    bool fits = true;
+    for (int step = 0; step < rows; ++step) {
+        view_->QueueMove(-1, -1);
+        for (int i = kCells - 1; i >= 0; --i) {
+            if (cells_[i] != kEmpty) {
+                if (i + kColumns < kCells) {
+                    cells_[i + kColumns] = cells_[i];
+                } else {
+                    fits = false; // lost over the bottom
+                }
+                view_->QueueMove(i, i + kColumns);
+                cells_[i] = kEmpty;
+            }
+            if (i % kColumns == 0) {
+                view_->QueueMove(-1, -1);
+            }
+        }
+    }
+    for (int i = kCells - kColumns; i < kCells; ++i) {
+        fits = fits && cells_[i] == kEmpty;
+    }
+    if (view_->MoveListLength() > 0) {
+        view_->ShuffleMoves();
+    }
+    return fits;
+}
+
+int Field::NewBallColour() {
+    int colour = game_->SlotColourId(game_->RandomColour(game_->NumberOfColours()));
+    if (game_->IsMarathon() && RollBlack()) {
+        colour = kBlackBall;
+    }
+    return colour;
+}
+
+void Field::FillNewRows() {
+    if (rowsAdded == 0 || !game_ || !HasBoard()) {
+        return;
+    }
+    const int cellsToFill = std::min(kColumns * rowsAdded, kCells);
+    for (int i = 0; i < cellsToFill; ++i) {
+        const int colour = NewBallColour(); // drawn for every cell, filled or not
+        if (cells_[i] == kEmpty) {
+            cells_[i] = colour;
+            view_->QueueAppear(i);
+        }
+    }
+    view_->ShuffleAppear();
+    view_->SetState(ViewState::kNewRowsAppearing);
+}
+
+bool Field::RollBlack() {
+    const int threshold = 2 * game_->ColoursRemoved() + 2 * game_->LevelNumber() + 1;
+    return game_->RandomColour(100) <= threshold;
+}
+
+int Field::ColoursPresent(std::vector<int>& colours) const {
+    for (int value : cells_) {
+        if (value != kEmpty && value != kBlackBall &&
+            std::find(colours.begin(), colours.end(), value) == colours.end()) {
+            colours.push_back(value);
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+bool Field::EndTest(bool& won) {
+    won = true;
+    if (!HasBoard()) {
+        return false;
+    }
+    int coloured = 0;
+    int black = 0;
+    for (int i = 0; i < kColumns; ++i) {
+        coloured += cells_[i] != kEmpty && cells_[i] != kBlackBall;
+        black += cells_[i] == kBlackBall;
+    }
+    if (coloured == 0) {
+        if (black > 0) {
+            for (int i = kCells - 1; i >= 0; --i) {
+                if (cells_[i] >= kMarkOffset) {
+                    cells_[i] -= kMarkOffset;
+                } else if (cells_[i] != kEmpty) {
+                    view_->DropSprite(i);
+                    cells_[i] = kEmpty;
+                }
+            }
+        }
+        if (game_) {
+            game_->SetNumberOfColours(0);
+        }
+        return true;
+    }
+    for (int i = kCells - kColumns; i < kCells; ++i) {
+        if (cells_[i] != kEmpty) {
+            won = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Field::RemoveRandomBall() {
+    std::vector<int> occupied;
+    for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
+        if (cells_[i] != kEmpty) {
+            occupied.push_back(i);
+        }
+    }
+    if (occupied.empty()) {
+        return false;
+    }
+    GameShuffle(occupied.begin(), occupied.end());
+    view_->ExplodeSprite(occupied.front());
+    cells_[occupied.front()] = kEmpty;
+    return true;
+}
+
+void Field::SaveCells(ConfigTree& tree) const {
+    std::vector<std::int32_t> stored;
+    for (int value : cells_) {
+        int slot = kEmpty;
+        for (int k = 0; value != kEmpty && k <= kBlackBall; ++k) {
+            if (game_->SlotColourId(k) == value) {
+                slot = k;
+                break;
+            }
+        }
+        // A ball in no slot is saved as empty rather than left out, which
+        // would shift every later cell of the board.
+        stored.push_back(slot);
+    }
+    tree.SetIntArray(game_->RecordName() + ".Field", stored);
+}
+
+void Field::LoadCells(ConfigTree& tree) {
+    const std::vector<std::int32_t> stored = tree.GetIntArray(game_->RecordName() + ".Field");
+    if (stored.empty()) {
+        game_->Start(false, 0, 0, 0);
+        return;
+    }
+    for (std::size_t i = 0; i < stored.size() && i < cells_.size(); ++i) {
+        const int slot = stored[i];
+        if (slot < kEmpty || slot > kBlackBall) {
+            return;
+        }
+        if (slot == kEmpty) {
+            cells_[i] = kEmpty;
+        } else {
+            cells_[i] = game_->SlotColourId(slot);
+            view_->CreateSprite(static_cast<int>(i), slot);
+        }
+    }
+}
+
+void Field::EvaluateFalls() {
+    if (game_) {
+        game_->ResetChain();
+    }
+    fallsScore = true;
+    DropLoose();
+}
+
+void Field::SettleNewRows() {
+    fallsScore = false;
+    DropLoose();
+}
+
+void Field::FallsDone() {
+    fallsScore = false;
+    if (game_) {
+        game_->AfterShot(true);
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/PathPoint.h"
+#include "field/FieldGame.h"
+#include "field/FieldGeometry.h"
+#include "field/FieldView.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace pelloria {
+
+class ConfigTree;
+
+// The board of one game: 16 rows of 17 hexagonally packed cells, each empty
+// (-1) or holding a ball's colour id (0..5, 6 black). It answers the rules'
+// questions and makes every change, announcing each to its view.
+class Field {
+public:
+    using ViewFactory = std::function<std::unique_ptr<FieldView>(Field&)>;
+
+    // `game` may be null for fields that only try shots.
+    Field(FieldGame* game, const ViewFactory& makeView);
+    virtual ~Field();
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    virtual void NewBoard(bool restoring);
+    virtual void ClearBoard();
+    virtual double HitFactor() const { return 0.7; }
+    virtual void Update(int elapsedMs);
+    // Bursts the group at `cell` when it has at least `minimum` balls.
+    virtual bool BurstFrom(int cell, int minimum);
+    virtual void FillStartRows() = 0;
+    virtual CellPoint CellPosition(int cell) const = 0;
+    // Marks and counts the group at (column, row); colour -1 starts a search.
+    virtual int MarkGroup(int column, int row, int colour, bool anyColour) = 0;
+    // Drops every ball no longer connected to the top row.
+    virtual bool DropLoose();
+
+    // Plans the whole flight towards (targetX, targetY) into `path` and sets
+    // the target cell. Defined in PlanShot.cpp.
+    void PlanShot(int targetX, int targetY, double fromX, double fromY, double slope,
+                  ShotPath& path);
+    int NearestEmptyCell(int x, int y) const;
+    bool IsEmpty(int cell) const;
+    void Attach(int cell, int colourId, ABall* ball);
+    bool PushRowsDown(int rows);
+    void FillNewRows();
+    int ColoursPresent(std::vector<int>& colours) const;
+    bool EndTest(bool& won);
+    bool RemoveRandomBall();
+    bool RollBlack();
+    void SaveCells(ConfigTree& tree) const;
+    void LoadCells(ConfigTree& tree);
+
+    // The view calls these when an animation has ended.
+    void EvaluateFalls();
+    void SettleNewRows();
+    void FallsDone();
+
+    std::vector<int>& Cells() { return cells_; }
+    const std::vector<int>& Cells() const { return cells_; }
+    bool HasBoard() const { return cells_.size() == kCells; }
+    FieldView& View() { return *view_; }
+    FieldGame* Game() const { return game_; }
+
+    int targetCell = 0;
+    bool fallsScore = false; // falling balls score while a shot's falls are evaluated
+    int rowsAdded = 0;
+
+protected:
+    // Marks what hangs from the top row, then empties every unmarked ball,
+    // reporting each (from cell 271 down to 0); answers whether any fell.
+    bool RemoveLoose(const std::function<void(int)>& onLoose);
+    int groupCounter_ = 0;
+
+private:
+    void PlanLeg(int targetX, int targetY, double fromX, double fromY, double slope,
+                ShotPath& path, int depth);
+    void SnapToCell(ShotPath& path);
+    int NewBallColour();
+
+    FieldGame* game_;
+    std::unique_ptr<FieldView> view_;
+    std::vector<int> cells_;
+};
+
+} // namespace pelloria

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "field/Field.h"
+
+namespace pelloria {
+
+// The hexagonal board: odd rows sit half a ball to the right.
+class Field4 : public Field {
+public:
+    using Field::Field;
+
+    void FillStartRows() override;
+    CellPoint CellPosition(int cell) const override;
+    int MarkGroup(int column, int row, int colour, bool anyColour) override;
+};
+
+} // namespace pelloria

@@ -1,0 +1,30 @@
+#pragma once
+
+// The board's geometry in pixels of the 800 x 600 game screen.
+
+namespace pelloria {
+
+inline constexpr int kColumns = 17;
+inline constexpr int kRows = 16;
+inline constexpr int kCells = kColumns * kRows; // index = row x 17 + column
+inline constexpr int kBallSize = 32;            // ball diameter and grid pitch
+inline constexpr int kFieldLeft = 9;            // left edge of column 0 in even rows
+inline constexpr int kFieldTop = 9;
+inline constexpr int kFieldRight = 570;
+inline constexpr int kFieldBottom = 487; // lowest y for aiming and wall hits
+inline constexpr int kStartRows = 9;
+inline constexpr int kLauncherX = kFieldLeft - kBallSize / 2 + (kFieldRight - kFieldLeft) / 2 - 1;
+inline constexpr int kLauncherY = 527;
+static_assert(kLauncherX == 272);
+
+inline constexpr int kEmpty = -1;
+inline constexpr int kBlackBall = 6;
+inline constexpr int kMarkOffset = 10; // added to a cell while a search visits it
+
+struct CellPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const CellPoint&) const = default;
+};
+
+} // namespace pelloria

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "field/Field4.h"
+
+namespace pelloria {
+
+// A throw-away copy of a board for trying shots: no view, no score, no game.
+class FieldRash : public Field4 {
+public:
+    FieldRash();
+
+    double HitFactor() const override { return 0.7; }
+    bool BurstFrom(int cell, int minimum) override { return BurstGroup(cell, minimum) >= minimum; }
+    bool DropLoose() override;
+
+    // The group size at `cell`; the group is emptied when it reaches `minimum`.
+    int BurstGroup(int cell, int minimum);
+    // False as soon as a ball reaches the bottom row.
+    bool PushRowsDown(int rows);
+    void CopyCells(const Field& other);
+};
+
+} // namespace pelloria

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+
+// How the field announces its changes to the view that animates them. The
+// model is already in its new state when a notification arrives.
+
+namespace pelloria {
+
+class ABall;
+
+enum class ViewState {
+    kIdle = 1,
+    kInitial = 2,
+    kBursting = 3,
+    kMoving = 4,
+    kBoardAppearing = 5,
+    kFalling = 6,
+    kNewRowsAppearing = 7,
+};
+
+class FieldView {
+public:
+    virtual ~FieldView() = default;
+
+    virtual void ResetView(bool restoring) = 0; // refills the field's cells
+    virtual void RemoveAllSprites() = 0;
+    virtual void Update(int elapsedMs) = 0;
+    virtual void ClearGroup() = 0;
+    virtual void StartBursting() = 0;
+    virtual void AttachSprite(int cell, ABall* ball) = 0;
+    virtual void QueueMove(int from, int to) = 0; // from -1: a row separator
+    virtual void QueueFall(int cell) = 0;
+    virtual void DropSprite(int cell) = 0;
+    virtual void CreateSprite(int cell, int slot) = 0;
+    virtual void QueueAppear(int cell) = 0;
+    virtual void QueueStartAppear(int cell) = 0;
+    virtual void ShuffleAppear() = 0;
+    virtual void ExplodeSprite(int cell) = 0;
+    virtual void ShuffleMoves() = 0;
+
+    // The cells of the group being searched, in search order.
+    virtual std::deque<int>& GroupList() = 0;
+    virtual ViewState State() const = 0;
+    virtual void SetState(ViewState state) = 0;
+    virtual std::size_t MoveListLength() const = 0;
+};
+
+} // namespace pelloria

@@ -1,0 +1,223 @@
+#include "field/FieldRash.h"
+#include "field/FieldTestSupport.h"
+#include "persist/ConfigTree.h"
+
+#include <gtest/gtest.h>
+
+namespace pelloria {
+namespace {
+
+using testing::CellAt;
+using testing::TestField;
+
+TEST(FieldGeometry, CellsAndRowParity) {
+    TestField t;
+    EXPECT_EQ(t.field.CellPosition(0), (CellPoint{9, 9}));
+    EXPECT_EQ(t.field.CellPosition(16), (CellPoint{521, 9}));
+    EXPECT_EQ(t.field.CellPosition(17), (CellPoint{25, 41}));  // odd rows half a ball right
+    EXPECT_EQ(t.field.CellPosition(33), (CellPoint{537, 41})); // reaching x = 569
+    EXPECT_EQ(t.field.CellPosition(271), (CellPoint{537, 489}));
+
+    // A ball pushed down one row keeps its column and takes the new parity.
+    t.Set({"", "", ".....1"});
+    const CellPoint before = t.field.CellPosition(CellAt(5, 2));
+    EXPECT_TRUE(t.field.PushRowsDown(1));
+    EXPECT_EQ(t.field.Cells()[CellAt(5, 3)], 1);
+    EXPECT_EQ(t.field.CellPosition(CellAt(5, 3)).x, before.x + 16);
+    // Its neighbours above are now (5, 2) and (6, 2): a group forms with them.
+    t.field.Cells()[CellAt(5, 2)] = 1;
+    t.field.Cells()[CellAt(6, 2)] = 1;
+    t.field.Cells()[CellAt(4, 2)] = 2;
+    EXPECT_EQ(t.field.MarkGroup(5, 3, -1, false), 3);
+}
+
+TEST(FieldGroups, SearchOrderFixesTheBurstOrder) {
+    TestField t;
+    t.Set({"111", "1"});
+    EXPECT_TRUE(t.field.BurstFrom(1, 3));
+    EXPECT_EQ(std::vector<int>(t.view->GroupList().begin(), t.view->GroupList().end()),
+              (std::vector<int>{1, 2, 0, 17}));
+    EXPECT_EQ(t.Rows(2), (std::vector<std::string>{".................", "................."}));
+    EXPECT_EQ(t.view->State(), ViewState::kBursting);
+    EXPECT_EQ(t.game.chainResets, 1);
+}
+
+TEST(FieldGroups, SmallGroupsLoneBallsAndBlackBalls) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> board;
+        int cell;
+        bool bursts;
+    };
+    const Case cases[] = {
+        {"a pair stays", {"22.3"}, 0, false},
+        {"a lone ball stays", {"2.3"}, 0, false},
+        {"three burst", {"222"}, 2, true},
+        {"black never joins", {"2626", ".2"}, 0, false},
+        {"empty cell", {".2"}, 0, false},
+    };
+    for (const Case& c : cases) {
+        TestField t;
+        t.Set(c.board);
+        const auto before = t.Rows();
+        EXPECT_EQ(t.field.BurstFrom(c.cell, 3), c.bursts) << c.name;
+        if (!c.bursts) {
+            EXPECT_EQ(t.Rows(), before) << c.name; // no marks left behind
+            EXPECT_TRUE(t.view->GroupList().empty()) << c.name;
+        }
+    }
+}
+
+TEST(FieldGroups, LooseClustersFallWholeAndBlackBallsHold) {
+    TestField t;
+    // Column 3 of row 0 bursts; the mixed cluster below hangs only from it.
+    // The 4 at the right hangs from the top through black balls only.
+    t.Set({"...1.....6", "..11.....6", "..1235...4", "...44"});
+    ASSERT_TRUE(t.field.BurstFrom(CellAt(3, 0), 3));
+    t.view->FinishAnimations();
+    EXPECT_EQ(t.view->burst, (std::vector<int>{3, 20, 19, 36}));
+    // Falling order: from cell 271 down.
+    EXPECT_EQ(t.view->fallen,
+              (std::vector<int>{CellAt(4, 3), CellAt(3, 3), CellAt(5, 2), CellAt(4, 2), CellAt(3, 2)}));
+    EXPECT_EQ(t.Rows(4), (std::vector<std::string>{".........6.......", ".........6.......",
+                                                   ".........4.......", "................."}));
+    EXPECT_EQ(t.game.afterShots, (std::vector<bool>{true})); // after the falls were shown
+    EXPECT_FALSE(t.field.fallsScore);
+
+    // Nothing loose: AfterShot comes at once.
+    t.game.afterShots.clear();
+    EXPECT_FALSE(t.field.DropLoose());
+    EXPECT_EQ(t.game.afterShots, (std::vector<bool>{true}));
+}
+
+TEST(FieldEnd, WinsLossesAndOverflow) {
+    {
+        TestField t; // only black balls left: they drop and the game is won
+        t.Set({"6.6", ".6"});
+        bool won = false;
+        EXPECT_TRUE(t.field.EndTest(won));
+        EXPECT_TRUE(won);
+        EXPECT_EQ(t.view->dropped, (std::vector<int>{CellAt(1, 1), 2, 0}));
+        EXPECT_EQ(t.game.colours, 0);
+        EXPECT_EQ(t.Rows(2), (std::vector<std::string>{".................", "................."}));
+    }
+    {
+        TestField t; // a coloured ball on top and a ball in the last row
+        std::vector<std::string> rows(16, "");
+        rows[0] = "1";
+        rows[15] = "...2";
+        t.Set(rows);
+        bool won = true;
+        EXPECT_TRUE(t.field.EndTest(won));
+        EXPECT_FALSE(won);
+        EXPECT_FALSE(t.field.PushRowsDown(1)); // the row-15 ball is lost over the bottom
+        t.Set({"1"});
+        EXPECT_FALSE(t.field.EndTest(won));
+    }
+}
+
+TEST(FieldRows, NewRowsDrawOneColourPerCellInOrder) {
+    TestField t;
+    t.game.marathon = true;
+    t.game.removed = 1;
+    t.game.levelNumber = 2; // black when the roll is <= 2 + 4 + 1 = 7
+    t.Set({"1"});
+    ASSERT_TRUE(t.field.PushRowsDown(2));
+    EXPECT_EQ(t.field.Cells()[CellAt(0, 2)], 1);
+    // Per cell: a colour (slot 3, id 3), then a roll: 7 is black, 8 is not.
+    for (int i = 0; i < 34; ++i) {
+        t.game.script.push_back(3);
+        t.game.script.push_back(i == 5 ? 7 : 8);
+    }
+    t.game.draws.clear();
+    t.field.FillNewRows();
+    ASSERT_EQ(t.game.draws.size(), 68u);
+    EXPECT_EQ(t.game.draws[0], 6);
+    EXPECT_EQ(t.game.draws[1], 100);
+    EXPECT_EQ(t.Rows(3)[0], "33333633333333333");
+    EXPECT_EQ(t.Rows(3)[1], "33333333333333333");
+    EXPECT_EQ(t.view->State(), ViewState::kNewRowsAppearing);
+}
+
+TEST(FieldRows, StartRowsAndTheMoveList) {
+    TestField t;
+    GameSrand(1);
+    t.field.NewBoard(false);
+    EXPECT_EQ(t.game.draws.size(), 153u);
+    for (int i = 0; i < kCells; ++i) {
+        EXPECT_EQ(t.field.Cells()[i] != kEmpty, i < 153) << i;
+    }
+    EXPECT_EQ(t.view->State(), ViewState::kBoardAppearing);
+}
+
+TEST(FieldRestore, SavedCellsComeBackAndBadValuesStopTheRestore) {
+    TestField t;
+    t.game.slots = {2, 0, 1, 3, 4, 5, 6}; // slot k holds colour id slots[k]
+    t.Set({"0126"});
+    ConfigTree tree;
+    t.field.SaveCells(tree);
+    std::vector<std::int32_t> stored = tree.GetIntArray("GameOrig.Field");
+    ASSERT_EQ(stored.size(), 272u);
+    EXPECT_EQ(std::vector<std::int32_t>(stored.begin(), stored.begin() + 5),
+              (std::vector<std::int32_t>{1, 2, 0, 6, -1}));
+
+    TestField back;
+    back.game.slots = t.game.slots;
+    back.field.NewBoard(true);
+    back.field.LoadCells(tree);
+    EXPECT_EQ(back.Rows(), t.Rows());
+    EXPECT_EQ(back.view->created, (std::vector<int>{0, 1, 2, 3}));
+
+    tree.SetIntArray("GameOrig.Field", {1, 7, 1});
+    TestField stopped;
+    stopped.field.NewBoard(true);
+    stopped.field.LoadCells(tree);
+    EXPECT_EQ(stopped.Rows(1)[0], "1................");
+
+    tree.SetIntArray("GameOrig.Field", {});
+    stopped.field.LoadCells(tree);
+    EXPECT_EQ(stopped.game.starts, (std::vector<bool>{false})); // no board: a new game
+}
+
+TEST(FieldCells, NearestEmptyCellAndRandomRemoval) {
+    TestField t;
+    EXPECT_EQ(t.field.NearestEmptyCell(25, 9), 0); // a tie goes to the lower index
+    t.Set({"1"});
+    EXPECT_EQ(t.field.NearestEmptyCell(25, 9), 1);
+    t.field.Cells().assign(kCells, 2);
+    EXPECT_EQ(t.field.NearestEmptyCell(300, 300), 0); // a full board answers 0
+
+    t.Set({"12", "3"});
+    int removed = 0;
+    while (t.field.RemoveRandomBall()) {
+        ++removed;
+    }
+    EXPECT_EQ(removed, 3);
+    EXPECT_EQ(t.view->exploded.size(), 3u);
+    std::vector<int> colours;
+    EXPECT_EQ(t.field.ColoursPresent(colours), 0);
+    t.Set({"1262", "5"});
+    EXPECT_EQ(t.field.ColoursPresent(colours), 3);
+    EXPECT_EQ(colours, (std::vector<int>{1, 2, 5}));
+}
+
+TEST(FieldRash, TriesShotsWithoutAView) {
+    TestField t;
+    t.Set({"112", "1"});
+    FieldRash copy;
+    copy.CopyCells(t.field);
+    EXPECT_EQ(copy.BurstGroup(0, 4), 3); // too small: unmarked, kept
+    EXPECT_EQ(copy.Cells(), t.field.Cells());
+    EXPECT_EQ(copy.BurstGroup(2, 3), 1);
+    EXPECT_EQ(copy.BurstGroup(0, 3), 3);
+    EXPECT_FALSE(copy.DropLoose()); // the 2 is in the top row
+    EXPECT_EQ(copy.Cells()[2], 2);
+    t.Set({});
+    t.field.Cells()[CellAt(0, 14)] = 1;
+    copy.CopyCells(t.field);
+    EXPECT_FALSE(copy.PushRowsDown(1));
+    EXPECT_EQ(copy.Cells()[CellAt(0, 15)], 1);
+}
+
+} // namespace
+} // namespace pelloria

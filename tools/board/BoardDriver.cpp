@@ -1,0 +1,309 @@
+#include "tools/board/BoardDriver.h"
+
+#include "field/Field4.h"
+#include "field/HeadlessFieldView.h"
+#include "field/ShotEvaluation.h"
+#include "platform/GameRandom.h"
+
+#include <cstdio>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace pelloria {
+
+const char* const kBoardDriverHelp = R"(usage: pelloria-board < commands
+
+Plays with the game's board without a screen: reads one command per line on
+standard input and answers on standard output. The board starts empty; colour
+slot k holds colour id k.
+
+  seed S             the state of the game's random generator (1 at start)
+  colours N          colours in play, 0..7 (6)
+  mode M             game mode: 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon (0)
+  level L            skill level 0..3 (0)
+  marathon-level K   the Marathon level number, 0-based (0)
+  board              then 16 lines of 17 characters: . empty, 0..6 a ball
+  new                a new board: the start rows filled from the generator
+  plan X Y           plans a shot from the launcher towards (X, Y): one line
+                     "point x y z speed" per path point, then "target N"
+  shoot X Y C        plans, attaches a ball of colour id C at the target cell
+                     and bursts its group when it has 3 or more balls; the
+                     loose balls fall after a burst, as in the game. Prints
+                     "target N", "burst" and the burst cells in bursting order,
+                     "fall" and the fallen cells in falling order, the board
+  push N             pushes the rows down N rows and fills the new top rows;
+                     "ok 1", or "ok 0" when the board overflowed, the board
+  eval X Y C         the demonstration's score of a shot with ball C: "score S"
+  findshot C         the demonstration's choice for ball C: "aim X Y"
+  end                the end test: "over 0|1 won 0|1", the board
+  print              "board" and its 16 lines
+
+A malformed or unknown command answers one line "error: ..." and the driver
+goes on.
+)";
+
+namespace {
+
+// The game as the board sees it, set by the driver's commands.
+class DriverGame : public FieldGame {
+public:
+    int RandomColour(int n) override { return n == 0 ? 0 : GameRand() % n; }
+    int NumberOfColours() const override { return colours; }
+    void SetNumberOfColours(int count) override { colours = count; }
+    int SlotColourId(int slot) const override { return slot; }
+    int ColoursRemoved() override { return 6 - colours - (level == 0 ? 2 : 0); }
+    int LevelNumber() const override { return marathonLevel; }
+    bool IsMarathon() const override { return mode == 3; }
+    void ResetChain() override {}
+    void AfterShot(bool) override {}
+    std::string RecordName() const override { return "GameOrig"; }
+    void Start(bool, int, int, int) override {}
+    int LauncherColourId() const override { return launcher; }
+    void KeepAliveFrame(int) override {}
+
+    int colours = 6;
+    int mode = 0;
+    int level = 0;
+    int marathonLevel = 0;
+    int launcher = 0;
+};
+
+class Driver {
+public:
+    Driver(std::istream& in, std::ostream& out)
+        : in_(in), out_(out),
+          field_(&game_, [this](Field& field) {
+              auto view = std::make_unique<HeadlessFieldView>(field);
+              view_ = view.get();
+              return view;
+          }) {
+        field_.NewBoard(true);
+    }
+
+    void Run() {
+        std::string line;
+        while (std::getline(in_, line)) {
+            std::istringstream words(line);
+            std::string command;
+            if (!(words >> command)) {
+                continue;
+            }
+            std::vector<long long> args;
+            long long value;
+            while (words >> value) {
+                args.push_back(value);
+            }
+            std::string rest;
+            words.clear();
+            if (words >> rest) {
+                Error("'" + rest + "' is not a number");
+                continue;
+            }
+            Dispatch(command, args);
+        }
+    }
+
+private:
+    using Handler = void (Driver::*)(const std::vector<int>&);
+    struct Command {
+        Handler handler;
+        std::size_t arguments;
+        long long low, high; // range of every argument
+    };
+
+    void Dispatch(const std::string& name, const std::vector<long long>& raw) {
+        static const std::map<std::string, Command> commands = {
+            {"seed", {&Driver::Seed, 1, 0, 0xFFFFFFFFll}},
+            {"colours", {&Driver::Colours, 1, 0, 7}},
+            {"mode", {&Driver::Mode, 1, 0, 3}},
+            {"level", {&Driver::Level, 1, 0, 3}},
+            {"marathon-level", {&Driver::MarathonLevel, 1, 0, 1000}},
+            {"board", {&Driver::ReadBoard, 0, 0, 0}},
+            {"new", {&Driver::New, 0, 0, 0}},
+            {"plan", {&Driver::Plan, 2, -100000, 100000}},
+            {"shoot", {&Driver::Shoot, 3, -100000, 100000}},
+            {"push", {&Driver::Push, 1, 0, kRows}},
+            {"eval", {&Driver::Eval, 3, -100000, 100000}},
+            {"findshot", {&Driver::FindShotCommand, 1, 0, 6}},
+            {"end", {&Driver::End, 0, 0, 0}},
+            {"print", {&Driver::Print, 0, 0, 0}},
+        };
+        auto found = commands.find(name);
+        if (found == commands.end()) {
+            Error("unknown command '" + name + "'");
+            return;
+        }
+        const Command& command = found->second;
+        if (raw.size() != command.arguments) {
+            Error(name + " takes " + std::to_string(command.arguments) + " argument(s)");
+            return;
+        }
+        std::vector<int> args;
+        for (long long value : raw) {
+            if (value < command.low || value > command.high) {
+                Error(name + ": " + std::to_string(value) + " is out of range");
+                return;
+            }
+            args.push_back(static_cast<int>(value));
+        }
+        if (raw.size() == 1 && name == "seed") {
+            GameSrand(static_cast<unsigned>(raw[0]));
+            return;
+        }
+        (this->*command.handler)(args);
+    }
+
+    void Error(const std::string& message) { out_ << "error: " << message << "\n"; }
+
+    bool ValidColour(int colour) {
+        if (colour < 0 || colour > kBlackBall) {
+            Error("colour id " + std::to_string(colour) + " is not 0..6");
+            return false;
+        }
+        return true;
+    }
+
+    void Seed(const std::vector<int>&) {}
+    void Colours(const std::vector<int>& a) { game_.colours = a[0]; }
+    void Mode(const std::vector<int>& a) { game_.mode = a[0]; }
+    void Level(const std::vector<int>& a) { game_.level = a[0]; }
+    void MarathonLevel(const std::vector<int>& a) { game_.marathonLevel = a[0]; }
+
+    void ReadBoard(const std::vector<int>&) {
+        std::vector<int> cells;
+        std::string fault;
+        std::string line;
+        for (int row = 0; row < kRows; ++row) {
+            if (!std::getline(in_, line)) {
+                fault = "the board ends after " + std::to_string(row) + " rows";
+                break;
+            }
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (line.size() != kColumns && fault.empty()) {
+                fault = "board row " + std::to_string(row) + " is not 17 characters";
+            }
+            for (char c : line) {
+                if (c == '.') {
+                    cells.push_back(kEmpty);
+                } else if (c >= '0' && c <= '6') {
+                    cells.push_back(c - '0');
+                } else if (fault.empty()) {
+                    fault = std::string("board row ") + std::to_string(row) + " holds '" + c + "'";
+                }
+            }
+        }
+        if (!fault.empty()) {
+            Error(fault + "; the board is unchanged");
+            return;
+        }
+        field_.Cells() = cells;
+        view_->Settle();
+    }
+
+    void New(const std::vector<int>&) {
+        field_.NewBoard(false);
+        view_->Settle();
+    }
+
+    void PrintPath(const ShotPath& path) {
+        char text[200];
+        for (const PathPoint& p : path) {
+            std::snprintf(text, sizeof text, "point %.6f %.6f %.6f %.6f\n", p.x, p.y, p.z, p.speed);
+            out_ << text;
+        }
+    }
+
+    void Plan(const std::vector<int>& a) {
+        ShotPath path;
+        field_.PlanShot(a[0], a[1], kLauncherX + kBallSize / 2, 543.0, 0.0, path);
+        PrintPath(path);
+        out_ << "target " << field_.targetCell << "\n";
+    }
+
+    void Shoot(const std::vector<int>& a) {
+        if (!ValidColour(a[2])) {
+            return;
+        }
+        ShotPath path;
+        field_.PlanShot(a[0], a[1], kLauncherX + kBallSize / 2, 543.0, 0.0, path);
+        out_ << "target " << field_.targetCell << "\n";
+        field_.Attach(field_.targetCell, a[2], nullptr);
+        view_->burst.clear();
+        view_->fallen.clear();
+        field_.BurstFrom(field_.targetCell, 3);
+        view_->FinishAnimations();
+        PrintCells("burst", view_->burst);
+        PrintCells("fall", view_->fallen);
+        Print({});
+    }
+
+    void Push(const std::vector<int>& a) {
+        const bool fits = field_.PushRowsDown(a[0]);
+        field_.FillNewRows();
+        view_->Settle();
+        out_ << "ok " << (fits ? 1 : 0) << "\n";
+        Print({});
+    }
+
+    void Eval(const std::vector<int>& a) {
+        if (!ValidColour(a[2])) {
+            return;
+        }
+        game_.launcher = a[2];
+        out_ << "score " << EvaluateShot(field_, game_, a[0], a[1]) << "\n";
+    }
+
+    void FindShotCommand(const std::vector<int>& a) {
+        game_.launcher = a[0];
+        const CellPoint aim = FindShot(field_, game_);
+        out_ << "aim " << aim.x << " " << aim.y << "\n";
+    }
+
+    void End(const std::vector<int>&) {
+        bool won = false;
+        const bool over = field_.EndTest(won);
+        out_ << "over " << over << " won " << won << "\n";
+        Print({});
+    }
+
+    void PrintCells(const char* label, const std::vector<int>& cells) {
+        out_ << label;
+        for (int cell : cells) {
+            out_ << " " << cell;
+        }
+        out_ << "\n";
+    }
+
+    void Print(const std::vector<int>&) {
+        out_ << "board\n";
+        for (int row = 0; row < kRows; ++row) {
+            std::string line;
+            for (int column = 0; column < kColumns; ++column) {
+                const int value = field_.Cells()[row * kColumns + column];
+                line += value == kEmpty ? '.' : static_cast<char>('0' + value);
+            }
+            out_ << line << "\n";
+        }
+    }
+
+    std::istream& in_;
+    std::ostream& out_;
+    DriverGame game_;
+    HeadlessFieldView* view_ = nullptr;
+    Field4 field_;
+};
+
+} // namespace
+
+int RunBoardDriver(std::istream& in, std::ostream& out) {
+    Driver(in, out).Run();
+    return 0;
+}
+
+} // namespace pelloria
