@@ -1,0 +1,203 @@
+#include "engine/OBitmap.h"
+
+#include "platform/BmpCodec.h"
+#include "platform/JpegCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace pelloria {
+
+namespace {
+
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                   std::string* error) {
+    std::error_code code;
+    const auto size = std::filesystem::file_size(path, code);
+    // A picture file is far smaller than this; do not read a huge one.
+    if (code || size > (64u << 20)) {
+        if (error) {
+            *error = code ? "cannot be opened" : "too large";
+        }
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        if (error) {
+            *error = "cannot be read";
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TextStyle& SharedTextStyle() {
+    static TextStyle style;
+    return style;
+}
+
+PenStyle& SharedPenStyle() {
+    static PenStyle style;
+    return style;
+}
+
+BrushStyle& SharedBrushStyle() {
+    static BrushStyle style;
+    return style;
+}
+
+PixelSheet::PixelSheet(int sheetWidth, int sheetHeight)
+    : width(std::max(sheetWidth, 0)), height(std::max(sheetHeight, 0)), stride(width * 3),
+      pixels(static_cast<std::size_t>(stride) * height, 0) {}
+
+OBitmap::OBitmap(int width, int height, std::shared_ptr<PixelSheet> sheet, int fill) {
+    if (!IsAcceptableImageSize(width, height)) {
+        error = true;
+        return;
+    }
+    // A picture that does not fit where the sheet has room gets its own.
+    if (sheet && sheet->nextFreeX + width <= sheet->width && height <= sheet->height) {
+        originX_ = sheet->nextFreeX;
+        sheet->nextFreeX += width;
+        sheet_ = std::move(sheet);
+    } else {
+        sheet_ = std::make_shared<PixelSheet>(width, height);
+    }
+    width_ = width;
+    height_ = height;
+    if (fill != -1) {
+        fillColour = fill;
+    }
+    Fill();
+}
+
+OBitmap::OBitmap(const OBitmap& source)
+    : xOffset(source.xOffset), yOffset(source.yOffset), transparencyOffset(source.transparencyOffset),
+      colourKey(source.colourKey), width_(source.width_), height_(source.height_),
+      originX_(source.originX_), mask_(source.mask_), sheet_(source.sheet_) {}
+
+void OBitmap::Recreate(int width, int height) {
+    sheet_ = std::make_shared<PixelSheet>(width, height);
+    width_ = width;
+    height_ = height;
+    originX_ = 0;
+    mask_.reset();
+}
+
+void OBitmap::Fill(const PixelRect* rect) {
+    if (!HasPixels()) {
+        return;
+    }
+    const int left = rect ? std::max(rect->left, 0) : 0;
+    const int top = rect ? std::max(rect->top, 0) : 0;
+    const int right = rect ? std::min(rect->right, width_) : width_;
+    const int bottom = rect ? std::min(rect->bottom, height_) : height_;
+    for (int y = top; y < bottom; ++y) {
+        std::uint8_t* pixel = RowAt(y) + left * 3;
+        for (int x = left; x < right; ++x, pixel += 3) {
+            pixel[0] = static_cast<std::uint8_t>(fillColour);
+            pixel[1] = static_cast<std::uint8_t>(fillColour >> 8);
+            pixel[2] = static_cast<std::uint8_t>(fillColour >> 16);
+        }
+    }
+}
+
+int OBitmap::PixelAt(int x, int y) const {
+    if (!HasPixels() || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return 0;
+    }
+    const std::uint8_t* pixel = RowAt(y) + x * 3;
+    return pixel[2] << 16 | pixel[1] << 8 | pixel[0];
+}
+
+void OBitmap::SetPixel(int x, int y, int colour) {
+    if (!HasPixels() || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;
+    }
+    std::uint8_t* pixel = RowAt(y) + x * 3;
+    pixel[0] = static_cast<std::uint8_t>(colour);
+    pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+    pixel[2] = static_cast<std::uint8_t>(colour >> 16);
+}
+
+void OBitmap::SetColourKey(int key) { colourKey = key == -1 ? PixelAt(0, 0) : key; }
+
+bool OBitmap::IsTransparentAt(int x, int y) const {
+    if (!HasPixels() || x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return true;
+    }
+    if (mask_) {
+        return (*mask_)[static_cast<std::size_t>(y) * width_ + x] > 254;
+    }
+    return PixelAt(x, y) == colourKey;
+}
+
+std::uint8_t* OBitmap::PixelPointer() { return HasPixels() ? RowAt(0) : nullptr; }
+const std::uint8_t* OBitmap::PixelPointer() const { return HasPixels() ? RowAt(0) : nullptr; }
+
+void OBitmap::CreateMask() {
+    const std::size_t area = static_cast<std::size_t>(width_) * height_;
+    // The bilinear drawer reads one pixel right of and one row below the
+    // picture: those read as fully transparent.
+    mask_ = std::make_shared<std::vector<std::uint8_t>>(area + width_ + 1, 255);
+    std::fill_n(mask_->begin(), area, 0);
+}
+
+void OBitmap::CopyFromImage(const RgbImage& image) {
+    if (image.width != width_ || image.height != height_ || !HasPixels()) {
+        Recreate(image.width, image.height);
+    }
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(RowAt(y), image.Row(y), static_cast<std::size_t>(width_) * 3);
+    }
+}
+
+RgbImage OBitmap::ToImage() const {
+    RgbImage image;
+    if (!HasPixels()) {
+        return image;
+    }
+    image.width = width_;
+    image.height = height_;
+    image.pixels.resize(static_cast<std::size_t>(width_) * height_ * 3);
+    for (int y = 0; y < height_; ++y) {
+        std::memcpy(image.Row(y), RowAt(y), static_cast<std::size_t>(width_) * 3);
+    }
+    return image;
+}
+
+bool OBitmap::LoadFromBitmapFile(const std::filesystem::path& path, bool keyFromCorner,
+                                 std::string* errorText) {
+    std::vector<std::uint8_t> bytes;
+    RgbImage image;
+    if (!ReadFileBytes(path, bytes, errorText) || !DecodeBmp(bytes, image, errorText)) {
+        return false;
+    }
+    Recreate(image.width, image.height);
+    CopyFromImage(image);
+    if (keyFromCorner) {
+        colourKey = PixelAt(0, 0);
+    }
+    return true;
+}
+
+bool OBitmap::LoadJpegFile(const std::filesystem::path& path, std::string* errorText) {
+    std::vector<std::uint8_t> bytes;
+    return ReadFileBytes(path, bytes, errorText) && LoadJpeg(bytes, errorText);
+}
+
+bool OBitmap::LoadJpeg(std::span<const std::uint8_t> stream, std::string* errorText) {
+    RgbImage image;
+    if (!DecodeJpeg(stream, image, errorText)) {
+        return false;
+    }
+    CopyFromImage(image);
+    return true;
+}
+
+} // namespace pelloria

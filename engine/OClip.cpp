@@ -1,0 +1,312 @@
+#include "engine/OClip.h"
+
+#include "engine/ClpFile.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+OClip::OClip() = default;
+
+OClip::OClip(const OClip& source) { CopyFrom(source); }
+
+OClip::~OClip() = default;
+
+void OClip::Clear() {
+    frames_.clear();
+    subClips_.clear();
+    sheet_.reset();
+    path.clear();
+    width = height = 0;
+    x = y = z = vx = vy = vz = 0;
+    stateNumber = -1;
+    currentFrame = frameCount = currentSequence = sequenceCount = id = 0;
+    visible = true;
+    needsRedraw = stopped = false;
+    moving = true;
+    subPixel = false;
+    layers.assign(1, nullptr);
+    lifetime = -1;
+    areaCheck = false;
+    frameCallback = nullptr;
+    areaMinX = areaMaxX = areaMinY = areaMaxY = -1;
+    frameDelay = 100;
+    sequenceStepped = false;
+    timeAccumulator = 0;
+    drawn = DrawnState{};
+}
+
+void OClip::AddFrame(std::unique_ptr<OBitmap> bitmap) {
+    if (!bitmap) {
+        return;
+    }
+    subClips_.clear();
+    width = std::max(width, bitmap->Width());
+    height = std::max(height, bitmap->Height());
+    frames_.push_back(std::move(bitmap));
+    frameCount = static_cast<int>(frames_.size());
+    layers[0] = frames_.front().get();
+    if (parent_) {
+        parent_->width = std::max(parent_->width, width);
+        parent_->height = std::max(parent_->height, height);
+        parent_->layers[0] = layers[0];
+    }
+}
+
+OClip* OClip::AddSequence() {
+    frames_.clear();
+    auto sub = std::make_unique<OClip>();
+    sub->sheet_ = sheet_;
+    sub->parent_ = this;
+    subClips_.push_back(std::move(sub));
+    sequenceCount = static_cast<int>(subClips_.size());
+    return subClips_.back().get();
+}
+
+void OClip::SetFrameAction(int action, int arg1, int arg2, int frameIndex, int sequence) {
+    if (!frames_.empty()) {
+        const int index = frameIndex >= 0 && frameIndex < static_cast<int>(frames_.size())
+                              ? frameIndex
+                              : static_cast<int>(frames_.size()) - 1;
+        OBitmap& frame = *frames_[index];
+        frame.frameAction = action;
+        frame.actionArg1 = arg1;
+        frame.actionArg2 = arg2;
+    } else if (!subClips_.empty()) {
+        const int index =
+            sequence >= 0 && sequence < static_cast<int>(subClips_.size()) ? sequence : 0;
+        subClips_[index]->SetFrameAction(action, arg1, arg2, frameIndex, -1);
+    }
+}
+
+void OClip::CopyFrom(const OClip& source, bool) {
+    if (!source.frames_.empty() && !source.subClips_.empty()) {
+        return;
+    }
+    Clear();
+    id = source.id;
+    width = source.width;
+    height = source.height;
+    sheet_ = source.sheet_;
+    for (const auto& frame : source.frames_) {
+        auto copy = std::make_unique<OBitmap>(*frame);
+        copy->frameAction = frame->frameAction;
+        copy->actionArg1 = frame->actionArg1;
+        copy->actionArg2 = frame->actionArg2;
+        frames_.push_back(std::move(copy));
+    }
+    for (const auto& sequence : source.subClips_) {
+        auto copy = std::make_unique<OClip>();
+        copy->parent_ = this;
+        copy->CopyFrom(*sequence);
+        copy->parent_ = this;
+        subClips_.push_back(std::move(copy));
+    }
+    frameCount = static_cast<int>(frames_.size());
+    sequenceCount = static_cast<int>(subClips_.size());
+    if (!frames_.empty()) {
+        layers[0] = frames_.front().get();
+    } else if (!subClips_.empty()) {
+        frameCount = subClips_.front()->frameCount;
+        layers[0] = subClips_.front()->layers[0];
+    }
+}
+
+void OClip::ChangedFrame() {
+    OnFrameChanged();
+    if (frameCallback) {
+        frameCallback(*this);
+    }
+}
+
+void OClip::SetFrame(int frame, int sequence) {
+    if (!frames_.empty()) {
+        timeAccumulator = 0;
+        currentFrame = frame >= 0 && frame < static_cast<int>(frames_.size()) ? frame : 0;
+        ChangedFrame();
+        layers[0] = frames_[currentFrame].get();
+        if (parent_) {
+            parent_->layers[0] = layers[0];
+            parent_->sequenceStepped = false;
+            parent_->ChangedFrame();
+        }
+        return;
+    }
+    if (subClips_.empty()) {
+        return;
+    }
+    if (sequence != -1) {
+        currentSequence =
+            sequence >= 0 && sequence < static_cast<int>(subClips_.size()) ? sequence : 0;
+    }
+    OClip& sub = *subClips_[currentSequence];
+    frameCount = sub.frameCount;
+    sub.SetFrame(frame, -1);
+    currentFrame = sub.currentFrame;
+    ChangedFrame();
+}
+
+void OClip::Animate(int elapsedMs) {
+    if (lifetime > 0) {
+        lifetime = std::max(0, lifetime - elapsedMs);
+    }
+    if (frames_.empty()) {
+        if (currentSequence >= 0 && currentSequence < static_cast<int>(subClips_.size())) {
+            subClips_[currentSequence]->Animate(elapsedMs);
+        }
+        return;
+    }
+    if (parent_) {
+        sequenceStepped = true;
+    }
+    if (areaCheck && (x < areaMinX || y < areaMinY || x + width > areaMaxX ||
+                      y + height > areaMaxY)) {
+        lifetime = 0;
+        OnFinished();
+    }
+    timeAccumulator += elapsedMs;
+    if (timeAccumulator < frameDelay) {
+        return;
+    }
+    if (parent_) {
+        stopped = parent_->stopped;
+    }
+    RunFrameAction();
+    if (parent_) {
+        parent_->stopped = stopped;
+    }
+    timeAccumulator = 0; // at most one frame step per call
+}
+
+void OClip::RunFrameAction() {
+    const OBitmap& frame = *frames_[currentFrame];
+    const int arg1 = frame.actionArg1;
+    const int arg2 = frame.actionArg2;
+    switch (frame.frameAction) {
+    case kFrameEvent:
+        (parent_ ? parent_ : this)->OnFrameEvent(arg1, arg2);
+        [[fallthrough]];
+    case kFrameNext:
+        if (!stopped && frameCount > 1) {
+            SetFrame(currentFrame + 1, -1);
+        }
+        break;
+    case kFrameHold:
+        stopped = true;
+        break;
+    case kFrameFinish: {
+        OClip& owner = parent_ ? *parent_ : *this;
+        owner.lifetime = 0;
+        owner.OnFinished();
+        break;
+    }
+    case kFrameJump:
+        if (!stopped) {
+            if (parent_ && arg2 != -1) {
+                parent_->SetFrame(arg1, arg2);
+            } else {
+                SetFrame(arg1, -1);
+            }
+        }
+        break;
+    case kFrameJumpHold:
+        if (!parent_ || arg2 == 1000) {
+            SetFrame(arg1, -1);
+        } else {
+            parent_->SetFrame(arg1, arg2);
+        }
+        stopped = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void OClip::DrawInto(OBitmap& target) const {
+    if (!visible) {
+        return;
+    }
+    for (const OBitmap* layer : layers) {
+        if (!layer) {
+            continue;
+        }
+        if (subPixel) {
+            target.DrawSubPixel(layer, x + layer->xOffset, y + layer->yOffset);
+        } else {
+            target.DrawKeyed(layer, static_cast<int>(x + layer->xOffset),
+                             static_cast<int>(y + layer->yOffset));
+        }
+    }
+}
+
+bool OClip::Load(const std::filesystem::path& path) {
+    Clear();
+    ClpFile file;
+    return ReadClpFile(path, file) && LoadFromFile(file);
+}
+
+bool OClip::LoadFromMemory(std::span<const std::uint8_t> bytes, std::string* error) {
+    Clear();
+    ClpFile file;
+    return ReadClp(bytes, file, error) && LoadFromFile(file, error);
+}
+
+bool OClip::LoadFromFile(const ClpFile& file, std::string* error) {
+    Clear();
+    if (file.sheetWidth > 0 && file.sheetHeight > 0) {
+        sheet_ = std::make_shared<PixelSheet>(file.sheetWidth, file.sheetHeight);
+    }
+    std::vector<std::unique_ptr<OBitmap>> images;
+    for (const ClpImage& image : file.images) {
+        auto picture = std::make_unique<OBitmap>(image.recordWidth, image.recordHeight, sheet_);
+        if (picture->error) {
+            if (error) {
+                *error = "an image could not be made";
+            }
+            Clear();
+            return false;
+        }
+        picture->CopyFromImage(image.pixels); // a JPEG of another size leaves the sheet
+        if (!image.mask.empty() && picture->Width() == image.recordWidth &&
+            picture->Height() == image.recordHeight) {
+            picture->CreateMask();
+            std::copy(image.mask.begin(), image.mask.end(), picture->Mask());
+        }
+        images.push_back(std::move(picture));
+    }
+    // The first use of an image takes its picture; later uses share its pixels.
+    std::vector<OBitmap*> firstUse(images.size(), nullptr);
+    auto pictureFor = [&](std::size_t index) {
+        if (!firstUse[index]) {
+            firstUse[index] = images[index].get();
+            return std::move(images[index]);
+        }
+        return std::make_unique<OBitmap>(*firstUse[index]);
+    };
+    if (file.sequences.empty()) {
+        for (std::size_t i = 0; i < images.size(); ++i) {
+            auto picture = pictureFor(i);
+            picture->colourKey = picture->PixelAt(0, 0);
+            AddFrame(std::move(picture));
+        }
+    }
+    for (const auto& sequence : file.sequences) {
+        OClip* target = file.sequences.size() == 1 ? this : AddSequence();
+        for (std::size_t f = 0; f < sequence.size(); ++f) {
+            const ClpFrame& record = sequence[f];
+            auto picture = pictureFor(static_cast<std::size_t>(record.image));
+            picture->xOffset = record.x;
+            picture->yOffset = record.y;
+            picture->colourKey = record.key > 0xFFFFFF ? picture->PixelAt(0, 0)
+                                                       : static_cast<int>(record.key);
+            target->AddFrame(std::move(picture));
+            target->SetFrameAction(record.action, record.arg1, record.arg2, static_cast<int>(f), -1);
+        }
+    }
+    if (!subClips_.empty()) {
+        frameCount = subClips_.front()->frameCount;
+    }
+    return true;
+}
+
+} // namespace pelloria

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "engine/OBitmap.h"
+#include "engine/PathPoint.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pelloria {
+
+struct ClpFile;
+
+// Frame actions, run when a frame's time is up.
+enum FrameAction {
+    kFrameNext = 0,      // step on, wrapping to frame 0
+    kFrameHold = 1,      // stop here
+    kFrameFinish = 2,    // end the clip (or its parent)
+    kFrameJump = 3,      // go to frame arg1 (of sequence arg2 in the parent)
+    kFrameJumpHold = 4,  // jump, then stop
+    kFrameEvent = 5,     // tell OnFrameEvent(arg1, arg2), then step on
+};
+
+// A sprite: frames (or sequences of frames, as sub-clips) loaded from a
+// sprite file, a position and velocity, a lifetime and a path. Copies share
+// the pictures' pixels.
+class OClip {
+public:
+    using FrameCallback = std::function<void(OClip&)>;
+
+    OClip();
+    OClip(const OClip& source); // shares the source's pictures
+    OClip& operator=(const OClip&) = delete;
+    virtual ~OClip();
+
+    virtual bool Load(const std::filesystem::path& path);
+    virtual void CopyFrom(const OClip& source, bool flag = false);
+    virtual void OnWaypoint(const PathPoint&) {}
+    virtual void OnArrived(const PathPoint&) {}
+    virtual void OnFrameEvent(int /*arg1*/, int /*arg2*/) {}
+    virtual void OnFinished() {}
+    virtual void Animate(int elapsedMs);
+    virtual void OnFrameChanged() {}
+
+    // Loads from a file's bytes, or from a file already read; false leaves the
+    // clip empty, with the reason in `error`.
+    bool LoadFromMemory(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    bool LoadFromFile(const ClpFile& file, std::string* error = nullptr);
+
+    void AddFrame(std::unique_ptr<OBitmap> bitmap);
+    OClip* AddSequence();
+    void SetFrameAction(int action, int arg1, int arg2, int frameIndex, int sequence);
+    void SetFrame(int frame, int sequence);
+    void Clear();
+
+    // Draws every layer at the clip's position: bilinear when sub-pixel is set.
+    void DrawInto(OBitmap& target) const;
+
+    bool HasFrames() const { return !frames_.empty(); }
+    const std::vector<std::unique_ptr<OBitmap>>& Frames() const { return frames_; }
+    const std::vector<std::unique_ptr<OClip>>& SubClips() const { return subClips_; }
+    OClip* Parent() const { return parent_; }
+    OBitmap* Layer(std::size_t index) const { return index < layers.size() ? layers[index] : nullptr; }
+    const std::shared_ptr<PixelSheet>& Sheet() const { return sheet_; }
+
+    int width = 0;
+    int height = 0;
+    double x = 0, y = 0, z = 0;
+    double vx = 0, vy = 0, vz = 0;
+    int stateNumber = -1;
+    int currentFrame = 0;
+    int frameCount = 0;
+    int currentSequence = 0;
+    int sequenceCount = 0;
+    int id = 0;
+    bool visible = true;
+    bool needsRedraw = false;
+    bool stopped = false;
+    bool moving = true;
+    bool subPixel = false;
+    std::vector<OBitmap*> layers{nullptr}; // not owned; layer 0 is the current frame
+    int lifetime = -1;                     // ms; 0 ends the clip; -1 unlimited
+    bool areaCheck = false;
+    FrameCallback frameCallback;
+    int areaMinX = -1, areaMaxX = -1, areaMinY = -1, areaMaxY = -1;
+    int frameDelay = 100;
+    bool sequenceStepped = false;
+    int timeAccumulator = 0;
+    ShotPath path;
+
+    // What was last drawn, for the window objects' change test.
+    struct DrawnState {
+        double x = 0, y = 0;
+        int width = 0, height = 0;
+        bool visible = false;
+        const OBitmap* frame = nullptr;
+        int stateNumber = 0;
+    } drawn;
+
+private:
+    void ChangedFrame();
+    void RunFrameAction();
+
+    std::vector<std::unique_ptr<OBitmap>> frames_;
+    std::vector<std::unique_ptr<OClip>> subClips_;
+    OClip* parent_ = nullptr;
+    std::shared_ptr<PixelSheet> sheet_;
+};
+
+} // namespace pelloria

@@ -1,0 +1,256 @@
+#include "PictureFixture.h"
+
+#include "engine/ClpFile.h"
+#include "engine/OClip.h"
+
+namespace pelloria {
+namespace {
+
+// An image of one colour with its corner pixel in another, so that keys
+// taken from the corner can be told apart.
+ClpImage Solid(int width, int height, int colour, int corner) {
+    ClpImage image;
+    image.recordWidth = width;
+    image.recordHeight = height;
+    image.pixels.width = width;
+    image.pixels.height = height;
+    for (int i = 0; i < width * height; ++i) {
+        const int c = i == 0 ? corner : colour;
+        image.pixels.pixels.insert(image.pixels.pixels.end(),
+                                   {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                                    static_cast<std::uint8_t>(c >> 16)});
+    }
+    return image;
+}
+
+bool Load(OClip& clip, const ClpFile& file, std::string* why = nullptr) {
+    return clip.LoadFromMemory(WriteClp(file), why);
+}
+
+TEST(ClpFile, RoundTripsRawAndJpegImagesWithMasks) {
+    ClpFile file;
+    file.images.push_back(Solid(4, 3, 0x102030, 0xFF00FF));
+    file.images.push_back(Solid(16, 16, 0x3366CC, 0x3366CC));
+    file.images[1].type = kClpJpeg;
+    file.images[1].mask.assign(256, 0);
+    file.images[1].mask[17] = 200;
+    file.sequences = {{{1, 2, 0, 0x00FF00, 0, 0, 0}, {-3, 4, 1, kClpKeyFromCorner, 5, 7, 8}}};
+    ClpFile read;
+    std::string why;
+    ASSERT_TRUE(ReadClp(WriteClp(file), read, &why)) << why;
+    EXPECT_EQ(read.sheetWidth, 20);
+    EXPECT_EQ(read.sheetHeight, 16);
+    EXPECT_EQ(read.images[0].pixels.pixels, file.images[0].pixels.pixels);
+    EXPECT_EQ(read.images[1].type, kClpJpegMasked);
+    EXPECT_EQ(read.images[1].mask, file.images[1].mask);
+    EXPECT_NEAR(read.images[1].pixels.pixels[3 * 40], 0xCC, 6); // blue of a JPEG pixel
+
+    OClip clip;
+    ASSERT_TRUE(Load(clip, file, &why)) << why;
+    ASSERT_EQ(clip.frameCount, 2);
+    const OBitmap& first = *clip.Frames()[0];
+    EXPECT_EQ(first.xOffset, 1);
+    EXPECT_EQ(first.yOffset, 2);
+    EXPECT_EQ(first.colourKey, 0x00FF00);
+    const OBitmap& second = *clip.Frames()[1];
+    EXPECT_EQ(second.xOffset, -3);
+    EXPECT_EQ(second.frameAction, kFrameEvent);
+    EXPECT_EQ(second.actionArg2, 8);
+    EXPECT_EQ(second.Mask()[17], 200);
+    EXPECT_EQ(second.OriginX(), 4); // side by side in the shared sheet
+    EXPECT_EQ(second.Sheet(), first.Sheet());
+    EXPECT_EQ(clip.width, 16);
+}
+
+TEST(ClpFile, WithoutSequencesEveryImageIsAFrameKeyedByItsCorner) {
+    ClpFile file;
+    file.images.push_back(Solid(2, 2, 0x111111, 0xFF00FF));
+    file.images.push_back(Solid(3, 1, 0x222222, 0x00FF00));
+    OClip clip;
+    ASSERT_TRUE(Load(clip, file));
+    ASSERT_EQ(clip.frameCount, 2);
+    EXPECT_EQ(clip.Frames()[0]->colourKey, 0xFF00FF);
+    EXPECT_EQ(clip.Frames()[1]->colourKey, 0x00FF00);
+    EXPECT_EQ(clip.width, 3);
+    EXPECT_EQ(clip.Layer(0), clip.Frames()[0].get());
+}
+
+TEST(ClpFile, OneImageInTwoFramesIsLoadedOnceAndDrawnTwice) {
+    ClpFile file;
+    file.images.push_back(Solid(1, 1, 0xFF0000, 0xFF0000));
+    file.images.push_back(Solid(1, 1, 0x0000FF, 0x0000FF)); // used by no frame
+    file.sequences = {{{0, 0, 0, 0x000001, 0, 0, 0}, {2, 1, 0, 0x000001, 0, 0, 0}}};
+    OClip clip;
+    ASSERT_TRUE(Load(clip, file));
+    ASSERT_EQ(clip.frameCount, 2);
+    EXPECT_EQ(clip.Frames()[0]->PixelPointer(), clip.Frames()[1]->PixelPointer());
+    auto target = testing::Picture({"....", "...."});
+    clip.DrawInto(*target);
+    clip.SetFrame(1, -1);
+    clip.DrawInto(*target);
+    testing::ExpectPicture(*target, {"R...", "..R."}, "clip-shared-image");
+}
+
+TEST(ClpFile, SizesAndCountsAreCheckedBeforeAnythingIsMade) {
+    ClpFile file;
+    file.images.assign(1000, Solid(1, 1, 0, 0));
+    OClip clip;
+    EXPECT_TRUE(Load(clip, file));
+    file.images.push_back(Solid(1, 1, 0, 0));
+    std::string why;
+    EXPECT_FALSE(Load(clip, file, &why));
+    EXPECT_EQ(clip.frameCount, 0);
+
+    const std::vector<std::uint8_t> good = WriteClp(
+        ClpFile{0, 0, {Solid(2, 2, 0x123456, 0)}, {{{0, 0, 0, 0, 0, 0, 0}}}});
+    // Every cut of a good file is refused cleanly.
+    for (std::size_t cut = 0; cut < good.size(); ++cut) {
+        EXPECT_FALSE(clip.LoadFromMemory(std::span(good.data(), cut), &why)) << cut;
+    }
+    struct Patch {
+        std::size_t at;
+        std::int32_t value;
+        const char* name;
+    };
+    // Offsets: header 28; image record at 28 (w, h, type); pixels 40..51;
+    // sequence count F at 52; the frame's image index at 52 + 4 + 8.
+    for (Patch patch : {Patch{28, -2, "negative width"}, Patch{32, 9000, "tall image"},
+                        Patch{16, 0x7FFFFFFF, "sequence count"}, Patch{52, 0x7FFFFFFF, "frames"},
+                        Patch{64, 1, "image index"}, Patch{64, -1, "negative index"},
+                        Patch{12, -1, "negative image count"}, Patch{0, 0x6D6C656B, "magic"},
+                        Patch{20, 0x7FFF7FFF, "sheet"}}) {
+        std::vector<std::uint8_t> bad = good;
+        for (int i = 0; i < 4; ++i) {
+            bad[patch.at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(patch.value) >> (8 * i));
+        }
+        if (std::string(patch.name) == "magic") {
+            bad[0] = 'X';
+        }
+        EXPECT_FALSE(clip.LoadFromMemory(bad, &why)) << patch.name;
+    }
+}
+
+TEST(ClpFile, AJpegOfAnotherSizeTakesItsOwnSizeAndPicture) {
+    ClpFile file;
+    file.images.push_back(Solid(8, 8, 0x808080, 0x808080));
+    file.images[0].type = kClpJpeg;
+    std::vector<std::uint8_t> bytes = WriteClp(file, false);
+    bytes[28] = 4; // the record now says 4 x 8; the JPEG itself is 8 x 8
+    ClpFile withSheet = file;
+    OClip clip;
+    std::string why;
+    ASSERT_TRUE(clip.LoadFromMemory(bytes, &why)) << why;
+    EXPECT_EQ(clip.Frames()[0]->Width(), 8);
+
+    // A stream that deciphers to another length than stated is refused.
+    bytes[40] ^= 1;
+    EXPECT_FALSE(clip.LoadFromMemory(bytes, &why));
+}
+
+// A clip of four frames with the given actions, each frame 1 x 1.
+std::unique_ptr<OClip> FourFrames(std::vector<std::array<int, 3>> actions) {
+    ClpFile file;
+    file.images.push_back(Solid(1, 1, 0, 0));
+    file.sequences.emplace_back();
+    for (const auto& [action, arg1, arg2] : actions) {
+        file.sequences[0].push_back({0, 0, 0, 0, action, arg1, arg2});
+    }
+    auto clip = std::make_unique<OClip>();
+    EXPECT_TRUE(clip->LoadFromMemory(WriteClp(file)));
+    return clip;
+}
+
+TEST(OClip, FrameActions) {
+    auto wraps = FourFrames({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        wraps->Animate(100);
+        seen.push_back(wraps->currentFrame);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0, 1}));
+    wraps->Animate(99); // not yet time
+    EXPECT_EQ(wraps->currentFrame, 1);
+
+    auto holds = FourFrames({{0, 0, 0}, {kFrameHold, 0, 0}, {0, 0, 0}});
+    for (int i = 0; i < 5; ++i) {
+        holds->Animate(150);
+    }
+    EXPECT_EQ(holds->currentFrame, 1);
+    EXPECT_TRUE(holds->stopped);
+
+    auto finishes = FourFrames({{kFrameFinish, 0, 0}});
+    finishes->Animate(100);
+    EXPECT_EQ(finishes->lifetime, 0);
+
+    auto jumps = FourFrames({{0, 0, 0}, {kFrameJump, 3, -1}, {0, 0, 0}, {kFrameJumpHold, 1, 0}});
+    std::vector<int> jumped;
+    for (int i = 0; i < 4; ++i) {
+        jumps->Animate(100);
+        jumped.push_back(jumps->currentFrame);
+    }
+    EXPECT_EQ(jumped, (std::vector<int>{1, 3, 1, 1}));
+    EXPECT_TRUE(jumps->stopped);
+}
+
+class EventClip : public OClip {
+public:
+    using OClip::OClip;
+    void OnFrameEvent(int a, int b) override { events.push_back(a * 10 + b); }
+    std::vector<int> events;
+};
+
+TEST(OClip, EventsCallbacksLifetimeAndArea) {
+    auto source = FourFrames({{kFrameEvent, 4, 2}, {0, 0, 0}});
+    EventClip clip;
+    clip.CopyFrom(*source);
+    EXPECT_EQ(clip.Frames()[0]->PixelPointer(), source->Frames()[0]->PixelPointer());
+    int changes = 0;
+    clip.frameCallback = [&changes](OClip&) { ++changes; };
+    clip.Animate(100);
+    EXPECT_EQ(clip.events, (std::vector<int>{42}));
+    EXPECT_EQ(clip.currentFrame, 1);
+    EXPECT_EQ(changes, 1);
+
+    clip.lifetime = 150;
+    clip.Animate(100);
+    EXPECT_EQ(clip.lifetime, 50);
+    clip.Animate(100);
+    EXPECT_EQ(clip.lifetime, 0);
+
+    clip.lifetime = -1;
+    clip.areaCheck = true;
+    clip.areaMinX = 0, clip.areaMaxX = 100, clip.areaMinY = 0, clip.areaMaxY = 100;
+    clip.x = 50, clip.y = 50;
+    clip.Animate(1);
+    EXPECT_EQ(clip.lifetime, -1);
+    clip.x = 100; // its right edge is past the area
+    clip.Animate(1);
+    EXPECT_EQ(clip.lifetime, 0);
+}
+
+TEST(OClip, SequencesSwitchThroughTheParent) {
+    ClpFile file;
+    file.images = {Solid(1, 1, 0xFF0000, 0xFF0000), Solid(2, 1, 0x00FF00, 0x00FF00)};
+    // Sequence 0 jumps to frame 0 of sequence 1 after its first frame.
+    file.sequences = {{{0, 0, 0, 1, kFrameJump, 0, 1}}, {{0, 0, 1, 1, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0}}};
+    OClip clip;
+    ASSERT_TRUE(clip.LoadFromMemory(WriteClp(file)));
+    ASSERT_EQ(clip.sequenceCount, 2);
+    clip.SetFrame(0, 0);
+    EXPECT_EQ(clip.Layer(0)->Width(), 1);
+    clip.Animate(100);
+    EXPECT_EQ(clip.currentSequence, 1);
+    EXPECT_EQ(clip.Layer(0)->Width(), 2);
+    EXPECT_EQ(clip.width, 2);
+
+    OClip copy(clip);
+    EXPECT_EQ(copy.sequenceCount, 2);
+    EXPECT_EQ(copy.SubClips()[1]->Parent(), &copy);
+    copy.SetFrame(1, 1);
+    EXPECT_EQ(copy.Layer(0)->Width(), 1);
+    copy.SetFrame(0, 7); // out of range: sequence 0
+    EXPECT_EQ(copy.currentSequence, 0);
+}
+
+} // namespace
+} // namespace pelloria
