@@ -7,6 +7,7 @@
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+FUZZ_ONLY ?= fuzz_*
 
 ifeq ($(SANITIZE),1)
 BUILD ?= build-sanitize
@@ -46,11 +47,13 @@ fuzz:
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DPELLORIA_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for fuzzer in $(FUZZ_BUILD)/bin/fuzz_*; do \
+	@$(FUZZ_BUILD)/bin/make_fuzz_seeds $(FUZZ_BUILD)/seeds
+	@for fuzzer in $(FUZZ_BUILD)/bin/$(FUZZ_ONLY); do \
 		name=$$(basename $$fuzzer); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+		seeds=$(FUZZ_BUILD)/seeds/$${name#fuzz_}; [ -d $$seeds ] || seeds=; \
 		echo "== $$name for $(FUZZ_SECONDS) s"; \
 		$$fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-			$(FUZZ_BUILD)/corpus/$$name || exit 1; \
+			$(FUZZ_BUILD)/corpus/$$name $$seeds || exit 1; \
 	done
 
 clean:

@@ -1,0 +1,75 @@
+// The drawing budget of one frame: the game's busiest screen, and the
+// opaque copy that every window object starts its frame with.
+
+#include "engine/OBitmap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace pelloria {
+namespace {
+
+std::unique_ptr<OBitmap> MaskedBall(int size) {
+    auto ball = std::make_unique<OBitmap>(size, size, nullptr, 0x3366CC);
+    ball->CreateMask();
+    const int centre = size / 2;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int d2 = (x - centre) * (x - centre) + (y - centre) * (y - centre);
+            ball->Mask()[y * size + x] =
+                d2 < (centre - 2) * (centre - 2) ? 0 : (d2 < centre * centre ? 128 : 255);
+        }
+    }
+    return ball;
+}
+
+void BM_BusiestFrame(benchmark::State& state) {
+    OBitmap screen(800, 600);
+    OBitmap backdrop(800, 600, nullptr, 0x204060);
+    auto ball = MaskedBall(32);
+    auto particle = MaskedBall(8);
+    OBitmap digit(20, 28, nullptr, 0xFFD040);
+    digit.SetPixel(0, 0, 0xFF00FF);
+    digit.SetColourKey(-1);
+    for (auto _ : state) {
+        screen.DrawKeyed(&backdrop, 0, 0);
+        for (int cell = 0; cell < 272; ++cell) {
+            const int row = cell / 17;
+            screen.DrawKeyed(ball.get(), (cell % 17) * 32 + 9 + (row % 2) * 16, row * 32 + 9);
+        }
+        for (int i = 0; i < 100; ++i) {
+            screen.DrawSubPixel(particle.get(), 100 + i * 5.37, 80 + i * 3.11);
+        }
+        for (int i = 0; i < 9; ++i) {
+            screen.DrawKeyed(&digit, 600 + i * 20, 40);
+        }
+        benchmark::DoNotOptimize(screen.PixelPointer());
+    }
+}
+BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DrawKeyedOpaque800x600(benchmark::State& state) {
+    OBitmap screen(800, 600);
+    OBitmap backdrop(800, 600, nullptr, 0x204060);
+    for (auto _ : state) {
+        screen.DrawKeyed(&backdrop, 0, 0);
+        benchmark::DoNotOptimize(screen.PixelPointer());
+    }
+    state.SetBytesProcessed(state.iterations() * 800 * 600 * 3);
+}
+BENCHMARK(BM_DrawKeyedOpaque800x600)->Unit(benchmark::kMicrosecond);
+
+void BM_Memcpy800x600(benchmark::State& state) {
+    std::vector<std::uint8_t> from(800 * 600 * 3, 0x40), to(800 * 600 * 3);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 800 * 600 * 3);
+}
+BENCHMARK(BM_Memcpy800x600)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace pelloria

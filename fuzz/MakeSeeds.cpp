@@ -1,0 +1,72 @@
+// Writes a few valid inputs for each fuzzer to start from, so that the
+// fuzzers reach past the format checks quickly: seeds/<fuzzer>/...
+
+#include "engine/ClpFile.h"
+#include "persist/ConfigTree.h"
+#include "persist/EncryptedFile.h"
+#include "platform/BmpCodec.h"
+#include "platform/JpegCodec.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& path, const void* data, std::size_t size) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data),
+                                                 static_cast<std::streamsize>(size));
+}
+
+void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    Write(path, bytes.data(), bytes.size());
+}
+
+void Write(const fs::path& path, const std::string& text) { Write(path, text.data(), text.size()); }
+
+pelloria::RgbImage Pattern(int width, int height) {
+    pelloria::RgbImage image{width, height, {}};
+    for (int i = 0; i < width * height; ++i) {
+        image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(i * 7),
+                                                 static_cast<std::uint8_t>(i * 13), 200});
+    }
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const fs::path root = argc > 1 ? argv[1] : "seeds";
+    using namespace pelloria;
+
+    ClpFile clip;
+    ClpImage raw{4, 4, kClpRaw, Pattern(4, 4), std::vector<std::uint8_t>(16, 40)};
+    ClpImage jpeg{8, 8, kClpJpeg, Pattern(8, 8), {}};
+    clip.images = {raw, jpeg};
+    clip.sequences = {{{0, 0, 0, 0xFFFFFFFF, 0, 0, 0}, {1, 1, 1, 0, 5, 1, 2}}, {{0, 0, 1, 0, 3, 0, 0}}};
+    Write(root / "clip_load" / "two-sequences.clp", WriteClp(clip));
+    clip.sequences.clear();
+    Write(root / "clip_load" / "no-sequences.clp", WriteClp(clip, false));
+
+    Write(root / "picture_files" / "pattern.bmp", EncodeBmp24(Pattern(5, 3)));
+    Write(root / "picture_files" / "pattern.jpg", EncodeJpeg(Pattern(16, 16), 80));
+
+    ConfigTree tree;
+    tree.SetString("Game.CurrentPlayerName", "ANNA");
+    tree.SetInt("Game.CurrentPlayerNumber", 2);
+    tree.SetString("Game.CurrentPlayerName0", "ANNA");
+    tree.SetString("Game.CurrentPlayerName01", "BOB");
+    tree.SetString("Game.Scores.Table", "1-1-126\tANNA\t12\t500\n");
+    tree.SetIntArray("Game.CurrGame.Skins", {1, 2, 3});
+    tree.SetInt("Game.Options.FastSpeed", 12);
+    const std::string text = tree.Serialize();
+    Write(root / "config_parse" / "players.txt", text);
+    Write(root / "player_database" / "players.txt", text);
+    Write(root / "encrypted_file" / "players.dat", EncodeEncrypted(text, kOptionsKey));
+    Write(root / "board_driver" / "commands.txt",
+          std::string("new\nplan 288 100\nshoot 100 300 2\npush 2\neval 200 200 1\nfindshot 3\n"
+                      "end\nprint\nmode 3\nnew\n"));
+    return 0;
+}
