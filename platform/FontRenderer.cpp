@@ -50,6 +50,18 @@ public:
 
     std::mutex& Lock() { return lock_; }
 
+    ~FaceCache() {
+        for (auto& [key, face] : faces_) {
+            if (face) {
+                FT_Done_Face(face);
+            }
+        }
+        if (library_) {
+            FT_Done_FreeType(library_);
+        }
+        FcFini();
+    }
+
 private:
     FaceCache() {
         if (FT_Init_FreeType(&library_) != 0) {
