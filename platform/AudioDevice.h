@@ -1,0 +1,31 @@
+#pragma once
+
+// The one audio output of the game, opened on a thread of its own so that a
+// slow or missing sound system never holds up the window. Effects and music
+// check Ready() and stay silent until then, or for good when it failed.
+
+namespace pelloria {
+
+class AudioDevice {
+public:
+    // Frames per mixing buffer: 512 at 44.1 kHz is 11.6 ms, so an effect is
+    // heard within about two buffers (23 ms) of being started.
+    static constexpr int kBufferFrames = 512;
+    static constexpr int kFrequency = 44100;
+    static constexpr int kChannels = 32; // mixing voices
+
+    static AudioDevice& Instance();
+
+    void OpenAsync(); // starts opening; later calls do nothing
+    bool OpenNow();   // opens on this thread (tests, tools); true when ready
+    bool Ready() const;
+    bool Failed() const;
+    void Close();
+
+private:
+    AudioDevice() = default;
+    ~AudioDevice();
+    bool Open();
+};
+
+} // namespace pelloria

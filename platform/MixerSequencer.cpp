@@ -1,0 +1,62 @@
+#include "platform/AudioDevice.h"
+#include "platform/Sequencer.h"
+
+#include <SDL_mixer.h>
+
+namespace pelloria {
+
+namespace {
+
+class MixerSequencer : public Sequencer {
+public:
+    ~MixerSequencer() override { Close(); }
+
+    bool Open(const std::filesystem::path& midiFile) override {
+        Close();
+        if (!AudioDevice::Instance().Ready()) {
+            return false;
+        }
+        music_ = Mix_LoadMUS(midiFile.c_str());
+        return music_ != nullptr;
+    }
+    void Play() override {
+        if (music_) {
+            Mix_PlayMusic(music_, 0);
+        }
+    }
+    void Pause() override {
+        if (music_) {
+            Mix_PauseMusic();
+        }
+    }
+    void Resume() override {
+        if (music_) {
+            Mix_ResumeMusic();
+        }
+    }
+    void Close() override {
+        if (music_) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
+        }
+    }
+    Mode Status() override {
+        if (!music_) {
+            return Mode::kNotReady;
+        }
+        if (Mix_PausedMusic()) {
+            return Mode::kPaused;
+        }
+        return Mix_PlayingMusic() ? Mode::kPlaying : Mode::kStopped;
+    }
+
+private:
+    Mix_Music* music_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Sequencer> MakeMixerSequencer() { return std::make_unique<MixerSequencer>(); }
+
+} // namespace pelloria
