@@ -45,20 +45,23 @@ OSoundPlayer& OSoundPlayer::Instance() {
     return player;
 }
 
+// Chunks are freed even after the device has closed (SDL_mixer allows it),
+// so the order of shutting down does not matter.
 void OSoundPlayer::FreeChunks() {
-    const bool ready = AudioDevice::Instance().Ready();
-    for (auto* sound : {&warning_}) {
-        if (sound->chunk && ready) {
+    if (AudioDevice::Instance().Ready()) {
+        Mix_HaltChannel(-1);
+    }
+    for (Sound* sound : {&warning_}) {
+        if (sound->chunk) {
             Mix_FreeChunk(sound->chunk);
+            sound->chunk = nullptr;
         }
-        sound->chunk = nullptr;
     }
     for (auto& [number, sound] : sounds_) {
-        if (sound.chunk && ready) {
-            Mix_HaltChannel(sound.voice);
+        if (sound.chunk) {
             Mix_FreeChunk(sound.chunk);
+            sound.chunk = nullptr;
         }
-        sound.chunk = nullptr;
     }
 }
 
@@ -72,8 +75,10 @@ bool OSoundPlayer::Load(int number, const std::filesystem::path& path) {
     auto old = sounds_.find(number);
     if (old != sounds_.end()) {
         sound.voice = old->second.voice;
-        if (old->second.chunk && AudioDevice::Instance().Ready()) {
-            Mix_HaltChannel(old->second.voice);
+        if (old->second.chunk) {
+            if (AudioDevice::Instance().Ready()) {
+                Mix_HaltChannel(old->second.voice);
+            }
             Mix_FreeChunk(old->second.chunk);
         }
     } else {

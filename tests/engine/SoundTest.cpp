@@ -215,11 +215,12 @@ TEST(MusicPlayer, RequestsReachTheSequencerOnItsThread) {
         ASSERT_TRUE(WaitFor([&] { return log->Count("close") >= 2; }));
         EXPECT_EQ(log->Count("resume"), 1);
 
-        music.Play(7); // not registered: ignored after the close
+        music.Play(7); // not registered: closes, opens nothing
+        ASSERT_TRUE(WaitFor([&] { return log->Count("close") >= 3; }));
         music.Remove(-1);
-        music.Play(1);
         ASSERT_TRUE(WaitFor([&] { return music.TrackCount() == 0; }));
-        std::this_thread::sleep_for(20ms);
+        music.Play(1);
+        ASSERT_TRUE(WaitFor([&] { return log->Count("close") >= 4; }));
         EXPECT_EQ(log->Count("open"), 1);
         music.Play(OMusicPlayer::kRandomTrack);
     }
