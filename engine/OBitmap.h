@@ -81,6 +81,11 @@ public:
     bool IsTransparentAt(int x, int y) const;
     void DrawKeyed(const OBitmap* source, int x, int y, const PixelRect* rect = nullptr);
     void DrawSubPixel(const OBitmap* source, double x, double y, const PixelRect* rect = nullptr);
+    // Paints this picture's fill colour wherever the source is not fully
+    // transparent (erasing a sprite's old place).
+    void DrawSilhouette(const OBitmap* source, int x, int y, const PixelRect* rect = nullptr);
+    // Copies pixels as they are, whatever the source's key, mask or offset.
+    void CopyFrom(const OBitmap& source, int x, int y, const PixelRect* rect = nullptr);
 
     // The top-left pixel; rows are Stride() bytes apart, from the top.
     std::uint8_t* PixelPointer();

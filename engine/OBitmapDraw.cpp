@@ -108,6 +108,39 @@ void OBitmap::DrawKeyed(const OBitmap* source, int x, int y, const PixelRect* re
     }
 }
 
+void OBitmap::DrawSilhouette(const OBitmap* source, int x, int y, const PixelRect* rect) {
+    Span span;
+    if (!source || !source->HasPixels() || !HasPixels() || !Clip(*this, *source, x, y, rect, span)) {
+        return;
+    }
+    const std::uint8_t* mask = source->Mask();
+    for (int row = 0; row < span.height; ++row) {
+        const std::uint8_t* in = source->RowAt(span.sourceY + row) + span.sourceX * 3;
+        std::uint8_t* out = RowAt(span.destY + row) + span.destX * 3;
+        const std::size_t maskRow = static_cast<std::size_t>(span.sourceY + row) * source->Width();
+        for (int i = 0; i < span.width; ++i, in += 3, out += 3) {
+            const bool opaque = mask ? mask[maskRow + span.sourceX + i] < 255 : !IsKey(in, source->colourKey);
+            if (opaque) {
+                out[0] = static_cast<std::uint8_t>(fillColour);
+                out[1] = static_cast<std::uint8_t>(fillColour >> 8);
+                out[2] = static_cast<std::uint8_t>(fillColour >> 16);
+            }
+        }
+    }
+}
+
+void OBitmap::CopyFrom(const OBitmap& source, int x, int y, const PixelRect* rect) {
+    Span span;
+    if (!source.HasPixels() || !HasPixels() || !Clip(*this, source, x, y, rect, span)) {
+        return;
+    }
+    for (int row = 0; row < span.height; ++row) {
+        std::memcpy(RowAt(span.destY + row) + span.destX * 3,
+                    source.RowAt(span.sourceY + row) + span.sourceX * 3,
+                    static_cast<std::size_t>(span.width) * 3);
+    }
+}
+
 void OBitmap::DrawSubPixel(const OBitmap* source, double x, double y, const PixelRect* rect) {
     if (!source || !source->HasPixels() || !source->Mask() || !HasPixels()) {
         return;

@@ -222,6 +222,13 @@ void OClip::RunFrameAction() {
     }
 }
 
+int OClip::FrameKey() const {
+    if (!frames_.empty() || subClips_.empty()) {
+        return currentFrame;
+    }
+    return currentSequence * 1000 + subClips_[currentSequence]->currentFrame;
+}
+
 void OClip::DrawInto(OBitmap& target) const {
     if (!visible) {
         return;

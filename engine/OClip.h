@@ -93,12 +93,14 @@ public:
 
     // What was last drawn, for the window objects' change test.
     struct DrawnState {
-        double x = 0, y = 0;
+        double x = 0, y = 0; // layer 0's top-left
         int width = 0, height = 0;
         bool visible = false;
-        const OBitmap* frame = nullptr;
+        int frameKey = 0;
         int stateNumber = 0;
     } drawn;
+    // The current frame, or sequence x 1000 + frame for clips of sequences.
+    int FrameKey() const;
 
 private:
     void ChangedFrame();

@@ -1,0 +1,66 @@
+#include "engine/DebugLog.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace pelloria {
+
+namespace {
+constexpr int kLoggedLevel = 2;
+}
+
+DebugLog::DebugLog(std::filesystem::path path) : path_(std::move(path)) {
+    std::ofstream out(path_);
+    open_ = static_cast<bool>(out);
+    out << "<HTML>\n<HEAD><TITLE>Tallyworks Log file</TITLE></HEAD>\n<BODY>\n"
+           "<FONT SIZE=\"10pt\">\n";
+}
+
+DebugLog::~DebugLog() {
+    if (!open_) {
+        return;
+    }
+    std::ofstream out(path_, std::ios::app);
+    if (errors_ != 0) {
+        out << "<B><FONT COLOR=\"#0000FF\">Total Errors = " << errors_ << "</FONT></B>\n";
+    }
+    out << "</PRE>\n</BODY>\n</HTML>\n";
+}
+
+DebugLog& DebugLog::Instance() {
+    static DebugLog log;
+    return log;
+}
+
+void DebugLog::Write(const std::string& html, int level) {
+    if (!open_ || level != kLoggedLevel) {
+        return;
+    }
+    std::ofstream(path_, std::ios::app) << html;
+}
+
+void DebugLog::WriteSystemInformation() {
+    std::ostringstream text;
+    text << "<PRE>\n";
+    utsname system{};
+    if (uname(&system) == 0) {
+        text << system.sysname << " " << system.release << " (" << system.version << ") "
+             << system.machine << " detected\n";
+    }
+    text << "Platform: " << SDL_GetPlatform() << "\n";
+    SDL_DisplayMode mode{};
+    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        text << "Screen: " << mode.w << " x " << mode.h << ", " << SDL_BITSPERPIXEL(mode.format)
+             << " bits per pixel, " << mode.refresh_rate << " Hz\n";
+    }
+    text << "Processors: " << SDL_GetCPUCount() << ", cache line " << SDL_GetCPUCacheLineSize()
+         << " bytes, memory " << SDL_GetSystemRAM() << " MB\n";
+    text << "Page size: " << sysconf(_SC_PAGESIZE) << " bytes\n";
+    Write(text.str());
+}
+
+} // namespace pelloria

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace pelloria {
+
+// The diagnosis log "Report.html": created when the game starts, the
+// system's description written when it is asked to close, the error count
+// and the closing tags at the end.
+class DebugLog {
+public:
+    explicit DebugLog(std::filesystem::path path = "Report.html");
+    ~DebugLog();
+
+    static DebugLog& Instance();
+
+    void Write(const std::string& html, int level = 2);
+    void WriteSystemInformation();
+    void CountError() { ++errors_; }
+
+private:
+    std::filesystem::path path_;
+    int errors_ = 0;
+    bool open_ = false;
+};
+
+} // namespace pelloria

@@ -1,0 +1,501 @@
+#include "engine/OEngine.h"
+
+#include "engine/OWindow.h"
+#include "platform/PlatformWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelloria {
+
+namespace {
+
+constexpr int kKeyTab = 0x09;
+constexpr int kKeyV = 0x56;
+constexpr int kKeyInsert = 0x2D;
+constexpr int kKeyNumpad0 = 0x60;
+constexpr std::size_t kMostPasted = 100;
+
+double Sign(double value) { return value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0); }
+
+bool Intersects(const PixelRect& a, const PixelRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool IsEmpty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Layer 0's rectangle where the sprite is now (plus one pixel when sub-pixel).
+PixelRect CurrentRect(const OClip& sprite) {
+    const OBitmap* layer = sprite.Layer(0);
+    const int extra = sprite.subPixel ? 1 : 0;
+    const double left = sprite.x + (layer ? layer->xOffset : 0);
+    const double top = sprite.y + (layer ? layer->yOffset : 0);
+    const int w = (layer ? layer->Width() : 0) + extra;
+    const int h = (layer ? layer->Height() : 0) + extra;
+    return {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+            static_cast<int>(std::floor(left)) + w, static_cast<int>(std::floor(top)) + h};
+}
+
+PixelRect CachedRect(const OClip& sprite) {
+    const auto& d = sprite.drawn;
+    return {static_cast<int>(std::floor(d.x)), static_cast<int>(std::floor(d.y)),
+            static_cast<int>(std::floor(d.x)) + d.width, static_cast<int>(std::floor(d.y)) + d.height};
+}
+
+void UpdateCache(OClip& sprite) {
+    const OBitmap* layer = sprite.Layer(0);
+    const int extra = sprite.subPixel ? 1 : 0;
+    sprite.drawn.x = sprite.x + (layer ? layer->xOffset : 0);
+    sprite.drawn.y = sprite.y + (layer ? layer->yOffset : 0);
+    sprite.drawn.width = (layer ? layer->Width() : 0) + extra;
+    sprite.drawn.height = (layer ? layer->Height() : 0) + extra;
+    sprite.drawn.visible = sprite.visible;
+    sprite.drawn.frameKey = sprite.FrameKey();
+    sprite.drawn.stateNumber = sprite.stateNumber;
+}
+
+} // namespace
+
+OEngine*& ActiveWindow() {
+    static OEngine* active = nullptr;
+    return active;
+}
+
+OEngine::OEngine(OWindow* mainWindow, int left, int top, int w, int h)
+    : width(w), height(h), x(left), y(top), mainWindow_(mainWindow) {}
+
+OEngine::~OEngine() {
+    for (OClip* sprite : sprites_) {
+        delete sprite;
+    }
+}
+
+void OEngine::RemoveControl(OClipControl* control, bool destroy) {
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    RemoveSprite(control, destroy);
+}
+
+void OEngine::RemoveSprite(OClip* sprite, bool destroy) {
+    auto found = std::find(sprites_.begin(), sprites_.end(), sprite);
+    if (found == sprites_.end()) {
+        return;
+    }
+    MarkSpriteDirty(*sprite);
+    sprites_.erase(found);
+    controls_.erase(std::remove(controls_.begin(), controls_.end(), sprite), controls_.end());
+    if (destroy) {
+        delete sprite;
+    }
+}
+
+void OEngine::Clear(bool destroy) {
+    if (destroy) {
+        for (OClip* sprite : sprites_) {
+            delete sprite;
+        }
+    }
+    sprites_.clear();
+    controls_.clear();
+}
+
+void OEngine::RemoveFinished(bool destroy) {
+    for (std::size_t i = 0; i < sprites_.size();) {
+        if (sprites_[i]->lifetime == 0) {
+            sprites_[i]->lifetime = -1;
+            RemoveSprite(sprites_[i], destroy);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void OEngine::AddControl(OClipControl* control) {
+    if (!control || (!control->HasFrames() && control->SubClips().empty())) {
+        return;
+    }
+    sprites_.push_back(control);
+    controls_.push_back(control);
+}
+
+void OEngine::AddSprite(OClip* sprite) {
+    if (!sprite || (!sprite->HasFrames() && sprite->SubClips().empty())) {
+        return;
+    }
+    sprite->drawn.visible = false; // nothing old to erase at its first draw
+    sprites_.push_back(sprite);
+}
+
+void OEngine::MoveSprite(OClip& sprite, double k) {
+    if (sprite.path.empty()) {
+        sprite.x += sprite.vx * k;
+        sprite.y += sprite.vy * k;
+        sprite.z += sprite.vz * k;
+        return;
+    }
+    const PathPoint target = sprite.path.front();
+    const double dx = target.x - sprite.x;
+    const double dy = target.y - sprite.y;
+    double sx, sy;
+    if (std::fabs(dx) < 1e-05) {
+        sx = 1e-05, sy = Sign(dy) * target.speed;
+    } else if (std::fabs(dy) < 1e-05) {
+        sx = Sign(dx) * target.speed, sy = 1e-05;
+    } else {
+        const double t = std::fabs(dy / dx);
+        sx = Sign(dx) * std::sqrt(target.speed * target.speed / (t * t + 1));
+        sy = Sign(dy) * std::fabs(sx) * t;
+    }
+    sx *= k;
+    sy *= k;
+    if (dx * dx + dy * dy <= sx * sx + sy * sy) {
+        sprite.x = target.x;
+        sprite.y = target.y;
+        sprite.path.pop_front();
+        if (sprite.path.empty()) {
+            sprite.OnArrived(target);
+            OnSpriteArrived(&sprite);
+            sprite.vx = sprite.vy = 0;
+        } else {
+            sprite.OnWaypoint(target);
+            OnSpriteWaypoint(&sprite);
+        }
+    } else {
+        sprite.x += sx;
+        sprite.y += sy;
+    }
+}
+
+void OEngine::Tick(int elapsedMs) {
+    const int interval = mainWindow_ ? std::max(1, mainWindow_->frameInterval) : 10;
+    const double k = std::min(5.0, static_cast<double>(elapsedMs / interval));
+    for (std::size_t i = 0; i < sprites_.size();) {
+        OClip* sprite = sprites_[i];
+        if (sprite->moving) {
+            MoveSprite(*sprite, k);
+        }
+        sprite->Animate(elapsedMs);
+        if (sprite->lifetime == 0) {
+            OnSpriteRemoved(sprite);
+            sprite->OnFinished();
+            RemoveSprite(sprite, true);
+        } else {
+            ++i;
+        }
+    }
+    if (skipNextDraw) {
+        skipNextDraw = false;
+        return;
+    }
+    switch (drawMode) {
+    case kEraseAndDraw: DrawMoved(); break;
+    case kDirtyRectangles: DrawDirty(); break;
+    default: Draw(); break;
+    }
+}
+
+void OEngine::DrawSprite(OClip& sprite, const PixelRect* clip) {
+    if (!sprite.visible) {
+        return;
+    }
+    for (const OBitmap* layer : sprite.layers) {
+        if (!layer || !layer->HasPixels()) {
+            continue;
+        }
+        const double left = sprite.x + layer->xOffset;
+        const double top = sprite.y + layer->yOffset;
+        // The clip rectangle in the layer's own coordinates.
+        PixelRect local;
+        const PixelRect* localClip = nullptr;
+        const int ix = static_cast<int>(std::floor(left));
+        const int iy = static_cast<int>(std::floor(top));
+        if (clip) {
+            local = {clip->left - ix, clip->top - iy, clip->right - ix, clip->bottom - iy};
+            localClip = &local;
+            if (IsEmpty(local) || local.right <= 0 || local.bottom <= 0) {
+                continue;
+            }
+        }
+        if (sprite.subPixel) {
+            picture_->DrawSubPixel(layer, left, top, localClip);
+        } else {
+            picture_->DrawKeyed(layer, static_cast<int>(left), static_cast<int>(top), localClip);
+        }
+    }
+}
+
+void OEngine::Draw() {
+    if (!picture_) {
+        return;
+    }
+    picture_->fillColour = backgroundColour;
+    picture_->Fill();
+    for (OClip* sprite : sprites_) {
+        UpdateCache(*sprite);
+        DrawSprite(*sprite, nullptr);
+    }
+    if (blitAfterDraw && mainWindow_) {
+        mainWindow_->Blit(*picture_, x, y);
+    }
+}
+
+void OEngine::MarkDirty(const PixelRect& rect) {
+    PixelRect merged = rect;
+    for (auto it = dirty_.begin(); it != dirty_.end();) {
+        if (Intersects(*it, merged)) {
+            merged = Union(merged, *it);
+            it = dirty_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!IsEmpty(merged)) {
+        dirty_.push_back(merged);
+    }
+}
+
+void OEngine::MarkSpriteDirty(OClip& sprite) {
+    const PixelRect now = CurrentRect(sprite);
+    const PixelRect cached = CachedRect(sprite);
+    MarkDirty(Union(now, IsEmpty(cached) ? now : cached));
+}
+
+bool OEngine::HasChanged(OClip& sprite) {
+    const OBitmap* layer = sprite.Layer(0);
+    const double left = sprite.x + (layer ? layer->xOffset : 0);
+    const double top = sprite.y + (layer ? layer->yOffset : 0);
+    const int extra = sprite.subPixel ? 1 : 0;
+    const double threshold = sprite.subPixel ? 0.003 : 1.0;
+    const auto& d = sprite.drawn;
+    const bool changed = std::fabs(left - d.x) >= threshold || std::fabs(top - d.y) >= threshold ||
+                         (layer ? layer->Width() : 0) + extra != d.width ||
+                         (layer ? layer->Height() : 0) + extra != d.height ||
+                         sprite.FrameKey() != d.frameKey || sprite.visible != d.visible ||
+                         sprite.stateNumber != d.stateNumber || sprite.needsRedraw;
+    return changed;
+}
+
+void OEngine::BlitRect(const PixelRect& rect) {
+    if (!blitAfterDraw || !mainWindow_ || !picture_) {
+        return;
+    }
+    PixelRect clipped{std::max(0, rect.left), std::max(0, rect.top), std::min(width, rect.right),
+                      std::min(height, rect.bottom)};
+    if (!IsEmpty(clipped)) {
+        mainWindow_->Blit(*picture_, x, y, &clipped);
+    }
+}
+
+void OEngine::DrawMoved() {
+    if (!picture_) {
+        return;
+    }
+    picture_->fillColour = backgroundColour;
+    for (OClip* sprite : sprites_) {
+        if (!sprite->visible || !HasChanged(*sprite)) {
+            continue;
+        }
+        const PixelRect before = CachedRect(*sprite);
+        const bool wasVisible = sprite->drawn.visible;
+        // Erase the old place with the background, then draw at the new one.
+        for (const OBitmap* layer : sprite->layers) {
+            if (layer && wasVisible) {
+                const OBitmap* first = sprite->Layer(0);
+                const double oldX = sprite->drawn.x - (first ? first->xOffset : 0);
+                const double oldY = sprite->drawn.y - (first ? first->yOffset : 0);
+                picture_->DrawSilhouette(layer, static_cast<int>(oldX + layer->xOffset),
+                                         static_cast<int>(oldY + layer->yOffset));
+            }
+        }
+        DrawSprite(*sprite, nullptr);
+        sprite->needsRedraw = false;
+        UpdateCache(*sprite);
+        const PixelRect after = CachedRect(*sprite);
+        BlitRect(wasVisible ? Union(before, after) : after);
+    }
+}
+
+void OEngine::DrawDirty() {
+    if (!picture_) {
+        return;
+    }
+    for (OClip* sprite : sprites_) {
+        if (!HasChanged(*sprite)) {
+            continue;
+        }
+        if (sprite->drawn.visible) {
+            MarkDirty(CachedRect(*sprite));
+        }
+        sprite->needsRedraw = false;
+        UpdateCache(*sprite);
+        if (sprite->visible) {
+            MarkDirty(CachedRect(*sprite));
+        }
+    }
+    picture_->fillColour = backgroundColour;
+    for (const PixelRect& rect : dirty_) {
+        picture_->Fill(&rect);
+        for (OClip* sprite : sprites_) {
+            if (sprite->visible && Intersects(CachedRect(*sprite), rect)) {
+                DrawSprite(*sprite, &rect);
+            }
+        }
+    }
+    for (const PixelRect& rect : dirty_) {
+        BlitRect(rect);
+    }
+    dirty_.clear();
+}
+
+OClipControl* OEngine::OnMouseMove(int mx, int my) {
+    OClipControl* hit = nullptr;
+    for (OClipControl* control : controls_) {
+        if (control->visible && control->HoverTest(mx - x, my - y, mouseDown)) {
+            hit = control;
+        }
+    }
+    return hit;
+}
+
+OClipControl* OEngine::OnLButtonDown(int mx, int my) {
+    mouseDown = true;
+    OClipControl* hit = nullptr;
+    for (OClipControl* control : controls_) {
+        if (control->visible && control->PressTest(mx - x, my - y)) {
+            hit = control;
+        }
+    }
+    return hit;
+}
+
+OClipControl* OEngine::OnLButtonUp(int mx, int my) {
+    mouseDown = false;
+    OClipControl* clicked = nullptr;
+    for (OClipControl* control : controls_) {
+        if (clicked || !control->visible) {
+            continue;
+        }
+        if (control->ReleaseTest(mx - x, my - y) && control->armed) {
+            control->armed = false;
+            clicked = control;
+        } else {
+            control->armed = false;
+        }
+    }
+    for (OClipControl* control : controls_) {
+        control->armed = false;
+    }
+    if (clicked) {
+        OnControlClick(clicked);
+    }
+    return clicked;
+}
+
+void OEngine::OnKeyDown(int key, int modifiers) {
+    if (key == kKeyTab) {
+        for (std::size_t i = 0; i < controls_.size(); ++i) {
+            if (controls_[i]->focused) {
+                controls_[i]->SetFocus(false);
+                const std::size_t next = (i + 1) % controls_.size();
+                controls_[next]->SetFocus(true);
+                i = next == 0 ? controls_.size() : next; // carry on after the successor
+            }
+        }
+        return;
+    }
+    const bool paste = (key == kKeyV && (modifiers & kModCtrl)) ||
+                       ((key == kKeyInsert || key == kKeyNumpad0) && (modifiers & kModShift));
+    if (paste) {
+        const std::string text = PlatformWindow::ClipboardText().substr(0, kMostPasted);
+        for (char c : text) {
+            for (OClipControl* control : controls_) {
+                if (control->focused) {
+                    control->OnChar(static_cast<unsigned char>(c), 0);
+                }
+            }
+        }
+        return;
+    }
+    for (OClipControl* control : controls_) {
+        if (control->focused) {
+            control->OnKeyDown(key, modifiers);
+        }
+    }
+}
+
+void OEngine::OnChar(int ch, int modifiers) {
+    for (OClipControl* control : controls_) {
+        if (control->focused) {
+            control->OnChar(ch, modifiers);
+        }
+    }
+}
+
+void OEngine::Open(OEngine** activeSlot) {
+    picture_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
+    if (activeSlot) {
+        activeSlot_ = activeSlot;
+        windowUnder_ = *activeSlot;
+        *activeSlot = this;
+        if (windowUnder_) {
+            windowUnder_->skipNextDraw = true;
+        }
+    }
+    SortByDepth();
+    Draw();
+    if (mainWindow_) {
+        int cursorX = 0, cursorY = 0;
+        mainWindow_->GetCursorClientPos(cursorX, cursorY);
+        OnMouseMove(cursorX, cursorY);
+    }
+}
+
+void OEngine::Close(int result) {
+    picture_.reset();
+    if (windowUnder_ && activeSlot_) {
+        OEngine* under = windowUnder_;
+        *activeSlot_ = under;
+        under->Draw();
+        if (mainWindow_) {
+            int cursorX = 0, cursorY = 0;
+            mainWindow_->GetCursorClientPos(cursorX, cursorY);
+            under->OnMouseMove(cursorX, cursorY);
+        }
+        windowUnder_ = nullptr;
+        activeSlot_ = nullptr;
+        under->OnChildClosed(this, result);
+    }
+    windowUnder_ = nullptr;
+    activeSlot_ = nullptr;
+    skipNextDraw = true;
+}
+
+void OEngine::SetRect(int left, int top, int w, int h) {
+    x = left, y = top, width = w, height = h;
+    if (picture_) {
+        picture_ = std::make_unique<OBitmap>(width, height, nullptr, 0xFFFFFF);
+    }
+}
+
+void OEngine::CenterInMainWindow() {
+    const int mainWidth = mainWindow_ ? mainWindow_->width : 800;
+    const int mainHeight = mainWindow_ ? mainWindow_->height : 600;
+    SetRect((mainWidth - width) / 2, (mainHeight - height) / 2, width, height);
+}
+
+void OEngine::SortByDepth() {
+    std::stable_sort(sprites_.begin(), sprites_.end(),
+                     [](const OClip* a, const OClip* b) { return a->z > b->z; });
+}
+
+void OEngine::SetVisible(OClip* sprite, bool visible) {
+    if (sprite) {
+        sprite->visible = visible;
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/OBitmap.h"
+#include "engine/OClipControl.h"
+
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace pelloria {
+
+class OWindow;
+
+// A screen or dialog drawn inside the native window: a rectangle, an
+// off-screen picture of its size, its sprites (owned, drawn largest depth
+// first) and its controls (also sprites), which take the mouse and keys.
+// One window object is active at a time; dialogs stack over screens.
+class OEngine {
+public:
+    enum DrawMode { kFullRedraw = 1, kEraseAndDraw = 2, kDirtyRectangles = 3 };
+
+    OEngine(OWindow* mainWindow, int x, int y, int width, int height);
+    virtual ~OEngine();
+    OEngine(const OEngine&) = delete;
+    OEngine& operator=(const OEngine&) = delete;
+
+    virtual void RemoveControl(OClipControl* control, bool destroy);
+    virtual void RemoveSprite(OClip* sprite, bool destroy);
+    virtual void Clear(bool destroy);
+    virtual void RemoveFinished(bool destroy);
+    virtual void AddControl(OClipControl* control); // takes ownership
+    virtual void AddSprite(OClip* sprite);          // takes ownership
+    virtual void Tick(int elapsedMs);
+    virtual OClipControl* OnMouseMove(int x, int y);
+    virtual bool OnRButtonDown(int, int) { return false; }
+    virtual bool OnRButtonUp(int, int) { return false; }
+    virtual OClipControl* OnLButtonDown(int x, int y);
+    virtual OClipControl* OnLButtonUp(int x, int y);
+    virtual void OnLButtonDblClk(int, int) {}
+    virtual void OnMouseWheel(int, int, int) {}
+    virtual void OnKeyDown(int key, int modifiers);
+    virtual bool OnKeyUp(int, int) { return false; }
+    virtual void OnControlClick(OClipControl*) {}
+    virtual void OnChar(int ch, int modifiers);
+    virtual void OnChildClosed(OEngine* /*child*/, int /*result*/) {}
+    virtual void OnSpriteRemoved(OClip*) {}
+    virtual void OnSpriteWaypoint(OClip*) {}
+    virtual void OnSpriteArrived(OClip*) {}
+    virtual void Open(OEngine** activeSlot);
+    virtual void Close(int result);
+
+    void SetRect(int x, int y, int width, int height);
+    void CenterInMainWindow();
+    void SortByDepth();
+    void Draw();
+    void SetVisible(OClip* sprite, bool visible);
+
+    const std::vector<OClip*>& Sprites() const { return sprites_; }
+    const std::vector<OClipControl*>& Controls() const { return controls_; }
+    OBitmap* Picture() const { return picture_.get(); }
+    OEngine* WindowUnder() const { return windowUnder_; }
+    OWindow* MainWindow() const { return mainWindow_; }
+
+    int drawMode = kFullRedraw;
+    int backgroundColour = 0;
+    int width;
+    int height;
+    int x;
+    int y;
+    bool blitAfterDraw = true;
+    bool mouseDown = false;
+    bool skipNextDraw = false;
+
+protected:
+    void MarkDirty(const PixelRect& rect);
+    void MarkSpriteDirty(OClip& sprite);
+    bool HasChanged(OClip& sprite);
+    void DrawMoved();
+    void DrawDirty();
+    void DrawSprite(OClip& sprite, const PixelRect* clip);
+    void BlitRect(const PixelRect& rect);
+    void MoveSprite(OClip& sprite, double k);
+
+private:
+    OWindow* mainWindow_;
+    std::vector<OClip*> sprites_;
+    std::vector<OClipControl*> controls_;
+    std::list<PixelRect> dirty_;
+    std::unique_ptr<OBitmap> picture_;
+    OEngine* windowUnder_ = nullptr;
+    OEngine** activeSlot_ = nullptr;
+};
+
+// The one pointer to the active window object.
+OEngine*& ActiveWindow();
+
+} // namespace pelloria

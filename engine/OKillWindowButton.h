@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/OEngine.h"
+
+#include <array>
+
+namespace pelloria {
+
+// The window objects of the game (its screen and every dialog): buttons
+// that burst into particles and act half a second later, floating sparkles
+// in the background, and the drift that carries the particles sideways.
+class OKillWindowButton : public OEngine {
+public:
+    using OEngine::OEngine;
+
+    virtual int AmbientLeft() const { return 0; }
+    virtual int AmbientHeight() const { return height; }
+    virtual int AmbientRate() const { return -1; } // -1: the shared rate
+    virtual void OnButtonCommand(OClipControl* /*control*/) {}
+    virtual void OnExtra() {}
+
+    void Open(OEngine** activeSlot) override;
+    void Close(int result) override;
+    void Tick(int elapsedMs) override;
+    OClipControl* OnLButtonDown(int x, int y) override;
+    void OnControlClick(OClipControl* control) override;
+
+    // Sprites of the dialog's own that are removed and deleted on close.
+    std::array<OClip*, 4> extraSprites{};
+    bool ambientBalls = true; // the game screen has none
+
+    static constexpr int kBurstButtonId = 10;
+    static constexpr int kPendingMs = 500;
+
+protected:
+    OClipControl* pendingButton = nullptr;
+    bool pending = false;
+    int pendingTimer = 0;
+    int driftTimer = 0;
+
+private:
+    void TickAmbient(int elapsedMs);
+    void TickDrift(int elapsedMs);
+};
+
+} // namespace pelloria

@@ -1,0 +1,124 @@
+#include "engine/OMainWindow.h"
+
+#include "engine/DebugLog.h"
+#include "engine/OMusicPlayer.h"
+#include "engine/OSoundPlayer.h"
+#include "engine/ParticleEffects.h"
+#include "persist/Options.h"
+
+#include <vector>
+
+namespace pelloria {
+
+OMainWindow::OMainWindow() {
+    backgroundColour = 0x55CFFD;
+    frameInterval = 10;
+}
+
+bool OMainWindow::OnCreate() { return onCreate ? onCreate() : true; }
+
+void OMainWindow::OnDestroy() {
+    if (OEngine* active = ActiveWindow()) {
+        active->Close(0);
+    }
+    if (onDestroy) {
+        onDestroy();
+    }
+}
+
+void OMainWindow::OnCloseRequest() {
+    closing = true;
+    DebugLog::Instance().WriteSystemInformation();
+    Close();
+}
+
+void OMainWindow::OnActivate() {
+    if (!options) {
+        return;
+    }
+    if (options->musicOn && options->musicVolume != 0) {
+        OMusicPlayer::Instance().Resume();
+    }
+    if (options->soundVolume != -1 && options->musicVolume != -1) {
+        OSoundPlayer::Instance().SetVolume(VolumeToPlayerScale(options->soundVolume));
+        OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options->musicVolume));
+    }
+}
+
+void OMainWindow::OnFrame(int elapsedMs) {
+    if (ParticleEffects* particles = Particles()) {
+        particles->Animate(elapsedMs);
+    }
+    if (!IsForeground()) {
+        OMusicPlayer::Instance().Pause();
+    }
+    if (dragging) {
+        int cursorX = 0, cursorY = 0;
+        GetCursorClientPos(cursorX, cursorY);
+        MoveTo(x + cursorX - dragStartX, y + cursorY - dragStartY, width, height);
+    } else if (OEngine* active = ActiveWindow()) {
+        active->Tick(elapsedMs);
+    }
+}
+
+void OMainWindow::OnPaint() {
+    // The windows under the active one from the bottom up, then the active one.
+    std::vector<OEngine*> chain;
+    for (OEngine* window = ActiveWindow(); window; window = window->WindowUnder()) {
+        chain.push_back(window);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        (*it)->Draw();
+    }
+}
+
+void OMainWindow::OnMouseMove(int mx, int my) {
+    if (OEngine* active = ActiveWindow()) {
+        active->OnMouseMove(mx, my);
+    }
+}
+
+void OMainWindow::OnLButtonDown(int mx, int my) {
+    OClipControl* taken = nullptr;
+    if (OEngine* active = ActiveWindow()) {
+        taken = active->OnLButtonDown(mx, my);
+    }
+    if (!taken && (mx > kDragPanelLeft || my < kDragStripHeight)) {
+        dragging = true;
+        dragStartX = mx;
+        dragStartY = my;
+    }
+}
+
+void OMainWindow::OnLButtonUp(int mx, int my) {
+    dragging = false;
+    if (OEngine* active = ActiveWindow()) {
+        active->OnLButtonUp(mx, my);
+    }
+}
+
+void OMainWindow::OnRButtonUp(int mx, int my) {
+    if (OEngine* active = ActiveWindow()) {
+        active->OnRButtonUp(mx, my);
+    }
+}
+
+void OMainWindow::OnKeyDown(int key, int modifiers) {
+    if (OEngine* active = ActiveWindow()) {
+        active->OnKeyDown(key, modifiers);
+    }
+}
+
+void OMainWindow::OnKeyUp(int key, int modifiers) {
+    if (OEngine* active = ActiveWindow()) {
+        active->OnKeyUp(key, modifiers);
+    }
+}
+
+void OMainWindow::OnChar(int ch, int modifiers) {
+    if (OEngine* active = ActiveWindow()) {
+        active->OnChar(ch, modifiers);
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/OEngine.h"
+#include "engine/OWindow.h"
+
+#include <functional>
+
+namespace pelloria {
+
+struct Options;
+
+// The game's main window: it forwards all input to the active window
+// object, drives each frame (particles first, then the active object), lets
+// the frameless window be dragged by its right-hand panel and top strip, and
+// keeps the music quiet while another window has the focus.
+class OMainWindow : public OWindow {
+public:
+    OMainWindow();
+
+    bool OnCreate() override;
+    void OnDestroy() override;
+    void OnCloseRequest() override;
+    void OnActivate() override;
+    void OnFrame(int elapsedMs) override;
+    void OnPaint() override;
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    void OnKeyDown(int key, int modifiers) override;
+    void OnKeyUp(int key, int modifiers) override;
+    void OnChar(int ch, int modifiers) override;
+
+    // What the game adds: loading at creation, saving at the end.
+    std::function<bool()> onCreate;
+    std::function<void()> onDestroy;
+    // The options whose volumes apply on activation; may be null.
+    Options* options = nullptr;
+
+    bool dragging = false;
+    int dragStartX = 0;
+    int dragStartY = 0;
+
+    // A click no control takes starts a drag here.
+    static constexpr int kDragPanelLeft = 580;
+    static constexpr int kDragStripHeight = 10;
+};
+
+} // namespace pelloria

@@ -1,0 +1,192 @@
+#include "engine/OWindow.h"
+
+#include "platform/Clock.h"
+
+namespace pelloria {
+
+namespace {
+constexpr int kKeyAlt = 0x12;
+constexpr int kKeyF4 = 0x73;
+} // namespace
+
+OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {}
+
+OWindow::~OWindow() = default;
+
+void OWindow::OnCloseRequest() {
+    closing = true;
+    Close();
+}
+
+void OWindow::Show(bool restore) {
+    if (restore) {
+        platform_.Restore();
+    } else {
+        platform_.Minimise();
+    }
+}
+
+bool OWindow::Create(const std::string& windowCaption, int clientWidth, int clientHeight) {
+    width = clientWidth > 0 ? clientWidth : width;
+    height = clientHeight > 0 ? clientHeight : height;
+    screen_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
+    if (!platform_.Create(windowCaption, width, height)) {
+        PlatformWindow::MessageBox("Error", "Can't create window");
+        return false;
+    }
+    caption = windowCaption;
+    platform_.GetPosition(x, y);
+    if (!OnCreate()) {
+        OnDestroy();
+        return false;
+    }
+    return true;
+}
+
+void OWindow::ShowAndUpdate() {
+    platform_.Restore();
+    OnPaint();
+    Present();
+}
+
+int OWindow::Run() {
+    lastFrameTime = TimeMs();
+    running_ = true;
+    while (Step()) {
+    }
+    OnDestroy();
+    return 0;
+}
+
+bool OWindow::Step() {
+    if (!running_) {
+        lastFrameTime = TimeMs();
+        running_ = true;
+    }
+    WindowMessage message;
+    if (!quit_ && platform_.Poll(message)) {
+        Dispatch(message); // a burst of messages is drained before the next frame
+        Present();
+        return !quit_;
+    }
+    if (quit_) {
+        return false;
+    }
+    // Wait for input, but never past the time the next frame is due.
+    const int sinceLast = static_cast<int>(TimeMs() - lastFrameTime);
+    if (idleWait && sinceLast < frameInterval) {
+        platform_.WaitForMessage(frameInterval - sinceLast);
+    }
+    const std::uint32_t now = TimeMs();
+    const int elapsed = static_cast<int>(now - lastFrameTime);
+    if (elapsed >= frameInterval) {
+        lastFrameTime = now;
+        OnFrame(elapsed);
+    }
+    Present();
+    return !quit_;
+}
+
+void OWindow::Dispatch(const WindowMessage& message) {
+    const int key = message.key;
+    const int mods = message.modifiers;
+    switch (message.type) {
+    case WindowMessage::kCloseRequest:
+        if (closing) {
+            quit_ = true;
+        } else {
+            OnCloseRequest();
+        }
+        break;
+    case WindowMessage::kKeyDown:
+        // Alt combinations are the system's keys: only Alt itself and
+        // Alt+F4 reach the game.
+        if ((mods & kModAlt) && key == kKeyF4) {
+            Close();
+        } else if (!(mods & kModAlt) || key == kKeyAlt) {
+            OnKeyDown(key, mods);
+        }
+        break;
+    case WindowMessage::kKeyUp:
+        if (!(mods & kModAlt) || key == kKeyAlt) {
+            OnKeyUp(key, mods);
+        }
+        break;
+    case WindowMessage::kChar: OnChar(static_cast<signed char>(key), mods); break;
+    case WindowMessage::kMouseMove: OnMouseMove(message.x, message.y); break;
+    case WindowMessage::kLButtonDown: OnLButtonDown(message.x, message.y); break;
+    case WindowMessage::kLButtonUp: OnLButtonUp(message.x, message.y); break;
+    case WindowMessage::kLButtonDblClk: OnLButtonDblClk(message.x, message.y); break;
+    case WindowMessage::kRButtonDown: OnRButtonDown(message.x, message.y); break;
+    case WindowMessage::kRButtonUp: OnRButtonUp(message.x, message.y); break;
+    case WindowMessage::kMouseWheel: OnMouseWheel(message.x, message.y, message.wheelDelta); break;
+    case WindowMessage::kActivate: OnActivate(); break;
+    case WindowMessage::kPaint:
+        OnPaint();
+        screenChanged_ = true;
+        break;
+    default: break;
+    }
+}
+
+void OWindow::MoveTo(int newX, int newY, int newWidth, int newHeight) {
+    if (platform_.IsFullScreen()) {
+        return;
+    }
+    x = newX;
+    y = newY;
+    width = newWidth != 0 ? newWidth : width;
+    height = newHeight != 0 ? newHeight : height;
+    platform_.MoveTo(x, y, width, height);
+}
+
+void OWindow::SetCaption(const std::string& text) {
+    caption = text;
+    platform_.SetTitle(caption);
+}
+
+void OWindow::GetScreenSize(int& screenWidth, int& screenHeight) const {
+    platform_.GetScreenSize(screenWidth, screenHeight);
+}
+
+void OWindow::GetCursorClientPos(int& cursorX, int& cursorY) const {
+    platform_.GetCursorClientPos(cursorX, cursorY);
+}
+
+bool OWindow::IsForeground() const { return platform_.IsForeground(); }
+
+void OWindow::Close() {
+    if (closing) {
+        quit_ = true;
+    } else {
+        OnCloseRequest();
+    }
+}
+
+bool OWindow::EnterFullScreen() { return platform_.IsFullScreen() || platform_.SetFullScreen(true); }
+
+void OWindow::LeaveFullScreen() {
+    platform_.SetFullScreen(false);
+    platform_.MoveTo(x, y, width, height);
+}
+
+void OWindow::Blit(const OBitmap& bitmap, int atX, int atY, const PixelRect* rect) {
+    PixelRect source = rect ? *rect : PixelRect{0, 0, bitmap.Width(), bitmap.Height()};
+    screen_->CopyFrom(bitmap, atX + source.left, atY + source.top, &source);
+    screenChanged_ = true;
+}
+
+void OWindow::Invalidate(const PixelRect*) {
+    OnPaint();
+    screenChanged_ = true;
+    Present();
+}
+
+void OWindow::Present() {
+    if (screenChanged_) {
+        platform_.Present(screen_->PixelPointer(), screen_->Stride());
+        screenChanged_ = false;
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/OBitmap.h"
+#include "platform/PlatformWindow.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace pelloria {
+
+// The game's native window: the message and frame loop, the window's
+// messages as virtual calls, full screen, and the picture it shows. The game
+// always sees an 800 x 600 client area.
+class OWindow {
+public:
+    OWindow();
+    virtual ~OWindow();
+    OWindow(const OWindow&) = delete;
+    OWindow& operator=(const OWindow&) = delete;
+
+    virtual bool OnCreate() { return true; }
+    virtual void OnDestroy() {}
+    virtual void OnCloseRequest();
+    virtual void OnActivate() {}
+    virtual void OnFrame(int /*elapsedMs*/) {}
+    virtual void OnPaint() {}
+    virtual void OnMouseMove(int /*x*/, int /*y*/) {}
+    virtual void OnLButtonDown(int /*x*/, int /*y*/) {}
+    virtual void OnRButtonDown(int /*x*/, int /*y*/) {}
+    virtual void OnLButtonUp(int /*x*/, int /*y*/) {}
+    virtual void OnRButtonUp(int /*x*/, int /*y*/) {}
+    virtual void OnLButtonDblClk(int /*x*/, int /*y*/) {}
+    virtual void OnMouseWheel(int /*x*/, int /*y*/, int /*delta*/) {}
+    virtual void OnKeyDown(int /*key*/, int /*modifiers*/) {}
+    virtual void OnKeyUp(int /*key*/, int /*modifiers*/) {}
+    virtual void OnChar(int /*ch*/, int /*modifiers*/) {}
+    virtual void OnSize() {}
+    virtual void OnCommand(int /*target*/) {}
+    virtual void Show(bool restore); // restore, or minimise
+
+    // Creates the window and calls OnCreate; false (after OnDestroy) when
+    // that fails.
+    bool Create(const std::string& caption, int width, int height);
+    // Runs until the window closes; then OnDestroy. Returns the exit code.
+    int Run();
+    // One pass of the loop: a message if one waits, else the idle wait and
+    // a frame when one is due. False once the window has closed.
+    bool Step();
+    void ShowAndUpdate();
+
+    void SetFrameInterval(int milliseconds) { frameInterval = milliseconds; }
+    void MoveTo(int x, int y, int width, int height);
+    void SetCaption(const std::string& caption);
+    void GetScreenSize(int& width, int& height) const;
+    void GetCursorClientPos(int& x, int& y) const;
+    bool IsForeground() const;
+    // With closing set the window closes; otherwise OnCloseRequest decides.
+    void Close();
+    bool EnterFullScreen();
+    void LeaveFullScreen();
+    bool IsFullScreen() const { return platform_.IsFullScreen(); }
+    // Copies a picture (or a rectangle of it) to the window at (x, y).
+    void Blit(const OBitmap& bitmap, int x, int y, const PixelRect* rect = nullptr);
+    // Redraws at once (the whole window when no rectangle is given).
+    void Invalidate(const PixelRect* rect = nullptr);
+    // What the window shows now.
+    const OBitmap& Screen() const { return *screen_; }
+    PlatformWindow& Platform() { return platform_; }
+
+    int width = 800;
+    int height = 600;
+    int x = 0;
+    int y = 0;
+    std::string caption;
+    int backgroundColour = 0xFFFFFF;
+    bool idleWait = true;
+    int frameInterval = 100;
+    bool closing = false;
+    std::uint32_t lastFrameTime = 0;
+
+protected:
+    void Dispatch(const WindowMessage& message);
+
+private:
+    void Present();
+
+    PlatformWindow platform_;
+    std::unique_ptr<OBitmap> screen_;
+    bool screenChanged_ = false;
+    bool quit_ = false;
+    bool running_ = false;
+};
+
+} // namespace pelloria

@@ -1,0 +1,241 @@
+#include "field/SmallBalls.h"
+
+#include "engine/OEngine.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+namespace {
+
+constexpr double kFadeStartY = 570.0;
+constexpr double kGoneY = 590.0;
+constexpr double kGravity = 0.05;
+constexpr double kFastestFall = 2.0;
+constexpr double kFastestDrift = 0.5;
+constexpr double kParticleDepth = -1000000.0;
+
+} // namespace
+
+AKillBall::AKillBall(const OClip& picture, SmallBalls* manager) : OClip(picture), manager_(manager) {}
+
+AKillBall::~AKillBall() {
+    if (manager_) {
+        manager_->Forget(this); // the host may delete a particle at any time
+    }
+}
+
+void AKillBall::SetTransparency(int transparency) {
+    transparency_ = std::clamp(transparency, 0, 255);
+    for (const auto& frame : Frames()) {
+        frame->transparencyOffset = transparency_;
+    }
+    for (const auto& sequence : SubClips()) {
+        for (const auto& frame : sequence->Frames()) {
+            frame->transparencyOffset = transparency_;
+        }
+    }
+}
+
+void AKillBall::Animate(int elapsedMs) {
+    vx = std::clamp(vx + HorizontalDrift(), -kFastestDrift, kFastestDrift);
+    vy = std::min(vy + kGravity, kFastestFall);
+    OClip::Animate(elapsedMs);
+}
+
+SmallBalls::SmallBalls()
+    : blocks_{{{{3, 3, 3, 4, 7, 9}, {2.0, 0.05, 0.1}, {4, 5}},
+               {{2, 2, 2, 3, 7, 9}, {1.5, 0.05, 0.1}, {4, 5}},
+               {{6, 6, 5, 6, 2, 2}, {0.5, 0.05, 0.1}, {2, 3}},
+               {{2, 2, 2, 3, 6, 8}, {0.8, 0.05, 0.1}, {2, 3}},
+               {{6, 6, 5, 6, 2, 1}, {0.5, 0.05, 0.1}, {1, 2}}}} {}
+
+SmallBalls::~SmallBalls() {
+    for (AKillBall* particle : particles_) {
+        particle->manager_ = nullptr;
+    }
+}
+
+// The effects draw from a generator of their own (the game's kind), so
+// that the game's sequence does not depend on what was on screen.
+int SmallBalls::Random() {
+    randomState_ = randomState_ * 214013u + 2531011u;
+    return static_cast<int>((randomState_ >> 16) & 0x7FFF);
+}
+
+void SmallBalls::Forget(AKillBall* particle) {
+    particles_.erase(std::remove(particles_.begin(), particles_.end(), particle), particles_.end());
+}
+
+void SmallBalls::Explode(OEngine* host, int x, int y, int colour, int mode, int transparency,
+                         double vx0, double vy0) {
+    if (!host || particles_.size() >= kMostParticles) {
+        return;
+    }
+    const Block& b1 = blocks_[0];
+    const Block& b2 = blocks_[1];
+    const Block& b3 = blocks_[2];
+    const Block& b4 = blocks_[3];
+    const Block& b5 = blocks_[4];
+    int start = 2, count = 0, grow1 = 0, grow2 = 0, shrink1 = 0, shrink2 = 0, type = 0;
+    double rate = 0;
+    switch (mode) {
+    case 0:
+        start = Rnd(b4.a[0], b4.a[1]), count = Rnd(1, 3), grow1 = Rnd(b4.a[2], b4.a[3]);
+        grow2 = Rnd(b4.a[4], b4.a[4]), rate = b4.d[1] / 10 + U() * b4.d[2], type = 7;
+        break;
+    case 2:
+        start = 2, count = Rnd(2, 5), grow1 = Rnd(b4.a[2], b4.a[3]), grow2 = b4.a[4];
+        rate = b4.d[1] + U() * b4.d[2], type = 7;
+        break;
+    case 4:
+        start = Rnd(b5.a[0], b5.a[1]), count = Rnd(b5.q[0], b5.q[1]);
+        shrink1 = Rnd(b5.a[2], b5.a[3]), shrink2 = b5.a[4], rate = b5.d[1] + U() * b5.d[2], type = 9;
+        break;
+    case 5:
+        start = Rnd(b1.a[0], b1.a[1] + 2), count = Rnd(b1.q[0], b1.q[1]), grow1 = Rnd(b1.a[2], b1.a[3]);
+        grow2 = Rnd(b1.a[4], b1.a[4] + 2), rate = b1.d[1] + U() * (b1.d[2] + 2.0), type = 1;
+        break;
+    case 6:
+        start = Rnd(b1.a[0], b1.a[1]), count = Rnd(b1.q[0], b1.q[1]), grow1 = Rnd(b1.a[2], b1.a[3]);
+        grow2 = b1.a[4], rate = b1.d[1] + U() * b1.d[2], type = 1;
+        break;
+    case 7:
+        start = Rnd(b2.a[0], b2.a[1]), count = Rnd(b2.q[0], b2.q[1]), grow1 = Rnd(b2.a[2], b2.a[3]);
+        grow2 = b2.a[4], rate = b2.d[1] + U() * b2.d[2], type = 3;
+        break;
+    case 8:
+        start = Rnd(b3.a[0], b3.a[1]), count = Rnd(b3.q[0], b3.q[1]);
+        shrink1 = Rnd(b3.a[2], b3.a[3]), shrink2 = b3.a[4], rate = b3.d[1] + U() * b3.d[2], type = 5;
+        break;
+    default:
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        grow2 = std::max(grow2, grow1);
+        shrink2 = std::min(shrink2, shrink1);
+        if (colour < 0 || colour > 7 || !pictures_[colour]) {
+            continue;
+        }
+        const int sx = Sign();
+        const int sy = Sign();
+        double vx = 0, vy = 0;
+        switch (mode) {
+        case 0: vx = 2 * sx * U() * b4.d[0], vy = 2 * sy * U() * b4.d[0]; break;
+        case 2: vx = 4 * sx * U() * b4.d[0], vy = 3 * sy * U() * b4.d[0]; break;
+        case 4: vx = sx * U() * b5.d[0], vy = sy * U() * b5.d[0]; break;
+        case 5: vx = sx * U() * b1.d[0] + 1.0, vy = sy * U() * b1.d[0] + 1.0; break;
+        case 6: vx = sx * U() * b1.d[0], vy = sy * U() * b1.d[0]; break;
+        case 7: vx = sx * U() * b2.d[0], vy = sy * U() * b2.d[0]; break;
+        default: vx = sx * U() * b3.d[0], vy = sy * U() * b3.d[0]; break;
+        }
+        auto* particle = new AKillBall(*pictures_[colour], this);
+        particle->SetTransparency(mode == 5 ? 128 : transparency);
+        particle->fade = particle->Transparency();
+        // Mode 0's sparkles fade by a fifth of 1..3 per tick, kept as a fraction.
+        particle->fadeStep = mode == 0 ? (Random() % 3 + 1) / 5.0 : Random() % 3 + 1;
+        particle->growEnd1 = grow1, particle->growEnd2 = grow2;
+        particle->shrinkEnd1 = shrink1, particle->shrinkEnd2 = shrink2;
+        particle->type = type;
+        particle->vx = vx + vx0;
+        particle->vy = vy + vy0;
+        particle->frameRate = rate;
+        particle->colour = colour;
+        if ((mode == 6 || mode == 7 || mode == 8) && transparency == 0 &&
+            Rnd(0, 100) < randomColourChance_) {
+            particle->colour = Rnd(0, 5);
+        }
+        particle->host = host;
+        particle->stopped = true; // the manager steps the frames
+        particle->x = x;
+        particle->y = y;
+        particle->z = kParticleDepth;
+        particle->subPixel = true;
+        particle->SetFrame(start, -1);
+        particles_.push_back(particle);
+        host->AddSprite(particle);
+        if (std::find(host->Sprites().begin(), host->Sprites().end(), particle) ==
+            host->Sprites().end()) {
+            delete particle; // a picture without frames: the host refused it
+        }
+    }
+}
+
+void SmallBalls::ClearParticles() {
+    for (AKillBall* particle : particles_) {
+        particle->lifetime = 0;
+    }
+    particles_.clear();
+}
+
+void SmallBalls::Finish(AKillBall& particle) {
+    particle.lifetime = 0;
+    Forget(&particle);
+}
+
+void SmallBalls::Step(AKillBall& particle, bool forward) {
+    particle.frameAccumulator += particle.frameRate * 1.0;
+    const int steps = static_cast<int>(particle.frameAccumulator);
+    particle.frameAccumulator -= steps;
+    particle.SetFrame(particle.currentFrame + (forward ? steps : -steps), -1);
+}
+
+void SmallBalls::Animate(int) {
+    const std::vector<AKillBall*> live = particles_; // bursts add to the list
+    for (AKillBall* particle : live) {
+        if (std::find(particles_.begin(), particles_.end(), particle) == particles_.end()) {
+            continue;
+        }
+        AKillBall& p = *particle;
+        if (p.y > kFadeStartY) {
+            p.fade = std::min(255.0, static_cast<double>(static_cast<int>(p.fade + (kGoneY - p.y) * 5)));
+        }
+        if (p.fade >= 255.0 || p.y >= kGoneY) {
+            p.SetTransparency(static_cast<int>(p.fade));
+            Finish(p);
+            continue;
+        }
+        p.fade = std::min(255.0, p.fade + p.fadeStep);
+        p.SetTransparency(static_cast<int>(p.fade));
+        switch (p.type) {
+        case 7:
+            if (p.currentFrame < p.growEnd1) {
+                Step(p, true);
+            } else {
+                p.type = 8;
+            }
+            break;
+        case 8:
+        case 1:
+        case 3:
+            if (p.currentFrame < p.growEnd2) {
+                Step(p, true);
+            } else {
+                const int mode = p.type == 8 ? 4 : (p.type == 1 ? 7 : 8);
+                Finish(p);
+                Explode(p.host, static_cast<int>(p.x), static_cast<int>(p.y), p.colour, mode,
+                        p.Transparency(), p.vx, p.vy);
+            }
+            break;
+        case 9:
+            if (p.currentFrame > p.shrinkEnd1) {
+                Step(p, false);
+            } else {
+                p.type = 10;
+            }
+            break;
+        case 10:
+        case 5:
+            if (p.currentFrame > p.shrinkEnd2) {
+                Step(p, false);
+            } else {
+                Finish(p);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,333 @@
+#include "platform/PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pelloria {
+
+namespace {
+
+// Windows virtual-key codes for the keys the game and its fields use.
+int VirtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return 'A' + (key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return '0' + (key - SDLK_0);
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return 0x70 + (key - SDLK_F1);
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        return 0x61 + (key - SDLK_KP_1);
+    }
+    switch (key) {
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_TAB: return 0x09;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT: case SDLK_RALT: return 0x12;
+    case SDLK_PAUSE: return 0x13;
+    case SDLK_ESCAPE: return 0x1B;
+    case SDLK_SPACE: return 0x20;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_END: return 0x23;
+    case SDLK_HOME: return 0x24;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_KP_0: return 0x60;
+    default: return 0;
+    }
+}
+
+// The character messages that keys give besides typed text.
+int ControlCharacter(int virtualKey) {
+    switch (virtualKey) {
+    case 0x08: case 0x09: case 0x0D: case 0x1B: return virtualKey;
+    default: return 0;
+    }
+}
+
+// Typed text arrives as UTF-8; the game takes bytes of the Western code page.
+int WesternByte(const char* utf8) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+    if (bytes[0] < 0x80) {
+        return bytes[0];
+    }
+    if ((bytes[0] & 0xE0) == 0xC0 && (bytes[1] & 0xC0) == 0x80) {
+        const int code = (bytes[0] & 0x1F) << 6 | (bytes[1] & 0x3F);
+        return code >= 0xA0 && code <= 0xFF ? code : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+PlatformWindow::PlatformWindow() = default;
+
+PlatformWindow::~PlatformWindow() {
+    if (texture_) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool PlatformWindow::Create(const std::string& title, int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    SDL_Rect desktop{0, 0, width, height};
+    SDL_GetDisplayUsableBounds(0, &desktop);
+    scale_ = std::max(1, std::min(desktop.w * 9 / 10 / width, desktop.h * 9 / 10 / height));
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width * scale_, height * scale_,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    texture_ = renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height)
+                         : nullptr;
+    if (!texture_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_StartTextInput();
+    return true;
+}
+
+void PlatformWindow::MapToPicture(int windowX, int windowY, int& x, int& y) const {
+    int outputWidth = width_ * scale_;
+    int outputHeight = height_ * scale_;
+    if (window_) {
+        SDL_GetWindowSize(window_, &outputWidth, &outputHeight);
+    }
+    // The picture fills the window at a whole scale, or is letterboxed.
+    const double scale = std::min(static_cast<double>(outputWidth) / width_,
+                                  static_cast<double>(outputHeight) / height_);
+    const double left = (outputWidth - width_ * scale) / 2;
+    const double top = (outputHeight - height_ * scale) / 2;
+    x = static_cast<int>((windowX - left) / scale);
+    y = static_cast<int>((windowY - top) / scale);
+}
+
+int PlatformWindow::Modifiers() const {
+    const SDL_Keymod mod = SDL_GetModState();
+    return ((mod & KMOD_SHIFT) ? kModShift : 0) | ((mod & KMOD_CTRL) ? kModCtrl : 0) |
+           ((mod & KMOD_ALT) ? kModAlt : 0);
+}
+
+bool PlatformWindow::Translate(const void* raw, WindowMessage& message) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    message = WindowMessage{};
+    message.modifiers = Modifiers();
+    switch (event.type) {
+    case SDL_QUIT:
+        message.type = WindowMessage::kCloseRequest;
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: message.type = WindowMessage::kCloseRequest; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: message.type = WindowMessage::kActivate; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: message.type = WindowMessage::kDeactivate; return true;
+        case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            message.type = WindowMessage::kPaint;
+            return true;
+        default: return false;
+        }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        message.key = VirtualKey(event.key.keysym.sym);
+        if (message.key == 0) {
+            return false;
+        }
+        message.type = event.type == SDL_KEYDOWN ? WindowMessage::kKeyDown : WindowMessage::kKeyUp;
+        return true;
+    case SDL_TEXTINPUT:
+        message.key = WesternByte(event.text.text);
+        message.type = WindowMessage::kChar;
+        return message.key != 0;
+    case SDL_MOUSEMOTION:
+        message.type = WindowMessage::kMouseMove;
+        MapToPicture(event.motion.x, event.motion.y, message.x, message.y);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        MapToPicture(event.button.x, event.button.y, message.x, message.y);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            message.type = !down ? WindowMessage::kLButtonUp
+                                 : (event.button.clicks == 2 ? WindowMessage::kLButtonDblClk
+                                                             : WindowMessage::kLButtonDown);
+            return true;
+        }
+        if (event.button.button == SDL_BUTTON_RIGHT) {
+            message.type = down ? WindowMessage::kRButtonDown : WindowMessage::kRButtonUp;
+            return true;
+        }
+        return false;
+    }
+    case SDL_MOUSEWHEEL: {
+        message.type = WindowMessage::kMouseWheel;
+        message.wheelDelta = event.wheel.y * 120;
+        int mouseX = 0, mouseY = 0;
+        SDL_GetMouseState(&mouseX, &mouseY);
+        MapToPicture(mouseX, mouseY, message.x, message.y);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool PlatformWindow::Poll(WindowMessage& message) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (Translate(&event, message)) {
+            // Keys that also give a character message, as Windows does.
+            if (message.type == WindowMessage::kKeyDown && ControlCharacter(message.key)) {
+                SDL_Event character{};
+                character.type = SDL_USEREVENT;
+                character.user.code = ControlCharacter(message.key);
+                SDL_PeepEvents(&character, 1, SDL_ADDEVENT, 0, 0);
+            }
+            return true;
+        }
+        if (event.type == SDL_USEREVENT) {
+            message = WindowMessage{};
+            message.type = WindowMessage::kChar;
+            message.key = event.user.code;
+            message.modifiers = Modifiers();
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlatformWindow::WaitForMessage(int milliseconds) {
+    if (milliseconds > 0) {
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
+}
+
+void PlatformWindow::Present(const std::uint8_t* pixels, int stride) {
+    if (!texture_) {
+        return;
+    }
+    SDL_UpdateTexture(texture_, nullptr, pixels, stride);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const double scale = std::min(static_cast<double>(outputWidth) / width_,
+                                  static_cast<double>(outputHeight) / height_);
+    const SDL_Rect target{static_cast<int>((outputWidth - width_ * scale) / 2),
+                          static_cast<int>((outputHeight - height_ * scale) / 2),
+                          static_cast<int>(width_ * scale), static_cast<int>(height_ * scale)};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+void PlatformWindow::SetTitle(const std::string& title) {
+    if (window_) {
+        SDL_SetWindowTitle(window_, title.c_str());
+    }
+}
+
+void PlatformWindow::MoveTo(int x, int y, int width, int height) {
+    if (!window_ || fullScreen_) {
+        return;
+    }
+    SDL_SetWindowSize(window_, width * scale_, height * scale_);
+    SDL_SetWindowPosition(window_, x, y);
+}
+
+void PlatformWindow::GetPosition(int& x, int& y) const {
+    x = y = 0;
+    if (window_) {
+        SDL_GetWindowPosition(window_, &x, &y);
+    }
+}
+
+void PlatformWindow::Minimise() {
+    if (window_) {
+        SDL_MinimizeWindow(window_);
+    }
+}
+
+void PlatformWindow::Restore() {
+    if (window_) {
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+}
+
+bool PlatformWindow::SetFullScreen(bool on) {
+    // Desktop full screen: the display mode is never changed.
+    if (!window_ || SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return false;
+    }
+    fullScreen_ = on;
+    return true;
+}
+
+bool PlatformWindow::IsForeground() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void PlatformWindow::GetScreenSize(int& width, int& height) const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        width = mode.w;
+        height = mode.h;
+    } else {
+        width = width_;
+        height = height_;
+    }
+}
+
+void PlatformWindow::GetCursorClientPos(int& x, int& y) const {
+    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    GetPosition(windowX, windowY);
+    MapToPicture(globalX - windowX, globalY - windowY, x, y);
+}
+
+std::string PlatformWindow::ClipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void PlatformWindow::MessageBox(const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
+} // namespace pelloria

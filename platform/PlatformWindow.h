@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+// The one native window of the game over SDL: it shows an 800 x 600 picture
+// scaled to the desktop, and turns SDL's events into the messages the game
+// handles, with Windows key codes and modifier bits (1 Shift, 2 Ctrl, 4 Alt).
+
+namespace pelloria {
+
+struct WindowMessage {
+    enum Type {
+        kNone,
+        kCloseRequest, // the window manager's close button or Alt+F4
+        kKeyDown,
+        kKeyUp,
+        kChar,
+        kMouseMove,
+        kLButtonDown,
+        kLButtonUp,
+        kLButtonDblClk,
+        kRButtonDown,
+        kRButtonUp,
+        kMouseWheel,
+        kActivate,
+        kDeactivate,
+        kPaint,
+    };
+    Type type = kNone;
+    int key = 0;       // Windows virtual-key code, or the character for kChar
+    int modifiers = 0; // 1 Shift, 2 Ctrl, 4 Alt
+    int x = 0;         // client pixels of the 800 x 600 picture
+    int y = 0;
+    int wheelDelta = 0; // 120 per notch, upwards positive
+};
+
+inline constexpr int kModShift = 1;
+inline constexpr int kModCtrl = 2;
+inline constexpr int kModAlt = 4;
+
+class PlatformWindow {
+public:
+    PlatformWindow();
+    ~PlatformWindow();
+    PlatformWindow(const PlatformWindow&) = delete;
+    PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+    // A frameless window showing a width x height picture, at the largest
+    // whole-number scale that fits in 90 % of the desktop.
+    bool Create(const std::string& title, int width, int height);
+    bool IsOpen() const { return window_ != nullptr; }
+
+    bool Poll(WindowMessage& message);
+    void WaitForMessage(int milliseconds); // returns early when one arrives
+    // Shows a picture: rows from the top, blue-green-red, `stride` bytes apart.
+    void Present(const std::uint8_t* pixels, int stride);
+
+    void SetTitle(const std::string& title);
+    void MoveTo(int x, int y, int width, int height); // screen position; size in picture pixels
+    void GetPosition(int& x, int& y) const;
+    void Minimise();
+    void Restore();
+    bool SetFullScreen(bool on);
+    bool IsFullScreen() const { return fullScreen_; }
+    bool IsForeground() const;
+    void GetScreenSize(int& width, int& height) const;
+    void GetCursorClientPos(int& x, int& y) const; // in picture pixels
+    int Scale() const { return scale_; }
+
+    static std::string ClipboardText();
+    // A message box, with the same text on standard error.
+    static void MessageBox(const std::string& title, const std::string& text);
+
+private:
+    void MapToPicture(int windowX, int windowY, int& x, int& y) const;
+    int Modifiers() const;
+    bool Translate(const void* sdlEvent, WindowMessage& message);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int scale_ = 1;
+    bool fullScreen_ = false;
+};
+
+} // namespace pelloria

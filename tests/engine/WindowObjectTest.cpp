@@ -1,0 +1,157 @@
+#include "WindowHarness.h"
+
+#include "engine/OClipEdit.h"
+#include "engine/OKillWindowButton.h"
+
+namespace pelloria {
+namespace {
+
+using testing::MakeClip;
+using testing::WindowHarness;
+
+class Screen : public OKillWindowButton {
+public:
+    explicit Screen(OWindow* window, int w = 200, int h = 100)
+        : OKillWindowButton(window, 0, 0, w, h) {
+        ambientBalls = false;
+    }
+    void OnButtonCommand(OClipControl* control) override { commands.push_back(control->id); }
+    void OnSpriteArrived(OClip*) override { ++arrivals; }
+    std::vector<int> commands;
+    int arrivals = 0;
+};
+
+TEST(WindowObject, MotionScalesWithElapsedTimeUpToFive) {
+    WindowHarness h;
+    Screen screen(&h.window);
+    auto* sprite = MakeClip(new OClip, 4, 4, {0xFF0000});
+    sprite->vx = 1.0;
+    screen.AddSprite(sprite);
+    screen.Open(&ActiveWindow());
+    screen.Tick(9); // below the 10 ms unit: no motion
+    EXPECT_EQ(sprite->x, 0.0);
+    screen.Tick(25);
+    EXPECT_EQ(sprite->x, 2.0);
+    screen.Tick(1000); // capped at five units
+    EXPECT_EQ(sprite->x, 7.0);
+
+    sprite->vx = 0;
+    sprite->path = {{20, 0, 0, 4.0}, {20, 8, 0, 4.0}};
+    for (int i = 0; i < 10; ++i) {
+        screen.Tick(10);
+    }
+    EXPECT_EQ(sprite->x, 20.0);
+    EXPECT_EQ(sprite->y, 8.0);
+    EXPECT_EQ(screen.arrivals, 1);
+    screen.Close(0);
+}
+
+TEST(WindowObject, FinishedSpritesGoInTheSameTickWithoutSkippingTheNext) {
+    WindowHarness h;
+    Screen screen(&h.window);
+    auto* first = MakeClip(new OClip, 2, 2, {0x00FF00});
+    auto* second = MakeClip(new OClip, 2, 2, {0x0000FF});
+    first->lifetime = 10;
+    second->vx = 1;
+    screen.AddSprite(first);
+    screen.AddSprite(second);
+    screen.Open(&ActiveWindow());
+    screen.Tick(10);
+    ASSERT_EQ(screen.Sprites().size(), 1u);
+    EXPECT_EQ(screen.Sprites()[0], second);
+    EXPECT_EQ(second->x, 1.0); // it still moved in that tick
+    screen.Close(0);
+}
+
+TEST(WindowObject, DirtyRectanglesDrawWhatAFullRedrawDraws) {
+    WindowHarness h;
+    for (int mode : {OEngine::kEraseAndDraw, OEngine::kDirtyRectangles}) {
+        Screen screen(&h.window, 120, 80);
+        screen.backgroundColour = 0x203040;
+        screen.drawMode = mode;
+        auto* mover = MakeClip(new OClip, 8, 8, {0xFF8000}, true);
+        auto* still = MakeClip(new OClip, 10, 10, {0x00A0FF});
+        still->x = 50, still->y = 30;
+        mover->vx = 3, mover->vy = 1;
+        mover->subPixel = true;
+        screen.AddSprite(mover);
+        screen.AddSprite(still);
+        screen.Open(&ActiveWindow());
+        for (int i = 0; i < 20; ++i) {
+            screen.Tick(10);
+        }
+        const RgbImage partial = screen.Picture()->ToImage();
+        screen.Draw();
+        EXPECT_EQ(partial.pixels, screen.Picture()->ToImage().pixels) << "mode " << mode;
+        // What the window shows matches the picture too.
+        for (int y = 0; y < 80; y += 7) {
+            for (int x = 0; x < 120; x += 7) {
+                ASSERT_EQ(h.window.Screen().PixelAt(x, y), screen.Picture()->PixelAt(x, y));
+            }
+        }
+        screen.Close(0);
+    }
+}
+
+TEST(WindowObject, TabMovesTheFocusAndPastingTypes) {
+    WindowHarness h;
+    Screen screen(&h.window, 300, 100);
+    auto* name = MakeClip(new OClipEdit, 100, 20, {0xFFFFFF, 0xEEEEEE, 0xDDDDDD});
+    auto* code = MakeClip(new OClipEdit, 100, 20, {0xFFFFFF});
+    auto* ok = MakeClip(new OClipButton, 40, 20, {0x00FF00, 0x008000, 0x80FF80});
+    code->y = 30, ok->y = 60;
+    screen.AddControl(name);
+    screen.AddControl(code);
+    screen.AddControl(ok);
+    screen.Open(&ActiveWindow());
+    screen.OnKeyDown(0x09, 0); // nothing focused: nothing happens
+    EXPECT_FALSE(name->focused || code->focused);
+
+    WindowHarness::Click(10, 5);
+    h.Frame();
+    EXPECT_TRUE(name->focused);
+    WindowHarness::Type("Ann");
+    h.Frame();
+    EXPECT_EQ(name->Text(), "Ann");
+    screen.OnKeyDown(0x09, 0);
+    EXPECT_FALSE(name->focused);
+    EXPECT_TRUE(code->focused);
+    screen.OnKeyDown(0x09, 0); // to the button: highlighted, not focused
+    EXPECT_FALSE(code->focused);
+    EXPECT_FALSE(ok->focused);
+    EXPECT_TRUE(ok->highlighted);
+    EXPECT_EQ(ok->currentSequence, 2);
+
+    code->SetFocus(true);
+    SDL_SetClipboardText("12ab");
+    screen.OnKeyDown(0x56, kModCtrl);
+    EXPECT_EQ(code->Text(), "12ab");
+    screen.Close(0);
+}
+
+TEST(WindowObject, BurstButtonsActHalfASecondAfterTheClick) {
+    WindowHarness h;
+    Screen screen(&h.window);
+    auto* burst = MakeClip(new OClipButton, 40, 20, {0x00FF00});
+    burst->id = 12;
+    auto* plain = MakeClip(new OClipButton, 40, 20, {0x0000FF});
+    plain->id = 3;
+    plain->y = 50;
+    screen.AddControl(burst);
+    screen.AddControl(plain);
+    screen.Open(&ActiveWindow());
+    WindowHarness::Click(10, 10);
+    h.Frame();
+    EXPECT_FALSE(burst->visible);
+    EXPECT_TRUE(screen.commands.empty());
+    h.Frames(50);
+    EXPECT_EQ(screen.commands, (std::vector<int>{12}));
+    EXPECT_TRUE(burst->visible);
+    WindowHarness::Click(10, 55);
+    h.Frame();
+    EXPECT_EQ(screen.commands, (std::vector<int>{12, 3})); // plain buttons act at once
+    screen.Close(0);
+}
+
+} // namespace
+} // namespace pelloria
