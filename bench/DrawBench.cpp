@@ -73,3 +73,49 @@ BENCHMARK(BM_Memcpy800x600)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace pelloria
+
+#include "engine/ClpFile.h"
+#include "engine/OEngine.h"
+
+namespace pelloria {
+namespace {
+
+// A board's worth of still balls and one that moves: the dirty-rectangle
+// mode redraws what the moving one touched, the full mode everything.
+void DirtyOrFull(benchmark::State& state, int mode) {
+    ClpFile file;
+    ClpImage ball;
+    ball.recordWidth = ball.pixels.width = 32;
+    ball.recordHeight = ball.pixels.height = 32;
+    ball.pixels.pixels.assign(32 * 32 * 3, 0x80);
+    ball.mask.assign(32 * 32, 0);
+    file.images.push_back(ball);
+    OClip picture;
+    picture.LoadFromMemory(WriteClp(file));
+    OEngine screen(nullptr, 0, 0, 800, 600);
+    screen.drawMode = mode;
+    for (int cell = 0; cell < 272; ++cell) {
+        auto* still = new OClip(picture);
+        still->x = (cell % 17) * 32 + 9;
+        still->y = (cell / 17) * 32 + 9;
+        screen.AddSprite(still);
+    }
+    auto* mover = new OClip(picture);
+    mover->x = 600, mover->y = 100, mover->vx = 1;
+    screen.AddSprite(mover);
+    screen.Open(nullptr);
+    for (auto _ : state) {
+        if (mover->x > 760 || mover->x < 590) {
+            mover->vx = -mover->vx;
+        }
+        screen.Tick(10);
+        benchmark::DoNotOptimize(screen.Picture()->PixelPointer());
+    }
+}
+void BM_TickOneMovingSpriteDirty(benchmark::State& state) { DirtyOrFull(state, OEngine::kDirtyRectangles); }
+void BM_TickOneMovingSpriteFullRedraw(benchmark::State& state) { DirtyOrFull(state, OEngine::kFullRedraw); }
+BENCHMARK(BM_TickOneMovingSpriteDirty)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickOneMovingSpriteFullRedraw)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace pelloria

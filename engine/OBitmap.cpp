@@ -97,13 +97,19 @@ void OBitmap::Fill(const PixelRect* rect) {
     const int top = rect ? std::max(rect->top, 0) : 0;
     const int right = rect ? std::min(rect->right, width_) : width_;
     const int bottom = rect ? std::min(rect->bottom, height_) : height_;
-    for (int y = top; y < bottom; ++y) {
-        std::uint8_t* pixel = RowAt(y) + left * 3;
-        for (int x = left; x < right; ++x, pixel += 3) {
-            pixel[0] = static_cast<std::uint8_t>(fillColour);
-            pixel[1] = static_cast<std::uint8_t>(fillColour >> 8);
-            pixel[2] = static_cast<std::uint8_t>(fillColour >> 16);
-        }
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    // One row pixel by pixel, the others copied from it.
+    std::uint8_t* first = RowAt(top) + left * 3;
+    for (int x = left; x < right; ++x) {
+        first[(x - left) * 3] = static_cast<std::uint8_t>(fillColour);
+        first[(x - left) * 3 + 1] = static_cast<std::uint8_t>(fillColour >> 8);
+        first[(x - left) * 3 + 2] = static_cast<std::uint8_t>(fillColour >> 16);
+    }
+    const std::size_t bytes = static_cast<std::size_t>(right - left) * 3;
+    for (int y = top + 1; y < bottom; ++y) {
+        std::memcpy(RowAt(y) + left * 3, first, bytes);
     }
 }
 

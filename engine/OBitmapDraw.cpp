@@ -84,8 +84,19 @@ void OBitmap::DrawKeyed(const OBitmap* source, int x, int y, const PixelRect* re
         if (mask) {
             const std::uint8_t* m =
                 mask + static_cast<std::size_t>(span.sourceY + row) * source->Width() + span.sourceX;
-            for (int i = 0; i < span.width; ++i, in += 3, out += 3) {
-                PutMasked(out, in, m[i] + offset);
+            for (int i = 0; i < span.width;) {
+                // Runs of opaque pixels are copied whole, transparent ones skipped.
+                if (m[i] + offset <= 0) {
+                    int run = i + 1;
+                    while (run < span.width && m[run] + offset <= 0) {
+                        ++run;
+                    }
+                    std::memcpy(out + i * 3, in + i * 3, static_cast<std::size_t>(run - i) * 3);
+                    i = run;
+                } else {
+                    PutMasked(out + i * 3, in + i * 3, m[i] + offset);
+                    ++i;
+                }
             }
             continue;
         }

@@ -1,6 +1,12 @@
 #include "engine/OWindow.h"
 
 #include "platform/Clock.h"
+#include "platform/PngCodec.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 namespace pelloria {
 
@@ -9,7 +15,15 @@ constexpr int kKeyAlt = 0x12;
 constexpr int kKeyF4 = 0x73;
 } // namespace
 
-OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {}
+OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
+    if (const char* folder = std::getenv("PELLORIA_FRAMES_DIR")) {
+        framesFolder_ = folder;
+        std::error_code error;
+        std::filesystem::create_directories(framesFolder_, error);
+    }
+    const char* showTime = std::getenv("PELLORIA_SHOW_FRAME_TIME");
+    showFrameTime_ = showTime && *showTime && *showTime != '0';
+}
 
 OWindow::~OWindow() = default;
 
@@ -36,6 +50,7 @@ bool OWindow::Create(const std::string& windowCaption, int clientWidth, int clie
     }
     caption = windowCaption;
     platform_.GetPosition(x, y);
+    presentInterval_ = std::max(1, 1000 / platform_.RefreshRate() - 1);
     if (!OnCreate()) {
         OnDestroy();
         return false;
@@ -81,6 +96,7 @@ bool OWindow::Step() {
     const int elapsed = static_cast<int>(now - lastFrameTime);
     if (elapsed >= frameInterval) {
         lastFrameTime = now;
+        lastElapsed_ = elapsed;
         OnFrame(elapsed);
     }
     Present();
@@ -123,6 +139,7 @@ void OWindow::Dispatch(const WindowMessage& message) {
     case WindowMessage::kActivate: OnActivate(); break;
     case WindowMessage::kPaint:
         OnPaint();
+        changed_ = PixelRect{0, 0, width, height};
         screenChanged_ = true;
         break;
     default: break;
@@ -173,20 +190,62 @@ void OWindow::LeaveFullScreen() {
 void OWindow::Blit(const OBitmap& bitmap, int atX, int atY, const PixelRect* rect) {
     PixelRect source = rect ? *rect : PixelRect{0, 0, bitmap.Width(), bitmap.Height()};
     screen_->CopyFrom(bitmap, atX + source.left, atY + source.top, &source);
+    const PixelRect area{atX + source.left, atY + source.top, atX + source.right, atY + source.bottom};
+    changed_ = screenChanged_ ? PixelRect{std::min(changed_.left, area.left), std::min(changed_.top, area.top),
+                                          std::max(changed_.right, area.right), std::max(changed_.bottom, area.bottom)}
+                              : area;
     screenChanged_ = true;
 }
 
 void OWindow::Invalidate(const PixelRect*) {
     OnPaint();
+    changed_ = PixelRect{0, 0, width, height};
     screenChanged_ = true;
+    lastPresent_ = TimeMs() - static_cast<std::uint32_t>(presentInterval_);
     Present();
 }
 
-void OWindow::Present() {
-    if (screenChanged_) {
-        platform_.Present(screen_->PixelPointer(), screen_->Stride());
-        screenChanged_ = false;
+void OWindow::DebugOverlays() {
+    if (showFrameTime_) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %d ms ", lastElapsed_);
+        TextStyle saved = SharedTextStyle();
+        SharedTextStyle().textColour = 0xFFFF00;
+        SharedTextStyle().backgroundColour = 0x000000;
+        SharedTextStyle().points = 9;
+        screen_->DrawText(text, 2, 2);
+        SharedTextStyle() = saved;
     }
+    if (!framesFolder_.empty()) {
+        RgbaImage frame{screen_->Width(), screen_->Height(), {}};
+        frame.pixels.reserve(static_cast<std::size_t>(frame.width) * frame.height * 4);
+        for (int row = 0; row < frame.height; ++row) {
+            for (int column = 0; column < frame.width; ++column) {
+                const int colour = screen_->PixelAt(column, row);
+                frame.pixels.insert(frame.pixels.end(),
+                                    {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                                     static_cast<std::uint8_t>(colour), 255});
+            }
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", framesWritten_++);
+        WritePng(std::filesystem::path(framesFolder_) / name, frame);
+    }
+}
+
+void OWindow::Present() {
+    // At most once per display refresh: more would never be seen.
+    if (!screenChanged_ || static_cast<int>(TimeMs() - lastPresent_) < presentInterval_) {
+        return;
+    }
+    lastPresent_ = TimeMs();
+    DebugOverlays();
+    if (showFrameTime_) {
+        changed_ = PixelRect{0, 0, width, height};
+    }
+    platform_.Present(screen_->PixelPointer(), screen_->Stride(), changed_.left, changed_.top,
+                      changed_.right, changed_.bottom);
+    screenChanged_ = false;
 }
 
 } // namespace pelloria

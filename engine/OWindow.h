@@ -84,12 +84,22 @@ protected:
 
 private:
     void Present();
+    void DebugOverlays();
 
     PlatformWindow platform_;
     std::unique_ptr<OBitmap> screen_;
     bool screenChanged_ = false;
+    PixelRect changed_{}; // what changed since the last present
     bool quit_ = false;
     bool running_ = false;
+    // Debug switches: PELLORIA_FRAMES_DIR writes every shown frame to PNG
+    // files there; PELLORIA_SHOW_FRAME_TIME prints the frame time on screen.
+    std::string framesFolder_;
+    bool showFrameTime_ = false;
+    int framesWritten_ = 0;
+    int lastElapsed_ = 0;
+    std::uint32_t lastPresent_ = 0;
+    int presentInterval_ = 16; // one display refresh
 };
 
 } // namespace pelloria

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace pelloria {
@@ -74,12 +75,6 @@ int WesternByte(const char* utf8) {
 PlatformWindow::PlatformWindow() = default;
 
 PlatformWindow::~PlatformWindow() {
-    if (texture_) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-    }
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -87,6 +82,9 @@ PlatformWindow::~PlatformWindow() {
 }
 
 bool PlatformWindow::Create(const std::string& title, int width, int height) {
+    // The window system's own shared-memory framebuffer: a GPU (or a
+    // software GL) would only copy the same pixels once more.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -96,26 +94,15 @@ bool PlatformWindow::Create(const std::string& title, int width, int height) {
     SDL_GetDisplayUsableBounds(0, &desktop);
     scale_ = std::max(1, std::min(desktop.w * 9 / 10 / width, desktop.h * 9 / 10 / height));
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width * scale_, height * scale_,
-                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
+                               width * scale_, height * scale_, SDL_WINDOW_BORDERLESS);
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
+        if (window_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    texture_ = renderer_ ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height)
-                         : nullptr;
-    if (!texture_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_StartTextInput();
     return true;
 }
@@ -235,22 +222,59 @@ void PlatformWindow::WaitForMessage(int milliseconds) {
     }
 }
 
-void PlatformWindow::Present(const std::uint8_t* pixels, int stride) {
-    if (!texture_) {
+// The picture goes straight into the window's surface (shared memory on
+// X11, no GPU), scaled by whole pixels, or letterboxed in full screen; only
+// the changed rectangle is copied and sent.
+void PlatformWindow::Present(const std::uint8_t* pixels, int stride, int left, int top, int right,
+                             int bottom) {
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface || surface->format->BytesPerPixel != 4) {
         return;
     }
-    SDL_UpdateTexture(texture_, nullptr, pixels, stride);
-    int outputWidth = 0, outputHeight = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    const double scale = std::min(static_cast<double>(outputWidth) / width_,
-                                  static_cast<double>(outputHeight) / height_);
-    const SDL_Rect target{static_cast<int>((outputWidth - width_ * scale) / 2),
-                          static_cast<int>((outputHeight - height_ * scale) / 2),
-                          static_cast<int>(width_ * scale), static_cast<int>(height_ * scale)};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    const int outW = surface->w;
+    const int outH = surface->h;
+    const double scale = std::min(static_cast<double>(outW) / width_, static_cast<double>(outH) / height_);
+    const int shownW = static_cast<int>(width_ * scale);
+    const int shownH = static_cast<int>(height_ * scale);
+    const int offsetX = (outW - shownW) / 2;
+    const int offsetY = (outH - shownH) / 2;
+    if (outW != surfaceWidth_ || outH != surfaceHeight_) {
+        // A new size: black borders, and the whole picture again.
+        SDL_FillRect(surface, nullptr, 0);
+        surfaceWidth_ = outW, surfaceHeight_ = outH;
+        left = 0, top = 0, right = width_, bottom = height_;
+        columnMap_.resize(static_cast<std::size_t>(shownW));
+        for (int column = 0; column < shownW; ++column) {
+            columnMap_[column] = std::min(width_ - 1, static_cast<int>(column / scale));
+        }
+    }
+    left = std::max(left, 0), top = std::max(top, 0);
+    right = std::min(right, width_), bottom = std::min(bottom, height_);
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    const int destLeft = static_cast<int>(left * scale);
+    const int destRight = std::min(shownW, static_cast<int>(std::ceil(right * scale)));
+    const int destTop = static_cast<int>(top * scale);
+    const int destBottom = std::min(shownH, static_cast<int>(std::ceil(bottom * scale)));
+    const SDL_PixelFormat& format = *surface->format;
+    SDL_LockSurface(surface);
+    for (int row = destTop; row < destBottom; ++row) {
+        const int sourceRow = std::min(height_ - 1, static_cast<int>(row / scale));
+        const std::uint8_t* in = pixels + static_cast<std::size_t>(sourceRow) * stride;
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                     static_cast<std::size_t>(row + offsetY) * surface->pitch) +
+                    offsetX;
+        for (int column = destLeft; column < destRight; ++column) {
+            const std::uint8_t* p = in + columnMap_[column] * 3;
+            out[column] = static_cast<std::uint32_t>(p[2]) << format.Rshift |
+                          static_cast<std::uint32_t>(p[1]) << format.Gshift |
+                          static_cast<std::uint32_t>(p[0]) << format.Bshift;
+        }
+    }
+    SDL_UnlockSurface(surface);
+    const SDL_Rect changed{destLeft + offsetX, destTop + offsetY, destRight - destLeft, destBottom - destTop};
+    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
 }
 
 void PlatformWindow::SetTitle(const std::string& title) {
@@ -316,6 +340,14 @@ void PlatformWindow::GetCursorClientPos(int& x, int& y) const {
     SDL_GetGlobalMouseState(&globalX, &globalY);
     GetPosition(windowX, windowY);
     MapToPicture(globalX - windowX, globalY - windowY, x, y);
+}
+
+int PlatformWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
 }
 
 std::string PlatformWindow::ClipboardText() {

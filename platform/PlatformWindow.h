@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 // The one native window of the game over SDL: it shows an 800 x 600 picture
 // scaled to the desktop, and turns SDL's events into the messages the game
@@ -57,8 +56,9 @@ public:
 
     bool Poll(WindowMessage& message);
     void WaitForMessage(int milliseconds); // returns early when one arrives
-    // Shows a picture: rows from the top, blue-green-red, `stride` bytes apart.
-    void Present(const std::uint8_t* pixels, int stride);
+    // Shows a picture: rows from the top, blue-green-red, `stride` bytes
+    // apart; only the rectangle (left, top, right, bottom) has changed.
+    void Present(const std::uint8_t* pixels, int stride, int left, int top, int right, int bottom);
 
     void SetTitle(const std::string& title);
     void MoveTo(int x, int y, int width, int height); // screen position; size in picture pixels
@@ -71,6 +71,7 @@ public:
     void GetScreenSize(int& width, int& height) const;
     void GetCursorClientPos(int& x, int& y) const; // in picture pixels
     int Scale() const { return scale_; }
+    int RefreshRate() const; // the display's, in Hz (60 when it does not say)
 
     static std::string ClipboardText();
     // A message box, with the same text on standard error.
@@ -82,10 +83,11 @@ private:
     bool Translate(const void* sdlEvent, WindowMessage& message);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    int surfaceWidth_ = 0; // the window surface last drawn to
+    int surfaceHeight_ = 0;
     int width_ = 0;
     int height_ = 0;
+    std::vector<int> columnMap_; // window column -> picture column
     int scale_ = 1;
     bool fullScreen_ = false;
 };
