@@ -155,3 +155,74 @@ TEST(WindowObject, BurstButtonsActHalfASecondAfterTheClick) {
 
 } // namespace
 } // namespace pelloria
+
+#include "engine/DebugLog.h"
+#include "engine/ParticleEffects.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace pelloria {
+namespace {
+
+// Counts the explosions a window object asks for.
+class CountingParticles : public ParticleEffects {
+public:
+    void Explode(OEngine*, int, int, int colour, int mode, int, double, double) override {
+        explosions.push_back(colour * 10 + mode);
+    }
+    void ClearParticles() override { ++clears; }
+    void Animate(int) override {}
+    std::vector<int> explosions;
+    int clears = 0;
+};
+
+TEST(WindowObject, DialogsSparkleAndButtonsBurst) {
+    CountingParticles particles;
+    SetParticles(&particles);
+    {
+        WindowHarness h;
+        Screen dialog(&h.window, 300, 200);
+        dialog.ambientBalls = true;
+        auto* button = MakeClip(new OClipButton, 40, 20, {0x00FF00});
+        button->id = 23; // colour 3
+        dialog.AddControl(button);
+        dialog.Open(&ActiveWindow());
+        EXPECT_EQ(particles.clears, 1);
+        h.Frames(1200); // twelve seconds
+        const auto sparkles = std::count(particles.explosions.begin(), particles.explosions.end(), 70);
+        EXPECT_GE(sparkles, 3); // sparkles of colour 7, mode 0
+        particles.explosions.clear();
+        WindowHarness::Button(SDL_MOUSEBUTTONDOWN, 10, 10);
+        h.Frame();
+        ASSERT_FALSE(particles.explosions.empty());
+        EXPECT_EQ(particles.explosions.front(), 35); // colour id - 20, mode 5
+        dialog.Close(0);
+        EXPECT_EQ(particles.clears, 2);
+    }
+    SetParticles(nullptr);
+}
+
+TEST(DebugLog, WritesAnHtmlReportWithTheSystemAndTheErrorCount) {
+    const auto path = std::filesystem::temp_directory_path() / "pelloria-report-test.html";
+    {
+        DebugLog log(path);
+        log.Write("<P>level two</P>\n");
+        log.Write("<P>level one</P>\n", 1);
+        log.WriteSystemInformation();
+        log.CountError();
+    }
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    EXPECT_EQ(text.rfind("<HTML>", 0), 0u);
+    EXPECT_NE(text.find("<TITLE>Tallyworks Log file</TITLE>"), std::string::npos);
+    EXPECT_NE(text.find("level two"), std::string::npos);
+    EXPECT_EQ(text.find("level one"), std::string::npos);
+    EXPECT_NE(text.find("Processors: "), std::string::npos);
+    EXPECT_NE(text.find("Total Errors = 1"), std::string::npos);
+    EXPECT_NE(text.find("</HTML>"), std::string::npos);
+}
+
+} // namespace
+} // namespace pelloria
