@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/ClpFile.h"
+
+#include <cairo.h>
+
+namespace pelloria::assets {
+
+// A cairo drawing surface that becomes a sprite image: colour from the
+// premultiplied pixels, mask = 255 - alpha.
+class Canvas {
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    cairo_t* operator*() const { return cr_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The picture with its mask (when `masked`), or flattened onto `matte`.
+    ClpImage ToImage(bool masked, int matte = 0x000000) const;
+    RgbImage ToRgb(int matte = 0x000000) const;
+
+private:
+    int width_;
+    int height_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+// 0xRRGGBB into cairo's 0..1 channels.
+void SetColour(cairo_t* cr, int colour, double alpha = 1.0);
+void AddStop(cairo_pattern_t* pattern, double offset, int colour, double alpha = 1.0);
+// Mixes two colours: 0 gives a, 1 gives b.
+int Mix(int a, int b, double t);
+
+} // namespace pelloria::assets

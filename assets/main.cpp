@@ -1,0 +1,29 @@
+// pelloria-assets OUTDIR [--contact DIR]: draws, synthesises and composes
+// every file the game loads, the same bytes on every run.
+
+#include "assets/AssetPack.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help")) {
+        std::puts("usage: pelloria-assets OUTDIR [--contact DIR]\n\n"
+                  "Writes the game's pictures (clp/), sounds (wav/, bs.wav), music (music/)\n"
+                  "and photographs (PHOTO/) below OUTDIR; with --contact, a PNG contact\n"
+                  "sheet of every sprite file into DIR.");
+        return argc < 2 ? 2 : 0;
+    }
+    std::string contact;
+    if (argc >= 4 && !std::strcmp(argv[2], "--contact")) {
+        contact = argv[3];
+    }
+    std::string error;
+    const auto written = pelloria::assets::WriteAssetPack(argv[1], contact, &error);
+    if (written.empty()) {
+        std::fprintf(stderr, "pelloria-assets: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("pelloria-assets: %zu files in %s\n", written.size(), argv[1]);
+    return 0;
+}

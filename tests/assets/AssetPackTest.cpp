@@ -1,0 +1,129 @@
+#include "assets/AssetNames.h"
+#include "assets/AssetPack.h"
+#include "engine/OClip.h"
+#include "engine/WavFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace pelloria {
+namespace {
+
+namespace fs = std::filesystem;
+namespace names = assetnames;
+
+std::vector<std::uint8_t> Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Format(const char* pattern, int number) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, number);
+    return text;
+}
+
+class AssetPackTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = fs::temp_directory_path() / ("pelloria-pack-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        std::string error;
+        written_ = assets::WriteAssetPack(folder_, {}, &error);
+        ASSERT_FALSE(written_.empty()) << error;
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+    static fs::path folder_;
+    static std::vector<std::string> written_;
+};
+
+fs::path AssetPackTest::folder_;
+std::vector<std::string> AssetPackTest::written_;
+
+TEST_F(AssetPackTest, EverySpriteFileLoadsAsTheGameLoadsIt) {
+    int sprites = 0;
+    for (const std::string& name : written_) {
+        if (name.ends_with(".clp")) {
+            OClip clip;
+            EXPECT_TRUE(clip.Load(folder_ / name)) << name;
+            ++sprites;
+        }
+    }
+    EXPECT_EQ(sprites, 2 * names::kBallColours + 2 * 7);
+}
+
+TEST_F(AssetPackTest, BallsGrowToTheirFullFrameAndHaveTheRocketSequence) {
+    for (int id = 0; id < names::kBallColours; ++id) {
+        OClip ball;
+        ASSERT_TRUE(ball.Load(folder_ / Format(names::kBallFile, id)));
+        ASSERT_GT(ball.sequenceCount, names::kBallRocketSequence);
+        const OClip& grow = *ball.SubClips()[names::kBallGrowSequence];
+        ASSERT_EQ(grow.frameCount, names::kBallFullFrame + 1);
+        const OBitmap& full = *grow.Frames()[names::kBallFullFrame];
+        EXPECT_EQ(full.Width(), 32);
+        ASSERT_NE(full.Mask(), nullptr);
+        EXPECT_LT(full.Mask()[16 * 32 + 16], 10);   // the middle is solid
+        EXPECT_GT(full.Mask()[0], 250);             // the corner is clear
+        // Each growth frame covers more than the one before.
+        int previous = -1;
+        for (const auto& frame : grow.Frames()) {
+            int opaque = 0;
+            for (int i = 0; i < 32 * 32; ++i) {
+                opaque += frame->Mask()[i] < 128;
+            }
+            EXPECT_GE(opaque, previous);
+            previous = opaque;
+        }
+
+        OClip particle;
+        ASSERT_TRUE(particle.Load(folder_ / Format(names::kParticleFile, id)));
+        EXPECT_EQ(particle.frameCount, names::kParticleFrames);
+        EXPECT_NE(particle.Frames()[0]->Mask(), nullptr); // drawn sub-pixel: needs a mask
+    }
+    OClip skin;
+    ASSERT_TRUE(skin.Load(folder_ / Format(names::kSkinFile, names::kBlue)));
+    EXPECT_EQ(skin.frameCount, names::kSkinCount);
+}
+
+TEST_F(AssetPackTest, SoundsMusicAndPhotographs) {
+    for (int number = 0; number < 10; ++number) {
+        const auto wav = Read(folder_ / ("wav/" + std::to_string(number) + ".wav"));
+        auto format = ReadCanonicalWav(wav);
+        ASSERT_TRUE(format) << number;
+        EXPECT_EQ(format->bitsPerSample, 16);
+        EXPECT_EQ(format->formatTag, 1);
+    }
+    EXPECT_TRUE(ReadCanonicalWav(Read(folder_ / names::kWarningSound)));
+    int pieces = 0;
+    for (const auto& entry : fs::directory_iterator(folder_ / "music")) {
+        const auto midi = Read(entry.path());
+        EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
+        ++pieces;
+    }
+    EXPECT_GE(pieces, 4);
+    for (const char* photo : {"noname.jpg", "01.jpg", "09.jpg", "21.jpg", "25.jpg", "28.jpg"}) {
+        OBitmap picture;
+        EXPECT_TRUE(picture.LoadJpegFile(folder_ / "PHOTO" / photo)) << photo;
+        EXPECT_EQ(picture.Width(), 216);
+    }
+    EXPECT_GE(std::distance(fs::directory_iterator(folder_ / "PHOTO"), {}), 12);
+}
+
+TEST_F(AssetPackTest, TheSameBytesEveryTime) {
+    const fs::path again = folder_.string() + "-again";
+    std::string error;
+    const auto second = assets::WriteAssetPack(again, {}, &error);
+    ASSERT_EQ(second, written_);
+    for (const std::string& name : written_) {
+        EXPECT_EQ(Read(folder_ / name), Read(again / name)) << name;
+    }
+    fs::remove_all(again);
+}
+
+} // namespace
+} // namespace pelloria
