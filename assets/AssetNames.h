@@ -42,6 +42,47 @@ inline constexpr int kSkinMarble = 2;
 inline constexpr int kSkinJelly = 3;
 inline constexpr int kSkinCount = 4;
 
+// The game screen's backdrop, an 800 x 600 picture.
+inline constexpr const char* kBackdropFile = "clp/mainwnd/0.clp";
+
+// The sprite fonts, clp/alphabet/N.clp: pictures 0..9 digits, 10..35 letters
+// (upper and lower case alike), 36 "-", 37 "?".
+inline constexpr const char* kFontFile = "clp/alphabet/%d.clp";
+inline constexpr int kLabelFont = 0;
+inline constexpr int kDigitFont = 1;
+inline constexpr int kNameFont = 2;
+inline constexpr int kFontPictures = 38;
+inline constexpr int kFontFirstLetter = 10;
+inline constexpr int kFontDash = 36;
+inline constexpr int kFontQuestion = 37;
+
+// General pictures, clp/N.clp.
+inline constexpr const char* kGeneralFile = "clp/%d.clp";
+inline constexpr int kScoreDigits = 0;     // 10 frames, digit = frame, 22 x 34
+inline constexpr int kIndicatorSlot = 1;   // 38 x 38
+inline constexpr int kIndicatorBall = 2;   // sequence 0, frames 0..14 growing, 34 x 34
+inline constexpr int kDemoSign = 3;
+inline constexpr int kReplaySign = 4;
+inline constexpr int kPauseSign = 11;
+inline constexpr int kStrategyTitle = 12;
+inline constexpr int kArcadeTitle = 13;
+inline constexpr int kMarathonTitle = 24;
+inline constexpr int kSniperTitle = 29;
+
+// Buttons, clp/buttons/N.clp: sequences 0 normal, 1 pressed, 2 highlighted.
+inline constexpr const char* kButtonFile = "clp/buttons/%d.clp";
+inline constexpr int kButtonNewGame = 0;
+inline constexpr int kButtonMenu = 1;
+inline constexpr int kButtonOptions = 2;
+inline constexpr int kButtonTop10 = 3;
+inline constexpr int kButtonPlayers = 4;
+inline constexpr int kButtonDemo = 5;
+inline constexpr int kButtonReplay = 6;
+inline constexpr int kButtonHelp = 7;
+inline constexpr int kButtonFullScreen = 8;
+inline constexpr int kButtonMinimise = 9;
+inline constexpr int kButtonExit = 10;
+
 // Sound effects, wav/N.wav.
 inline constexpr int kSoundAppear = 0;
 inline constexpr int kSoundRowsArrive = 1;

@@ -3,8 +3,10 @@
 #include "assets/BallArt.h"
 #include "assets/ContactSheet.h"
 #include "assets/MusicArt.h"
+#include "assets/Preview.h"
 #include "assets/PhotoArt.h"
 #include "assets/SoundArt.h"
+#include "assets/UiArt.h"
 #include "persist/EncryptedFile.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
@@ -98,6 +100,20 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
         ok = pack.Sprite("clp/skins/" + std::to_string(id) + ".clp", SkinSprite(id)) &&
              pack.Sprite("clp/skins/" + std::to_string(id) + "s.clp", SkinShadowSprite(id));
     }
+    ok = ok && pack.Sprite("clp/mainwnd/0.clp", Backdrop());
+    for (int font = 0; font < 3 && ok; ++font) {
+        ok = pack.Sprite("clp/alphabet/" + std::to_string(font) + ".clp", SpriteFont(font));
+    }
+    for (int number = 0; number <= 42 && ok; ++number) {
+        if (HasGeneralPicture(number)) {
+            ok = pack.Sprite("clp/" + std::to_string(number) + ".clp", GeneralPicture(number));
+        }
+    }
+    for (int number = 0; number <= 35 && ok; ++number) {
+        if (HasButton(number)) {
+            ok = pack.Sprite("clp/buttons/" + std::to_string(number) + ".clp", Button(number));
+        }
+    }
     for (int number = 0; number < 10 && ok; ++number) {
         ok = pack.Bytes("wav/" + std::to_string(number) + ".wav", SoundEffect(number));
     }
@@ -111,6 +127,7 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
     }
     if (!contact.empty()) {
         WritePhotoSheet(photos, contact / "PHOTO.png");
+        WriteGameScreenPreview(folder, contact / "game-screen.png");
     }
     if (!ok) {
         if (error) {

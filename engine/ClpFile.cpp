@@ -217,8 +217,9 @@ std::vector<std::uint8_t> WriteClp(const ClpFile& file, bool shareSheet, int jpe
             const std::vector<std::uint8_t> stream = EncodeJpeg(image.pixels, jpegQuality);
             const int plain = static_cast<int>(stream.size());
             std::vector<std::uint8_t> stored(stream.size() + 8);
+            // Zero filler: the same picture always gives the same file.
             const int length = DesCbcEncrypt(stream.data(), plain, stored.data(),
-                                             static_cast<int>(stored.size()), kClpKey);
+                                             static_cast<int>(stored.size()), kClpKey, true);
             Put(out, plain);
             Put(out, length);
             out.insert(out.end(), stored.begin(), stored.begin() + length);

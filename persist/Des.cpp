@@ -202,7 +202,7 @@ std::uint64_t DesKey::Encipher(std::uint64_t block) const { return Rounds(block,
 std::uint64_t DesKey::Decipher(std::uint64_t block) const { return Rounds(block, true); }
 
 int DesCbcEncrypt(const std::uint8_t* plain, int n, std::uint8_t* out, int capacity,
-                  std::string_view key) {
+                  std::string_view key, bool zeroFiller) {
     if (n < 0) {
         n = 0;
     }
@@ -220,7 +220,7 @@ int DesCbcEncrypt(const std::uint8_t* plain, int n, std::uint8_t* out, int capac
     const int rest = n - offset;
     std::uint8_t last[8];
     for (int i = 0; i < 7; ++i) {
-        last[i] = i < rest ? plain[offset + i] : FillerByte();
+        last[i] = i < rest ? plain[offset + i] : (zeroFiller ? 0 : FillerByte());
     }
     last[7] = static_cast<std::uint8_t>(rest);
     previous = des.Encipher(LoadBigEndian(last) ^ previous);

@@ -12,9 +12,11 @@ namespace pelloria {
 
 // Enciphers n plain bytes into m = n - n % 8 + 8 bytes and returns m. When
 // capacity < m nothing is written, so callers can ask for the size first.
-// The key is the first 8 bytes of `key` (zero-padded when shorter).
+// The key is the first 8 bytes of `key` (zero-padded when shorter). The
+// filler of the last block is random, or zeros with `zeroFiller` (for files
+// that must come out the same on every build).
 int DesCbcEncrypt(const std::uint8_t* plain, int n, std::uint8_t* out, int capacity,
-                  std::string_view key);
+                  std::string_view key, bool zeroFiller = false);
 
 // Deciphers the whole blocks of `length` bytes. Returns 0 when there is no
 // whole block; m, without deciphering, when capacity < m or capacity <= 0;

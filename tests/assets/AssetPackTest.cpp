@@ -54,7 +54,27 @@ TEST_F(AssetPackTest, EverySpriteFileLoadsAsTheGameLoadsIt) {
             ++sprites;
         }
     }
-    EXPECT_EQ(sprites, 2 * names::kBallColours + 2 * 7);
+    EXPECT_GE(sprites, 2 * names::kBallColours + 2 * 7 + 1 + 3);
+}
+
+TEST_F(AssetPackTest, TheGameScreensPictures) {
+    OClip backdrop;
+    ASSERT_TRUE(backdrop.Load(folder_ / names::kBackdropFile));
+    EXPECT_EQ(backdrop.width, 800);
+    EXPECT_EQ(backdrop.height, 600);
+    for (int font = 0; font < 3; ++font) {
+        OClip letters;
+        ASSERT_TRUE(letters.Load(folder_ / Format(names::kFontFile, font)));
+        EXPECT_EQ(letters.frameCount, names::kFontPictures);
+    }
+    for (int picture : {names::kPauseSign, names::kStrategyTitle, names::kArcadeTitle,
+                        names::kMarathonTitle, names::kSniperTitle, names::kScoreDigits}) {
+        OClip clip;
+        EXPECT_TRUE(clip.Load(folder_ / Format(names::kGeneralFile, picture))) << picture;
+    }
+    OClip button;
+    ASSERT_TRUE(button.Load(folder_ / Format(names::kButtonFile, names::kButtonNewGame)));
+    EXPECT_EQ(button.sequenceCount, 3); // normal, pressed, highlighted
 }
 
 TEST_F(AssetPackTest, BallsGrowToTheirFullFrameAndHaveTheRocketSequence) {
