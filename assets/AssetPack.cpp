@@ -2,6 +2,7 @@
 
 #include "assets/BallArt.h"
 #include "assets/ContactSheet.h"
+#include "assets/DialogArt.h"
 #include "assets/MusicArt.h"
 #include "assets/Preview.h"
 #include "assets/PhotoArt.h"
@@ -101,18 +102,28 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
              pack.Sprite("clp/skins/" + std::to_string(id) + "s.clp", SkinShadowSprite(id));
     }
     ok = ok && pack.Sprite("clp/mainwnd/0.clp", Backdrop());
+    ok = ok && pack.Sprite("clp/intro.clp", IntroPicture());
     for (int font = 0; font < 3 && ok; ++font) {
         ok = pack.Sprite("clp/alphabet/" + std::to_string(font) + ".clp", SpriteFont(font));
     }
     for (int number = 0; number <= 42 && ok; ++number) {
+        const std::string name = "clp/" + std::to_string(number) + ".clp";
         if (HasGeneralPicture(number)) {
-            ok = pack.Sprite("clp/" + std::to_string(number) + ".clp", GeneralPicture(number));
+            ok = pack.Sprite(name, GeneralPicture(number));
+        } else if (HasDialogPicture(number)) {
+            ok = pack.Sprite(name, DialogPicture(number));
         }
     }
     for (int number = 0; number <= 35 && ok; ++number) {
+        const std::string name = "clp/buttons/" + std::to_string(number) + ".clp";
         if (HasButton(number)) {
-            ok = pack.Sprite("clp/buttons/" + std::to_string(number) + ".clp", Button(number));
+            ok = pack.Sprite(name, Button(number));
+        } else if (HasDialogButton(number)) {
+            ok = pack.Sprite(name, DialogButton(number));
         }
+    }
+    for (const char* scroll : {"t_up", "t_down", "t_beg", "t_pol"}) {
+        ok = ok && pack.Sprite(std::string("clp/") + scroll + ".clp", ScrollButton(scroll));
     }
     for (int number = 0; number < 10 && ok; ++number) {
         ok = pack.Bytes("wav/" + std::to_string(number) + ".wav", SoundEffect(number));

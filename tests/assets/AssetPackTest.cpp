@@ -77,6 +77,49 @@ TEST_F(AssetPackTest, TheGameScreensPictures) {
     EXPECT_EQ(button.sequenceCount, 3); // normal, pressed, highlighted
 }
 
+// Every sprite file resource loading reads, in its order; one missing or
+// refused would stop the game at start.
+TEST_F(AssetPackTest, EveryFileTheGameLoadsIsThereAndLoads) {
+    std::vector<std::string> files;
+    for (int i = 0; i <= 2; ++i) {
+        files.push_back(Format("clp/alphabet/%d.clp", i));
+    }
+    for (int i = 0; i <= 7; ++i) {
+        files.push_back(Format("clp/ball/%dd.clp", i));
+        files.push_back(Format("clp/ball/%d.clp", i));
+    }
+    for (int i = 0; i <= 6; ++i) {
+        files.push_back(Format("clp/skins/%d.clp", i));
+        files.push_back(Format("clp/skins/%ds.clp", i));
+    }
+    files.push_back("clp/mainwnd/0.clp");
+    for (int i = 0; i <= 42; ++i) {
+        files.push_back(Format("clp/%d.clp", i));
+    }
+    for (int i = 0; i <= 35; ++i) {
+        files.push_back(Format("clp/buttons/%d.clp", i));
+    }
+    for (const char* other : {"clp/intro.clp", "clp/t_up.clp", "clp/t_down.clp", "clp/t_beg.clp", "clp/t_pol.clp"}) {
+        files.push_back(other);
+    }
+    for (const std::string& file : files) {
+        OClip clip;
+        EXPECT_TRUE(clip.Load(folder_ / file)) << file;
+    }
+    OClip intro;
+    ASSERT_TRUE(intro.Load(folder_ / "clp/intro.clp"));
+    EXPECT_EQ(intro.width, 400);
+    for (int mode = 17; mode <= 20; ++mode) { // the menu's mode pictures
+        OClip picture;
+        ASSERT_TRUE(picture.Load(folder_ / Format("clp/%d.clp", mode)));
+        EXPECT_EQ(picture.width, 160);
+        EXPECT_EQ(picture.height, 160);
+    }
+    OClip box;
+    ASSERT_TRUE(box.Load(folder_ / "clp/22.clp"));
+    EXPECT_EQ(box.sequenceCount, 6); // six looks of a check box
+}
+
 TEST_F(AssetPackTest, BallsGrowToTheirFullFrameAndHaveTheRocketSequence) {
     for (int id = 0; id < names::kBallColours; ++id) {
         OClip ball;
