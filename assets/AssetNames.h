@@ -69,6 +69,31 @@ inline constexpr int kArcadeTitle = 13;
 inline constexpr int kMarathonTitle = 24;
 inline constexpr int kSniperTitle = 29;
 
+// The dialogs' general pictures.
+inline constexpr int kMenuBackground = 5;
+inline constexpr int kOptionsBackground = 6;
+inline constexpr int kHelpBackground = 7;
+inline constexpr int kQuestionBackground = 8;
+inline constexpr int kResultBackground = 9;
+inline constexpr int kSniperResultBackground = 10;
+inline constexpr int kTop10Background = 14;
+inline constexpr int kPickPlayerBackground = 15;
+inline constexpr int kNewPlayerBackground = 16;
+inline constexpr int kModePictureStrategy = 17; // then Arcade, Sniper, Marathon: 160 x 160
+inline constexpr int kLevelBarSegment = 21;     // a check box of six looks
+inline constexpr int kCheckBox = 22;            // six looks
+inline constexpr int kWinnerCup = 23;
+inline constexpr int kPlayerCard = 25; // frame 0 dimmed, 1 selected
+inline constexpr int kPhotoSlot = 26;
+inline constexpr int kTwinkle = 27;
+inline constexpr int kNameCaret = 28;
+inline constexpr int kBannerNewRecord = 30;
+inline constexpr int kBannerLevelUp = 31;
+inline constexpr int kBannerYouWin = 32;
+inline constexpr int kBannerGameOver = 33;
+inline constexpr int kLevelMarks = 34; // then one per skill level up to 37
+inline constexpr int kBannerBonus = 38; // 38..42 in five colours
+
 // Buttons, clp/buttons/N.clp: sequences 0 normal, 1 pressed, 2 highlighted.
 inline constexpr const char* kButtonFile = "clp/buttons/%d.clp";
 inline constexpr int kButtonNewGame = 0;
@@ -82,6 +107,28 @@ inline constexpr int kButtonHelp = 7;
 inline constexpr int kButtonFullScreen = 8;
 inline constexpr int kButtonMinimise = 9;
 inline constexpr int kButtonExit = 10;
+inline constexpr int kButtonOk = 11;
+inline constexpr int kButtonCancel = 12;
+inline constexpr int kButtonYes = 13;
+inline constexpr int kButtonNo = 14;
+inline constexpr int kButtonDefaults = 15;
+inline constexpr int kButtonClose = 16;
+inline constexpr int kButtonClear = 17;
+inline constexpr int kButtonSubmit = 18;
+inline constexpr int kButtonOnlyMine = 19;
+inline constexpr int kButtonEverybody = 20;
+inline constexpr int kButtonChoose = 21;
+inline constexpr int kButtonNewEdit = 22;
+inline constexpr int kButtonDelete = 23;
+inline constexpr int kButtonPhotoLeft = 24;
+inline constexpr int kButtonPhotoRight = 25;
+
+// The scroll buttons and the intro picture.
+inline constexpr const char* kScrollUpFile = "clp/t_up.clp";
+inline constexpr const char* kScrollDownFile = "clp/t_down.clp";
+inline constexpr const char* kScrollTopFile = "clp/t_beg.clp";
+inline constexpr const char* kScrollBottomFile = "clp/t_pol.clp";
+inline constexpr const char* kIntroFile = "clp/intro.clp";
 
 // Sound effects, wav/N.wav.
 inline constexpr int kSoundAppear = 0;
