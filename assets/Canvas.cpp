@@ -1,6 +1,7 @@
 #include "assets/Canvas.h"
 
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 #include <cmath>
 
 namespace pelloria::assets {
@@ -53,6 +54,11 @@ ClpImage Canvas::ToImage(bool masked, int matte) const {
 }
 
 RgbImage Canvas::ToRgb(int matte) const { return ToImage(false, matte).pixels; }
+
+void ReleaseDrawingCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
 
 void SetColour(cairo_t* cr, int colour, double alpha) {
     cairo_set_source_rgba(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,

@@ -30,6 +30,9 @@ private:
     cairo_t* cr_;
 };
 
+// Frees cairo's and fontconfig's caches (leak checks see them otherwise).
+void ReleaseDrawingCaches();
+
 // 0xRRGGBB into cairo's 0..1 channels.
 void SetColour(cairo_t* cr, int colour, double alpha = 1.0);
 void AddStop(cairo_pattern_t* pattern, double offset, int colour, double alpha = 1.0);

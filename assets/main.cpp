@@ -2,9 +2,14 @@
 // every file the game loads, the same bytes on every run.
 
 #include "assets/AssetPack.h"
+#include "assets/Canvas.h"
 
 #include <cstdio>
 #include <cstring>
+
+// Read by LeakSanitizer when it is built in: cairo keeps two gradient
+// patterns of its own after every one of ours was released.
+extern "C" const char* __lsan_default_suppressions() { return "leak:cairo_pattern_create_radial\n"; }
 
 int main(int argc, char** argv) {
     if (argc < 2 || !std::strcmp(argv[1], "--help")) {
@@ -20,6 +25,7 @@ int main(int argc, char** argv) {
     }
     std::string error;
     const auto written = pelloria::assets::WriteAssetPack(argv[1], contact, &error);
+    pelloria::assets::ReleaseDrawingCaches();
     if (written.empty()) {
         std::fprintf(stderr, "pelloria-assets: %s\n", error.c_str());
         return 1;

@@ -1,5 +1,6 @@
 #include "assets/AssetNames.h"
 #include "assets/AssetPack.h"
+#include "assets/Canvas.h"
 #include "engine/OClip.h"
 #include "engine/WavFile.h"
 
@@ -36,7 +37,10 @@ protected:
         written_ = assets::WriteAssetPack(folder_, {}, &error);
         ASSERT_FALSE(written_.empty()) << error;
     }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    static void TearDownTestSuite() {
+        fs::remove_all(folder_);
+        assets::ReleaseDrawingCaches();
+    }
 
     static fs::path folder_;
     static std::vector<std::string> written_;
