@@ -208,22 +208,28 @@ void OEngine::DrawSprite(OClip& sprite, const PixelRect* clip) {
         }
         const double left = sprite.x + layer->xOffset;
         const double top = sprite.y + layer->yOffset;
-        // The clip rectangle in the layer's own coordinates.
-        PixelRect local;
-        const PixelRect* localClip = nullptr;
+        if (!clip) {
+            if (sprite.subPixel) {
+                picture_->DrawSubPixel(layer, left, top);
+            } else {
+                picture_->DrawKeyed(layer, static_cast<int>(left), static_cast<int>(top));
+            }
+            continue;
+        }
+        // The part of the layer inside the clip, in the layer's own pixels;
+        // the drawers place that part's top-left at the given point.
         const int ix = static_cast<int>(std::floor(left));
         const int iy = static_cast<int>(std::floor(top));
-        if (clip) {
-            local = {clip->left - ix, clip->top - iy, clip->right - ix, clip->bottom - iy};
-            localClip = &local;
-            if (IsEmpty(local) || local.right <= 0 || local.bottom <= 0) {
-                continue;
-            }
+        const PixelRect part{std::max(0, clip->left - ix), std::max(0, clip->top - iy),
+                             std::min(layer->Width(), clip->right - ix),
+                             std::min(layer->Height(), clip->bottom - iy)};
+        if (IsEmpty(part)) {
+            continue;
         }
         if (sprite.subPixel) {
-            picture_->DrawSubPixel(layer, left, top, localClip);
+            picture_->DrawSubPixel(layer, left + part.left, top + part.top, &part);
         } else {
-            picture_->DrawKeyed(layer, static_cast<int>(left), static_cast<int>(top), localClip);
+            picture_->DrawKeyed(layer, static_cast<int>(left) + part.left, static_cast<int>(top) + part.top, &part);
         }
     }
 }

@@ -1,69 +1,102 @@
-// Pelloria's entry point. Until the engine takes over it opens the game's
-// 800 x 600 window with a calm backdrop, so `make run` shows the set-up works.
+// Pelloria's entry point. Until the game screen and the dialogs exist it
+// opens the game's window on the game's backdrop with the intro picture,
+// sparkles and music, so that `make run` shows the pack and the engine at
+// work. Escape or the close button ends it.
 
-#include <SDL.h>
+#include "assets/AssetNames.h"
+#include "engine/OKillWindowButton.h"
+#include "engine/OMainWindow.h"
+#include "engine/OMusicPlayer.h"
+#include "engine/OSoundPlayer.h"
+#include "field/SmallBalls.h"
+#include "platform/AudioDevice.h"
+#include "platform/PlatformWindow.h"
 
-#include <cstdint>
+#include <array>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+using namespace pelloria;
+namespace names = assetnames;
 
-std::vector<std::uint32_t> Backdrop() {
-    std::vector<std::uint32_t> pixels(kWidth * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        // A vertical gradient from sky blue to deep blue.
-        auto mix = [y](int top, int bottom) { return top + (bottom - top) * y / (kHeight - 1); };
-        std::uint32_t colour = (static_cast<std::uint32_t>(mix(0x7E, 0x1B)) << 16) |
-                               (static_cast<std::uint32_t>(mix(0xC8, 0x3A)) << 8) |
-                               static_cast<std::uint32_t>(mix(0xF0, 0x8C));
-        for (int x = 0; x < kWidth; ++x) {
-            pixels[y * kWidth + x] = colour;
+std::string Path(const char* pattern, int number) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, number);
+    return text;
+}
+
+// A sprite file the game cannot do without.
+std::unique_ptr<OClip> Require(const std::string& path) {
+    auto clip = std::make_unique<OClip>();
+    if (!clip->Load(path)) {
+        PlatformWindow::MessageBox("", "Error: file " + path + " not found. Please reinstall game.");
+        std::exit(255);
+    }
+    return clip;
+}
+
+class Welcome : public OKillWindowButton {
+public:
+    explicit Welcome(OWindow* window) : OKillWindowButton(window, 0, 0, 800, 600) {
+        backgroundColour = 0x55CFFD;
+        drawMode = kDirtyRectangles;
+        AddSprite(Require(names::kBackdropFile).release());
+        OClip* intro = Require(names::kIntroFile).release();
+        intro->x = 90, intro->y = 45;
+        intro->z = -1;
+        AddSprite(intro);
+    }
+    int AmbientLeft() const override { return 40; }
+    int AmbientHeight() const override { return 560; }
+    void OnKeyDown(int key, int) override {
+        if (key == 0x1B) { // Escape
+            MainWindow()->Close();
         }
     }
-    return pixels;
-}
+};
 
 } // namespace
 
 int main(int, char**) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "pelloria: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
+    AudioDevice::Instance().OpenAsync();
+    OMainWindow window;
+    if (!window.Create("Pelloria", 800, 600)) {
+        return 0;
     }
-    SDL_Window* window = SDL_CreateWindow("Pelloria", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                                        SDL_TEXTUREACCESS_STREAMING, kWidth,
-                                                        kHeight)
-                                    : nullptr;
-    if (!texture) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", "Can't create window", nullptr);
-        std::fprintf(stderr, "Can't create window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
+    window.closing = true; // nothing to ask yet: a close request closes
+
+    std::vector<std::unique_ptr<OClip>> particlePictures;
+    std::array<const OClip*, 8> pictures{};
+    for (int id = 0; id < names::kBallColours; ++id) {
+        particlePictures.push_back(Require(Path(names::kParticleFile, id)));
+        pictures[id] = particlePictures.back().get();
     }
-    std::vector<std::uint32_t> pixels = Backdrop();
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * 4);
-    bool running = true;
-    while (running) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 10)) {
-            running = !(event.type == SDL_QUIT ||
-                        (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE));
+    SmallBalls particles;
+    particles.SetPictures(pictures);
+    SetParticles(&particles);
+
+    for (int number = 0; number < 10; ++number) {
+        OSoundPlayer::Instance().Load(number, Path("wav/%d.wav", number));
+    }
+    int track = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("music", error)) {
+        if (entry.path().extension() == ".mid") {
+            OMusicPlayer::Instance().Register(track++, entry.path());
         }
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
     }
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    OMusicPlayer::Instance().SetVolume(3 * 65535 / 9);
+    OMusicPlayer::Instance().Play(OMusicPlayer::kRandomTrack);
+
+    Welcome welcome(&window);
+    welcome.Open(&ActiveWindow());
+    window.ShowAndUpdate();
+    const int result = window.Run();
+    ActiveWindow() = nullptr;
+    SetParticles(nullptr);
+    return result;
 }

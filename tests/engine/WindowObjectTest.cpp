@@ -72,6 +72,21 @@ TEST(WindowObject, DirtyRectanglesDrawWhatAFullRedrawDraws) {
         auto* mover = MakeClip(new OClip, 8, 8, {0xFF8000}, true);
         auto* still = MakeClip(new OClip, 10, 10, {0x00A0FF});
         still->x = 50, still->y = 30;
+        // With dirty rectangles, a backdrop larger than any of them, in two
+        // colours, so that a part drawn in the wrong place shows. (Erase and
+        // draw paints the background colour by design: no backdrop there.)
+        ClpFile halves;
+        halves.images = {testing::SolidImage(120, 40, 0x406080), testing::SolidImage(120, 40, 0x806040)};
+        halves.sequences = {{{0, 0, 0, 0xFF00FF, 0, 0, 0}, {0, 40, 1, 0xFF00FF, 0, 0, 0}}};
+        auto* backdrop = new OClip;
+        ASSERT_TRUE(backdrop->LoadFromMemory(WriteClp(halves)));
+        backdrop->layers.push_back(backdrop->Frames()[1].get());
+        backdrop->z = 10; // drawn first
+        if (mode == OEngine::kDirtyRectangles) {
+            screen.AddSprite(backdrop);
+        } else {
+            delete backdrop;
+        }
         mover->vx = 3, mover->vy = 1;
         mover->subPixel = true;
         screen.AddSprite(mover);
