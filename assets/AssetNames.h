@@ -92,7 +92,8 @@ inline constexpr int kBannerLevelUp = 31;
 inline constexpr int kBannerYouWin = 32;
 inline constexpr int kBannerGameOver = 33;
 inline constexpr int kLevelMarks = 34; // then one per skill level up to 37
-inline constexpr int kBannerBonus = 38; // 38..42 in five colours
+inline constexpr int kBannerBonus = 38; // also 40..42, in other colours
+inline constexpr int kLargeLetters = 39; // as the fonts: 0..9, 10..35, 36 "-", 37 "?"
 
 // Buttons, clp/buttons/N.clp: sequences 0 normal, 1 pressed, 2 highlighted.
 inline constexpr const char* kButtonFile = "clp/buttons/%d.clp";

@@ -294,9 +294,30 @@ ClpFile Sign(const std::string& text, int top, int bottom, int outline, double s
 
 } // namespace
 
+// The large letters of the questions and the intro: the label font's look,
+// each glyph narrowed to fit the 22-pixel spacing the lines use.
+ClpFile LargeLetters() {
+    const LetterStyle style{34, 0xFFF07A, 0xFF9A1A, 0x7A2A00, 3.0, true};
+    ClpFile file;
+    for (const char* c = kFontCharacters; *c; ++c) {
+        const std::string text(1, *c);
+        Canvas canvas(26, 44);
+        cairo_t* cr = *canvas;
+        const double width = LetteringWidth(cr, text, style);
+        const double squeeze = std::min(1.0, 25.0 / width);
+        cairo_save(cr);
+        cairo_translate(cr, (26 - width * squeeze) / 2, 0);
+        cairo_scale(cr, squeeze, 1.0);
+        Lettering(cr, text, style.outlineWidth, 36, style);
+        cairo_restore(cr);
+        file.images.push_back(canvas.ToImage(true));
+    }
+    return file;
+}
+
 bool HasGeneralPicture(int number) {
     switch (number) {
-    case 0: case 1: case 2: case 3: case 4: case 11: case 12: case 13: case 24: case 29: return true;
+    case 0: case 1: case 2: case 3: case 4: case 11: case 12: case 13: case 24: case 29: case 39: return true;
     default: return false;
     }
 }
@@ -313,6 +334,7 @@ ClpFile GeneralPicture(int number) {
     case 13: return Sign("Arcade", 0xFFB0B0, 0xFF3A3A, 0x6A0A0A, 32);
     case 24: return Sign("Marathon", 0xE8D0FF, 0x9B4BD6, 0x3A0E62, 32);
     case 29: return Sign("Sniper", 0xC0FFC8, 0x35B548, 0x0B5220, 32);
+    case 39: return LargeLetters();
     default: return {};
     }
 }
