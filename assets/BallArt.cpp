@@ -30,11 +30,6 @@ const Palette kPalettes[kBallPictures] = {
 
 enum class Look { kClassic, kSymbol, kMarble, kJelly };
 
-void Circle(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-}
-
 // A five-pointed star, also the sparkle.
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, double turn = 0) {
     cairo_new_path(cr);
@@ -99,7 +94,7 @@ void SymbolPath(cairo_t* cr, int id, double cx, double cy, double s) {
 void Sphere(cairo_t* cr, double cx, double cy, double r, const Palette& p, Look look, int id,
             double glint = -1) {
     cairo_save(cr);
-    Circle(cr, cx, cy, r);
+    CirclePath(cr, cx, cy, r);
     cairo_clip(cr);
 
     const int light = look == Look::kJelly ? Mix(p.light, 0xFFFFFF, 0.3) : p.light;
@@ -129,7 +124,7 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, const Palette& p, Look 
     if (look == Look::kJelly) {
         // Small bubbles inside.
         for (auto [bx, by, br] : {std::array<double, 3>{0.3, 0.25, 0.12}, {-0.2, 0.4, 0.08}, {0.42, -0.1, 0.07}}) {
-            Circle(cr, cx + bx * r, cy + by * r, br * r);
+            CirclePath(cr, cx + bx * r, cy + by * r, br * r);
             SetColour(cr, 0xFFFFFF, 0.35);
             cairo_fill(cr);
         }
@@ -182,13 +177,13 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, const Palette& p, Look 
     AddStop(spot, 0.0, 0xFFFFFF, look == Look::kJelly ? 1.0 : 0.95);
     AddStop(spot, 1.0, 0xFFFFFF, 0.0);
     cairo_set_source(cr, spot);
-    Circle(cr, 0, 0, 1);
+    CirclePath(cr, 0, 0, 1);
     cairo_fill(cr);
     cairo_pattern_destroy(spot);
     cairo_restore(cr);
 
     // A crisp, slightly darker edge.
-    Circle(cr, cx, cy, r - 0.4);
+    CirclePath(cr, cx, cy, r - 0.4);
     cairo_set_line_width(cr, 0.8);
     SetColour(cr, p.dark, 0.55);
     cairo_stroke(cr);

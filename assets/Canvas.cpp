@@ -55,6 +55,21 @@ ClpImage Canvas::ToImage(bool masked, int matte) const {
 
 RgbImage Canvas::ToRgb(int matte) const { return ToImage(false, matte).pixels; }
 
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    constexpr double kHalfPi = 1.57079632679489661923;
+    cairo_new_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -kHalfPi, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, kHalfPi);
+    cairo_arc(cr, x + r, y + h - r, r, kHalfPi, 2 * kHalfPi);
+    cairo_arc(cr, x + r, y + r, r, 2 * kHalfPi, 3 * kHalfPi);
+    cairo_close_path(cr);
+}
+
+void CirclePath(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 4 * 1.57079632679489661923);
+}
+
 void ReleaseDrawingCaches() {
     cairo_debug_reset_static_data();
     FcFini();

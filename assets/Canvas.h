@@ -30,6 +30,10 @@ private:
     cairo_t* cr_;
 };
 
+// Paths shared by the drawings.
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void CirclePath(cairo_t* cr, double cx, double cy, double r);
+
 // Frees cairo's and fontconfig's caches (leak checks see them otherwise).
 void ReleaseDrawingCaches();
 

@@ -65,16 +65,7 @@ bool WriteContactSheet(const ClpFile& file, const std::filesystem::path& png) {
         }
     }
     SharedTextStyle() = saved;
-    RgbaImage out{width, height, {}};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int colour = sheet.PixelAt(x, y);
-            out.pixels.insert(out.pixels.end(), {static_cast<std::uint8_t>(colour >> 16),
-                                                 static_cast<std::uint8_t>(colour >> 8),
-                                                 static_cast<std::uint8_t>(colour), 255});
-        }
-    }
-    return WritePng(png, out);
+    return sheet.WritePng(png);
 }
 
 } // namespace pelloria::assets

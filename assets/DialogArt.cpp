@@ -13,20 +13,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kFace = "Liberation Sans";
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
-void Circle(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-}
-
 void Text(cairo_t* cr, const std::string& text, double cx, double baseline, double size, int colour,
           int outline = -1) {
     cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
@@ -48,7 +34,7 @@ void Text(cairo_t* cr, const std::string& text, double cx, double baseline, doub
 
 // A little glossy ball for illustrations.
 void Ball(cairo_t* cr, double cx, double cy, double r, int colour) {
-    Circle(cr, cx, cy, r);
+    CirclePath(cr, cx, cy, r);
     cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.2);
     AddStop(body, 0.0, Mix(colour, 0xFFFFFF, 0.6));
     AddStop(body, 0.5, colour);
@@ -56,7 +42,7 @@ void Ball(cairo_t* cr, double cx, double cy, double r, int colour) {
     cairo_set_source(cr, body);
     cairo_fill(cr);
     cairo_pattern_destroy(body);
-    Circle(cr, cx - r * 0.35, cy - r * 0.4, r * 0.25);
+    CirclePath(cr, cx - r * 0.35, cy - r * 0.4, r * 0.25);
     SetColour(cr, 0xFFFFFF, 0.7);
     cairo_fill(cr);
 }
@@ -95,7 +81,7 @@ ClpFile Panel(int width, int height, int colour, const std::string& title) {
         const double x = 20 + (seed >> 8) % static_cast<unsigned>(width - 40);
         seed = seed * 1103515245u + 12345u;
         const double y = 20 + (seed >> 8) % static_cast<unsigned>(height - 40);
-        Circle(cr, x, y, 3 + (seed >> 4) % 10);
+        CirclePath(cr, x, y, 3 + (seed >> 4) % 10);
         SetColour(cr, 0xFFFFFF, 0.12);
         cairo_fill(cr);
     }
@@ -175,7 +161,7 @@ ClpFile CheckBox(int size, bool round) {
         cairo_t* cr = *canvas;
         const double inset = pressed ? 3 : 2;
         if (round) {
-            Circle(cr, size / 2.0, size / 2.0, size / 2.0 - inset);
+            CirclePath(cr, size / 2.0, size / 2.0, size / 2.0 - inset);
         } else {
             RoundedRect(cr, inset, inset, size - 2 * inset, size - 2 * inset, size * 0.22);
         }
@@ -390,7 +376,7 @@ ClpImage ArrowImage(int kind, int look) {
     cairo_t* cr = *canvas;
     const int base = look == 1 ? 0x1A5AB0 : (look == 2 ? 0x5AA8FF : 0x2F7DE1);
     if (look == 2) {
-        Circle(cr, 18, 18, 17.5);
+        CirclePath(cr, 18, 18, 17.5);
         SetColour(cr, 0xFFFFFF, 0.75);
         cairo_fill(cr);
     }
@@ -509,7 +495,7 @@ ClpFile IntroPicture() {
     // The launcher with a ball on its way up, bottom left.
     Ball(cr, 110, 330, 24, 0x35B548);
     for (int i = 1; i <= 3; ++i) {
-        Circle(cr, 110 + i * 8, 330 - i * 26, 4);
+        CirclePath(cr, 110 + i * 8, 330 - i * 26, 4);
         SetColour(cr, 0xFFFFFF, 0.6 - i * 0.15);
         cairo_fill(cr);
     }

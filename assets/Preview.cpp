@@ -86,16 +86,7 @@ bool WriteGameScreenPreview(const fs::path& pack, const fs::path& png) {
         }
         screen.CopyFrom(card, 631, 408);
     }
-    RgbaImage out{800, 600, {}};
-    for (int y = 0; y < 600; ++y) {
-        for (int x = 0; x < 800; ++x) {
-            const int colour = screen.PixelAt(x, y);
-            out.pixels.insert(out.pixels.end(), {static_cast<std::uint8_t>(colour >> 16),
-                                                 static_cast<std::uint8_t>(colour >> 8),
-                                                 static_cast<std::uint8_t>(colour), 255});
-        }
-    }
-    return WritePng(png, out);
+    return screen.WritePng(png);
 }
 
 } // namespace pelloria::assets

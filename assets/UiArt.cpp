@@ -14,20 +14,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kFace = "Liberation Sans";
 constexpr const char* kFontCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-?";
 
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-    cairo_close_path(cr);
-}
-
-void Circle(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-}
-
 struct LetterStyle {
     double size;
     int top, bottom; // the fill's gradient
@@ -121,7 +107,7 @@ void Bubbles(cairo_t* cr, double left, double top, double right, double bottom, 
         const double y = top + (seed >> 8) % static_cast<unsigned>(bottom - top);
         seed = seed * 1103515245u + 12345u;
         const double r = 4 + (seed >> 8) % 18;
-        Circle(cr, x, y, r);
+        CirclePath(cr, x, y, r);
         cairo_pattern_t* bubble = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r);
         AddStop(bubble, 0.0, 0xFFFFFF, 0.35);
         AddStop(bubble, 0.8, 0xFFFFFF, 0.08);
@@ -164,7 +150,7 @@ ClpFile Backdrop() {
     // Faint rows so the hexagonal grid can be felt.
     for (int row = 0; row < 16; ++row) {
         for (int column = 0; column < 17; ++column) {
-            Circle(cr, column * 32 + 9 + (row % 2) * 16 + 16, row * 32 + 9 + 16, 2);
+            CirclePath(cr, column * 32 + 9 + (row % 2) * 16 + 16, row * 32 + 9 + 16, 2);
             SetColour(cr, 0x6F8CD0, 0.16);
             cairo_fill(cr);
         }
@@ -188,7 +174,7 @@ ClpFile Backdrop() {
     cairo_pattern_destroy(shelf);
     // The launcher's cradle around (288, 543), and the waiting ball's at (31, 577).
     for (auto [x, y, r] : {std::array<double, 3>{288, 543, 24}, {31, 577, 20}}) {
-        Circle(cr, x, y, r);
+        CirclePath(cr, x, y, r);
         cairo_pattern_t* cradle = cairo_pattern_create_radial(x, y - 4, r * 0.3, x, y, r);
         AddStop(cradle, 0.0, 0x5A3A10, 0.7);
         AddStop(cradle, 1.0, 0xB07A30, 0.35);
@@ -248,13 +234,13 @@ ClpFile ScoreDigits() {
 ClpFile IndicatorSlot() {
     Canvas canvas(38, 38);
     cairo_t* cr = *canvas;
-    Circle(cr, 19, 19, 18);
+    CirclePath(cr, 19, 19, 18);
     cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 0, 38);
     AddStop(rim, 0.0, 0x8A5A20);
     AddStop(rim, 1.0, 0xFFE0A0);
     cairo_set_source(cr, rim);
     cairo_fill(cr);
-    Circle(cr, 19, 19, 15);
+    CirclePath(cr, 19, 19, 15);
     cairo_pattern_t* hole = cairo_pattern_create_radial(19, 16, 2, 19, 19, 15);
     AddStop(hole, 0.0, 0x6A4414);
     AddStop(hole, 1.0, 0x3A2206);
@@ -273,7 +259,7 @@ ClpFile SmallBall() {
         cairo_t* cr = *canvas;
         const double r = 15.0 * (k + 1) / 15;
         if (r > 0.5) {
-            Circle(cr, 17, 17, r);
+            CirclePath(cr, 17, 17, r);
             cairo_pattern_t* body = cairo_pattern_create_radial(17 - r * 0.35, 17 - r * 0.4, r * 0.05, 17, 17, r * 1.2);
             AddStop(body, 0.0, 0xFFFFFF);
             AddStop(body, 0.5, 0xC8D4E8);
@@ -455,11 +441,11 @@ ClpImage BubbleLook(const ButtonLook& b, int look) {
     const double r = b.diameter / 2.0;
     const int base = look == 1 ? Mix(b.colour, 0x000000, 0.25) : (look == 2 ? Mix(b.colour, 0xFFFFFF, 0.2) : b.colour);
     if (look == 2) {
-        Circle(cr, c, c, r + 1.5);
+        CirclePath(cr, c, c, r + 1.5);
         SetColour(cr, 0xFFFFFF, 0.7);
         cairo_fill(cr);
     }
-    Circle(cr, c, c, r);
+    CirclePath(cr, c, c, r);
     cairo_pattern_t* body = cairo_pattern_create_radial(c - r * 0.3, c - r * 0.4, r * 0.1, c, c, r * 1.2);
     AddStop(body, 0.0, Mix(base, 0xFFFFFF, 0.45));
     AddStop(body, 0.6, base);
@@ -482,7 +468,7 @@ ClpImage BubbleLook(const ButtonLook& b, int look) {
     cairo_save(cr);
     cairo_translate(cr, c - r * 0.2, c - r * 0.5);
     cairo_scale(cr, r * 0.6, r * 0.32);
-    Circle(cr, 0, 0, 1);
+    CirclePath(cr, 0, 0, 1);
     cairo_pattern_t* gloss = cairo_pattern_create_linear(0, -1, 0, 1);
     AddStop(gloss, 0.0, 0xFFFFFF, 0.65);
     AddStop(gloss, 1.0, 0xFFFFFF, 0.0);

@@ -2,6 +2,7 @@
 
 #include "platform/BmpCodec.h"
 #include "platform/JpegCodec.h"
+#include "platform/PngCodec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -175,6 +176,21 @@ RgbImage OBitmap::ToImage() const {
         std::memcpy(image.Row(y), RowAt(y), static_cast<std::size_t>(width_) * 3);
     }
     return image;
+}
+
+bool OBitmap::WritePng(const std::filesystem::path& path) const {
+    if (!HasPixels()) {
+        return false;
+    }
+    RgbaImage image{width_, height_, {}};
+    image.pixels.reserve(static_cast<std::size_t>(width_) * height_ * 4);
+    for (int y = 0; y < height_; ++y) {
+        const std::uint8_t* pixel = RowAt(y);
+        for (int x = 0; x < width_; ++x, pixel += 3) {
+            image.pixels.insert(image.pixels.end(), {pixel[2], pixel[1], pixel[0], 255});
+        }
+    }
+    return pelloria::WritePng(path, image);
 }
 
 bool OBitmap::LoadFromBitmapFile(const std::filesystem::path& path, bool keyFromCorner,

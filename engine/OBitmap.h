@@ -111,6 +111,8 @@ public:
     bool LoadJpeg(std::span<const std::uint8_t> stream, std::string* error = nullptr);
     void CopyFromImage(const RgbImage& image);
     RgbImage ToImage() const;
+    // Writes the picture as an opaque PNG (debugging, previews, tests).
+    bool WritePng(const std::filesystem::path& path) const;
 
     int xOffset = 0;
     int yOffset = 0;

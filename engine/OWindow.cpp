@@ -217,19 +217,9 @@ void OWindow::DebugOverlays() {
         SharedTextStyle() = saved;
     }
     if (!framesFolder_.empty()) {
-        RgbaImage frame{screen_->Width(), screen_->Height(), {}};
-        frame.pixels.reserve(static_cast<std::size_t>(frame.width) * frame.height * 4);
-        for (int row = 0; row < frame.height; ++row) {
-            for (int column = 0; column < frame.width; ++column) {
-                const int colour = screen_->PixelAt(column, row);
-                frame.pixels.insert(frame.pixels.end(),
-                                    {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
-                                     static_cast<std::uint8_t>(colour), 255});
-            }
-        }
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", framesWritten_++);
-        WritePng(std::filesystem::path(framesFolder_) / name, frame);
+        screen_->WritePng(std::filesystem::path(framesFolder_) / name);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/OBitmap.h"
-#include "platform/PngCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +33,6 @@ inline std::unique_ptr<OBitmap> Picture(const std::vector<std::string>& rows) {
     return picture;
 }
 
-inline RgbaImage ToRgba(const OBitmap& picture) {
-    RgbaImage image{picture.Width(), picture.Height(), {}};
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            const int colour = picture.PixelAt(x, y);
-            image.pixels.insert(image.pixels.end(),
-                                {static_cast<std::uint8_t>(colour >> 16),
-                                 static_cast<std::uint8_t>(colour >> 8),
-                                 static_cast<std::uint8_t>(colour), 255});
-        }
-    }
-    return image;
-}
-
 // Where tests leave pictures for people to look at.
 inline std::filesystem::path TestOutputFolder() {
     std::filesystem::path folder = std::filesystem::current_path() / "test-output";
@@ -66,8 +51,8 @@ inline void ExpectPicture(const OBitmap& actual, const std::vector<std::string>&
         }
     }
     if (!same) {
-        WritePng(TestOutputFolder() / (name + "-actual.png"), ToRgba(actual));
-        WritePng(TestOutputFolder() / (name + "-expected.png"), ToRgba(*want));
+        actual.WritePng(TestOutputFolder() / (name + "-actual.png"));
+        want->WritePng(TestOutputFolder() / (name + "-expected.png"));
         std::string rows;
         for (int y = 0; y < actual.Height(); ++y) {
             for (int x = 0; x < actual.Width(); ++x) {

@@ -73,7 +73,7 @@ TEST_F(TextTest, DrawsAntialiasedTextOverItsBackground) {
     style.flags = TextStyle::kBold;
     style.points = 20;
     picture.DrawText("Bold 20 pt", 10, 70);
-    WritePng(testing::TestOutputFolder() / "text-sample.png", testing::ToRgba(picture));
+    picture.WritePng(testing::TestOutputFolder() / "text-sample.png");
 }
 
 } // namespace
