@@ -2,6 +2,7 @@
 
 #include "engine/WavFile.h"
 #include "platform/AudioDevice.h"
+#include "platform/Log.h"
 
 #include <SDL_mixer.h>
 
@@ -112,6 +113,7 @@ Mix_Chunk* OSoundPlayer::ChunkOf(Sound& sound) {
         SDL_RWops* memory = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
         sound.chunk = memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
         if (!sound.chunk) {
+            Log("audio", LogLevel::kWarning, sound.path.string() + " does not play: " + Mix_GetError());
             sound.bytes.clear(); // damaged: the game goes on without it
         }
     }

@@ -1,6 +1,7 @@
 #include "persist/ProfileStore.h"
 
 #include "persist/EncryptedFile.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <fstream>
@@ -59,6 +60,8 @@ bool ProfileStore::ReadStoreFile(const fs::path& path, std::string& text) {
         // The game falls back to defaults and will write this file again:
         // keep the old bytes beside it for pelloria-save to look into.
         fs::rename(path, path.string() + std::string(kDamagedSuffix), error);
+        Log("persist", LogLevel::kWarning,
+            path.string() + " could not be read; kept as " + path.string() + std::string(kDamagedSuffix));
     }
     return false;
 }

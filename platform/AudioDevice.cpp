@@ -1,10 +1,11 @@
 #include "platform/AudioDevice.h"
 
+#include "platform/Log.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -46,14 +47,15 @@ bool AudioDevice::Open() {
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        std::fprintf(stderr, "audio: no sound output (%s); the game plays silently\n",
-                     SDL_GetError());
+        Log("audio", LogLevel::kWarning,
+            std::string("no sound output (") + SDL_GetError() + "); the game plays silently");
         state = kFailed;
         return false;
     }
     Mix_Init(MIX_INIT_MID);
     ChooseSoundFont();
     Mix_AllocateChannels(kChannels);
+    Log("audio", LogLevel::kInfo, std::string("sound output on ") + SDL_GetCurrentAudioDriver());
     state = kReady;
     return true;
 }
