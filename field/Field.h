@@ -77,6 +77,13 @@ protected:
     int groupCounter_ = 0;
 
 private:
+    struct Contact {
+        double distance = 99999999999.0; // none
+        int x = 0;
+        int y = 0;
+    };
+    Contact NearestBallContact(int targetX, int targetY, double fromX, double fromY, double slope,
+                               double intercept) const;
     void PlanLeg(int targetX, int targetY, double fromX, double fromY, double slope,
                 ShotPath& path, int depth);
     void SnapToCell(ShotPath& path);

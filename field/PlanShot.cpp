@@ -77,9 +77,36 @@ void Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath
     const int xc = Truncate((-kCeilingLine - b) / m);
     const double ceiling = Square(xc - x0) + Square(kCeilingLine - y0);
 
-    double best = kNone;
-    int hitX = 0;
-    int hitY = 0;
+    const Contact ball = NearestBallContact(tx, ty, x0, y0, m, b);
+    const double best = ball.distance;
+    if (depth < kMaxLegs) {
+        if (ceiling > left.distance && best > left.distance && x0 != kLeftLine) {
+            path.push_back({kLeftLine - kBallSize / 2, left.y - kBallSize / 2.0, 0, kShotSpeed});
+            PlanLeg(0, 0, kLeftLine, left.y, m, path, depth + 1);
+            return;
+        }
+        if (ceiling > right.distance && best > right.distance && x0 != kRightLine) {
+            path.push_back({kRightLine - kBallSize / 2, right.y - kBallSize / 2.0, 0, kShotSpeed});
+            PlanLeg(0, 0, kRightLine, right.y, m, path, depth + 1);
+            return;
+        }
+    }
+    if (best <= ceiling) {
+        path.push_back({static_cast<double>(ball.x) - kBallSize / 2,
+                        static_cast<double>(ball.y) - kBallSize / 2, 0, kShotSpeed});
+    } else {
+        path.push_back({static_cast<double>(xc) - kBallSize / 2, kCeilingLine - kBallSize / 2, 0,
+                        kShotSpeed});
+    }
+    SnapToCell(path);
+}
+
+// The contact nearest to the leg's start among the balls the line passes
+// within the hit distance of (ties to the lower cell).
+Field::Contact Field::NearestBallContact(int tx, int ty, double x0, double y0, double m,
+                                         double b) const {
+    const double Y0 = -y0;
+    Contact nearest;
     for (int i = 0; i < kCells && i < static_cast<int>(Cells().size()); ++i) {
         if (Cells()[i] == kEmpty) {
             continue;
@@ -110,33 +137,11 @@ void Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath
             py = -((k2 * b - m * b2) / (k2 - m));
         }
         const double distance = Square(px - x0) + Square(py - y0);
-        if (distance < best) {
-            best = distance;
-            hitX = Truncate(px);
-            hitY = Truncate(py);
+        if (distance < nearest.distance) {
+            nearest = {distance, Truncate(px), Truncate(py)};
         }
     }
-
-    if (depth < kMaxLegs) {
-        if (ceiling > left.distance && best > left.distance && x0 != kLeftLine) {
-            path.push_back({kLeftLine - kBallSize / 2, left.y - kBallSize / 2.0, 0, kShotSpeed});
-            PlanLeg(0, 0, kLeftLine, left.y, m, path, depth + 1);
-            return;
-        }
-        if (ceiling > right.distance && best > right.distance && x0 != kRightLine) {
-            path.push_back({kRightLine - kBallSize / 2, right.y - kBallSize / 2.0, 0, kShotSpeed});
-            PlanLeg(0, 0, kRightLine, right.y, m, path, depth + 1);
-            return;
-        }
-    }
-    if (best <= ceiling) {
-        path.push_back({static_cast<double>(hitX) - kBallSize / 2,
-                        static_cast<double>(hitY) - kBallSize / 2, 0, kShotSpeed});
-    } else {
-        path.push_back({static_cast<double>(xc) - kBallSize / 2, kCeilingLine - kBallSize / 2, 0,
-                        kShotSpeed});
-    }
-    SnapToCell(path);
+    return nearest;
 }
 
 void Field::SnapToCell(ShotPath& path) {
