@@ -3,6 +3,7 @@
 #include "engine/OEngine.h"
 
 #include <algorithm>
+#include <map>
 
 namespace pelloria {
 
@@ -67,97 +68,111 @@ void SmallBalls::Forget(AKillBall* particle) {
     particles_.erase(std::remove(particles_.begin(), particles_.end(), particle), particles_.end());
 }
 
-void SmallBalls::Explode(OEngine* host, int x, int y, int colour, int mode, int transparency,
-                         double vx0, double vy0) {
-    if (!host || particles_.size() >= kMostParticles) {
-        return;
-    }
+SmallBalls::Burst SmallBalls::DrawBurst(int mode) {
     const Block& b1 = blocks_[0];
     const Block& b2 = blocks_[1];
     const Block& b3 = blocks_[2];
     const Block& b4 = blocks_[3];
     const Block& b5 = blocks_[4];
-    int start = 2, count = 0, grow1 = 0, grow2 = 0, shrink1 = 0, shrink2 = 0, type = 0;
-    double rate = 0;
+    Burst burst;
     switch (mode) {
     case 0:
-        start = Rnd(b4.a[0], b4.a[1]), count = Rnd(1, 3), grow1 = Rnd(b4.a[2], b4.a[3]);
-        grow2 = Rnd(b4.a[4], b4.a[4]), rate = b4.d[1] / 10 + U() * b4.d[2], type = 7;
+        burst.start = Rnd(b4.a[0], b4.a[1]), burst.count = Rnd(1, 3), burst.grow1 = Rnd(b4.a[2], b4.a[3]);
+        burst.grow2 = Rnd(b4.a[4], b4.a[4]), burst.rate = b4.d[1] / 10 + U() * b4.d[2], burst.type = 7;
         break;
     case 2:
-        start = 2, count = Rnd(2, 5), grow1 = Rnd(b4.a[2], b4.a[3]), grow2 = b4.a[4];
-        rate = b4.d[1] + U() * b4.d[2], type = 7;
+        burst.start = 2, burst.count = Rnd(2, 5), burst.grow1 = Rnd(b4.a[2], b4.a[3]), burst.grow2 = b4.a[4];
+        burst.rate = b4.d[1] + U() * b4.d[2], burst.type = 7;
         break;
     case 4:
-        start = Rnd(b5.a[0], b5.a[1]), count = Rnd(b5.q[0], b5.q[1]);
-        shrink1 = Rnd(b5.a[2], b5.a[3]), shrink2 = b5.a[4], rate = b5.d[1] + U() * b5.d[2], type = 9;
+        burst.start = Rnd(b5.a[0], b5.a[1]), burst.count = Rnd(b5.q[0], b5.q[1]);
+        burst.shrink1 = Rnd(b5.a[2], b5.a[3]), burst.shrink2 = b5.a[4];
+        burst.rate = b5.d[1] + U() * b5.d[2], burst.type = 9;
         break;
     case 5:
-        start = Rnd(b1.a[0], b1.a[1] + 2), count = Rnd(b1.q[0], b1.q[1]), grow1 = Rnd(b1.a[2], b1.a[3]);
-        grow2 = Rnd(b1.a[4], b1.a[4] + 2), rate = b1.d[1] + U() * (b1.d[2] + 2.0), type = 1;
+        burst.start = Rnd(b1.a[0], b1.a[1] + 2), burst.count = Rnd(b1.q[0], b1.q[1]);
+        burst.grow1 = Rnd(b1.a[2], b1.a[3]), burst.grow2 = Rnd(b1.a[4], b1.a[4] + 2);
+        burst.rate = b1.d[1] + U() * (b1.d[2] + 2.0), burst.type = 1;
         break;
     case 6:
-        start = Rnd(b1.a[0], b1.a[1]), count = Rnd(b1.q[0], b1.q[1]), grow1 = Rnd(b1.a[2], b1.a[3]);
-        grow2 = b1.a[4], rate = b1.d[1] + U() * b1.d[2], type = 1;
+    case 7: {
+        const Block& b = mode == 6 ? b1 : b2;
+        burst.start = Rnd(b.a[0], b.a[1]), burst.count = Rnd(b.q[0], b.q[1]);
+        burst.grow1 = Rnd(b.a[2], b.a[3]), burst.grow2 = b.a[4];
+        burst.rate = b.d[1] + U() * b.d[2], burst.type = mode == 6 ? 1 : 3;
         break;
-    case 7:
-        start = Rnd(b2.a[0], b2.a[1]), count = Rnd(b2.q[0], b2.q[1]), grow1 = Rnd(b2.a[2], b2.a[3]);
-        grow2 = b2.a[4], rate = b2.d[1] + U() * b2.d[2], type = 3;
-        break;
+    }
     case 8:
-        start = Rnd(b3.a[0], b3.a[1]), count = Rnd(b3.q[0], b3.q[1]);
-        shrink1 = Rnd(b3.a[2], b3.a[3]), shrink2 = b3.a[4], rate = b3.d[1] + U() * b3.d[2], type = 5;
+        burst.start = Rnd(b3.a[0], b3.a[1]), burst.count = Rnd(b3.q[0], b3.q[1]);
+        burst.shrink1 = Rnd(b3.a[2], b3.a[3]), burst.shrink2 = b3.a[4];
+        burst.rate = b3.d[1] + U() * b3.d[2], burst.type = 5;
         break;
     default:
+        burst.count = 0;
+        break;
+    }
+    return burst;
+}
+
+void SmallBalls::DrawVelocity(int mode, double& vx, double& vy) {
+    // Modes 0 and 2 spread wider; mode 5 (buttons) drifts down and right.
+    static const std::map<int, std::array<double, 4>> kSpread = {
+        {0, {2, 2, 0, 3}}, {2, {4, 3, 0, 3}}, {4, {1, 1, 0, 4}}, {5, {1, 1, 1.0, 0}},
+        {6, {1, 1, 0, 0}}, {7, {1, 1, 0, 1}}, {8, {1, 1, 0, 2}}};
+    const auto& [scaleX, scaleY, shift, block] = kSpread.at(mode);
+    const double d0 = blocks_[static_cast<std::size_t>(block)].d[0];
+    const int sx = Sign();
+    const int sy = Sign();
+    vx = scaleX * sx * U() * d0 + shift;
+    vy = scaleY * sy * U() * d0 + shift;
+}
+
+void SmallBalls::Explode(OEngine* host, int x, int y, int colour, int mode, int transparency,
+                         double vx0, double vy0) {
+    if (!host || particles_.size() >= kMostParticles) {
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        grow2 = std::max(grow2, grow1);
-        shrink2 = std::min(shrink2, shrink1);
+    Burst burst = DrawBurst(mode);
+    for (int i = 0; i < burst.count; ++i) {
+        burst.grow2 = std::max(burst.grow2, burst.grow1);
+        burst.shrink2 = std::min(burst.shrink2, burst.shrink1);
         if (colour < 0 || colour > 7 || !pictures_[colour]) {
             continue;
         }
-        const int sx = Sign();
-        const int sy = Sign();
         double vx = 0, vy = 0;
-        switch (mode) {
-        case 0: vx = 2 * sx * U() * b4.d[0], vy = 2 * sy * U() * b4.d[0]; break;
-        case 2: vx = 4 * sx * U() * b4.d[0], vy = 3 * sy * U() * b4.d[0]; break;
-        case 4: vx = sx * U() * b5.d[0], vy = sy * U() * b5.d[0]; break;
-        case 5: vx = sx * U() * b1.d[0] + 1.0, vy = sy * U() * b1.d[0] + 1.0; break;
-        case 6: vx = sx * U() * b1.d[0], vy = sy * U() * b1.d[0]; break;
-        case 7: vx = sx * U() * b2.d[0], vy = sy * U() * b2.d[0]; break;
-        default: vx = sx * U() * b3.d[0], vy = sy * U() * b3.d[0]; break;
-        }
+        DrawVelocity(mode, vx, vy);
         auto* particle = new AKillBall(*pictures_[colour], this);
         particle->SetTransparency(mode == 5 ? 128 : transparency);
         particle->fade = particle->Transparency();
         // Mode 0's sparkles fade by a fifth of 1..3 per tick, kept as a fraction.
         particle->fadeStep = mode == 0 ? (Random() % 3 + 1) / 5.0 : Random() % 3 + 1;
-        particle->growEnd1 = grow1, particle->growEnd2 = grow2;
-        particle->shrinkEnd1 = shrink1, particle->shrinkEnd2 = shrink2;
-        particle->type = type;
+        particle->growEnd1 = burst.grow1, particle->growEnd2 = burst.grow2;
+        particle->shrinkEnd1 = burst.shrink1, particle->shrinkEnd2 = burst.shrink2;
+        particle->type = burst.type;
         particle->vx = vx + vx0;
         particle->vy = vy + vy0;
-        particle->frameRate = rate;
+        particle->frameRate = burst.rate;
         particle->colour = colour;
         if ((mode == 6 || mode == 7 || mode == 8) && transparency == 0 &&
             Rnd(0, 100) < randomColourChance_) {
             particle->colour = Rnd(0, 5);
         }
-        particle->host = host;
-        particle->stopped = true; // the manager steps the frames
-        particle->x = x;
-        particle->y = y;
-        particle->z = kParticleDepth;
-        particle->subPixel = true;
-        particle->SetFrame(start, -1);
-        particles_.push_back(particle);
-        host->AddSprite(particle);
-        if (std::find(host->Sprites().begin(), host->Sprites().end(), particle) ==
-            host->Sprites().end()) {
-            delete particle; // a picture without frames: the host refused it
-        }
+        Launch(*particle, host, x, y, burst.start);
+    }
+}
+
+void SmallBalls::Launch(AKillBall& particle, OEngine* host, int x, int y, int startFrame) {
+    particle.host = host;
+    particle.stopped = true; // the manager steps the frames
+    particle.x = x;
+    particle.y = y;
+    particle.z = kParticleDepth;
+    particle.subPixel = true;
+    particle.SetFrame(startFrame, -1);
+    particles_.push_back(&particle);
+    host->AddSprite(&particle);
+    if (std::find(host->Sprites().begin(), host->Sprites().end(), &particle) == host->Sprites().end()) {
+        delete &particle; // a picture without frames: the host refused it
     }
 }
 

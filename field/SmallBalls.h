@@ -66,6 +66,14 @@ private:
         double d[3];
         int q[2];
     };
+    // What one explosion draws once for all its particles.
+    struct Burst {
+        int start = 2, count = 0, grow1 = 0, grow2 = 0, shrink1 = 0, shrink2 = 0, type = 0;
+        double rate = 0;
+    };
+    Burst DrawBurst(int mode);
+    void DrawVelocity(int mode, double& vx, double& vy);
+    void Launch(AKillBall& particle, OEngine* host, int x, int y, int startFrame);
     int Random();
     int Rnd(int low, int high) { return low + Random() % (high - low + 1); }
     double U() { return Random() / 32767.0; }
