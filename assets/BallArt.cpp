@@ -158,9 +158,9 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, const Palette& p, Look 
     if (glint >= 0) {
         // A band of light sweeping across (the shine animation).
         const double gx = cx - 1.6 * r + glint * 3.2 * r;
-        cairo_pattern_t* band = cairo_pattern_create_linear(gx - 0.4 * r, cy - r, gx + 0.4 * r, cy + r);
+        cairo_pattern_t* band = cairo_pattern_create_linear(gx - 0.25 * r, cy - 0.6 * r, gx + 0.25 * r, cy + 0.6 * r);
         AddStop(band, 0.0, 0xFFFFFF, 0.0);
-        AddStop(band, 0.5, 0xFFFFFF, 0.45);
+        AddStop(band, 0.5, 0xFFFFFF, 0.6);
         AddStop(band, 1.0, 0xFFFFFF, 0.0);
         cairo_set_source(cr, band);
         cairo_paint(cr);
