@@ -2,11 +2,10 @@
 
 #include "persist/Des.h"
 #include "persist/EncryptedFile.h"
+#include "platform/FileBytes.h"
 #include "platform/JpegCodec.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace pelloria {
 
@@ -174,19 +173,11 @@ bool ReadClp(std::span<const std::uint8_t> bytes, ClpFile& file, std::string* er
 }
 
 bool ReadClpFile(const std::filesystem::path& path, ClpFile& file, std::string* error) {
-    std::error_code code;
-    const auto size = std::filesystem::file_size(path, code);
-    if (code) {
-        return Fail(error, "cannot be opened");
-    }
-    if (size > kMaxClpFileSize) {
-        return Fail(error, "too large for a sprite file");
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        return Fail(error, "cannot be read");
+    std::vector<std::uint8_t> bytes;
+    switch (ReadFileBytes(path, bytes, kMaxClpFileSize)) {
+    case FileRead::kUnreadable: return Fail(error, "cannot be opened");
+    case FileRead::kTooLarge: return Fail(error, "too large for a sprite file");
+    case FileRead::kOk: break;
     }
     return ReadClp(bytes, file, error);
 }

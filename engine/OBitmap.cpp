@@ -1,38 +1,27 @@
 #include "engine/OBitmap.h"
 
 #include "platform/BmpCodec.h"
+#include "platform/FileBytes.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace pelloria {
 
 namespace {
 
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
-                   std::string* error) {
-    std::error_code code;
-    const auto size = std::filesystem::file_size(path, code);
-    // A picture file is far smaller than this; do not read a huge one.
-    if (code || size > (64u << 20)) {
-        if (error) {
-            *error = code ? "cannot be opened" : "too large";
-        }
-        return false;
+// A picture file is far smaller than this; a huge one is not read.
+constexpr std::uintmax_t kMaxPictureFileSize = 64u << 20;
+
+bool ReadPictureFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes,
+                     std::string* error) {
+    const FileRead read = ReadFileBytes(path, bytes, kMaxPictureFileSize);
+    if (read != FileRead::kOk && error) {
+        *error = read == FileRead::kTooLarge ? "too large" : "cannot be opened";
     }
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        if (error) {
-            *error = "cannot be read";
-        }
-        return false;
-    }
-    return true;
+    return read == FileRead::kOk;
 }
 
 } // namespace
@@ -197,7 +186,7 @@ bool OBitmap::LoadFromBitmapFile(const std::filesystem::path& path, bool keyFrom
                                  std::string* errorText) {
     std::vector<std::uint8_t> bytes;
     RgbImage image;
-    if (!ReadFileBytes(path, bytes, errorText) || !DecodeBmp(bytes, image, errorText)) {
+    if (!ReadPictureFile(path, bytes, errorText) || !DecodeBmp(bytes, image, errorText)) {
         return false;
     }
     Recreate(image.width, image.height);
@@ -210,7 +199,7 @@ bool OBitmap::LoadFromBitmapFile(const std::filesystem::path& path, bool keyFrom
 
 bool OBitmap::LoadJpegFile(const std::filesystem::path& path, std::string* errorText) {
     std::vector<std::uint8_t> bytes;
-    return ReadFileBytes(path, bytes, errorText) && LoadJpeg(bytes, errorText);
+    return ReadPictureFile(path, bytes, errorText) && LoadJpeg(bytes, errorText);
 }
 
 bool OBitmap::LoadJpeg(std::span<const std::uint8_t> stream, std::string* errorText) {

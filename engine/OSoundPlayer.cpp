@@ -2,14 +2,13 @@
 
 #include "engine/WavFile.h"
 #include "platform/AudioDevice.h"
+#include "platform/FileBytes.h"
 #include "platform/Log.h"
 
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 namespace pelloria {
 
@@ -18,17 +17,7 @@ namespace {
 constexpr std::uintmax_t kMaxSoundFileSize = 32u << 20;
 
 bool ReadSoundFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxSoundFileSize) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return ReadFileBytes(path, bytes, kMaxSoundFileSize) == FileRead::kOk;
 }
 
 int MixerLevel(double gain) {

@@ -2,11 +2,10 @@
 
 #include "persist/Crc32.h"
 #include "persist/Des.h"
+#include "platform/FileBytes.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -120,21 +119,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
 
 ContainerStatus ReadEncryptedFileStatus(const std::filesystem::path& path, std::string& plain,
                                         std::string_view key) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        return ContainerStatus::kUnreadable;
-    }
-    if (size > kMaxEncryptedFileSize) {
-        return ContainerStatus::kTooLarge;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return ContainerStatus::kUnreadable;
-    }
-    std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return ContainerStatus::kUnreadable;
+    std::string file;
+    switch (ReadFileBytes(path, file, kMaxEncryptedFileSize)) {
+    case FileRead::kUnreadable: return ContainerStatus::kUnreadable;
+    case FileRead::kTooLarge: return ContainerStatus::kTooLarge;
+    case FileRead::kOk: break;
     }
     return DecodeEncrypted(file, plain, key);
 }

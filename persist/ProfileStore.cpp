@@ -1,11 +1,10 @@
 #include "persist/ProfileStore.h"
 
 #include "persist/EncryptedFile.h"
+#include "platform/FileBytes.h"
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace pelloria {
 
@@ -23,15 +22,6 @@ constexpr std::string_view kScoreTable = "Game.Scores.Table";
 constexpr std::string_view kDamagedSuffix = ".damaged";
 
 std::string Key(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
-
-bool ReadBytes(const fs::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 int InRangeOr(int value, int low, int high, int fallback) {
     return value < low || value > high ? fallback : value;
@@ -85,7 +75,7 @@ bool ProfileStore::ReadOptions() {
     if (!ok && path && lastWrittenOptions_ && *lastWrittenOptions_ != *path) {
         // A player without options starts from the last options written.
         std::string copied;
-        if (ReadBytes(*lastWrittenOptions_, copied)) {
+        if (ReadFileBytes(*lastWrittenOptions_, copied, kMaxEncryptedFileSize) == FileRead::kOk) {
             ok = WriteFileAtomically(*path, copied) && ReadEncryptedFile(*path, text, kOptionsKey);
         }
         optionsTakenOver = true;

@@ -2,6 +2,7 @@
 
 #include "persist/ConfigTree.h"
 #include "persist/EncryptedFile.h"
+#include "platform/FileBytes.h"
 
 #include <fstream>
 #include <iostream>
@@ -66,12 +67,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return ReadFileBytes(path, contents) == FileRead::kOk;
 }
 
 // The text of FILE, deciphered unless --plain; reports a failure on `err`.
