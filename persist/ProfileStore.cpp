@@ -47,13 +47,18 @@ bool ProfileStore::ReadStoreFile(const fs::path& path, std::string& text) {
     }
     std::error_code error;
     if (fs::exists(path, error)) {
-        // The game falls back to defaults and will write this file again:
-        // keep the old bytes beside it for pelloria-save to look into.
-        fs::rename(path, path.string() + std::string(kDamagedSuffix), error);
-        Log("persist", LogLevel::kWarning,
-            path.string() + " could not be read; kept as " + path.string() + std::string(kDamagedSuffix));
+        KeepDamaged(path);
     }
     return false;
+}
+
+// The game falls back to defaults and will write this file again: the old
+// bytes stay beside it for pelloria-save to look into.
+void ProfileStore::KeepDamaged(const fs::path& path) {
+    const std::string kept = path.string() + std::string(kDamagedSuffix);
+    std::error_code error;
+    fs::rename(path, kept, error);
+    Log("persist", LogLevel::kWarning, path.string() + " could not be read; kept as " + kept);
 }
 
 bool ProfileStore::WriteStoreFile(const fs::path& path, std::string_view text) {
@@ -165,8 +170,7 @@ bool ProfileStore::ReadPlayers() {
         return false;
     }
     if (playersTree.Parse(text) != 0) {
-        std::error_code error;
-        fs::rename(PlayersPath(), PlayersPath().string() + std::string(kDamagedSuffix), error);
+        KeepDamaged(PlayersPath());
         return false;
     }
     players.clear();

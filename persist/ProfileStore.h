@@ -70,6 +70,7 @@ public:
 
 private:
     bool ReadStoreFile(const std::filesystem::path& path, std::string& text);
+    void KeepDamaged(const std::filesystem::path& path);
     bool WriteStoreFile(const std::filesystem::path& path, std::string_view text);
     void ReadOptionKeys();
     int SoundVolumeFromMixer();
