@@ -59,10 +59,7 @@ SmallBalls::~SmallBalls() {
 
 // The effects draw from a generator of their own (the game's kind), so
 // that the game's sequence does not depend on what was on screen.
-int SmallBalls::Random() {
-    randomState_ = randomState_ * 214013u + 2531011u;
-    return static_cast<int>((randomState_ >> 16) & 0x7FFF);
-}
+int SmallBalls::Random() { return random_.Next(); }
 
 void SmallBalls::Forget(AKillBall* particle) {
     particles_.erase(std::remove(particles_.begin(), particles_.end(), particle), particles_.end());

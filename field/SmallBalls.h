@@ -2,6 +2,7 @@
 
 #include "engine/OClip.h"
 #include "engine/ParticleEffects.h"
+#include "platform/GameRandom.h"
 
 #include <array>
 #include <cstdint>
@@ -85,7 +86,7 @@ private:
     int randomColourChance_ = 20;
     std::array<const OClip*, 8> pictures_{};
     std::vector<AKillBall*> particles_;
-    std::uint32_t randomState_ = 1;
+    GameRandomState random_;
 };
 
 } // namespace pelloria

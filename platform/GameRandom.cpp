@@ -5,14 +5,11 @@
 namespace pelloria {
 
 namespace {
-thread_local std::uint32_t state = 1;
+thread_local GameRandomState state;
 }
 
-int GameRand() {
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & kGameRandMax);
-}
+int GameRand() { return state.Next(); }
 
-void GameSrand(unsigned seed) { state = seed; }
+void GameSrand(unsigned seed) { state.Seed(seed); }
 
 } // namespace pelloria

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 
 // The game's random generator: the classic linear congruential generator
@@ -9,6 +10,20 @@
 namespace pelloria {
 
 inline constexpr int kGameRandMax = 0x7FFF;
+
+// The generator itself: state x 214013 + 2531011, result bits 16..30.
+class GameRandomState {
+public:
+    explicit GameRandomState(std::uint32_t seed = 1) : state_(seed) {}
+    int Next() {
+        state_ = state_ * 214013u + 2531011u;
+        return static_cast<int>((state_ >> 16) & kGameRandMax);
+    }
+    void Seed(std::uint32_t seed) { state_ = seed; }
+
+private:
+    std::uint32_t state_;
+};
 
 // Next value in 0..kGameRandMax from this thread's state.
 int GameRand();
