@@ -107,19 +107,27 @@ bool PlatformWindow::Create(const std::string& title, int width, int height) {
     return true;
 }
 
+// The picture fills the window at a whole scale, or is letterboxed in it.
+PlatformWindow::Placement PlatformWindow::Place(int outputWidth, int outputHeight) const {
+    Placement place;
+    place.scale = std::min(static_cast<double>(outputWidth) / width_,
+                           static_cast<double>(outputHeight) / height_);
+    place.width = static_cast<int>(width_ * place.scale);
+    place.height = static_cast<int>(height_ * place.scale);
+    place.left = (outputWidth - place.width) / 2;
+    place.top = (outputHeight - place.height) / 2;
+    return place;
+}
+
 void PlatformWindow::MapToPicture(int windowX, int windowY, int& x, int& y) const {
     int outputWidth = width_ * scale_;
     int outputHeight = height_ * scale_;
     if (window_) {
         SDL_GetWindowSize(window_, &outputWidth, &outputHeight);
     }
-    // The picture fills the window at a whole scale, or is letterboxed.
-    const double scale = std::min(static_cast<double>(outputWidth) / width_,
-                                  static_cast<double>(outputHeight) / height_);
-    const double left = (outputWidth - width_ * scale) / 2;
-    const double top = (outputHeight - height_ * scale) / 2;
-    x = static_cast<int>((windowX - left) / scale);
-    y = static_cast<int>((windowY - top) / scale);
+    const Placement place = Place(outputWidth, outputHeight);
+    x = static_cast<int>((windowX - place.left) / place.scale);
+    y = static_cast<int>((windowY - place.top) / place.scale);
 }
 
 int PlatformWindow::Modifiers() const {
@@ -233,11 +241,12 @@ void PlatformWindow::Present(const std::uint8_t* pixels, int stride, int left, i
     }
     const int outW = surface->w;
     const int outH = surface->h;
-    const double scale = std::min(static_cast<double>(outW) / width_, static_cast<double>(outH) / height_);
-    const int shownW = static_cast<int>(width_ * scale);
-    const int shownH = static_cast<int>(height_ * scale);
-    const int offsetX = (outW - shownW) / 2;
-    const int offsetY = (outH - shownH) / 2;
+    const Placement place = Place(outW, outH);
+    const double scale = place.scale;
+    const int shownW = place.width;
+    const int shownH = place.height;
+    const int offsetX = place.left;
+    const int offsetY = place.top;
     if (outW != surfaceWidth_ || outH != surfaceHeight_) {
         // A new size: black borders, and the whole picture again.
         SDL_FillRect(surface, nullptr, 0);

@@ -78,6 +78,12 @@ public:
     static void MessageBox(const std::string& title, const std::string& text);
 
 private:
+    struct Placement {
+        double scale = 1;
+        int width = 0, height = 0; // of the shown picture
+        int left = 0, top = 0;     // within the window
+    };
+    Placement Place(int outputWidth, int outputHeight) const;
     void MapToPicture(int windowX, int windowY, int& x, int& y) const;
     int Modifiers() const;
     bool Translate(const void* sdlEvent, WindowMessage& message);
