@@ -98,13 +98,9 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, const Palette& p, Look 
     cairo_clip(cr);
 
     const int light = look == Look::kJelly ? Mix(p.light, 0xFFFFFF, 0.3) : p.light;
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - 0.35 * r, cy - 0.42 * r, 0.05 * r, cx, cy, 1.25 * r);
-    AddStop(body, 0.0, light);
-    AddStop(body, look == Look::kJelly ? 0.6 : 0.45, p.base);
-    AddStop(body, 1.0, p.dark);
-    cairo_set_source(cr, body);
+    SetShading(cr, cx - 0.35 * r, cy - 0.42 * r, 0.05 * r, cx, cy, 1.25 * r, light,
+               look == Look::kJelly ? 0.6 : 0.45, p.base, p.dark);
     cairo_paint(cr);
-    cairo_pattern_destroy(body);
 
     if (look == Look::kMarble) {
         // Soft swirling bands of a lighter tint.

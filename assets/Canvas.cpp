@@ -70,6 +70,16 @@ void CirclePath(cairo_t* cr, double cx, double cy, double r) {
     cairo_arc(cr, cx, cy, r, 0, 4 * 1.57079632679489661923);
 }
 
+void SetShading(cairo_t* cr, double hx, double hy, double inner, double cx, double cy, double outer,
+                int light, double middle, int base, int dark) {
+    cairo_pattern_t* shading = cairo_pattern_create_radial(hx, hy, inner, cx, cy, outer);
+    AddStop(shading, 0.0, light);
+    AddStop(shading, middle, base);
+    AddStop(shading, 1.0, dark);
+    cairo_set_source(cr, shading);
+    cairo_pattern_destroy(shading); // the context keeps it while it is the source
+}
+
 void ReleaseDrawingCaches() {
     cairo_debug_reset_static_data();
     FcFini();

@@ -34,6 +34,11 @@ private:
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void CirclePath(cairo_t* cr, double cx, double cy, double r);
 
+// Sets a radial shading as the source: `light` at the highlight (hx, hy,
+// radius `inner`), `base` at `middle`, `dark` at the rim (cx, cy, `outer`).
+void SetShading(cairo_t* cr, double hx, double hy, double inner, double cx, double cy, double outer,
+                int light, double middle, int base, int dark);
+
 // Frees cairo's and fontconfig's caches (leak checks see them otherwise).
 void ReleaseDrawingCaches();
 

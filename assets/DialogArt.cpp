@@ -35,13 +35,9 @@ void Text(cairo_t* cr, const std::string& text, double cx, double baseline, doub
 // A little glossy ball for illustrations.
 void Ball(cairo_t* cr, double cx, double cy, double r, int colour) {
     CirclePath(cr, cx, cy, r);
-    cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.2);
-    AddStop(body, 0.0, Mix(colour, 0xFFFFFF, 0.6));
-    AddStop(body, 0.5, colour);
-    AddStop(body, 1.0, Mix(colour, 0x000000, 0.5));
-    cairo_set_source(cr, body);
+    SetShading(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.2, Mix(colour, 0xFFFFFF, 0.6),
+               0.5, colour, Mix(colour, 0x000000, 0.5));
     cairo_fill(cr);
-    cairo_pattern_destroy(body);
     CirclePath(cr, cx - r * 0.35, cy - r * 0.4, r * 0.25);
     SetColour(cr, 0xFFFFFF, 0.7);
     cairo_fill(cr);

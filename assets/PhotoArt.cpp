@@ -38,13 +38,9 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
 
 // Fills the current path with a soft top-left light.
 void Paint(cairo_t* cr, int colour, double cx, double cy, double size) {
-    cairo_pattern_t* shade = cairo_pattern_create_radial(cx - size * 0.3, cy - size * 0.35, size * 0.1, cx, cy, size * 1.1);
-    AddStop(shade, 0.0, Mix(colour, 0xFFFFFF, 0.25));
-    AddStop(shade, 0.7, colour);
-    AddStop(shade, 1.0, Mix(colour, 0x000000, 0.25));
-    cairo_set_source(cr, shade);
+    SetShading(cr, cx - size * 0.3, cy - size * 0.35, size * 0.1, cx, cy, size * 1.1,
+               Mix(colour, 0xFFFFFF, 0.25), 0.7, colour, Mix(colour, 0x000000, 0.25));
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(shade);
     SetColour(cr, Mix(colour, 0x000000, 0.45), 0.6);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
@@ -247,13 +243,8 @@ RgbImage Mascot() {
     cairo_t* cr = *canvas;
     Backdrop(cr, 0x55CFFD);
     Ellipse(cr, 108, 128, 74, 74);
-    cairo_pattern_t* body = cairo_pattern_create_radial(84, 100, 8, 108, 128, 90);
-    AddStop(body, 0.0, 0xFFF4A8);
-    AddStop(body, 0.5, 0xF7C21B);
-    AddStop(body, 1.0, 0x9E6400);
-    cairo_set_source(cr, body);
+    SetShading(cr, 84, 100, 8, 108, 128, 90, 0xFFF4A8, 0.5, 0xF7C21B, 0x9E6400);
     cairo_fill(cr);
-    cairo_pattern_destroy(body);
     Ellipse(cr, 82, 92, 20, 12);
     SetColour(cr, 0xFFFFFF, 0.8);
     cairo_fill(cr);

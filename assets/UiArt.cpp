@@ -260,13 +260,9 @@ ClpFile SmallBall() {
         const double r = 15.0 * (k + 1) / 15;
         if (r > 0.5) {
             CirclePath(cr, 17, 17, r);
-            cairo_pattern_t* body = cairo_pattern_create_radial(17 - r * 0.35, 17 - r * 0.4, r * 0.05, 17, 17, r * 1.2);
-            AddStop(body, 0.0, 0xFFFFFF);
-            AddStop(body, 0.5, 0xC8D4E8);
-            AddStop(body, 1.0, 0x5A6A88);
-            cairo_set_source(cr, body);
+            SetShading(cr, 17 - r * 0.35, 17 - r * 0.4, r * 0.05, 17, 17, r * 1.2, 0xFFFFFF, 0.5, 0xC8D4E8,
+                       0x5A6A88);
             cairo_fill(cr);
-            cairo_pattern_destroy(body);
         }
         file.images.push_back(canvas.ToImage(true));
     }
@@ -446,13 +442,9 @@ ClpImage BubbleLook(const ButtonLook& b, int look) {
         cairo_fill(cr);
     }
     CirclePath(cr, c, c, r);
-    cairo_pattern_t* body = cairo_pattern_create_radial(c - r * 0.3, c - r * 0.4, r * 0.1, c, c, r * 1.2);
-    AddStop(body, 0.0, Mix(base, 0xFFFFFF, 0.45));
-    AddStop(body, 0.6, base);
-    AddStop(body, 1.0, Mix(base, 0x000000, 0.4));
-    cairo_set_source(cr, body);
+    SetShading(cr, c - r * 0.3, c - r * 0.4, r * 0.1, c, c, r * 1.2, Mix(base, 0xFFFFFF, 0.45), 0.6,
+               base, Mix(base, 0x000000, 0.4));
     cairo_fill(cr);
-    cairo_pattern_destroy(body);
     const bool labelled = b.label && *b.label;
     DrawIcon(cr, b.icon, c, labelled ? c - r * 0.18 : c, r * (labelled ? 0.5 : 0.62));
     if (labelled) {
