@@ -76,8 +76,7 @@ OEngine::~OEngine() {
 }
 
 void OEngine::RemoveControl(OClipControl* control, bool destroy) {
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
-    RemoveSprite(control, destroy);
+    RemoveSprite(control, destroy); // also takes it out of the controls
 }
 
 void OEngine::RemoveSprite(OClip* sprite, bool destroy) {
@@ -381,18 +380,11 @@ OClipControl* OEngine::OnLButtonDown(int mx, int my) {
 OClipControl* OEngine::OnLButtonUp(int mx, int my) {
     mouseDown = false;
     OClipControl* clicked = nullptr;
+    // The search stops at the first completed click; every control is disarmed.
     for (OClipControl* control : controls_) {
-        if (clicked || !control->visible) {
-            continue;
-        }
-        if (control->ReleaseTest(mx - x, my - y) && control->armed) {
-            control->armed = false;
+        if (!clicked && control->visible && control->ReleaseTest(mx - x, my - y) && control->armed) {
             clicked = control;
-        } else {
-            control->armed = false;
         }
-    }
-    for (OClipControl* control : controls_) {
         control->armed = false;
     }
     if (clicked) {
