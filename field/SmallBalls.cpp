@@ -65,6 +65,10 @@ void SmallBalls::Forget(AKillBall* particle) {
     particles_.erase(std::remove(particles_.begin(), particles_.end(), particle), particles_.end());
 }
 
+bool SmallBalls::HasFrames(const OClip* picture) {
+    return picture && (picture->HasFrames() || !picture->SubClips().empty());
+}
+
 SmallBalls::Burst SmallBalls::DrawBurst(int mode) {
     const Block& b1 = blocks_[0];
     const Block& b2 = blocks_[1];
@@ -133,8 +137,8 @@ void SmallBalls::Explode(OEngine* host, int x, int y, int colour, int mode, int 
     for (int i = 0; i < burst.count; ++i) {
         burst.grow2 = std::max(burst.grow2, burst.grow1);
         burst.shrink2 = std::min(burst.shrink2, burst.shrink1);
-        if (colour < 0 || colour > 7 || !pictures_[colour]) {
-            continue;
+        if (colour < 0 || colour > 7 || !HasFrames(pictures_[colour])) {
+            continue; // hosts take no sprite without frames
         }
         double vx = 0, vy = 0;
         DrawVelocity(mode, vx, vy);
@@ -168,9 +172,6 @@ void SmallBalls::Launch(AKillBall& particle, OEngine* host, int x, int y, int st
     particle.SetFrame(startFrame, -1);
     particles_.push_back(&particle);
     host->AddSprite(&particle);
-    if (std::find(host->Sprites().begin(), host->Sprites().end(), &particle) == host->Sprites().end()) {
-        delete &particle; // a picture without frames: the host refused it
-    }
 }
 
 void SmallBalls::ClearParticles() {

@@ -72,6 +72,7 @@ private:
         int start = 2, count = 0, grow1 = 0, grow2 = 0, shrink1 = 0, shrink2 = 0, type = 0;
         double rate = 0;
     };
+    static bool HasFrames(const OClip* picture);
     Burst DrawBurst(int mode);
     void DrawVelocity(int mode, double& vx, double& vy);
     void Launch(AKillBall& particle, OEngine* host, int x, int y, int startFrame);
