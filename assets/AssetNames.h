@@ -58,9 +58,9 @@ inline constexpr int kFontQuestion = 37;
 
 // General pictures, clp/N.clp.
 inline constexpr const char* kGeneralFile = "clp/%d.clp";
-inline constexpr int kScoreDigits = 0;     // 10 frames, digit = frame, 22 x 34
-inline constexpr int kIndicatorSlot = 1;   // 38 x 38
-inline constexpr int kIndicatorBall = 2;   // sequence 0, frames 0..14 growing, 34 x 34
+inline constexpr int kScoreDigits = 0;   // 10 frames, digit = frame, 22 x 34
+inline constexpr int kIndicatorSlot = 1; // 38 x 38
+inline constexpr int kIndicatorBall = 2; // sequence 0, frames 0..14 growing, 34 x 34
 inline constexpr int kDemoSign = 3;
 inline constexpr int kReplaySign = 4;
 inline constexpr int kPauseSign = 11;
@@ -91,8 +91,8 @@ inline constexpr int kBannerNewRecord = 30;
 inline constexpr int kBannerLevelUp = 31;
 inline constexpr int kBannerYouWin = 32;
 inline constexpr int kBannerGameOver = 33;
-inline constexpr int kLevelMarks = 34; // then one per skill level up to 37
-inline constexpr int kBannerBonus = 38; // also 40..42, in other colours
+inline constexpr int kLevelMarks = 34;   // then one per skill level up to 37
+inline constexpr int kBannerBonus = 38;  // also 40..42, in other colours
 inline constexpr int kLargeLetters = 39; // as the fonts: 0..9, 10..35, 36 "-", 37 "?"
 
 // Buttons, clp/buttons/N.clp: sequences 0 normal, 1 pressed, 2 highlighted.

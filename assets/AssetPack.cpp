@@ -4,8 +4,8 @@
 #include "assets/ContactSheet.h"
 #include "assets/DialogArt.h"
 #include "assets/MusicArt.h"
-#include "assets/Preview.h"
 #include "assets/PhotoArt.h"
+#include "assets/Preview.h"
 #include "assets/SoundArt.h"
 #include "assets/UiArt.h"
 #include "persist/EncryptedFile.h"
@@ -24,13 +24,15 @@ constexpr int kPhotoQuality = 90;
 
 class PackWriter {
 public:
-    PackWriter(fs::path folder, fs::path contact) : folder_(std::move(folder)), contact_(std::move(contact)) {}
+    PackWriter(fs::path folder, fs::path contact)
+        : folder_(std::move(folder)), contact_(std::move(contact)) {}
 
     bool Bytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::error_code code;
         fs::create_directories((folder_ / name).parent_path(), code);
         const bool ok = WriteFileAtomically(
-            folder_ / name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            folder_ / name,
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         if (!ok) {
             failure = name + ": cannot be written";
             return false;
@@ -70,7 +72,9 @@ void WritePhotoSheet(const std::vector<Photo>& photos, const fs::path& png) {
     const int h = photos[0].picture.height;
     const int columns = 6;
     const int rows = static_cast<int>((photos.size() + columns - 1) / columns);
-    RgbaImage sheet{w * columns, h * rows, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * columns * h * rows * 4, 255)};
+    RgbaImage sheet{
+        w * columns, h * rows,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(w) * columns * h * rows * 4, 255)};
     for (std::size_t i = 0; i < photos.size(); ++i) {
         RgbImage shown;
         DecodeJpeg(EncodeJpeg(photos[i].picture, kPhotoQuality), shown);
@@ -79,7 +83,9 @@ void WritePhotoSheet(const std::vector<Photo>& photos, const fs::path& png) {
         for (int y = 0; y < shown.height && y < h; ++y) {
             for (int x = 0; x < shown.width && x < w; ++x) {
                 const std::uint8_t* p = shown.Row(y) + x * 3;
-                std::uint8_t* out = sheet.pixels.data() + (static_cast<std::size_t>(top + y) * sheet.width + left + x) * 4;
+                std::uint8_t* out =
+                    sheet.pixels.data() +
+                    (static_cast<std::size_t>(top + y) * sheet.width + left + x) * 4;
                 out[0] = p[2], out[1] = p[1], out[2] = p[0];
             }
         }

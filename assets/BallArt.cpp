@@ -51,8 +51,10 @@ void SymbolPath(cairo_t* cr, int id, double cx, double cy, double s) {
     switch (id) {
     case 0: // heart
         cairo_move_to(cr, cx, cy + 0.55 * s);
-        cairo_curve_to(cr, cx - 1.1 * s, cy - 0.1 * s, cx - 0.5 * s, cy - 0.85 * s, cx, cy - 0.3 * s);
-        cairo_curve_to(cr, cx + 0.5 * s, cy - 0.85 * s, cx + 1.1 * s, cy - 0.1 * s, cx, cy + 0.55 * s);
+        cairo_curve_to(cr, cx - 1.1 * s, cy - 0.1 * s, cx - 0.5 * s, cy - 0.85 * s, cx,
+                       cy - 0.3 * s);
+        cairo_curve_to(cr, cx + 0.5 * s, cy - 0.85 * s, cx + 1.1 * s, cy - 0.1 * s, cx,
+                       cy + 0.55 * s);
         cairo_close_path(cr);
         break;
     case 1: Star(cr, cx, cy, 0.75 * s, 0.32 * s); break;
@@ -119,7 +121,8 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, const Palette& p, Look 
     }
     if (look == Look::kJelly) {
         // Small bubbles inside.
-        for (auto [bx, by, br] : {std::array<double, 3>{0.3, 0.25, 0.12}, {-0.2, 0.4, 0.08}, {0.42, -0.1, 0.07}}) {
+        for (auto [bx, by, br] :
+             {std::array<double, 3>{0.3, 0.25, 0.12}, {-0.2, 0.4, 0.08}, {0.42, -0.1, 0.07}}) {
             CirclePath(cr, cx + bx * r, cy + by * r, br * r);
             SetColour(cr, 0xFFFFFF, 0.35);
             cairo_fill(cr);
@@ -135,7 +138,8 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, const Palette& p, Look 
     cairo_pattern_destroy(shade);
 
     // Rim light: a thin crescent at the lower right.
-    cairo_pattern_t* rim = cairo_pattern_create_radial(cx - 0.25 * r, cy - 0.3 * r, 0.78 * r, cx - 0.08 * r, cy - 0.1 * r, 1.08 * r);
+    cairo_pattern_t* rim = cairo_pattern_create_radial(cx - 0.25 * r, cy - 0.3 * r, 0.78 * r,
+                                                       cx - 0.08 * r, cy - 0.1 * r, 1.08 * r);
     AddStop(rim, 0.0, p.light, 0.0);
     AddStop(rim, 0.75, p.light, 0.0);
     AddStop(rim, 1.0, p.light, 0.55);
@@ -154,7 +158,8 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, const Palette& p, Look 
     if (glint >= 0) {
         // A band of light sweeping across (the shine animation).
         const double gx = cx - 1.6 * r + glint * 3.2 * r;
-        cairo_pattern_t* band = cairo_pattern_create_linear(gx - 0.25 * r, cy - 0.6 * r, gx + 0.25 * r, cy + 0.6 * r);
+        cairo_pattern_t* band =
+            cairo_pattern_create_linear(gx - 0.25 * r, cy - 0.6 * r, gx + 0.25 * r, cy + 0.6 * r);
         AddStop(band, 0.0, 0xFFFFFF, 0.0);
         AddStop(band, 0.5, 0xFFFFFF, 0.6);
         AddStop(band, 1.0, 0xFFFFFF, 0.0);

@@ -1,8 +1,8 @@
 #include "assets/Canvas.h"
 
 #include <algorithm>
-#include <fontconfig/fontconfig.h>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 
 namespace pelloria::assets {
 
@@ -39,7 +39,8 @@ ClpImage Canvas::ToImage(bool masked, int matte) const {
                 const int matteChannel = (matte >> shift) & 0xFF;
                 int value;
                 if (masked) {
-                    value = alpha == 0 ? 0 : std::min(255, (premultiplied * 255 + alpha / 2) / alpha);
+                    value =
+                        alpha == 0 ? 0 : std::min(255, (premultiplied * 255 + alpha / 2) / alpha);
                 } else {
                     value = premultiplied + (matteChannel * (255 - alpha) + 127) / 255;
                 }
@@ -92,7 +93,8 @@ void SetColour(cairo_t* cr, int colour, double alpha) {
 
 void AddStop(cairo_pattern_t* pattern, double offset, int colour, double alpha) {
     cairo_pattern_add_color_stop_rgba(pattern, offset, ((colour >> 16) & 0xFF) / 255.0,
-                                      ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0, alpha);
+                                      ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0,
+                                      alpha);
 }
 
 int Mix(int a, int b, double t) {

@@ -35,8 +35,8 @@ void Text(cairo_t* cr, const std::string& text, double cx, double baseline, doub
 // A little glossy ball for illustrations.
 void Ball(cairo_t* cr, double cx, double cy, double r, int colour) {
     CirclePath(cr, cx, cy, r);
-    SetShading(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.2, Mix(colour, 0xFFFFFF, 0.6),
-               0.5, colour, Mix(colour, 0x000000, 0.5));
+    SetShading(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.2,
+               Mix(colour, 0xFFFFFF, 0.6), 0.5, colour, Mix(colour, 0x000000, 0.5));
     cairo_fill(cr);
     CirclePath(cr, cx - r * 0.35, cy - r * 0.4, r * 0.25);
     SetColour(cr, 0xFFFFFF, 0.7);
@@ -238,7 +238,8 @@ ClpFile Caret() {
         cairo_fill(*canvas);
         file.images.push_back(canvas.ToImage(true));
     }
-    file.sequences.push_back({{0, 0, 0, kClpKeyFromCorner, 0, 0, 0}, {0, 0, 1, kClpKeyFromCorner, 0, 0, 0}});
+    file.sequences.push_back(
+        {{0, 0, 0, kClpKeyFromCorner, 0, 0, 0}, {0, 0, 1, kClpKeyFromCorner, 0, 0, 0}});
     return file;
 }
 
@@ -326,7 +327,8 @@ ClpImage PillImage(const PillLook& b, int look) {
     Canvas canvas(b.width + 4, height + 4);
     cairo_t* cr = *canvas;
     const double sink = look == 1 ? 1.5 : 0;
-    const int base = look == 1 ? Mix(b.colour, 0x000000, 0.25) : (look == 2 ? Mix(b.colour, 0xFFFFFF, 0.2) : b.colour);
+    const int base = look == 1 ? Mix(b.colour, 0x000000, 0.25)
+                               : (look == 2 ? Mix(b.colour, 0xFFFFFF, 0.2) : b.colour);
     if (look == 2) {
         RoundedRect(cr, 0.5, 0.5, b.width + 3, height + 3, (height + 3) / 2.0);
         SetColour(cr, 0xFFFFFF, 0.75);
@@ -343,24 +345,25 @@ ClpImage PillImage(const PillLook& b, int look) {
     RoundedRect(cr, 10, 5 + sink, b.width - 16, height * 0.38, height * 0.19);
     SetColour(cr, 0xFFFFFF, 0.35);
     cairo_fill(cr);
-    Text(cr, b.label, (b.width + 4) / 2.0, 2 + sink + height * 0.68, 17, 0xFFFFFF, Mix(base, 0x000000, 0.45));
+    Text(cr, b.label, (b.width + 4) / 2.0, 2 + sink + height * 0.68, 17, 0xFFFFFF,
+         Mix(base, 0x000000, 0.45));
     return canvas.ToImage(true);
 }
 
 const std::map<int, PillLook>& Pills() {
     static const std::map<int, PillLook> pills = {
-        {11, {"OK", 0x35B548, 110}},          {12, {"CANCEL", 0xE8322E, 110}},
-        {13, {"YES", 0x35B548, 100}},         {14, {"NO", 0xE8322E, 100}},
-        {15, {"DEFAULTS", 0xF7A21B, 120}},    {16, {"CLOSE", 0x2F7DE1, 110}},
-        {17, {"CLEAR", 0xE8322E, 100}},       {18, {"SUBMIT", 0x9B4BD6, 110}},
-        {19, {"ONLY MINE", 0x1CC2C9, 130}},   {20, {"EVERYBODY", 0x1CC2C9, 130}},
-        {21, {"CHOOSE", 0x35B548, 110}},      {22, {"NEW / EDIT", 0x2F7DE1, 130}},
-        {23, {"DELETE", 0xE8322E, 110}},      {24, {"<", 0x2F7DE1, 44}},
-        {25, {">", 0x2F7DE1, 44}},            {26, {"PLAY", 0x35B548, 110}},
-        {27, {"HELP", 0x1CC2C9, 100}},        {28, {"MENU", 0x9B4BD6, 100}},
-        {29, {"BACK", 0x2F7DE1, 100}},        {30, {"NEXT", 0x2F7DE1, 100}},
-        {31, {"START", 0x35B548, 110}},       {32, {"QUIT", 0xE8322E, 100}},
-        {33, {"SAVE", 0xF7A21B, 100}},        {34, {"PLAYERS", 0x1CC2C9, 120}},
+        {11, {"OK", 0x35B548, 110}},        {12, {"CANCEL", 0xE8322E, 110}},
+        {13, {"YES", 0x35B548, 100}},       {14, {"NO", 0xE8322E, 100}},
+        {15, {"DEFAULTS", 0xF7A21B, 120}},  {16, {"CLOSE", 0x2F7DE1, 110}},
+        {17, {"CLEAR", 0xE8322E, 100}},     {18, {"SUBMIT", 0x9B4BD6, 110}},
+        {19, {"ONLY MINE", 0x1CC2C9, 130}}, {20, {"EVERYBODY", 0x1CC2C9, 130}},
+        {21, {"CHOOSE", 0x35B548, 110}},    {22, {"NEW / EDIT", 0x2F7DE1, 130}},
+        {23, {"DELETE", 0xE8322E, 110}},    {24, {"<", 0x2F7DE1, 44}},
+        {25, {">", 0x2F7DE1, 44}},          {26, {"PLAY", 0x35B548, 110}},
+        {27, {"HELP", 0x1CC2C9, 100}},      {28, {"MENU", 0x9B4BD6, 100}},
+        {29, {"BACK", 0x2F7DE1, 100}},      {30, {"NEXT", 0x2F7DE1, 100}},
+        {31, {"START", 0x35B548, 110}},     {32, {"QUIT", 0xE8322E, 100}},
+        {33, {"SAVE", 0xF7A21B, 100}},      {34, {"PLAYERS", 0x1CC2C9, 120}},
         {35, {"TOP 10", 0xF7A21B, 110}},
     };
     return pills;
@@ -419,7 +422,10 @@ ClpFile DialogPicture(int number) {
     case 14: return Panel(580, 520, 0x2F7DE1, "");
     case 15: return Panel(420, 430, 0x1CC2C9, "PLAYERS");
     case 16: return Panel(680, 400, 0x9B4BD6, "NEW PLAYER");
-    case 17: case 18: case 19: case 20: return ModePicture(number - 17);
+    case 17:
+    case 18:
+    case 19:
+    case 20: return ModePicture(number - 17);
     case 21: return CheckBox(24, true);  // a level bar segment
     case 22: return CheckBox(32, false); // the options' and menu's check boxes
     case 23: return WinnerCup();
@@ -431,7 +437,10 @@ ClpFile DialogPicture(int number) {
     case 31: return Banner("LEVEL UP!", 0x9B4BD6);
     case 32: return Banner("YOU WIN!", 0x35B548);
     case 33: return Banner("GAME OVER", 0x2F7DE1);
-    case 34: case 35: case 36: case 37: return LevelMarks(number - 34); // Easy Ride .. Master
+    case 34:
+    case 35:
+    case 36:
+    case 37: return LevelMarks(number - 34);            // Easy Ride .. Master
     default: return Banner("BONUS", kHues[number % 6]); // 38..42: bonus banners for the results
     }
 }
@@ -461,7 +470,8 @@ ClpFile IntroPicture() {
     // A cluster of balls hanging from the top, as on the board.
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 12 - row * 2; ++column) {
-            Ball(cr, 28 + row * 32 + column * 32 + (row % 2) * 16, 18 + row * 28, 15, kHues[(row * 4 + column) % 6]);
+            Ball(cr, 28 + row * 32 + column * 32 + (row % 2) * 16, 18 + row * 28, 15,
+                 kHues[(row * 4 + column) % 6]);
         }
     }
     // The game's name in large, friendly letters.

@@ -22,22 +22,34 @@ class Track {
 public:
     void Note(int channel, std::uint32_t start, std::uint32_t length, int note, int velocity) {
         note = std::clamp(note, 0, 127);
-        events_.push_back({start, 1, {static_cast<std::uint8_t>(0x90 | channel),
-                                      static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity)}});
-        events_.push_back({start + length, 0, {static_cast<std::uint8_t>(0x80 | channel),
-                                               static_cast<std::uint8_t>(note), 0}});
+        events_.push_back({start,
+                           1,
+                           {static_cast<std::uint8_t>(0x90 | channel),
+                            static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity)}});
+        events_.push_back(
+            {start + length,
+             0,
+             {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(note), 0}});
     }
     void Program(int channel, int program) {
-        events_.push_back({0, 0, {static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(program)}});
+        events_.push_back(
+            {0,
+             0,
+             {static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(program)}});
     }
     void Control(int channel, int control, int value) {
-        events_.push_back({0, 0, {static_cast<std::uint8_t>(0xB0 | channel), static_cast<std::uint8_t>(control),
-                                  static_cast<std::uint8_t>(value)}});
+        events_.push_back({0,
+                           0,
+                           {static_cast<std::uint8_t>(0xB0 | channel),
+                            static_cast<std::uint8_t>(control), static_cast<std::uint8_t>(value)}});
     }
     void Tempo(int bpm) {
         const std::uint32_t micro = 60000000u / static_cast<std::uint32_t>(bpm);
-        events_.push_back({0, 0, {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(micro >> 16),
-                                  static_cast<std::uint8_t>(micro >> 8), static_cast<std::uint8_t>(micro)}});
+        events_.push_back(
+            {0,
+             0,
+             {0xFF, 0x51, 0x03, static_cast<std::uint8_t>(micro >> 16),
+              static_cast<std::uint8_t>(micro >> 8), static_cast<std::uint8_t>(micro)}});
     }
     void Meter(int beats) {
         events_.push_back({0, 0, {0xFF, 0x58, 0x04, static_cast<std::uint8_t>(beats), 2, 24, 8}});
@@ -90,7 +102,7 @@ struct Style {
     const char* fileName;
     int bpm;
     int beatsPerBar;
-    int tonic; // MIDI note of the key's tonic, bass octave
+    int tonic;               // MIDI note of the key's tonic, bass octave
     std::vector<int> verse;  // scale degree of each bar's chord, eight bars
     std::vector<int> bridge; // eight bars
     int melodyProgram, chordProgram, bassProgram;
@@ -129,7 +141,18 @@ public:
         Section(s_.verse, verseTune, 2);
         Ending();
 
-        std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 5,
+        std::vector<std::uint8_t> file = {'M',
+                                          'T',
+                                          'h',
+                                          'd',
+                                          0,
+                                          0,
+                                          0,
+                                          6,
+                                          0,
+                                          1,
+                                          0,
+                                          5,
                                           static_cast<std::uint8_t>(kTicksPerBeat >> 8),
                                           static_cast<std::uint8_t>(kTicksPerBeat & 0xFF)};
         for (Track* track : {&conductor, &tracks_[0], &tracks_[1], &tracks_[2], &tracks_[3]}) {
@@ -155,15 +178,18 @@ private:
     // tones on strong beats, steps between, the last bar resting on the tonic.
     std::vector<int> Melody(const std::vector<int>& chords, bool bridge) {
         static const std::vector<std::vector<int>> kRhythms4 = {
-            {2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 2, 2}, {4, 2, 2}, {1, 1, 2, 2, 2}, {2, 2, 4}, {3, 1, 4}};
-        static const std::vector<std::vector<int>> kRhythms3 = {{2, 2, 2}, {4, 2}, {2, 1, 1, 2}, {3, 1, 2}};
+            {2, 2, 2, 2},    {3, 1, 2, 2}, {2, 1, 1, 2, 2}, {4, 2, 2},
+            {1, 1, 2, 2, 2}, {2, 2, 4},    {3, 1, 4}};
+        static const std::vector<std::vector<int>> kRhythms3 = {
+            {2, 2, 2}, {4, 2}, {2, 1, 1, 2}, {3, 1, 2}};
         const auto& rhythms = s_.beatsPerBar == 3 ? kRhythms3 : kRhythms4;
         std::vector<int> tune;
         int step = bridge ? 4 : 2;
         for (std::size_t bar = 0; bar < chords.size(); ++bar) {
             const bool last = bar + 1 == chords.size();
             const std::vector<int>& rhythm =
-                last ? std::vector<int>{s_.beatsPerBar * 2} : rhythms[static_cast<std::size_t>(Random(static_cast<int>(rhythms.size())))];
+                last ? std::vector<int>{s_.beatsPerBar * 2}
+                     : rhythms[static_cast<std::size_t>(Random(static_cast<int>(rhythms.size())))];
             for (std::size_t n = 0; n < rhythm.size(); ++n) {
                 const int chordRoot = chords[bar];
                 if (last) {
@@ -208,7 +234,8 @@ private:
         }
         std::uint32_t at = start;
         for (std::size_t i = 0; i + 1 < tune.size(); i += 2) {
-            const std::uint32_t length = static_cast<std::uint32_t>(tune[i + 1]) * kTicksPerBeat / 2;
+            const std::uint32_t length =
+                static_cast<std::uint32_t>(tune[i + 1]) * kTicksPerBeat / 2;
             tracks_[0].Note(0, at, length * 9 / 10, Pitch(s_.tonic + 24, tune[i]), 88 + Random(16));
             at += length;
         }
@@ -228,21 +255,24 @@ private:
         case Chords::kArpeggio: {
             const int pattern[] = {0, 1, 2, 1, 0, 1, 2, 1};
             for (int i = 0; i < s_.beatsPerBar * 2; ++i) {
-                tracks_[1].Note(1, bar + static_cast<std::uint32_t>(i) * beat / 2, beat, notes[pattern[i % 8]] + (i % 4 == 2 ? 12 : 0), 62);
+                tracks_[1].Note(1, bar + static_cast<std::uint32_t>(i) * beat / 2, beat,
+                                notes[pattern[i % 8]] + (i % 4 == 2 ? 12 : 0), 62);
             }
             break;
         }
         case Chords::kOffbeat:
             for (int b = 0; b < s_.beatsPerBar; ++b) {
                 for (int note : notes) {
-                    tracks_[1].Note(1, bar + static_cast<std::uint32_t>(b) * beat + beat / 2, beat / 3, note, 64);
+                    tracks_[1].Note(1, bar + static_cast<std::uint32_t>(b) * beat + beat / 2,
+                                    beat / 3, note, 64);
                 }
             }
             break;
         case Chords::kWaltz:
             for (int b = 1; b < s_.beatsPerBar; ++b) {
                 for (int note : notes) {
-                    tracks_[1].Note(1, bar + static_cast<std::uint32_t>(b) * beat, beat * 2 / 3, note + 12, 56);
+                    tracks_[1].Note(1, bar + static_cast<std::uint32_t>(b) * beat, beat * 2 / 3,
+                                    note + 12, 56);
                 }
             }
             break;
@@ -267,7 +297,8 @@ private:
 
     void Drum(std::uint32_t bar, int energy, bool lastBar) {
         auto hit = [this, bar](double beat, int sound, int velocity) {
-            tracks_[3].Note(kDrumChannel, bar + static_cast<std::uint32_t>(beat * kTicksPerBeat), 60, sound, velocity);
+            tracks_[3].Note(kDrumChannel, bar + static_cast<std::uint32_t>(beat * kTicksPerBeat),
+                            60, sound, velocity);
         };
         constexpr int kKick = 36, kSnare = 38, kSideStick = 37, kClosedHat = 42, kOpenHat = 46,
                       kRide = 51, kClap = 39, kTriangle = 81, kShaker = 70, kCrash = 49;
@@ -334,17 +365,57 @@ private:
 std::vector<MusicPiece> ComposeMusic() {
     const Style styles[] = {
         // Bouncy and bright: marimba over strings, a pop beat.
-        {"bubble-parade.mid", 116, 4, 48, {0, 4, 5, 3, 0, 3, 4, 0}, {3, 4, 2, 5, 3, 4, 0, 4}, 12, 48, 33,
-         Chords::kPad, Drums::kPop, 7},
+        {"bubble-parade.mid",
+         116,
+         4,
+         48,
+         {0, 4, 5, 3, 0, 3, 4, 0},
+         {3, 4, 2, 5, 3, 4, 0, 4},
+         12,
+         48,
+         33,
+         Chords::kPad,
+         Drums::kPop,
+         7},
         // Calm and warm: flute and nylon guitar, brushes.
-        {"lazy-lagoon.mid", 84, 4, 53, {0, 5, 1, 4, 0, 5, 3, 4}, {3, 2, 5, 1, 3, 4, 0, 4}, 73, 24, 32,
-         Chords::kArpeggio, Drums::kBrushes, 19},
+        {"lazy-lagoon.mid",
+         84,
+         4,
+         53,
+         {0, 5, 1, 4, 0, 5, 3, 4},
+         {3, 2, 5, 1, 3, 4, 0, 4},
+         73,
+         24,
+         32,
+         Chords::kArpeggio,
+         Drums::kBrushes,
+         19},
         // Lively: vibraphone and electric piano stabs, hand claps.
-        {"skyward-kites.mid", 124, 4, 55, {0, 3, 4, 0, 5, 3, 1, 4}, {5, 4, 3, 0, 5, 4, 3, 4}, 11, 4, 38,
-         Chords::kOffbeat, Drums::kBright, 31},
+        {"skyward-kites.mid",
+         124,
+         4,
+         55,
+         {0, 3, 4, 0, 5, 3, 1, 4},
+         {5, 4, 3, 0, 5, 4, 3, 4},
+         11,
+         4,
+         38,
+         Chords::kOffbeat,
+         Drums::kBright,
+         31},
         // A gentle waltz: celesta over a pad, pizzicato bass.
-        {"moonlit-marbles.mid", 138, 3, 50, {0, 3, 4, 0, 5, 1, 4, 0}, {3, 0, 5, 4, 3, 0, 1, 4}, 8, 89, 45,
-         Chords::kWaltz, Drums::kWaltz, 43},
+        {"moonlit-marbles.mid",
+         138,
+         3,
+         50,
+         {0, 3, 4, 0, 5, 1, 4, 0},
+         {3, 0, 5, 4, 3, 0, 1, 4},
+         8,
+         89,
+         45,
+         Chords::kWaltz,
+         Drums::kWaltz,
+         43},
     };
     std::vector<MusicPiece> pieces;
     for (const Style& style : styles) {

@@ -54,7 +54,8 @@ void Backdrop(cairo_t* cr, int colour) {
     cairo_paint(cr);
     cairo_pattern_destroy(sky);
     // A few soft bubbles behind the sitter.
-    for (auto [x, y, r] : {std::array<double, 3>{30, 40, 18}, {185, 60, 26}, {175, 150, 12}, {40, 130, 10}}) {
+    for (auto [x, y, r] :
+         {std::array<double, 3>{30, 40, 18}, {185, 60, 26}, {175, 150, 12}, {40, 130, 10}}) {
         Ellipse(cr, x, y, r, r);
         SetColour(cr, 0xFFFFFF, 0.18);
         cairo_fill(cr);
@@ -88,8 +89,7 @@ void HairBack(cairo_t* cr, const Person& p) {
             Paint(cr, p.hair, 108 + 62 * std::cos(a), 112 + 60 * std::sin(a), 20);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -132,8 +132,7 @@ void HairFront(cairo_t* cr, const Person& p) {
             Paint(cr, p.hair, 108 + side * 50, 106, 16);
         }
         break;
-    case Hair::kNone:
-        break;
+    case Hair::kNone: break;
     }
 }
 
@@ -282,17 +281,28 @@ RgbImage Portrait(const Person& p) {
 std::vector<Photo> PaintPhotos() {
     const Person people[] = {
         // file, backdrop, skin, hair, style, shirt, glasses, beard, moustache, wrinkles
-        {"01.jpg", 0x8FB8E0, 0xF2C8A0, 0xD8D8D8, Hair::kBald, 0x6A7FA8, true, false, true, true},     // grandad
-        {"09.jpg", 0xF2B8C8, 0xF5CFAE, 0x7A4A2A, Hair::kLong, 0x3FA7A0, false, false, false, false},  // mother
-        {"21.jpg", 0xFFD9A0, 0xF7D4B8, 0xC8782A, Hair::kPonytails, 0xE85A8A, false, false, false, false}, // daughter
-        {"25.jpg", 0xA8E0A0, 0xE8B890, 0x3A2A1A, Hair::kSpiky, 0x2F7DE1, false, false, false, false},  // son, grandma's too
-        {"28.jpg", 0xB8C8F0, 0xD9A57A, 0x2A1E16, Hair::kShort, 0x3A9A4A, false, true, false, false},   // father
-        {"02.jpg", 0xE0C8F8, 0x8A5A3A, 0x1A1410, Hair::kCurly, 0xF7A21B, false, false, false, false},  // curly-haired girl
-        {"03.jpg", 0xF8E8A0, 0xF2D0B0, 0xB03A2A, Hair::kCap, 0x9B4BD6, false, false, false, false},    // boy in a red cap
-        {"04.jpg", 0xC8E8F8, 0xE0B088, 0x5A3A20, Hair::kBun, 0xC03A5A, true, false, false, false},     // teacher
-        {"05.jpg", 0xD8F0C8, 0xC8906A, 0x202020, Hair::kShort, 0xF2F2F2, true, false, false, false},   // young man with glasses
-        {"06.jpg", 0xF8D0B8, 0xF0D8C8, 0xB0B0B8, Hair::kBun, 0x7A5AA8, false, false, false, true},     // granny with a bun
-        {"07.jpg", 0xB0D8D8, 0x9A6A48, 0x2A2A2A, Hair::kBald, 0xE06A2A, false, true, false, false},    // bearded uncle
+        {"01.jpg", 0x8FB8E0, 0xF2C8A0, 0xD8D8D8, Hair::kBald, 0x6A7FA8, true, false, true,
+         true}, // grandad
+        {"09.jpg", 0xF2B8C8, 0xF5CFAE, 0x7A4A2A, Hair::kLong, 0x3FA7A0, false, false, false,
+         false}, // mother
+        {"21.jpg", 0xFFD9A0, 0xF7D4B8, 0xC8782A, Hair::kPonytails, 0xE85A8A, false, false, false,
+         false}, // daughter
+        {"25.jpg", 0xA8E0A0, 0xE8B890, 0x3A2A1A, Hair::kSpiky, 0x2F7DE1, false, false, false,
+         false}, // son, grandma's too
+        {"28.jpg", 0xB8C8F0, 0xD9A57A, 0x2A1E16, Hair::kShort, 0x3A9A4A, false, true, false,
+         false}, // father
+        {"02.jpg", 0xE0C8F8, 0x8A5A3A, 0x1A1410, Hair::kCurly, 0xF7A21B, false, false, false,
+         false}, // curly-haired girl
+        {"03.jpg", 0xF8E8A0, 0xF2D0B0, 0xB03A2A, Hair::kCap, 0x9B4BD6, false, false, false,
+         false}, // boy in a red cap
+        {"04.jpg", 0xC8E8F8, 0xE0B088, 0x5A3A20, Hair::kBun, 0xC03A5A, true, false, false,
+         false}, // teacher
+        {"05.jpg", 0xD8F0C8, 0xC8906A, 0x202020, Hair::kShort, 0xF2F2F2, true, false, false,
+         false}, // young man with glasses
+        {"06.jpg", 0xF8D0B8, 0xF0D8C8, 0xB0B0B8, Hair::kBun, 0x7A5AA8, false, false, false,
+         true}, // granny with a bun
+        {"07.jpg", 0xB0D8D8, 0x9A6A48, 0x2A2A2A, Hair::kBald, 0xE06A2A, false, true, false,
+         false}, // bearded uncle
     };
     std::vector<Photo> photos;
     photos.push_back({"noname.jpg", Mascot()});

@@ -67,9 +67,9 @@ bool WriteGameScreenPreview(const fs::path& pack, const fs::path& png) {
             Put(screen, *digits, 579 + (8 - i) * 22, 556, value % 10);
         }
     }
-    const int buttons[][3] = {{0, 577, 51}, {1, 649, 51}, {2, 706, 90}, {3, 705, 175}, {4, 652, 236},
-                              {5, 624, 166}, {6, 579, 142}, {7, 694, 24}, {8, 661, -1}, {9, 727, 10},
-                              {10, 760, -1}};
+    const int buttons[][3] = {{0, 577, 51},  {1, 649, 51},  {2, 706, 90},  {3, 705, 175},
+                              {4, 652, 236}, {5, 624, 166}, {6, 579, 142}, {7, 694, 24},
+                              {8, 661, -1},  {9, 727, 10},  {10, 760, -1}};
     for (const auto& [number, x, y] : buttons) {
         if (auto button = Load(pack, "clp/buttons/" + std::to_string(number) + ".clp")) {
             Put(screen, *button, x, y, 0, number == 3 ? 2 : 0); // one highlighted

@@ -14,7 +14,8 @@ constexpr double kPeak = 0.62; // every effect is levelled to this peak
 // A tiny synthesizer: tones with pitch glides, filtered noise, envelopes.
 class Voice {
 public:
-    explicit Voice(double seconds) : samples_(static_cast<std::size_t>(seconds * kSoundRate), 0.0) {}
+    explicit Voice(double seconds)
+        : samples_(static_cast<std::size_t>(seconds * kSoundRate), 0.0) {}
 
     // A tone from `from` to `to` Hz (exponential glide), attack and decay in seconds.
     void Tone(double start, double length, double from, double to, double gain, double attack,
@@ -26,7 +27,8 @@ public:
             const double t = static_cast<double>(i) / kSoundRate;
             const double f = from * std::pow(to / from, t / length);
             phase += 2 * kPi * f / kSoundRate;
-            const double envelope = std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t / decay);
+            const double envelope =
+                std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t / decay);
             const double wave = std::sin(phase) + brightness * 0.3 * std::sin(2 * phase) +
                                 brightness * 0.15 * std::sin(3 * phase);
             samples_[first + i] += gain * envelope * wave;
@@ -46,7 +48,8 @@ public:
             const double cutoff = cutoffFrom + (cutoffTo - cutoffFrom) * t / length;
             const double a = 1.0 - std::exp(-2 * kPi * cutoff / kSoundRate);
             low += a * (white - low);
-            const double envelope = std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t / decay);
+            const double envelope =
+                std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-t / decay);
             samples_[first + i] += gain * envelope * (highPass ? white - low : low);
         }
     }
@@ -119,7 +122,8 @@ std::vector<std::uint8_t> SoundEffect(int number) {
         Voice v(0.75);
         const int notes[] = {72, 76, 79, 84};
         for (int i = 0; i < 4; ++i) {
-            v.Tone(i * 0.09, 0.75 - i * 0.09, Note(notes[i]), Note(notes[i]), 0.5, 0.005, i == 3 ? 0.3 : 0.12, 0.8);
+            v.Tone(i * 0.09, 0.75 - i * 0.09, Note(notes[i]), Note(notes[i]), 0.5, 0.005,
+                   i == 3 ? 0.3 : 0.12, 0.8);
         }
         return EncodeWav(v.Finish());
     }
@@ -153,7 +157,8 @@ std::vector<std::uint8_t> SoundEffect(int number) {
         Voice v(0.9);
         const int notes[] = {67, 63, 60, 55};
         for (int i = 0; i < 4; ++i) {
-            v.Tone(i * 0.17, 0.9 - i * 0.17, Note(notes[i]), Note(notes[i]), 0.5, 0.01, i == 3 ? 0.3 : 0.14, 0.5);
+            v.Tone(i * 0.17, 0.9 - i * 0.17, Note(notes[i]), Note(notes[i]), 0.5, 0.01,
+                   i == 3 ? 0.3 : 0.14, 0.5);
         }
         return EncodeWav(v.Finish());
     }

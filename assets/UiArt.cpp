@@ -99,7 +99,8 @@ ClpFile SingleImage(ClpImage image) {
 
 // ---- The backdrop ----
 
-void Bubbles(cairo_t* cr, double left, double top, double right, double bottom, unsigned seed, int count) {
+void Bubbles(cairo_t* cr, double left, double top, double right, double bottom, unsigned seed,
+             int count) {
     for (int i = 0; i < count; ++i) {
         seed = seed * 1103515245u + 12345u;
         const double x = left + (seed >> 8) % static_cast<unsigned>(right - left);
@@ -108,7 +109,8 @@ void Bubbles(cairo_t* cr, double left, double top, double right, double bottom, 
         seed = seed * 1103515245u + 12345u;
         const double r = 4 + (seed >> 8) % 18;
         CirclePath(cr, x, y, r);
-        cairo_pattern_t* bubble = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r);
+        cairo_pattern_t* bubble =
+            cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r);
         AddStop(bubble, 0.0, 0xFFFFFF, 0.35);
         AddStop(bubble, 0.8, 0xFFFFFF, 0.08);
         AddStop(bubble, 1.0, 0xFFFFFF, 0.25);
@@ -260,8 +262,8 @@ ClpFile SmallBall() {
         const double r = 15.0 * (k + 1) / 15;
         if (r > 0.5) {
             CirclePath(cr, 17, 17, r);
-            SetShading(cr, 17 - r * 0.35, 17 - r * 0.4, r * 0.05, 17, 17, r * 1.2, 0xFFFFFF, 0.5, 0xC8D4E8,
-                       0x5A6A88);
+            SetShading(cr, 17 - r * 0.35, 17 - r * 0.4, r * 0.05, 17, 17, r * 1.2, 0xFFFFFF, 0.5,
+                       0xC8D4E8, 0x5A6A88);
             cairo_fill(cr);
         }
         file.images.push_back(canvas.ToImage(true));
@@ -271,7 +273,8 @@ ClpFile SmallBall() {
 }
 
 ClpFile Sign(const std::string& text, int top, int bottom, int outline, double size) {
-    return SingleImage(Words(text, {size, top, bottom, outline, 3.0, true}, static_cast<int>(size * 1.35) + 6));
+    return SingleImage(
+        Words(text, {size, top, bottom, outline, 3.0, true}, static_cast<int>(size * 1.35) + 6));
 }
 
 } // namespace
@@ -299,7 +302,17 @@ ClpFile LargeLetters() {
 
 bool HasGeneralPicture(int number) {
     switch (number) {
-    case 0: case 1: case 2: case 3: case 4: case 11: case 12: case 13: case 24: case 29: case 39: return true;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 11:
+    case 12:
+    case 13:
+    case 24:
+    case 29:
+    case 39: return true;
     default: return false;
     }
 }
@@ -330,8 +343,19 @@ struct ButtonLook {
     int icon;          // what is drawn in the bubble
 };
 
-enum Icon { kIconNew, kIconMenu, kIconOptions, kIconTrophy, kIconPlayers, kIconDemo, kIconReplay,
-            kIconHelp, kIconFullScreen, kIconMinimise, kIconExit };
+enum Icon {
+    kIconNew,
+    kIconMenu,
+    kIconOptions,
+    kIconTrophy,
+    kIconPlayers,
+    kIconDemo,
+    kIconReplay,
+    kIconHelp,
+    kIconFullScreen,
+    kIconMinimise,
+    kIconExit
+};
 
 void DrawIcon(cairo_t* cr, int icon, double cx, double cy, double s) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -370,8 +394,10 @@ void DrawIcon(cairo_t* cr, int icon, double cx, double cy, double s) {
     case kIconTrophy:
         cairo_move_to(cr, cx - s * 0.4, cy - s * 0.5);
         cairo_line_to(cr, cx + s * 0.4, cy - s * 0.5);
-        cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.1, cx + s * 0.15, cy + s * 0.2, cx, cy + s * 0.2);
-        cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.2, cx - s * 0.4, cy + s * 0.1, cx - s * 0.4, cy - s * 0.5);
+        cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.1, cx + s * 0.15, cy + s * 0.2, cx,
+                       cy + s * 0.2);
+        cairo_curve_to(cr, cx - s * 0.15, cy + s * 0.2, cx - s * 0.4, cy + s * 0.1, cx - s * 0.4,
+                       cy - s * 0.5);
         cairo_fill(cr);
         cairo_rectangle(cr, cx - s * 0.07, cy + s * 0.15, s * 0.14, s * 0.25);
         cairo_rectangle(cr, cx - s * 0.28, cy + s * 0.38, s * 0.56, s * 0.14);
@@ -435,7 +461,8 @@ ClpImage BubbleLook(const ButtonLook& b, int look) {
     cairo_t* cr = *canvas;
     const double c = size / 2.0 + (look == 1 ? 1 : 0);
     const double r = b.diameter / 2.0;
-    const int base = look == 1 ? Mix(b.colour, 0x000000, 0.25) : (look == 2 ? Mix(b.colour, 0xFFFFFF, 0.2) : b.colour);
+    const int base = look == 1 ? Mix(b.colour, 0x000000, 0.25)
+                               : (look == 2 ? Mix(b.colour, 0xFFFFFF, 0.2) : b.colour);
     if (look == 2) {
         CirclePath(cr, c, c, r + 1.5);
         SetColour(cr, 0xFFFFFF, 0.7);
@@ -474,11 +501,11 @@ ClpImage BubbleLook(const ButtonLook& b, int look) {
 const std::map<int, ButtonLook>& GameScreenButtons() {
     // Burst colours follow the buttons' ids on the game screen.
     static const std::map<int, ButtonLook> buttons = {
-        {0, {64, 0x2F7DE1, "NEW", kIconNew}},       {1, {54, 0xB8C4DA, "MENU", kIconMenu}},
+        {0, {64, 0x2F7DE1, "NEW", kIconNew}},         {1, {54, 0xB8C4DA, "MENU", kIconMenu}},
         {2, {64, 0x1CC2C9, "OPTIONS", kIconOptions}}, {3, {62, 0x2F7DE1, "TOP 10", kIconTrophy}},
         {4, {64, 0x1CC2C9, "PLAYERS", kIconPlayers}}, {5, {58, 0x9B4BD6, "DEMO", kIconDemo}},
-        {6, {44, 0xB8C4DA, "REPLAY", kIconReplay}},  {7, {30, 0x1CC2C9, "", kIconHelp}},
-        {8, {30, 0x1CC2C9, "", kIconFullScreen}},    {9, {30, 0x1CC2C9, "", kIconMinimise}},
+        {6, {44, 0xB8C4DA, "REPLAY", kIconReplay}},   {7, {30, 0x1CC2C9, "", kIconHelp}},
+        {8, {30, 0x1CC2C9, "", kIconFullScreen}},     {9, {30, 0x1CC2C9, "", kIconMinimise}},
         {10, {30, 0xE8322E, "", kIconExit}},
     };
     return buttons;

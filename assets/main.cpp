@@ -9,7 +9,9 @@
 
 // Read by LeakSanitizer when it is built in: cairo keeps two gradient
 // patterns of its own after every one of ours was released.
-extern "C" const char* __lsan_default_suppressions() { return "leak:cairo_pattern_create_radial\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:cairo_pattern_create_radial\n";
+}
 
 int main(int argc, char** argv) {
     if (argc < 2 || !std::strcmp(argv[1], "--help")) {

@@ -15,7 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_LoadEverySpriteFile(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("pelloria-bench-pack-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("pelloria-bench-pack-" + std::to_string(::getpid()));
     std::string error;
     std::vector<std::string> sprites;
     for (const std::string& name : assets::WriteAssetPack(folder, {}, &error)) {

@@ -27,9 +27,10 @@ void PostMix(void*, Uint8* stream, int length) {
     for (int i = 0; i < length / 2; ++i) {
         if (std::abs(samples[i]) > 1000) {
             long long expected = 0;
-            firstLoud.compare_exchange_strong(
-                expected, std::chrono::duration_cast<std::chrono::microseconds>(
-                              Clock::now().time_since_epoch()).count());
+            firstLoud.compare_exchange_strong(expected,
+                                              std::chrono::duration_cast<std::chrono::microseconds>(
+                                                  Clock::now().time_since_epoch())
+                                                  .count());
             return;
         }
     }
@@ -51,7 +52,9 @@ int main() {
     }
     const std::uint32_t bytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::ofstream file("/tmp/pelloria-latency.wav", std::ios::binary);
-    auto put = [&file](std::uint32_t value, int size) { file.write(reinterpret_cast<char*>(&value), size); };
+    auto put = [&file](std::uint32_t value, int size) {
+        file.write(reinterpret_cast<char*>(&value), size);
+    };
     file.write("RIFF", 4), put(36 + bytes, 4), file.write("WAVEfmt ", 8);
     put(16, 4), put(1, 2), put(1, 2), put(44100, 4), put(88200, 4), put(2, 2), put(16, 2);
     file.write("data", 4), put(bytes, 4);
@@ -72,13 +75,16 @@ int main() {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         const double ms = (firstLoud - std::chrono::duration_cast<std::chrono::microseconds>(
-                                           start.time_since_epoch()).count()) / 1000.0;
+                                           start.time_since_epoch())
+                                           .count()) /
+                          1000.0;
         delays.push_back(ms);
     }
     std::sort(delays.begin(), delays.end());
-    std::printf("Play to first mixed samples: median %.1f ms, worst %.1f ms; buffer %d frames = %.1f ms\n",
-                delays[delays.size() / 2], delays.back(), pelloria::AudioDevice::kBufferFrames,
-                1000.0 * pelloria::AudioDevice::kBufferFrames / pelloria::AudioDevice::kFrequency);
+    std::printf(
+        "Play to first mixed samples: median %.1f ms, worst %.1f ms; buffer %d frames = %.1f ms\n",
+        delays[delays.size() / 2], delays.back(), pelloria::AudioDevice::kBufferFrames,
+        1000.0 * pelloria::AudioDevice::kBufferFrames / pelloria::AudioDevice::kFrequency);
     pelloria::AudioDevice::Instance().Close();
     return 0;
 }

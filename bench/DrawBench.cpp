@@ -112,8 +112,12 @@ void DirtyOrFull(benchmark::State& state, int mode) {
         benchmark::DoNotOptimize(screen.Picture()->PixelPointer());
     }
 }
-void BM_TickOneMovingSpriteDirty(benchmark::State& state) { DirtyOrFull(state, OEngine::kDirtyRectangles); }
-void BM_TickOneMovingSpriteFullRedraw(benchmark::State& state) { DirtyOrFull(state, OEngine::kFullRedraw); }
+void BM_TickOneMovingSpriteDirty(benchmark::State& state) {
+    DirtyOrFull(state, OEngine::kDirtyRectangles);
+}
+void BM_TickOneMovingSpriteFullRedraw(benchmark::State& state) {
+    DirtyOrFull(state, OEngine::kFullRedraw);
+}
 BENCHMARK(BM_TickOneMovingSpriteDirty)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickOneMovingSpriteFullRedraw)->Unit(benchmark::kMicrosecond);
 

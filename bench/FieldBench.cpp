@@ -35,7 +35,6 @@ void FillBoard(Field& field) {
     }
 }
 
-
 void BM_PlanShotFullBoard(benchmark::State& state) {
     BenchGame game;
     Field4 field(&game, [](Field& f) { return std::make_unique<HeadlessFieldView>(f); });

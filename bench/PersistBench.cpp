@@ -28,12 +28,17 @@ BENCHMARK(BM_DesCbcDecrypt)->Arg(64 << 10)->Arg(1 << 20);
 std::string TreeText(int entries) {
     ConfigTree tree;
     for (int i = 0; i < entries; ++i) {
-        const std::string section = "Game.Section" + std::to_string(i % 50) + ".Sub" +
-                                    std::to_string(i % 7) + ".";
+        const std::string section =
+            "Game.Section" + std::to_string(i % 50) + ".Sub" + std::to_string(i % 7) + ".";
         switch (i % 3) {
         case 0: tree.SetInt(section + "Value" + std::to_string(i), i * 37); break;
-        case 1: tree.SetString(section + "Name" + std::to_string(i), "Player \"" + std::to_string(i) + "\""); break;
-        default: tree.SetIntArray(section + "List" + std::to_string(i), {i, 1, 2, 3, 4, 5, 6}); break;
+        case 1:
+            tree.SetString(section + "Name" + std::to_string(i),
+                           "Player \"" + std::to_string(i) + "\"");
+            break;
+        default:
+            tree.SetIntArray(section + "List" + std::to_string(i), {i, 1, 2, 3, 4, 5, 6});
+            break;
         }
     }
     return tree.Serialize();

@@ -70,7 +70,7 @@ bool ReadImage(Reader& in, ClpImage& image, std::string* error) {
         auto cipher = in.Take(static_cast<std::size_t>(stored));
         std::vector<std::uint8_t> stream(static_cast<std::size_t>(stored) + 10);
         const int length = DesCbcDecrypt(cipher.data(), stored, stream.data(),
-                                          static_cast<int>(stream.size()), kClpKey);
+                                         static_cast<int>(stream.size()), kClpKey);
         if (length == 0 || length != plain) {
             return Fail(error, "a JPEG image does not decipher");
         }
@@ -133,7 +133,9 @@ void Put(std::vector<std::uint8_t>& out, std::int32_t value) {
 
 } // namespace
 
-bool ClpTypeHasMask(std::int32_t type) { return (type >= 4 && type <= 6) || type == kClpJpegMasked; }
+bool ClpTypeHasMask(std::int32_t type) {
+    return (type >= 4 && type <= 6) || type == kClpJpegMasked;
+}
 bool ClpTypeIsJpeg(std::int32_t type) { return type == kClpJpeg || type == kClpJpegMasked; }
 
 bool ReadClp(std::span<const std::uint8_t> bytes, ClpFile& file, std::string* error) {
@@ -222,9 +224,9 @@ std::vector<std::uint8_t> WriteClp(const ClpFile& file, bool shareSheet, int jpe
     for (const auto& sequence : file.sequences) {
         Put(out, static_cast<std::int32_t>(sequence.size()));
         for (const ClpFrame& frame : sequence) {
-            for (std::int32_t field : {frame.x, frame.y, frame.image,
-                                       static_cast<std::int32_t>(frame.key), frame.action,
-                                       frame.arg1, frame.arg2}) {
+            for (std::int32_t field :
+                 {frame.x, frame.y, frame.image, static_cast<std::int32_t>(frame.key), frame.action,
+                  frame.arg1, frame.arg2}) {
                 Put(out, field);
             }
         }

@@ -67,9 +67,10 @@ OBitmap::OBitmap(int width, int height, std::shared_ptr<PixelSheet> sheet, int f
 }
 
 OBitmap::OBitmap(const OBitmap& source)
-    : xOffset(source.xOffset), yOffset(source.yOffset), transparencyOffset(source.transparencyOffset),
-      colourKey(source.colourKey), width_(source.width_), height_(source.height_),
-      originX_(source.originX_), mask_(source.mask_), sheet_(source.sheet_) {}
+    : xOffset(source.xOffset), yOffset(source.yOffset),
+      transparencyOffset(source.transparencyOffset), colourKey(source.colourKey),
+      width_(source.width_), height_(source.height_), originX_(source.originX_),
+      mask_(source.mask_), sheet_(source.sheet_) {}
 
 void OBitmap::Recreate(int width, int height) {
     sheet_ = std::make_shared<PixelSheet>(width, height);

@@ -52,7 +52,8 @@ bool IsKey(const std::uint8_t* pixel, int key) {
 // result = source + (destination - source) x m / 256
 void Blend(std::uint8_t* out, const std::uint8_t* in, int m) {
     for (int channel = 0; channel < 3; ++channel) {
-        out[channel] = static_cast<std::uint8_t>(in[channel] + (((out[channel] - in[channel]) * m) >> 8));
+        out[channel] =
+            static_cast<std::uint8_t>(in[channel] + (((out[channel] - in[channel]) * m) >> 8));
     }
 }
 
@@ -69,7 +70,8 @@ void PutMasked(std::uint8_t* out, const std::uint8_t* in, int m) {
 
 void OBitmap::DrawKeyed(const OBitmap* source, int x, int y, const PixelRect* rect) {
     Span span;
-    if (!source || !source->HasPixels() || !HasPixels() || !Clip(*this, *source, x, y, rect, span)) {
+    if (!source || !source->HasPixels() || !HasPixels() ||
+        !Clip(*this, *source, x, y, rect, span)) {
         return;
     }
     const std::uint8_t* mask = source->Mask();
@@ -82,8 +84,9 @@ void OBitmap::DrawKeyed(const OBitmap* source, int x, int y, const PixelRect* re
         const std::uint8_t* in = source->RowAt(span.sourceY + row) + span.sourceX * 3;
         std::uint8_t* out = RowAt(span.destY + row) + span.destX * 3;
         if (mask) {
-            const std::uint8_t* m =
-                mask + static_cast<std::size_t>(span.sourceY + row) * source->Width() + span.sourceX;
+            const std::uint8_t* m = mask +
+                                    static_cast<std::size_t>(span.sourceY + row) * source->Width() +
+                                    span.sourceX;
             for (int i = 0; i < span.width;) {
                 // Runs of opaque pixels are copied whole, transparent ones skipped.
                 if (m[i] + offset <= 0) {
@@ -121,7 +124,8 @@ void OBitmap::DrawKeyed(const OBitmap* source, int x, int y, const PixelRect* re
 
 void OBitmap::DrawSilhouette(const OBitmap* source, int x, int y, const PixelRect* rect) {
     Span span;
-    if (!source || !source->HasPixels() || !HasPixels() || !Clip(*this, *source, x, y, rect, span)) {
+    if (!source || !source->HasPixels() || !HasPixels() ||
+        !Clip(*this, *source, x, y, rect, span)) {
         return;
     }
     const std::uint8_t* mask = source->Mask();
@@ -130,7 +134,8 @@ void OBitmap::DrawSilhouette(const OBitmap* source, int x, int y, const PixelRec
         std::uint8_t* out = RowAt(span.destY + row) + span.destX * 3;
         const std::size_t maskRow = static_cast<std::size_t>(span.sourceY + row) * source->Width();
         for (int i = 0; i < span.width; ++i, in += 3, out += 3) {
-            const bool opaque = mask ? mask[maskRow + span.sourceX + i] < 255 : !IsKey(in, source->colourKey);
+            const bool opaque =
+                mask ? mask[maskRow + span.sourceX + i] < 255 : !IsKey(in, source->colourKey);
             if (opaque) {
                 out[0] = static_cast<std::uint8_t>(fillColour);
                 out[1] = static_cast<std::uint8_t>(fillColour >> 8);
@@ -191,7 +196,8 @@ void OBitmap::DrawSubPixel(const OBitmap* source, double x, double y, const Pixe
             const std::uint8_t* p01 = pixelAt(sx, sy + 1);
             const std::uint8_t* p11 = pixelAt(sx + 1, sy + 1);
             const int m = (maskAt(sx, sy) * w00 + maskAt(sx + 1, sy) * w10 +
-                           maskAt(sx, sy + 1) * w01 + maskAt(sx + 1, sy + 1) * w11) >> 8;
+                           maskAt(sx, sy + 1) * w01 + maskAt(sx + 1, sy + 1) * w11) >>
+                          8;
             std::uint8_t in[3];
             for (int c = 0; c < 3; ++c) {
                 // Rounded weights can add up to a little over 256.

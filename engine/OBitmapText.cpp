@@ -62,7 +62,8 @@ bool OBitmap::DrawText(std::string_view text, int x, int y) {
             for (int c = 0; c < 3; ++c) {
                 const int background = Channel(style.backgroundColour, 8 * c);
                 const int foreground = Channel(style.textColour, 8 * c);
-                pixel[c] = static_cast<std::uint8_t>(background + ((foreground - background) * a + 127) / 255);
+                pixel[c] = static_cast<std::uint8_t>(background +
+                                                     ((foreground - background) * a + 127) / 255);
             }
         }
     }

@@ -159,8 +159,8 @@ void OClip::Animate(int elapsedMs) {
     if (parent_) {
         sequenceStepped = true;
     }
-    if (areaCheck && (x < areaMinX || y < areaMinY || x + width > areaMaxX ||
-                      y + height > areaMaxY)) {
+    if (areaCheck &&
+        (x < areaMinX || y < areaMinY || x + width > areaMaxX || y + height > areaMaxY)) {
         lifetime = 0;
         OnFinished();
     }
@@ -183,17 +183,13 @@ void OClip::RunFrameAction() {
     const int arg1 = frame.actionArg1;
     const int arg2 = frame.actionArg2;
     switch (frame.frameAction) {
-    case kFrameEvent:
-        (parent_ ? parent_ : this)->OnFrameEvent(arg1, arg2);
-        [[fallthrough]];
+    case kFrameEvent: (parent_ ? parent_ : this)->OnFrameEvent(arg1, arg2); [[fallthrough]];
     case kFrameNext:
         if (!stopped && frameCount > 1) {
             SetFrame(currentFrame + 1, -1);
         }
         break;
-    case kFrameHold:
-        stopped = true;
-        break;
+    case kFrameHold: stopped = true; break;
     case kFrameFinish: {
         OClip& owner = parent_ ? *parent_ : *this;
         owner.lifetime = 0;
@@ -217,8 +213,7 @@ void OClip::RunFrameAction() {
         }
         stopped = true;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -304,10 +299,11 @@ bool OClip::LoadFromFile(const ClpFile& file, std::string* error) {
             auto picture = pictureFor(static_cast<std::size_t>(record.image));
             picture->xOffset = record.x;
             picture->yOffset = record.y;
-            picture->colourKey = record.key > 0xFFFFFF ? picture->PixelAt(0, 0)
-                                                       : static_cast<int>(record.key);
+            picture->colourKey =
+                record.key > 0xFFFFFF ? picture->PixelAt(0, 0) : static_cast<int>(record.key);
             target->AddFrame(std::move(picture));
-            target->SetFrameAction(record.action, record.arg1, record.arg2, static_cast<int>(f), -1);
+            target->SetFrameAction(record.action, record.arg1, record.arg2, static_cast<int>(f),
+                                   -1);
         }
     }
     if (!subClips_.empty()) {

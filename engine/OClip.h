@@ -16,12 +16,12 @@ struct ClpFile;
 
 // Frame actions, run when a frame's time is up.
 enum FrameAction {
-    kFrameNext = 0,      // step on, wrapping to frame 0
-    kFrameHold = 1,      // stop here
-    kFrameFinish = 2,    // end the clip (or its parent)
-    kFrameJump = 3,      // go to frame arg1 (of sequence arg2 in the parent)
-    kFrameJumpHold = 4,  // jump, then stop
-    kFrameEvent = 5,     // tell OnFrameEvent(arg1, arg2), then step on
+    kFrameNext = 0,     // step on, wrapping to frame 0
+    kFrameHold = 1,     // stop here
+    kFrameFinish = 2,   // end the clip (or its parent)
+    kFrameJump = 3,     // go to frame arg1 (of sequence arg2 in the parent)
+    kFrameJumpHold = 4, // jump, then stop
+    kFrameEvent = 5,    // tell OnFrameEvent(arg1, arg2), then step on
 };
 
 // A sprite: frames (or sequences of frames, as sub-clips) loaded from a
@@ -63,7 +63,9 @@ public:
     const std::vector<std::unique_ptr<OBitmap>>& Frames() const { return frames_; }
     const std::vector<std::unique_ptr<OClip>>& SubClips() const { return subClips_; }
     OClip* Parent() const { return parent_; }
-    OBitmap* Layer(std::size_t index) const { return index < layers.size() ? layers[index] : nullptr; }
+    OBitmap* Layer(std::size_t index) const {
+        return index < layers.size() ? layers[index] : nullptr;
+    }
     const std::shared_ptr<PixelSheet>& Sheet() const { return sheet_; }
 
     int width = 0;

@@ -27,7 +27,9 @@ int& BlinkTimer() {
 // Makes a field's style the shared one while it measures or draws.
 class StyleScope {
 public:
-    explicit StyleScope(const TextStyle& style) : saved_(SharedTextStyle()) { SharedTextStyle() = style; }
+    explicit StyleScope(const TextStyle& style) : saved_(SharedTextStyle()) {
+        SharedTextStyle() = style;
+    }
     ~StyleScope() { SharedTextStyle() = saved_; }
 
 private:
@@ -67,8 +69,8 @@ int OClipEdit::TextWidth(int from, int to) const {
     int width = 0, height = 0;
     const int count = std::min(to - from, kMeasuredCharacters);
     textPicture_->TextExtent(std::string_view(text_).substr(static_cast<std::size_t>(from),
-                                                           static_cast<std::size_t>(count)),
-                            width, height);
+                                                            static_cast<std::size_t>(count)),
+                             width, height);
     return width;
 }
 
@@ -86,12 +88,13 @@ void OClipEdit::Redraw() {
     StyleScope scope(textStyle);
     const int boxWidth = std::max(1, boxRight_ - boxLeft_);
     const int boxHeight = std::max(1, boxBottom_ - boxTop_);
-    auto picture = std::make_unique<OBitmap>(boxWidth, boxHeight, nullptr, textStyle.backgroundColour);
+    auto picture =
+        std::make_unique<OBitmap>(boxWidth, boxHeight, nullptr, textStyle.backgroundColour);
     picture->xOffset = boxLeft_;
     picture->yOffset = boxTop_;
     picture->DrawText(std::string_view(text_).substr(static_cast<std::size_t>(
-                              std::min<int>(firstVisible_, static_cast<int>(text_.size())))),
-                          0, 0);
+                          std::min<int>(firstVisible_, static_cast<int>(text_.size())))),
+                      0, 0);
     picture->colourKey = textStyle.backgroundColour; // only the glyphs show
     if (layers.size() < 2) {
         layers.resize(2, nullptr);
@@ -129,7 +132,8 @@ void OClipEdit::SetFocus(bool on) {
         Redraw();
     } else {
         if (caretShown_) {
-            layers.erase(std::remove(layers.begin(), layers.end(), caretPicture_.get()), layers.end());
+            layers.erase(std::remove(layers.begin(), layers.end(), caretPicture_.get()),
+                         layers.end());
             caretShown_ = false;
         }
         focused = false;
@@ -192,8 +196,7 @@ bool OClipEdit::OnKeyDown(int key, int) {
         caret_ = length;
         ScrollToCaret();
         break;
-    default:
-        break;
+    default: break;
     }
     Redraw();
     return false;
@@ -211,7 +214,8 @@ void OClipEdit::OnChar(int ch, int) {
             OSoundPlayer::Instance().PlayWarning();
             return;
         }
-        if (!allowedCharacters.empty() && allowedCharacters.find(static_cast<char>(ch)) == std::string::npos) {
+        if (!allowedCharacters.empty() &&
+            allowedCharacters.find(static_cast<char>(ch)) == std::string::npos) {
             return;
         }
         if (static_cast<int>(text_.size()) < maxLength) {

@@ -44,7 +44,8 @@ PixelRect CurrentRect(const OClip& sprite) {
 PixelRect CachedRect(const OClip& sprite) {
     const auto& d = sprite.drawn;
     return {static_cast<int>(std::floor(d.x)), static_cast<int>(std::floor(d.y)),
-            static_cast<int>(std::floor(d.x)) + d.width, static_cast<int>(std::floor(d.y)) + d.height};
+            static_cast<int>(std::floor(d.x)) + d.width,
+            static_cast<int>(std::floor(d.y)) + d.height};
 }
 
 void UpdateCache(OClip& sprite) {
@@ -228,7 +229,8 @@ void OEngine::DrawSprite(OClip& sprite, const PixelRect* clip) {
         if (sprite.subPixel) {
             picture_->DrawSubPixel(layer, left + part.left, top + part.top, &part);
         } else {
-            picture_->DrawKeyed(layer, static_cast<int>(left) + part.left, static_cast<int>(top) + part.top, &part);
+            picture_->DrawKeyed(layer, static_cast<int>(left) + part.left,
+                                static_cast<int>(top) + part.top, &part);
         }
     }
 }
@@ -382,7 +384,8 @@ OClipControl* OEngine::OnLButtonUp(int mx, int my) {
     OClipControl* clicked = nullptr;
     // The search stops at the first completed click; every control is disarmed.
     for (OClipControl* control : controls_) {
-        if (!clicked && control->visible && control->ReleaseTest(mx - x, my - y) && control->armed) {
+        if (!clicked && control->visible && control->ReleaseTest(mx - x, my - y) &&
+            control->armed) {
             clicked = control;
         }
         control->armed = false;

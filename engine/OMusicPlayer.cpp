@@ -15,7 +15,8 @@ OMusicPlayer::OMusicPlayer(std::unique_ptr<Sequencer> sequencer,
 OMusicPlayer::~OMusicPlayer() {
     Signal(kQuit);
     std::unique_lock<std::mutex> guard(lock_);
-    const bool ended = finished_.wait_for(guard, std::chrono::milliseconds(1000), [this] { return done_; });
+    const bool ended =
+        finished_.wait_for(guard, std::chrono::milliseconds(1000), [this] { return done_; });
     guard.unlock();
     if (ended) {
         thread_.join();

@@ -49,7 +49,15 @@ public:
     OVolumeOut& Mixer() { return mixer_; }
 
 private:
-    enum Event { kQuit = 1, kPlay = 2, kStop = 4, kResume = 8, kPause = 16, kRemove = 32, kRegister = 64 };
+    enum Event {
+        kQuit = 1,
+        kPlay = 2,
+        kStop = 4,
+        kResume = 8,
+        kPause = 16,
+        kRemove = 32,
+        kRegister = 64
+    };
 
     void Signal(int event);
     void Run();

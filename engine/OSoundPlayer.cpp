@@ -80,8 +80,7 @@ bool OSoundPlayer::Load(int number, const std::filesystem::path& path) {
 
 bool OSoundPlayer::HasOwnVoice(int number) const {
     auto found = sounds_.find(number);
-    return found != sounds_.end() && found->second.canonical &&
-           found->second.voice != kSharedVoice;
+    return found != sounds_.end() && found->second.canonical && found->second.voice != kSharedVoice;
 }
 
 bool OSoundPlayer::SetDirectSound(bool on) {
@@ -99,10 +98,12 @@ bool OSoundPlayer::SetDirectSound(bool on) {
 
 Mix_Chunk* OSoundPlayer::ChunkOf(Sound& sound) {
     if (!sound.chunk && !sound.bytes.empty()) {
-        SDL_RWops* memory = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
+        SDL_RWops* memory =
+            SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
         sound.chunk = memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
         if (!sound.chunk) {
-            Log("audio", LogLevel::kWarning, sound.path.string() + " does not play: " + Mix_GetError());
+            Log("audio", LogLevel::kWarning,
+                sound.path.string() + " does not play: " + Mix_GetError());
             sound.bytes.clear(); // damaged: the game goes on without it
         }
     }

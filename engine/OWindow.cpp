@@ -180,7 +180,9 @@ void OWindow::Close() {
     }
 }
 
-bool OWindow::EnterFullScreen() { return platform_.IsFullScreen() || platform_.SetFullScreen(true); }
+bool OWindow::EnterFullScreen() {
+    return platform_.IsFullScreen() || platform_.SetFullScreen(true);
+}
 
 void OWindow::LeaveFullScreen() {
     platform_.SetFullScreen(false);
@@ -190,10 +192,13 @@ void OWindow::LeaveFullScreen() {
 void OWindow::Blit(const OBitmap& bitmap, int atX, int atY, const PixelRect* rect) {
     PixelRect source = rect ? *rect : PixelRect{0, 0, bitmap.Width(), bitmap.Height()};
     screen_->CopyFrom(bitmap, atX + source.left, atY + source.top, &source);
-    const PixelRect area{atX + source.left, atY + source.top, atX + source.right, atY + source.bottom};
-    changed_ = screenChanged_ ? PixelRect{std::min(changed_.left, area.left), std::min(changed_.top, area.top),
-                                          std::max(changed_.right, area.right), std::max(changed_.bottom, area.bottom)}
-                              : area;
+    const PixelRect area{atX + source.left, atY + source.top, atX + source.right,
+                         atY + source.bottom};
+    changed_ = screenChanged_
+                   ? PixelRect{std::min(changed_.left, area.left), std::min(changed_.top, area.top),
+                               std::max(changed_.right, area.right),
+                               std::max(changed_.bottom, area.bottom)}
+                   : area;
     screenChanged_ = true;
 }
 

@@ -7,8 +7,7 @@
 
 namespace pelloria {
 
-Field::Field(FieldGame* game, const ViewFactory& makeView)
-    : game_(game), view_(makeView(*this)) {}
+Field::Field(FieldGame* game, const ViewFactory& makeView) : game_(game), view_(makeView(*this)) {}
 
 Field::~Field() = default;
 

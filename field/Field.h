@@ -84,8 +84,8 @@ private:
     };
     Contact NearestBallContact(int targetX, int targetY, double fromX, double fromY, double slope,
                                double intercept) const;
-    void PlanLeg(int targetX, int targetY, double fromX, double fromY, double slope,
-                ShotPath& path, int depth);
+    void PlanLeg(int targetX, int targetY, double fromX, double fromY, double slope, ShotPath& path,
+                 int depth);
     void SnapToCell(ShotPath& path);
     int NewBallColour();
 

@@ -97,8 +97,7 @@ void HeadlessFieldView::FinishAnimations() {
             state_ = ViewState::kIdle;
             field_.FallsDone();
             break;
-        case ViewState::kIdle:
-            break;
+        case ViewState::kIdle: break;
         }
     }
 }

@@ -12,10 +12,10 @@ namespace pelloria {
 
 namespace {
 
-constexpr double kLeftLine = kFieldLeft + kBallSize / 2;    // 25: centre x touching the left wall
-constexpr double kRightLine = kFieldRight - kBallSize / 2;  // 554
-constexpr double kCeilingLine = kFieldTop + kBallSize / 2;  // 25
-constexpr double kNone = 99999999999.0;                      // a hit that does not exist
+constexpr double kLeftLine = kFieldLeft + kBallSize / 2;   // 25: centre x touching the left wall
+constexpr double kRightLine = kFieldRight - kBallSize / 2; // 554
+constexpr double kCeilingLine = kFieldTop + kBallSize / 2; // 25
+constexpr double kNone = 99999999999.0;                    // a hit that does not exist
 constexpr double kVerticalSlope = 9999999999999998.0;
 constexpr double kApproach = 40.0;
 constexpr double kPi = 3.1415926; // the planner's own value, kept for identical paths
@@ -37,7 +37,7 @@ int Truncate(double value) {
 double Square(double value) { return value * value; }
 
 struct Wall {
-    int y = 0;          // screen y of the hit
+    int y = 0; // screen y of the hit
     double distance = kNone;
 };
 
@@ -60,8 +60,7 @@ void Field::PlanShot(int targetX, int targetY, double fromX, double fromY, doubl
     PlanLeg(targetX, targetY, fromX, fromY, slope, path, 0);
 }
 
-void Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath& path,
-                    int depth) {
+void Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath& path, int depth) {
     const double Y0 = -y0;
     if (tx == 0 && ty == 0) {
         // The leg after a bounce mirrors the old line: Y = -k x + t.
@@ -95,8 +94,8 @@ void Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath
         path.push_back({static_cast<double>(ball.x) - kBallSize / 2,
                         static_cast<double>(ball.y) - kBallSize / 2, 0, kShotSpeed});
     } else {
-        path.push_back({static_cast<double>(xc) - kBallSize / 2, kCeilingLine - kBallSize / 2, 0,
-                        kShotSpeed});
+        path.push_back(
+            {static_cast<double>(xc) - kBallSize / 2, kCeilingLine - kBallSize / 2, 0, kShotSpeed});
     }
     SnapToCell(path);
 }
@@ -147,8 +146,7 @@ Field::Contact Field::NearestBallContact(int tx, int ty, double x0, double y0, d
 void Field::SnapToCell(ShotPath& path) {
     const PathPoint last = path.back();
     path.pop_back();
-    const PathPoint previous =
-        path.empty() ? PathPoint{kLauncherX, kLauncherY, 0, 0} : path.back();
+    const PathPoint previous = path.empty() ? PathPoint{kLauncherX, kLauncherY, 0, 0} : path.back();
     double distance = std::sqrt(Square(last.x - previous.x) + Square(last.y - previous.y));
     const double step = std::min(distance, kApproach);
     if (std::fabs(distance) < 1e-6) {

@@ -12,9 +12,9 @@ constexpr int kSweepX = 280;
 constexpr int kSweepY = 239;
 constexpr int kLeftStepX = 17;
 constexpr int kRightStepX = 19;
-constexpr int kStepY = (482 - 239) / 15; // 16
-constexpr int kRowNearBottom = kRows - 3;   // 13: leaving a ball here costs 100 more
-constexpr int kRowAtBottom = kRows - 2;     // 14: and here 200 more
+constexpr int kStepY = (482 - 239) / 15;  // 16
+constexpr int kRowNearBottom = kRows - 3; // 13: leaving a ball here costs 100 more
+constexpr int kRowAtBottom = kRows - 2;   // 14: and here 200 more
 constexpr int kPerUnburstBall = 10;
 
 std::array<CellPoint, kCandidates> MakeAimingPoints() {

@@ -18,7 +18,8 @@ constexpr double kParticleDepth = -1000000.0;
 
 } // namespace
 
-AKillBall::AKillBall(const OClip& picture, SmallBalls* manager) : OClip(picture), manager_(manager) {}
+AKillBall::AKillBall(const OClip& picture, SmallBalls* manager)
+    : OClip(picture), manager_(manager) {}
 
 AKillBall::~AKillBall() {
     if (manager_) {
@@ -78,11 +79,14 @@ SmallBalls::Burst SmallBalls::DrawBurst(int mode) {
     Burst burst;
     switch (mode) {
     case 0:
-        burst.start = Rnd(b4.a[0], b4.a[1]), burst.count = Rnd(1, 3), burst.grow1 = Rnd(b4.a[2], b4.a[3]);
-        burst.grow2 = Rnd(b4.a[4], b4.a[4]), burst.rate = b4.d[1] / 10 + U() * b4.d[2], burst.type = 7;
+        burst.start = Rnd(b4.a[0], b4.a[1]), burst.count = Rnd(1, 3),
+        burst.grow1 = Rnd(b4.a[2], b4.a[3]);
+        burst.grow2 = Rnd(b4.a[4], b4.a[4]), burst.rate = b4.d[1] / 10 + U() * b4.d[2],
+        burst.type = 7;
         break;
     case 2:
-        burst.start = 2, burst.count = Rnd(2, 5), burst.grow1 = Rnd(b4.a[2], b4.a[3]), burst.grow2 = b4.a[4];
+        burst.start = 2, burst.count = Rnd(2, 5), burst.grow1 = Rnd(b4.a[2], b4.a[3]),
+        burst.grow2 = b4.a[4];
         burst.rate = b4.d[1] + U() * b4.d[2], burst.type = 7;
         break;
     case 4:
@@ -108,9 +112,7 @@ SmallBalls::Burst SmallBalls::DrawBurst(int mode) {
         burst.shrink1 = Rnd(b3.a[2], b3.a[3]), burst.shrink2 = b3.a[4];
         burst.rate = b3.d[1] + U() * b3.d[2], burst.type = 5;
         break;
-    default:
-        burst.count = 0;
-        break;
+    default: burst.count = 0; break;
     }
     return burst;
 }
@@ -201,7 +203,8 @@ void SmallBalls::Animate(int) {
         }
         AKillBall& p = *particle;
         if (p.y > kFadeStartY) {
-            p.fade = std::min(255.0, static_cast<double>(static_cast<int>(p.fade + (kGoneY - p.y) * 5)));
+            p.fade =
+                std::min(255.0, static_cast<double>(static_cast<int>(p.fade + (kGoneY - p.y) * 5)));
         }
         if (p.fade >= 255.0 || p.y >= kGoneY) {
             p.SetTransparency(static_cast<int>(p.fade));
@@ -245,8 +248,7 @@ void SmallBalls::Animate(int) {
                 Finish(p);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 }

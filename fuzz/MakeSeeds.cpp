@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 void Write(const fs::path& path, const void* data, std::size_t size) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data),
-                                                 static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary)
+        .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     ClpImage raw{4, 4, kClpRaw, Pattern(4, 4), std::vector<std::uint8_t>(16, 40)};
     ClpImage jpeg{8, 8, kClpJpeg, Pattern(8, 8), {}};
     clip.images = {raw, jpeg};
-    clip.sequences = {{{0, 0, 0, 0xFFFFFFFF, 0, 0, 0}, {1, 1, 1, 0, 5, 1, 2}}, {{0, 0, 1, 0, 3, 0, 0}}};
+    clip.sequences = {{{0, 0, 0, 0xFFFFFFFF, 0, 0, 0}, {1, 1, 1, 0, 5, 1, 2}},
+                      {{0, 0, 1, 0, 3, 0, 0}}};
     Write(root / "clip_load" / "two-sequences.clp", WriteClp(clip));
     clip.sequences.clear();
     Write(root / "clip_load" / "no-sequences.clp", WriteClp(clip, false));

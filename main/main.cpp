@@ -33,7 +33,8 @@ std::string Path(const char* pattern, int number) {
 std::unique_ptr<OClip> Require(const std::string& path) {
     auto clip = std::make_unique<OClip>();
     if (!clip->Load(path)) {
-        PlatformWindow::MessageBox("", "Error: file " + path + " not found. Please reinstall game.");
+        PlatformWindow::MessageBox("",
+                                   "Error: file " + path + " not found. Please reinstall game.");
         std::exit(255);
     }
     return clip;

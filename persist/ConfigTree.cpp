@@ -6,9 +6,7 @@ namespace pelloria {
 
 namespace {
 
-bool IsWhitespace(char c) {
-    return c == '\t' || c == ' ' || c == '\n' || c == '\r' || c == '\0';
-}
+bool IsWhitespace(char c) { return c == '\t' || c == ' ' || c == '\n' || c == '\r' || c == '\0'; }
 
 // Reads the text format one entry at a time.
 class Parser {
@@ -216,11 +214,26 @@ std::string Unescape(std::string_view inner) {
             continue;
         }
         switch (inner[i + 1]) {
-        case 'n': out += '\n'; ++i; break;
-        case 't': out += '\t'; ++i; break;
-        case '0': out += '\0'; ++i; break;
-        case '"': out += '"'; ++i; break;
-        case '\\': out += '\\'; ++i; break;
+        case 'n':
+            out += '\n';
+            ++i;
+            break;
+        case 't':
+            out += '\t';
+            ++i;
+            break;
+        case '0':
+            out += '\0';
+            ++i;
+            break;
+        case '"':
+            out += '"';
+            ++i;
+            break;
+        case '\\':
+            out += '\\';
+            ++i;
+            break;
         default: out += '\\'; break; // the next character is read normally
         }
     }
@@ -289,7 +302,8 @@ std::string ConfigTree::GetString(std::string_view key, std::string_view default
         return std::string(defaultValue);
     }
     // The quotes are dropped unexamined.
-    return stored->size() < 2 ? std::string() : Unescape(std::string_view(*stored).substr(1, stored->size() - 2));
+    return stored->size() < 2 ? std::string()
+                              : Unescape(std::string_view(*stored).substr(1, stored->size() - 2));
 }
 
 std::vector<std::int32_t> ConfigTree::GetIntArray(std::string_view key, char separator) {
@@ -298,8 +312,9 @@ std::vector<std::int32_t> ConfigTree::GetIntArray(std::string_view key, char sep
     if (!stored) {
         return result;
     }
-    std::string_view inner = stored->size() < 2 ? std::string_view()
-                                                 : std::string_view(*stored).substr(1, stored->size() - 2);
+    std::string_view inner = stored->size() < 2
+                                 ? std::string_view()
+                                 : std::string_view(*stored).substr(1, stored->size() - 2);
     std::size_t at = 0;
     while (at < inner.size()) {
         while (at < inner.size() && inner[at] == separator) {

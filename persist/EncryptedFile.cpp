@@ -82,7 +82,8 @@ ContainerStatus DecodeEncrypted(std::string_view file, std::string& plain, std::
     const int p = DesCbcDecrypt(Bytes(file), enciphered, buffer.data(), capacity, key);
     const int deciphered = enciphered - enciphered % 8;
     // A count above 7 in the last block is one no writer produces.
-    if (p < 0 || p > capacity || p > deciphered || (deciphered >= 8 && buffer[deciphered - 1] > 7)) {
+    if (p < 0 || p > capacity || p > deciphered ||
+        (deciphered >= 8 && buffer[deciphered - 1] > 7)) {
         return ContainerStatus::kBadPadding;
     }
     std::uint32_t stored = 0;

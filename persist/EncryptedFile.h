@@ -32,8 +32,7 @@ const char* DescribeContainerStatus(ContainerStatus status);
 
 // Reads and deciphers `path`; true when its checksum matches. `plain` is only
 // changed on success.
-bool ReadEncryptedFile(const std::filesystem::path& path, std::string& plain,
-                       std::string_view key);
+bool ReadEncryptedFile(const std::filesystem::path& path, std::string& plain, std::string_view key);
 ContainerStatus ReadEncryptedFileStatus(const std::filesystem::path& path, std::string& plain,
                                         std::string_view key);
 

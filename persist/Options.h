@@ -14,9 +14,9 @@ inline constexpr int kSpeedSteps = 9;     // FastSpeed indexes a table of 9 fram
 inline constexpr int kVibrationSteps = 9; // VibrationVolume indexes the spring table
 
 struct Options {
-    int level = 0;        // 0 "Easy Ride", 1 "Novice", 2 "Expert", 3 "Master"
-    int gameType = 0;     // 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon
-    int gameNumber = 0;   // enters the score category
+    int level = 0;      // 0 "Easy Ride", 1 "Novice", 2 "Expert", 3 "Master"
+    int gameType = 0;   // 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon
+    int gameNumber = 0; // enters the score category
     bool soundOn = true;
     int soundVolume = -1; // -1 until taken from the system volume on a first start
     bool musicOn = true;

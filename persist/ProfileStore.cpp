@@ -117,14 +117,15 @@ void ProfileStore::ReadOptionKeys() {
     // nine rows: a stored value outside its range must not get that far.
     o.soundVolume = std::clamp(o.soundVolume, 0, kMaxVolume);
     o.musicOn = tree.GetInt("Game.Options.MusicOn", o.musicOn) != 0;
-    o.musicVolume = std::clamp(tree.GetInt("Game.Options.MusicVolume", o.musicVolume), 0,
-                               kMaxVolume);
+    o.musicVolume =
+        std::clamp(tree.GetInt("Game.Options.MusicVolume", o.musicVolume), 0, kMaxVolume);
     o.vibrationOn = tree.GetInt("Game.Options.VibrationOn", o.vibrationOn) != 0;
     o.vibrationVolume = std::clamp(tree.GetInt("Game.Options.VibrationVolume", o.vibrationVolume),
                                    0, kVibrationSteps - 1);
     o.safeMode = tree.GetInt("Game.Options.SafeMode", o.safeMode) != 0;
     o.autoSave = tree.GetInt("Game.Options.AutoSave", o.autoSave) != 0;
-    o.fastSpeed = std::clamp(tree.GetInt("Game.Options.FastSpeed", o.fastSpeed), 0, kSpeedSteps - 1);
+    o.fastSpeed =
+        std::clamp(tree.GetInt("Game.Options.FastSpeed", o.fastSpeed), 0, kSpeedSteps - 1);
     o.directSound = tree.GetInt("Game.Options.DirectSound", o.directSound) != 0;
     hooks_->SetDirectSound(o.directSound);
     o.gameNumber = InRangeOr(tree.GetInt("Game.Options.GameNumber", 0), 0, 6, 0);
@@ -157,7 +158,8 @@ void ProfileStore::WriteOptions() {
     tree.SetInt("Game.Options.DirectSound", hooks_->ActualDirectSound(o.directSound));
     tree.SetInt("Game.Options.FullScreen", hooks_->ActualFullScreen(o.fullScreen));
     tree.SetIntArray("Game.CurrGame.NewGameNeeded", {o.newGameNeeded});
-    tree.SetIntArray("Game.CurrGame.Skins", std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
+    tree.SetIntArray("Game.CurrGame.Skins",
+                     std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
     const std::optional<fs::path> path = OptionsPath(current.name);
     if (path && WriteStoreFile(*path, tree.Serialize())) {
         lastWrittenOptions_ = *path;

@@ -21,8 +21,8 @@ std::thread opener;
 
 // The General MIDI sound font the music is played with.
 void ChooseSoundFont() {
-    for (const char* font : {"/usr/share/sounds/sf2/TimGM6mb.sf2",
-                             "/usr/share/sounds/sf2/default-GM.sf2"}) {
+    for (const char* font :
+         {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
         std::error_code error;
         if (std::filesystem::exists(font, error)) {
             Mix_SetSoundFonts(font);

@@ -27,7 +27,8 @@ FileRead ReadInto(const std::filesystem::path& path, Bytes& bytes, std::uintmax_
 
 } // namespace
 
-FileRead ReadFileBytes(const std::filesystem::path& path, std::string& bytes, std::uintmax_t maxSize) {
+FileRead ReadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                       std::uintmax_t maxSize) {
     return ReadInto(path, bytes, maxSize);
 }
 

@@ -123,8 +123,9 @@ int Layout(FT_Face face, std::string_view text, bool render, OnGlyph onGlyph) {
     int penX = 0;
     for (char byte : text) {
         const FT_UInt index = FT_Get_Char_Index(face, CodePoint(byte));
-        if (FT_Load_Glyph(face, index, render ? FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT
-                                              : FT_LOAD_TARGET_LIGHT) != 0) {
+        if (FT_Load_Glyph(face, index,
+                          render ? FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_LIGHT) !=
+            0) {
             continue;
         }
         onGlyph(penX, face->glyph);
@@ -135,7 +136,8 @@ int Layout(FT_Face face, std::string_view text, bool render, OnGlyph onGlyph) {
 
 FT_Face SizedFace(const FontRequest& font) {
     FT_Face face = FaceCache::Instance().Face(font);
-    if (face && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, font.pixelHeight))) != 0) {
+    if (face &&
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, font.pixelHeight))) != 0) {
         return nullptr;
     }
     return face;
@@ -143,9 +145,7 @@ FT_Face SizedFace(const FontRequest& font) {
 
 } // namespace
 
-int PointsToPixels(int points) {
-    return static_cast<int>(std::lround(points * 96.0 / 72.0));
-}
+int PointsToPixels(int points) { return static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 
 TextSize MeasureText(const FontRequest& font, std::string_view text) {
     std::lock_guard<std::mutex> guard(FaceCache::Instance().Lock());
@@ -181,19 +181,24 @@ bool RenderText(const FontRequest& font, std::string_view text, TextCoverage& co
                 if (x < 0 || x >= coverage.width) {
                     continue;
                 }
-                std::uint8_t& cell = coverage.alpha[static_cast<std::size_t>(y) * coverage.width + x];
+                std::uint8_t& cell =
+                    coverage.alpha[static_cast<std::size_t>(y) * coverage.width + x];
                 cell = std::max(cell, bitmap.buffer[row * bitmap.pitch + column]);
             }
         }
     });
     if (font.underline && coverage.width > 0) {
-        const int thickness = std::max(1, static_cast<int>(std::lround(
-            FT_MulFix(face->underline_thickness, face->size->metrics.y_scale) / 64.0)));
-        const int position = line.ascent - static_cast<int>(std::lround(
-            FT_MulFix(face->underline_position, face->size->metrics.y_scale) / 64.0));
+        const int thickness = std::max(
+            1, static_cast<int>(std::lround(
+                   FT_MulFix(face->underline_thickness, face->size->metrics.y_scale) / 64.0)));
+        const int position =
+            line.ascent -
+            static_cast<int>(std::lround(
+                FT_MulFix(face->underline_position, face->size->metrics.y_scale) / 64.0));
         for (int y = position; y < position + thickness && y < coverage.height; ++y) {
             if (y >= 0) {
-                std::fill_n(coverage.alpha.begin() + static_cast<std::ptrdiff_t>(y) * coverage.width,
+                std::fill_n(coverage.alpha.begin() +
+                                static_cast<std::ptrdiff_t>(y) * coverage.width,
                             coverage.width, 255);
             }
         }

@@ -36,8 +36,7 @@ void GameSrand(unsigned seed);
 namespace pelloria {
 
 // A uniform random permutation drawn from the game's generator.
-template <typename Iterator>
-void GameShuffle(Iterator first, Iterator last) {
+template <typename Iterator> void GameShuffle(Iterator first, Iterator last) {
     for (auto count = last - first; count > 1; --count) {
         auto pick = GameRand() % count;
         std::swap(first[count - 1], first[pick]);

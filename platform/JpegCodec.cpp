@@ -24,8 +24,8 @@ void OnError(j_common_ptr info) {
 void Silent(j_common_ptr, int) {}
 
 // Kept free of objects with destructors: longjmp may leave it at any point.
-bool DecodeInto(const std::uint8_t* data, unsigned long size, RgbImage& image,
-                ErrorManager& errors, const char*& refusal) {
+bool DecodeInto(const std::uint8_t* data, unsigned long size, RgbImage& image, ErrorManager& errors,
+                const char*& refusal) {
     jpeg_decompress_struct info;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnError;

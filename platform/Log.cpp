@@ -21,9 +21,10 @@ std::mutex& Lock() {
 }
 
 bool ParseLevel(const std::string& word, LogLevel& level) {
-    static const std::map<std::string, LogLevel> levels = {
-        {"error", LogLevel::kError}, {"warning", LogLevel::kWarning},
-        {"info", LogLevel::kInfo}, {"debug", LogLevel::kDebug}};
+    static const std::map<std::string, LogLevel> levels = {{"error", LogLevel::kError},
+                                                           {"warning", LogLevel::kWarning},
+                                                           {"info", LogLevel::kInfo},
+                                                           {"debug", LogLevel::kDebug}};
     auto found = levels.find(word);
     if (found == levels.end()) {
         return false;

@@ -27,10 +27,14 @@ int VirtualKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_BACKSPACE: return 0x08;
     case SDLK_TAB: return 0x09;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
-    case SDLK_LALT: case SDLK_RALT: return 0x12;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT: return 0x12;
     case SDLK_PAUSE: return 0x13;
     case SDLK_ESCAPE: return 0x1B;
     case SDLK_SPACE: return 0x20;
@@ -52,7 +56,10 @@ int VirtualKey(SDL_Keycode key) {
 // The character messages that keys give besides typed text.
 int ControlCharacter(int virtualKey) {
     switch (virtualKey) {
-    case 0x08: case 0x09: case 0x0D: case 0x1B: return virtualKey;
+    case 0x08:
+    case 0x09:
+    case 0x0D:
+    case 0x1B: return virtualKey;
     default: return 0;
     }
 }
@@ -141,18 +148,15 @@ bool PlatformWindow::Translate(const void* raw, WindowMessage& message) {
     message = WindowMessage{};
     message.modifiers = Modifiers();
     switch (event.type) {
-    case SDL_QUIT:
-        message.type = WindowMessage::kCloseRequest;
-        return true;
+    case SDL_QUIT: message.type = WindowMessage::kCloseRequest; return true;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: message.type = WindowMessage::kCloseRequest; return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED: message.type = WindowMessage::kActivate; return true;
         case SDL_WINDOWEVENT_FOCUS_LOST: message.type = WindowMessage::kDeactivate; return true;
-        case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            message.type = WindowMessage::kPaint;
-            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: message.type = WindowMessage::kPaint; return true;
         default: return false;
         }
     case SDL_KEYDOWN:
@@ -195,8 +199,7 @@ bool PlatformWindow::Translate(const void* raw, WindowMessage& message) {
         MapToPicture(mouseX, mouseY, message.x, message.y);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -272,7 +275,8 @@ void PlatformWindow::Present(const std::uint8_t* pixels, int stride, int left, i
         const int sourceRow = std::min(height_ - 1, static_cast<int>(row / scale));
         const std::uint8_t* in = pixels + static_cast<std::size_t>(sourceRow) * stride;
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                     static_cast<std::size_t>(row + offsetY) * surface->pitch) +
+                                                     static_cast<std::size_t>(row + offsetY) *
+                                                         surface->pitch) +
                     offsetX;
         for (int column = destLeft; column < destRight; ++column) {
             const std::uint8_t* p = in + columnMap_[column] * 3;
@@ -282,7 +286,8 @@ void PlatformWindow::Present(const std::uint8_t* pixels, int stride, int left, i
         }
     }
     SDL_UnlockSurface(surface);
-    const SDL_Rect changed{destLeft + offsetX, destTop + offsetY, destRight - destLeft, destBottom - destTop};
+    const SDL_Rect changed{destLeft + offsetX, destTop + offsetY, destRight - destLeft,
+                           destBottom - destTop};
     SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
 }
 

@@ -1,5 +1,5 @@
-#include "assets/AssetNames.h"
 #include "assets/AssetPack.h"
+#include "assets/AssetNames.h"
 #include "assets/Canvas.h"
 #include "engine/OClip.h"
 #include "engine/WavFile.h"
@@ -103,7 +103,8 @@ TEST_F(AssetPackTest, EveryFileTheGameLoadsIsThereAndLoads) {
     for (int i = 0; i <= 35; ++i) {
         files.push_back(Format("clp/buttons/%d.clp", i));
     }
-    for (const char* other : {"clp/intro.clp", "clp/t_up.clp", "clp/t_down.clp", "clp/t_beg.clp", "clp/t_pol.clp"}) {
+    for (const char* other :
+         {"clp/intro.clp", "clp/t_up.clp", "clp/t_down.clp", "clp/t_beg.clp", "clp/t_pol.clp"}) {
         files.push_back(other);
     }
     for (const std::string& file : files) {
@@ -134,8 +135,8 @@ TEST_F(AssetPackTest, BallsGrowToTheirFullFrameAndHaveTheRocketSequence) {
         const OBitmap& full = *grow.Frames()[names::kBallFullFrame];
         EXPECT_EQ(full.Width(), 32);
         ASSERT_NE(full.Mask(), nullptr);
-        EXPECT_LT(full.Mask()[16 * 32 + 16], 10);   // the middle is solid
-        EXPECT_GT(full.Mask()[0], 250);             // the corner is clear
+        EXPECT_LT(full.Mask()[16 * 32 + 16], 10); // the middle is solid
+        EXPECT_GT(full.Mask()[0], 250);           // the corner is clear
         // Each growth frame covers more than the one before.
         int previous = -1;
         for (const auto& frame : grow.Frames()) {

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
     if (file.size() < 100) {
         std::fprintf(stderr, "not a window dump\n");
         return 2;
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
     const std::uint32_t colours = BigEndian(file, 76);
     const std::size_t pixelsAt = headerSize + colours * 12;
     const std::uint32_t bytesPerPixel = bitsPerPixel / 8;
-    if ((bitsPerPixel != 32 && bitsPerPixel != 24) || pixelsAt + static_cast<std::size_t>(bytesPerLine) * height > file.size()) {
+    if ((bitsPerPixel != 32 && bitsPerPixel != 24) ||
+        pixelsAt + static_cast<std::size_t>(bytesPerLine) * height > file.size()) {
         std::fprintf(stderr, "unexpected dump: %u bits per pixel\n", bitsPerPixel);
         return 2;
     }

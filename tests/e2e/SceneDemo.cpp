@@ -39,11 +39,14 @@ ClpImage Ball(int size, int colour) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const double d = std::hypot(x + 0.5 - r, y + 0.5 - r);
-            const double light = std::max(0.35, 1.0 - std::hypot(x + 0.5 - r * 0.7, y + 0.5 - r * 0.7) / size);
+            const double light =
+                std::max(0.35, 1.0 - std::hypot(x + 0.5 - r * 0.7, y + 0.5 - r * 0.7) / size);
             for (int shift : {0, 8, 16}) {
-                image.pixels.pixels.push_back(static_cast<std::uint8_t>(((colour >> shift) & 0xFF) * light));
+                image.pixels.pixels.push_back(
+                    static_cast<std::uint8_t>(((colour >> shift) & 0xFF) * light));
             }
-            image.mask.push_back(static_cast<std::uint8_t>(std::clamp((d - r + 1) * 255, 0.0, 255.0)));
+            image.mask.push_back(
+                static_cast<std::uint8_t>(std::clamp((d - r + 1) * 255, 0.0, 255.0)));
         }
     }
     return image;
@@ -55,21 +58,22 @@ ClpImage Box(int width, int height, int colour) {
     image.recordHeight = image.pixels.height = height;
     for (int i = 0; i < width * height; ++i) {
         image.pixels.pixels.insert(image.pixels.pixels.end(),
-                                   {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                                   {static_cast<std::uint8_t>(colour),
+                                    static_cast<std::uint8_t>(colour >> 8),
                                     static_cast<std::uint8_t>(colour >> 16)});
     }
     return image;
 }
 
 // A button of three looks: normal, pressed (darker), highlighted (lighter).
-template <typename Clip>
-void LoadButton(Clip& clip, int width, int height, int colour) {
+template <typename Clip> void LoadButton(Clip& clip, int width, int height, int colour) {
     ClpFile file;
     const int darker = (colour >> 1) & 0x7F7F7F;
     const int lighter = colour | 0x404040;
     for (int look : {colour, darker, lighter}) {
         file.images.push_back(Box(width, height, look));
-        file.sequences.push_back({{0, 0, static_cast<int>(file.images.size()) - 1, 0xFF00FF, 0, 0, 0}});
+        file.sequences.push_back(
+            {{0, 0, static_cast<int>(file.images.size()) - 1, 0xFF00FF, 0, 0, 0}});
     }
     clip.LoadFromMemory(WriteClp(file));
 }

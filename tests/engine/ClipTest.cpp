@@ -101,8 +101,8 @@ TEST(ClpFile, SizesAndCountsAreCheckedBeforeAnythingIsMade) {
     EXPECT_FALSE(Load(clip, file, &why));
     EXPECT_EQ(clip.frameCount, 0);
 
-    const std::vector<std::uint8_t> good = WriteClp(
-        ClpFile{0, 0, {Solid(2, 2, 0x123456, 0)}, {{{0, 0, 0, 0, 0, 0, 0}}}});
+    const std::vector<std::uint8_t> good =
+        WriteClp(ClpFile{0, 0, {Solid(2, 2, 0x123456, 0)}, {{{0, 0, 0, 0, 0, 0, 0}}}});
     // Every cut of a good file is refused cleanly.
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
         EXPECT_FALSE(clip.LoadFromMemory(std::span(good.data(), cut), &why)) << cut;
@@ -121,7 +121,8 @@ TEST(ClpFile, SizesAndCountsAreCheckedBeforeAnythingIsMade) {
                         Patch{20, 0x7FFF7FFF, "sheet"}}) {
         std::vector<std::uint8_t> bad = good;
         for (int i = 0; i < 4; ++i) {
-            bad[patch.at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(patch.value) >> (8 * i));
+            bad[patch.at + i] =
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(patch.value) >> (8 * i));
         }
         if (std::string(patch.name) == "magic") {
             bad[0] = 'X';
@@ -232,7 +233,8 @@ TEST(OClip, SequencesSwitchThroughTheParent) {
     ClpFile file;
     file.images = {Solid(1, 1, 0xFF0000, 0xFF0000), Solid(2, 1, 0x00FF00, 0x00FF00)};
     // Sequence 0 jumps to frame 0 of sequence 1 after its first frame.
-    file.sequences = {{{0, 0, 0, 1, kFrameJump, 0, 1}}, {{0, 0, 1, 1, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0}}};
+    file.sequences = {{{0, 0, 0, 1, kFrameJump, 0, 1}},
+                      {{0, 0, 1, 1, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0}}};
     OClip clip;
     ASSERT_TRUE(clip.LoadFromMemory(WriteClp(file)));
     ASSERT_EQ(clip.sequenceCount, 2);

@@ -10,9 +10,9 @@ RgbImage Gradient(int width, int height) {
     RgbImage image{width, height, {}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(x * 8),
-                                                     static_cast<std::uint8_t>(y * 8),
-                                                     static_cast<std::uint8_t>(x + y)});
+            image.pixels.insert(image.pixels.end(),
+                                {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8),
+                                 static_cast<std::uint8_t>(x + y)});
         }
     }
     return image;
@@ -96,10 +96,10 @@ TEST(Bmp, RefusesDamagedAndOversizedFiles) {
         std::uint32_t value;
         const char* name;
     };
-    for (Patch patch : {Patch{18, 9000, "wide"}, Patch{22, 0x80000000u, "tall"},
-                        Patch{18, 0, "empty"}, Patch{30, 1, "compressed"},
-                        Patch{26, 1 | 16 << 16, "16-bit"}, Patch{10, 0xFFFFFFF0u, "offset"},
-                        Patch{14, 0xFFFFFF, "header"}}) {
+    for (Patch patch :
+         {Patch{18, 9000, "wide"}, Patch{22, 0x80000000u, "tall"}, Patch{18, 0, "empty"},
+          Patch{30, 1, "compressed"}, Patch{26, 1 | 16 << 16, "16-bit"},
+          Patch{10, 0xFFFFFFF0u, "offset"}, Patch{14, 0xFFFFFF, "header"}}) {
         std::vector<std::uint8_t> bad = good;
         Put32(bad, patch.at, patch.value);
         RgbImage read;

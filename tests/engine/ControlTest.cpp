@@ -95,7 +95,7 @@ TEST(Controls, EditFieldsLimitAndCheckWhatIsTyped) {
     EXPECT_EQ(name.Text(), "ab-c");
     name.OnKeyDown(0x25, 0); // Left
     name.OnKeyDown(0x25, 0);
-    name.OnChar('Z', 0);     // not allowed
+    name.OnChar('Z', 0); // not allowed
     name.OnChar('A', 0);
     EXPECT_EQ(name.Text(), "abA-c");
     name.OnKeyDown(0x2E, 0); // Delete at the caret

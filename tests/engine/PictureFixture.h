@@ -14,17 +14,17 @@ namespace pelloria::testing {
 // Small pictures written as rows of letters, one letter per pixel.
 inline const std::map<char, int>& Palette() {
     static const std::map<char, int> palette = {
-        {'.', 0x000000}, {'W', 0xFFFFFF}, {'R', 0xFF0000}, {'G', 0x00FF00}, {'B', 0x0000FF},
-        {'K', 0xFF00FF}, // the usual colour key
-        {'r', 0x800000}, {'g', 0x008000}, {'b', 0x000080}, {'y', 0x808000}, {'m', 0x800080},
-        {'h', 0x7F7F7F}, // half of white over black
+        {'.', 0x000000}, {'W', 0xFFFFFF}, {'R', 0xFF0000},
+        {'G', 0x00FF00}, {'B', 0x0000FF}, {'K', 0xFF00FF}, // the usual colour key
+        {'r', 0x800000}, {'g', 0x008000}, {'b', 0x000080},
+        {'y', 0x808000}, {'m', 0x800080}, {'h', 0x7F7F7F}, // half of white over black
     };
     return palette;
 }
 
 inline std::unique_ptr<OBitmap> Picture(const std::vector<std::string>& rows) {
-    auto picture = std::make_unique<OBitmap>(static_cast<int>(rows[0].size()),
-                                             static_cast<int>(rows.size()));
+    auto picture =
+        std::make_unique<OBitmap>(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
     for (int y = 0; y < picture->Height(); ++y) {
         for (int x = 0; x < picture->Width(); ++x) {
             picture->SetPixel(x, y, Palette().at(rows[y][x]));

@@ -45,15 +45,18 @@ std::vector<std::uint8_t> Tone(double seconds, double hertz, bool listChunk = fa
     file.insert(file.end(), {'d', 'a', 't', 'a'});
     put(samples * 2, 4);
     for (std::uint32_t i = 0; i < samples; ++i) {
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(20000 * std::sin(i * hertz * 6.2832 / 22050))), 2);
+        put(static_cast<std::uint16_t>(
+                static_cast<std::int16_t>(20000 * std::sin(i * hertz * 6.2832 / 22050))),
+            2);
     }
     return file;
 }
 
 fs::path WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const fs::path path = Scratch(name);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 
@@ -64,8 +67,7 @@ void OpenDevice(const char* driver) {
     ASSERT_TRUE(AudioDevice::Instance().OpenNow());
 }
 
-template <typename Condition>
-bool WaitFor(Condition condition) {
+template <typename Condition> bool WaitFor(Condition condition) {
     for (int i = 0; i < 400 && !condition(); ++i) {
         std::this_thread::sleep_for(5ms);
     }
@@ -95,7 +97,8 @@ TEST(SoundPlayer, AnEffectReachesTheOutput) {
     std::this_thread::sleep_for(250ms);
     AudioDevice::Instance().Close();
     std::ifstream raw(Scratch("output.raw"), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)),
+                            std::istreambuf_iterator<char>());
     int loud = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
@@ -169,9 +172,9 @@ public:
         }
         int Count(const std::string& prefix) {
             std::lock_guard<std::mutex> guard(lock);
-            return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) {
-                return c.rfind(prefix, 0) == 0;
-            }));
+            return static_cast<int>(
+                std::count_if(calls.begin(), calls.end(),
+                              [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
         }
     };
     explicit FakeSequencer(std::shared_ptr<Log> log) : log_(std::move(log)) {}
@@ -258,8 +261,9 @@ std::vector<std::uint8_t> Melody() {
         track.insert(track.end(), {0x00, 0x90, note, 110, 0x60, 0x80, note, 0x40});
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                                      'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(track.size())};
+    std::vector<std::uint8_t> file = {
+        'M', 'T', 'h', 'd', 0,   0,   0,   6, 0, 0, 0,
+        1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(track.size())};
     file.insert(file.end(), track.begin(), track.end());
     return file;
 }
@@ -276,7 +280,8 @@ TEST(MusicPlayer, GeneralMidiPlaysThroughTheSoundFont) {
     }
     AudioDevice::Instance().Close();
     std::ifstream raw(Scratch("output.raw"), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)),
+                            std::istreambuf_iterator<char>());
     int heard = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const auto sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |

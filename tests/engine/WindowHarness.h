@@ -47,7 +47,8 @@ public:
         event.motion.x = x, event.motion.y = y;
         Push(event);
     }
-    static void Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint8 clicks = 1) {
+    static void Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
+                       Uint8 clicks = 1) {
         SDL_Event event{};
         event.type = type;
         event.button.button = button, event.button.x = x, event.button.y = y;
@@ -84,7 +85,8 @@ inline ClpImage SolidImage(int width, int height, int colour, bool masked = fals
     image.recordHeight = image.pixels.height = height;
     for (int i = 0; i < width * height; ++i) {
         image.pixels.pixels.insert(image.pixels.pixels.end(),
-                                   {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+                                   {static_cast<std::uint8_t>(colour),
+                                    static_cast<std::uint8_t>(colour >> 8),
                                     static_cast<std::uint8_t>(colour >> 16)});
     }
     if (masked) {

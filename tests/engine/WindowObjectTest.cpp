@@ -76,7 +76,8 @@ TEST(WindowObject, DirtyRectanglesDrawWhatAFullRedrawDraws) {
         // colours, so that a part drawn in the wrong place shows. (Erase and
         // draw paints the background colour by design: no backdrop there.)
         ClpFile halves;
-        halves.images = {testing::SolidImage(120, 40, 0x406080), testing::SolidImage(120, 40, 0x806040)};
+        halves.images = {testing::SolidImage(120, 40, 0x406080),
+                         testing::SolidImage(120, 40, 0x806040)};
         halves.sequences = {{{0, 0, 0, 0xFF00FF, 0, 0, 0}, {0, 40, 1, 0xFF00FF, 0, 0, 0}}};
         auto* backdrop = new OClip;
         ASSERT_TRUE(backdrop->LoadFromMemory(WriteClp(halves)));
@@ -205,7 +206,8 @@ TEST(WindowObject, DialogsSparkleAndButtonsBurst) {
         dialog.Open(&ActiveWindow());
         EXPECT_EQ(particles.clears, 1);
         h.Frames(1200); // twelve seconds
-        const auto sparkles = std::count(particles.explosions.begin(), particles.explosions.end(), 70);
+        const auto sparkles =
+            std::count(particles.explosions.begin(), particles.explosions.end(), 70);
         EXPECT_GE(sparkles, 3); // sparkles of colour 7, mode 0
         particles.explosions.clear();
         WindowHarness::Button(SDL_MOUSEBUTTONDOWN, 10, 10);

@@ -19,7 +19,9 @@ public:
         log += "move " + std::to_string(x) + ";";
         return OKillWindowButton::OnMouseMove(x, y);
     }
-    void OnChildClosed(OEngine*, int result) override { log += "child " + std::to_string(result) + ";"; }
+    void OnChildClosed(OEngine*, int result) override {
+        log += "child " + std::to_string(result) + ";";
+    }
     std::string log;
 };
 

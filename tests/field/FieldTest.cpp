@@ -50,10 +50,8 @@ TEST(FieldGroups, SmallGroupsLoneBallsAndBlackBalls) {
         bool bursts;
     };
     const Case cases[] = {
-        {"a pair stays", {"22.3"}, 0, false},
-        {"a lone ball stays", {"2.3"}, 0, false},
-        {"three burst", {"222"}, 2, true},
-        {"black never joins", {"2626", ".2"}, 0, false},
+        {"a pair stays", {"22.3"}, 0, false}, {"a lone ball stays", {"2.3"}, 0, false},
+        {"three burst", {"222"}, 2, true},    {"black never joins", {"2626", ".2"}, 0, false},
         {"empty cell", {".2"}, 0, false},
     };
     for (const Case& c : cases) {
@@ -77,8 +75,8 @@ TEST(FieldGroups, LooseClustersFallWholeAndBlackBallsHold) {
     t.view->FinishAnimations();
     EXPECT_EQ(t.view->burst, (std::vector<int>{3, 20, 19, 36}));
     // Falling order: from cell 271 down.
-    EXPECT_EQ(t.view->fallen,
-              (std::vector<int>{CellAt(4, 3), CellAt(3, 3), CellAt(5, 2), CellAt(4, 2), CellAt(3, 2)}));
+    EXPECT_EQ(t.view->fallen, (std::vector<int>{CellAt(4, 3), CellAt(3, 3), CellAt(5, 2),
+                                                CellAt(4, 2), CellAt(3, 2)}));
     EXPECT_EQ(t.Rows(4), (std::vector<std::string>{".........6.......", ".........6.......",
                                                    ".........4.......", "................."}));
     EXPECT_EQ(t.game.afterShots, (std::vector<bool>{true})); // after the falls were shown

@@ -1,5 +1,5 @@
-#include "field/FieldTestSupport.h"
 #include "field/ShotEvaluation.h"
+#include "field/FieldTestSupport.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>

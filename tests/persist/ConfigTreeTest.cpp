@@ -9,9 +9,7 @@ namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-Entries EntriesOf(const ConfigTree& tree) {
-    return {tree.Entries().begin(), tree.Entries().end()};
-}
+Entries EntriesOf(const ConfigTree& tree) { return {tree.Entries().begin(), tree.Entries().end()}; }
 
 TEST(ConfigTreeSerialize, WritesNestedSectionsExactly) {
     ConfigTree tree;
@@ -85,18 +83,21 @@ TEST(ConfigTreeParse, AcceptedTexts) {
     };
     const Case cases[] = {
         {"comments between entries and after an opening",
-         "a = { // the section\n\tb=1\n// a note\n\tc=2\n}\n", {{"a.b", "1"}, {"a.c", "2"}}},
+         "a = { // the section\n\tb=1\n// a note\n\tc=2\n}\n",
+         {{"a.b", "1"}, {"a.c", "2"}}},
         {"whitespace around the equals sign", "k \t=  \"v w\"\n", {{"k", "\"v w\""}}},
         {"plain value stops at a brace", "a={b=1}\n", {{"a.b", "1"}}},
         {"text ends with sections open", "a = {\n\tb = {\n\t\tc=1\n", {{"a.b.c", "1"}}},
         {"plain value at the very end", "k=12", {{"k", "12"}}},
         {"unclosed list and string get their closer", "a=[1 2", {{"a", "[1 2]"}}},
         {"unclosed string", "s=\"abc", {{"s", "\"abc\""}}},
-        {"escaped backslash ends the string", "s=\"x\\\\\" t=1\n",
+        {"escaped backslash ends the string",
+         "s=\"x\\\\\" t=1\n",
          {{"s", "\"x\\\\\""}, {"t", "1"}}},
         {"escaped quote does not", "s=\"a\\\"b\"\n", {{"s", "\"a\\\"b\""}}},
         {"backslash then escaped quote", "s=\"\\\\\\\"\"\n", {{"s", "\"\\\\\\\"\""}}},
-        {"bracket group", "g = { [1 2] junk // c ]\n [3] }\nn=1\n",
+        {"bracket group",
+         "g = { [1 2] junk // c ]\n [3] }\nn=1\n",
          {{"g", "{[1 2][3]}"}, {"n", "1"}}},
         {"text stops at the first NUL", std::string("a=1\n\0b=2\n", 9), {{"a", "1"}}},
         {"later value replaces earlier", "a=1\na=2\n", {{"a", "2"}}},
@@ -137,10 +138,19 @@ TEST(ConfigTreeParse, FailuresKeepTheEntriesReadBeforeThem) {
 
 TEST(ConfigTreeGet, IntegersFromStoredText) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"0x1F", 31},       {"0X1F", 0},    {"12abc", 12},     {"-5", -5},
-        {"\"7\"", 0},       {"[3]", 0},     {"  +42", 42},     {"0xffffffff", -1},
-        {"0x", 0},          {"", 0},        {"2147483647", INT_MAX},
-        {"99999999999", INT_MAX},           {"-99999999999", INT_MIN},
+        {"0x1F", 31},
+        {"0X1F", 0},
+        {"12abc", 12},
+        {"-5", -5},
+        {"\"7\"", 0},
+        {"[3]", 0},
+        {"  +42", 42},
+        {"0xffffffff", -1},
+        {"0x", 0},
+        {"", 0},
+        {"2147483647", INT_MAX},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (auto [stored, expected] : cases) {
         EXPECT_EQ(StoredTextToInt(stored), expected) << stored;

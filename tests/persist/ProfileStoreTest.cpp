@@ -207,14 +207,13 @@ TEST_F(ProfileStoreTest, StoredOptionsAreBroughtIntoRange) {
     };
     hooks_.mixer = 30000;
     for (const Case& c : cases) {
-        Encode("sv_NONAME.dat", std::string("Game = {\n\tOptions = {\n\t\t") + c.stored +
-                                    "\n\t}\n}\n");
+        Encode("sv_NONAME.dat",
+               std::string("Game = {\n\tOptions = {\n\t\t") + c.stored + "\n\t}\n}\n");
         ProfileStore store(folder_, &hooks_);
         ASSERT_TRUE(store.ReadOptions()) << c.stored;
         EXPECT_EQ(store.options.*c.field, c.expected) << c.stored;
     }
-    const std::pair<const char*, int> flags[] = {
-        {"[1]", 1}, {"[1 1]", 0}, {"[]", 0}, {"7", 0}};
+    const std::pair<const char*, int> flags[] = {{"[1]", 1}, {"[1 1]", 0}, {"[]", 0}, {"7", 0}};
     for (auto [stored, expected] : flags) {
         Encode("sv_NONAME.dat", std::string("Game.CurrGame.NewGameNeeded=") + stored + "\n");
         ProfileStore store(folder_, &hooks_);
@@ -249,8 +248,9 @@ TEST_F(ProfileStoreTest, TwelvePlayersComeBackInOrder) {
 
 TEST_F(ProfileStoreTest, UnsafeNamesFromTheDatabaseAreNeverUsedAsPaths) {
     std::string text = "Game = {\n\tCurrentPlayerName=\"../../evil\"\n";
-    const std::vector<std::string> names = {"../../evil", "a/b", "", "Ok-1", std::string(65, 'x'),
-                                            "tab\\there", "back\\\\slash", std::string(64, 'y')};
+    const std::vector<std::string> names = {
+        "../../evil",        "a/b", "", "Ok-1", std::string(65, 'x'), "tab\\there", "back\\\\slash",
+        std::string(64, 'y')};
     std::string suffix;
     for (std::size_t i = 0; i < names.size(); ++i) {
         suffix += std::to_string(i);

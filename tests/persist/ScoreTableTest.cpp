@@ -62,9 +62,8 @@ TEST(ScoreTable, EqualScoresAreWrittenInReverseOrder) {
     table.AddScoreLine(Line("first", "1", 100));
     table.AddScoreLine(Line("second", "1", 100));
     table.AddScoreLine(Line("low", "1", 5));
-    EXPECT_EQ(table.SerializeScores(), Line("second", "1", 100) + "\n" +
-                                           Line("first", "1", 100) + "\n" +
-                                           Line("low", "1", 5) + "\n");
+    EXPECT_EQ(table.SerializeScores(), Line("second", "1", 100) + "\n" + Line("first", "1", 100) +
+                                           "\n" + Line("low", "1", 5) + "\n");
     // In the collection the later row follows the earlier one.
     auto range = table.GetRows().equal_range(100);
     EXPECT_EQ(range.first->second.player, "first");

@@ -65,8 +65,8 @@ TEST(BoardDriver, PushReportsOverflowAndEndTells) {
 }
 
 TEST(BoardDriver, BadCommandsAnswerOneErrorLineAndGoOn) {
-    const std::string out = Drive("fly\nplan 1\nplan a b\nshoot 1 2 9\npush 99\n" +
-                                  Board({"..x"}) + "print\n");
+    const std::string out =
+        Drive("fly\nplan 1\nplan a b\nshoot 1 2 9\npush 99\n" + Board({"..x"}) + "print\n");
     std::istringstream lines(out);
     std::string line;
     int errors = 0;

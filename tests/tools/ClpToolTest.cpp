@@ -88,7 +88,8 @@ TEST_F(ClpToolTest, RefusedFilesAndMistakes) {
     EXPECT_EQ(Run({"unpack", Path("missing.clp"), Path("x")}), 1);
     EXPECT_EQ(Run({"pack", Path("nothing-here"), Path("x.clp")}), 1);
     fs::create_directories(folder_ / "broken");
-    std::ofstream(folder_ / "broken" / "clip.json") << "{\"images\": [], \"sequences\": [[{\"image\": 3}]]}";
+    std::ofstream(folder_ / "broken" / "clip.json")
+        << "{\"images\": [], \"sequences\": [[{\"image\": 3}]]}";
     EXPECT_EQ(Run({"pack", Path("broken"), Path("x.clp")}), 1);
     EXPECT_EQ(Run({"explode"}), 2);
     EXPECT_EQ(Run({"--help"}), 0);

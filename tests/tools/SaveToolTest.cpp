@@ -49,7 +49,8 @@ TEST_F(SaveToolTest, EncodeThenDecodeGivesTheBytesBack) {
 
     // Another key: from a file this time.
     std::ofstream(Path("plain.txt"), std::ios::binary) << "k=1\n";
-    ASSERT_EQ(Call({"encode", Path("plain.txt"), Path("other.dat"), "--key", "LumaSeal"}).status, 0);
+    ASSERT_EQ(Call({"encode", Path("plain.txt"), Path("other.dat"), "--key", "LumaSeal"}).status,
+              0);
     EXPECT_EQ(Call({"decode", Path("other.dat"), "--key", "LumaSeal"}).out, "k=1\n");
     ToolRun wrongKey = Call({"decode", Path("other.dat")});
     EXPECT_EQ(wrongKey.status, 1);

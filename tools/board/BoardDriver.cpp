@@ -75,8 +75,7 @@ public:
 class Driver {
 public:
     Driver(std::istream& in, std::ostream& out)
-        : in_(in), out_(out),
-          field_(&game_, [this](Field& field) {
+        : in_(in), out_(out), field_(&game_, [this](Field& field) {
               auto view = std::make_unique<HeadlessFieldView>(field);
               view_ = view.get();
               return view;

@@ -101,8 +101,8 @@ int Info(const std::string& path, std::ostream& out, std::ostream& err) {
 RgbaImage ToPng(const ClpImage& image) {
     const RgbImage& pixels = image.pixels;
     RgbaImage png{pixels.width, pixels.height, {}};
-    const bool maskFits = image.mask.size() ==
-                          static_cast<std::size_t>(pixels.width) * pixels.height;
+    const bool maskFits =
+        image.mask.size() == static_cast<std::size_t>(pixels.width) * pixels.height;
     for (int y = 0; y < pixels.height; ++y) {
         for (int x = 0; x < pixels.width; ++x) {
             const std::uint8_t* p = pixels.Row(y) + x * 3;
@@ -141,9 +141,13 @@ int Unpack(const std::string& path, const fs::path& folder, std::ostream& err) {
     for (const auto& sequence : SequencesOrOnePerImage(file)) {
         json frames = json::array();
         for (const ClpFrame& frame : sequence) {
-            frames.push_back({{"image", frame.image}, {"x", frame.x}, {"y", frame.y},
-                              {"key", LoadedKey(file, frame)}, {"action", frame.action},
-                              {"arg1", frame.arg1}, {"arg2", frame.arg2}});
+            frames.push_back({{"image", frame.image},
+                              {"x", frame.x},
+                              {"y", frame.y},
+                              {"key", LoadedKey(file, frame)},
+                              {"action", frame.action},
+                              {"arg1", frame.arg1},
+                              {"arg2", frame.arg2}});
         }
         sequences.push_back(frames);
     }
@@ -197,7 +201,8 @@ int Pack(const fs::path& folder, const std::string& path, std::ostream& err) {
         for (const json& sequence : manifest.at("sequences")) {
             auto& frames = file.sequences.emplace_back();
             for (const json& frame : sequence) {
-                frames.push_back({frame.value("x", 0), frame.value("y", 0), frame.at("image").get<int>(),
+                frames.push_back({frame.value("x", 0), frame.value("y", 0),
+                                  frame.at("image").get<int>(),
                                   frame.value("key", kClpKeyFromCorner), frame.value("action", 0),
                                   frame.value("arg1", 0), frame.value("arg2", 0)});
                 if (frames.back().image < 0 ||

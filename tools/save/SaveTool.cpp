@@ -152,12 +152,13 @@ int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ost
     }
     const std::string& command = options->command;
     const std::size_t wanted = command == "encode" ? 2 : 1;
-    const bool known = command == "decode" || command == "encode" || command == "entries" ||
-                       command == "format";
+    const bool known =
+        command == "decode" || command == "encode" || command == "entries" || command == "format";
     if (!known || options->files.size() != wanted) {
         err << (known ? "pelloria-save: wrong number of files for " + command
                       : "pelloria-save: unknown command '" + command + "'")
-            << "\n" << kUsage;
+            << "\n"
+            << kUsage;
         return 2;
     }
     if (command == "decode") {
