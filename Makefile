@@ -1,7 +1,8 @@
 # The two commands that do everything on a fresh machine:
 #   make run    install what is missing, build, generate the assets, play
 #   make test   the same set-up, then every test
-# and: make bench (benchmarks), make fuzz (libFuzzer targets, FUZZ_SECONDS each).
+# and: make bench (benchmarks), make fuzz (libFuzzer targets, FUZZ_SECONDS each),
+# make format (clang-format every source file; make test fails on unformatted ones).
 # SANITIZE=1 builds with AddressSanitizer and UBSan into build-sanitize/.
 
 MAKEFLAGS += --no-print-directory
@@ -16,7 +17,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build data run test bench fuzz clean
+.PHONY: all deps configure build data run test bench fuzz format clean
 
 all: build
 
@@ -55,6 +56,9 @@ fuzz:
 		$$fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 			$(FUZZ_BUILD)/corpus/$$name $$seeds || exit 1; \
 	done
+
+format: deps
+	@scripts/format
 
 clean:
 	rm -rf build build-sanitize build-fuzz
