@@ -1,0 +1,127 @@
+#include "main/ClickScript.h"
+
+#include "platform/FileBytes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <span>
+
+namespace pelloria {
+
+namespace {
+
+constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
+constexpr int kMaxWaitMs = 3600 * 1000;
+constexpr int kClientWidth = 800;
+constexpr int kClientHeight = 600;
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (true) {
+        at = line.find_first_not_of(" \t\r", at);
+        if (at == std::string_view::npos) {
+            return words;
+        }
+        const std::size_t end = std::min(line.find_first_of(" \t\r", at), line.size());
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+}
+
+bool Number(std::string_view text, int low, int high, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= low &&
+           value <= high;
+}
+
+// A position inside the client area from two words.
+std::string Point(std::span<const std::string_view> words, ScriptStep& step) {
+    if (words.size() != 2) {
+        return "a click needs X and Y";
+    }
+    if (!Number(words[0], 0, kClientWidth - 1, step.x) ||
+        !Number(words[1], 0, kClientHeight - 1, step.y)) {
+        return "a click must lie within 0..799 x 0..599";
+    }
+    return {};
+}
+
+std::string Step(const std::vector<std::string_view>& words, ScriptStep& step) {
+    const std::string_view verb = words[0];
+    const std::span<const std::string_view> rest(words.begin() + 1, words.end());
+    if (verb == "wait") {
+        step.kind = ScriptStep::Kind::kWait;
+        if (rest.size() != 1 || !Number(rest[0], 0, kMaxWaitMs, step.milliseconds)) {
+            return "wait needs milliseconds from 0 to 3600000";
+        }
+        return {};
+    }
+    if (verb == "rclick") {
+        step.kind = ScriptStep::Kind::kRightClick;
+        return Point(rest, step);
+    }
+    if (verb == "key") {
+        step.kind = ScriptStep::Kind::kKey;
+        const auto& names = ScriptKeyNames();
+        if (rest.size() != 1 || std::find(names.begin(), names.end(), rest[0]) == names.end()) {
+            return "key needs one of Escape, Space, Enter, Pause, F3, F5";
+        }
+        step.key = std::string(rest[0]);
+        return {};
+    }
+    if (verb.find_first_not_of("0123456789-") != std::string_view::npos) {
+        return "unknown step '" + std::string(verb) + "'";
+    }
+    step.kind = ScriptStep::Kind::kClick;
+    return Point(words, step);
+}
+
+} // namespace
+
+const std::vector<std::string_view>& ScriptKeyNames() {
+    static const std::vector<std::string_view> names{"Escape", "Space", "Enter",
+                                                     "Pause",  "F3",    "F5"};
+    return names;
+}
+
+bool ParseClickScript(std::string_view text, ClickScript& script, std::string& error) {
+    script.steps.clear();
+    int number = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        const auto words = Words(line);
+        if (words.empty() || words[0].starts_with('#')) {
+            continue;
+        }
+        ScriptStep step;
+        step.line = number;
+        const std::string problem = Step(words, step);
+        if (!problem.empty()) {
+            error = "line " + std::to_string(number) + ": " + problem;
+            return false;
+        }
+        script.steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+bool LoadClickScript(const std::filesystem::path& path, ClickScript& script, std::string& error) {
+    std::string text;
+    switch (ReadFileBytes(path, text, kMaxScriptBytes)) {
+    case FileRead::kOk: break;
+    case FileRead::kTooLarge: error = path.string() + ": larger than 1 MB"; return false;
+    case FileRead::kUnreadable: error = path.string() + ": cannot be read"; return false;
+    }
+    if (!ParseClickScript(text, script, error)) {
+        error = path.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace pelloria

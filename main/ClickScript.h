@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelloria {
+
+// One line of a scripted game.
+struct ScriptStep {
+    enum class Kind { kClick, kRightClick, kWait, kKey };
+    Kind kind = Kind::kClick;
+    int x = 0, y = 0;    // clicks, in the 800 x 600 client area
+    int milliseconds = 0; // waits
+    std::string key;      // keys: one of ScriptKeyNames()
+    int line = 0;         // where it stands in the script, for messages
+};
+
+struct ClickScript {
+    std::vector<ScriptStep> steps;
+};
+
+// The key names a script may press.
+const std::vector<std::string_view>& ScriptKeyNames();
+
+// Reads a script's text; on a bad line answers false with "line N: what is wrong".
+bool ParseClickScript(std::string_view text, ClickScript& script, std::string& error);
+
+// Reads a script file (at most 1 MB); errors name the file.
+bool LoadClickScript(const std::filesystem::path& path, ClickScript& script, std::string& error);
+
+} // namespace pelloria

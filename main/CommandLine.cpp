@@ -1,0 +1,205 @@
+#include "main/CommandLine.h"
+
+#include "persist/Players.h"
+
+#include <array>
+#include <charconv>
+
+namespace pelloria {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kModeNames{"strategy", "arcade", "sniper", "marathon"};
+constexpr std::array<std::string_view, 4> kLevelNames{"easy-ride", "novice", "expert", "master"};
+constexpr int kFastestSpeed = 8;
+
+std::optional<int> ParseInt(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A name from the list, or its number.
+std::optional<int> ParseChoice(std::string_view text, std::span<const std::string_view> names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (text == names[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return ParseInt(text, 0, static_cast<int>(names.size()) - 1);
+}
+
+std::string Join(std::span<const std::string_view> names) {
+    std::string text;
+    for (std::string_view name : names) {
+        text += (text.empty() ? "" : ", ") + std::string(name);
+    }
+    return text;
+}
+
+// Reads one switch and its value; answers an error line or nothing.
+class Reader {
+public:
+    Reader(std::span<const std::string_view> arguments, RunOptions& options)
+        : arguments_(arguments), options_(options) {}
+
+    std::string Run() {
+        while (next_ < arguments_.size()) {
+            std::string error = One(arguments_[next_++]);
+            if (!error.empty()) {
+                return error;
+            }
+        }
+        return Check();
+    }
+
+private:
+    std::string One(std::string_view name) {
+        if (name == "--help" || name == "-h") {
+            options_.help = true;
+        } else if (name == "--headless") {
+            options_.headless = true;
+        } else if (name == "--timedemo") {
+            options_.timedemo = true;
+        } else if (name == "--data" || name == "--clicks" || name == "--replay" ||
+                   name == "--statdump") {
+            return Path(name);
+        } else if (name == "--player") {
+            return Player();
+        } else if (name == "--mode") {
+            return Choice(name, kModeNames, options_.mode);
+        } else if (name == "--level") {
+            return Choice(name, kLevelNames, options_.level);
+        } else if (name == "--speed") {
+            return Speed();
+        } else {
+            return "unknown argument '" + std::string(name) + "' (see --help)";
+        }
+        return {};
+    }
+
+    std::optional<std::string_view> Value(std::string_view name, std::string& error) {
+        if (next_ >= arguments_.size()) {
+            error = std::string(name) + " needs a value";
+            return std::nullopt;
+        }
+        return arguments_[next_++];
+    }
+
+    std::string Path(std::string_view name) {
+        std::string error;
+        const auto value = Value(name, error);
+        if (!value) {
+            return error;
+        }
+        if (value->empty()) {
+            return std::string(name) + " needs a path";
+        }
+        std::filesystem::path path(*value);
+        if (name == "--data") {
+            options_.dataDir = path;
+        } else if (name == "--clicks") {
+            options_.clicks = path;
+        } else if (name == "--replay") {
+            options_.replay = path;
+        } else {
+            options_.statdump = path;
+        }
+        return {};
+    }
+
+    std::string Player() {
+        std::string error;
+        const auto value = Value("--player", error);
+        if (!value) {
+            return error;
+        }
+        if (!IsSafePlayerName(*value)) {
+            return "--player: '" + std::string(*value) + "' is not a name a player can have";
+        }
+        options_.player = std::string(*value);
+        return {};
+    }
+
+    std::string Choice(std::string_view name, std::span<const std::string_view> names,
+                       std::optional<int>& target) {
+        std::string error;
+        const auto value = Value(name, error);
+        if (!value) {
+            return error;
+        }
+        target = ParseChoice(*value, names);
+        if (!target) {
+            return std::string(name) + ": '" + std::string(*value) + "' is none of " +
+                   Join(names) + " (or 0.." + std::to_string(names.size() - 1) + ")";
+        }
+        return {};
+    }
+
+    std::string Speed() {
+        std::string error;
+        const auto value = Value("--speed", error);
+        if (!value) {
+            return error;
+        }
+        options_.speed = ParseInt(*value, 0, kFastestSpeed);
+        if (!options_.speed) {
+            return "--speed: '" + std::string(*value) + "' is not a speed from 0 to 8";
+        }
+        return {};
+    }
+
+    std::string Check() const {
+        if (options_.clicks && options_.replay) {
+            return "--clicks and --replay cannot go together";
+        }
+        if (options_.timedemo && !options_.replay) {
+            return "--timedemo goes with --replay";
+        }
+        return {};
+    }
+
+    std::span<const std::string_view> arguments_;
+    RunOptions& options_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
+    ParsedCommandLine parsed;
+    parsed.error = Reader(arguments, parsed.options).Run();
+    return parsed;
+}
+
+std::string CommandLineHelp() {
+    return R"(Usage: pelloria [OPTION]...
+Pelloria, a bubble-shooter puzzle game. With no option it opens its window and plays.
+
+  --data DIR       the game's folder with clp/, wav/, music/ and PHOTO/ (default: the current
+                   folder); saved files go to DIR/save/
+  --headless       no window and no sound device; a virtual clock hands every frame exactly its
+                   frame interval and nothing sleeps
+  --player NAME    play as this player (created when missing)
+  --mode M         strategy, arcade, sniper or marathon (or 0..3)
+  --level L        easy-ride, novice, expert or master (or 0..3)
+  --speed S        speed index 0 (slowest) to 8 (fastest)
+  --clicks FILE    play one new game from a script, one step a line:
+                     X Y          a left click at (X, Y), taken when the game can shoot
+                     rclick X Y   a right click
+                     wait MS      let MS milliseconds of game time pass
+                     key NAME     a key press (Escape, Space, Enter, Pause, F3, F5)
+                   blank lines and lines starting with # are skipped
+  --replay FILE    watch a recording from its start to its end, then close
+  --statdump FILE  append one JSON line for every game that ends
+  --timedemo       with --replay: print frames, wall time and frames per second
+  --help           this text
+
+A bad argument or an unreadable file ends the program with exit status 2.
+)";
+}
+
+} // namespace pelloria

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pelloria {
+
+// What the program was asked to do. Empty optionals keep the stored options.
+struct RunOptions {
+    std::filesystem::path dataDir = ".";
+    bool headless = false;
+    std::optional<std::string> player;
+    std::optional<int> mode;  // 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon
+    std::optional<int> level; // 0 "Easy Ride", 1 "Novice", 2 "Expert", 3 "Master"
+    std::optional<int> speed; // speed index 0..8
+    std::optional<std::filesystem::path> clicks;
+    std::optional<std::filesystem::path> replay;
+    std::optional<std::filesystem::path> statdump;
+    bool timedemo = false;
+    bool help = false;
+};
+
+// The outcome of reading the arguments: `error` is one line for standard error, empty when the
+// arguments were good.
+struct ParsedCommandLine {
+    RunOptions options;
+    std::string error;
+};
+
+// The arguments without the program's name.
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The text of --help.
+std::string CommandLineHelp();
+
+} // namespace pelloria

@@ -1,0 +1,113 @@
+#include "main/ClickScript.h"
+#include "main/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pelloria {
+namespace {
+
+ParsedCommandLine Parse(std::vector<std::string_view> arguments) {
+    return ParseCommandLine(arguments);
+}
+
+TEST(CommandLine, ReadsEverySwitch) {
+    const auto parsed = Parse({"--data", "pack", "--headless", "--player", "ANNA", "--mode",
+                               "marathon", "--level", "3", "--speed", "8", "--replay", "r.dat",
+                               "--statdump", "s.jsonl", "--timedemo"});
+    ASSERT_EQ(parsed.error, "");
+    const RunOptions& o = parsed.options;
+    EXPECT_EQ(o.dataDir, "pack");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.player, "ANNA");
+    EXPECT_EQ(o.mode, 3);
+    EXPECT_EQ(o.level, 3);
+    EXPECT_EQ(o.speed, 8);
+    EXPECT_EQ(o.replay, "r.dat");
+    EXPECT_EQ(o.statdump, "s.jsonl");
+    EXPECT_TRUE(o.timedemo);
+    EXPECT_FALSE(o.clicks);
+}
+
+TEST(CommandLine, NothingGivenKeepsTheStoredOptions) {
+    const auto parsed = Parse({});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.dataDir, ".");
+    EXPECT_FALSE(parsed.options.headless);
+    EXPECT_FALSE(parsed.options.mode || parsed.options.level || parsed.options.speed ||
+                 parsed.options.player);
+}
+
+TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        std::string_view says;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown argument '--frobnicate'"},
+        {{"--mode"}, "--mode needs a value"},
+        {{"--mode", "puzzle"}, "--mode: 'puzzle' is none of"},
+        {{"--level", "4"}, "--level: '4' is none of"},
+        {{"--speed", "9"}, "--speed: '9' is not a speed"},
+        {{"--speed", "99999999999999999999"}, "--speed: '99999999999999999999'"},
+        {{"--speed", "3x"}, "--speed: '3x'"},
+        {{"--player", "../x"}, "--player: '../x' is not a name"},
+        {{"--data", ""}, "--data needs a path"},
+        {{"--clicks", "a", "--replay", "b"}, "--clicks and --replay cannot go together"},
+        {{"--timedemo"}, "--timedemo goes with --replay"},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = Parse(c.arguments);
+        EXPECT_TRUE(parsed.error.starts_with(c.says)) << parsed.error;
+    }
+}
+
+TEST(ClickScript, ReadsClicksWaitsAndKeys) {
+    ClickScript script;
+    std::string error;
+    ASSERT_TRUE(ParseClickScript("# aim left\n100 200\n\n  rclick 5 6\r\nwait 1500\nkey F5\n",
+                                 script, error))
+        << error;
+    ASSERT_EQ(script.steps.size(), 4u);
+    EXPECT_EQ(script.steps[0].kind, ScriptStep::Kind::kClick);
+    EXPECT_EQ(script.steps[0].x, 100);
+    EXPECT_EQ(script.steps[0].y, 200);
+    EXPECT_EQ(script.steps[0].line, 2);
+    EXPECT_EQ(script.steps[1].kind, ScriptStep::Kind::kRightClick);
+    EXPECT_EQ(script.steps[1].line, 4);
+    EXPECT_EQ(script.steps[2].kind, ScriptStep::Kind::kWait);
+    EXPECT_EQ(script.steps[2].milliseconds, 1500);
+    EXPECT_EQ(script.steps[3].kind, ScriptStep::Kind::kKey);
+    EXPECT_EQ(script.steps[3].key, "F5");
+}
+
+TEST(ClickScript, BadLinesNameTheirNumber) {
+    const struct {
+        std::string_view text;
+        std::string_view error;
+    } cases[] = {
+        {"100", "line 1: a click needs X and Y"},
+        {"1 2\n800 10", "line 2: a click must lie within"},
+        {"-1 10", "line 1: a click must lie within"},
+        {"wait", "line 1: wait needs milliseconds"},
+        {"wait 3600001", "line 1: wait needs milliseconds"},
+        {"key Delete", "line 1: key needs one of"},
+        {"shoot 1 2", "line 1: unknown step 'shoot'"},
+    };
+    for (const auto& c : cases) {
+        ClickScript script;
+        std::string error;
+        EXPECT_FALSE(ParseClickScript(c.text, script, error)) << c.text;
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+    }
+}
+
+TEST(ClickScript, AMissingFileIsNamed) {
+    ClickScript script;
+    std::string error;
+    EXPECT_FALSE(LoadClickScript("/nonexistent/clicks.txt", script, error));
+    EXPECT_EQ(error, "/nonexistent/clicks.txt: cannot be read");
+}
+
+} // namespace
+} // namespace pelloria
