@@ -11,7 +11,7 @@ namespace pelloria {
 struct ScriptStep {
     enum class Kind { kClick, kRightClick, kWait, kKey };
     Kind kind = Kind::kClick;
-    int x = 0, y = 0;    // clicks, in the 800 x 600 client area
+    int x = 0, y = 0;     // clicks, in the 800 x 600 client area
     int milliseconds = 0; // waits
     std::string key;      // keys: one of ScriptKeyNames()
     int line = 0;         // where it stands in the script, for messages

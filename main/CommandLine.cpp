@@ -133,8 +133,8 @@ private:
         }
         target = ParseChoice(*value, names);
         if (!target) {
-            return std::string(name) + ": '" + std::string(*value) + "' is none of " +
-                   Join(names) + " (or 0.." + std::to_string(names.size() - 1) + ")";
+            return std::string(name) + ": '" + std::string(*value) + "' is none of " + Join(names) +
+                   " (or 0.." + std::to_string(names.size() - 1) + ")";
         }
         return {};
     }

@@ -1,8 +1,11 @@
-#include "main/ClickScript.h"
 #include "main/CommandLine.h"
+#include "main/ClickScript.h"
+#include "main/StatDump.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace pelloria {
@@ -13,9 +16,9 @@ ParsedCommandLine Parse(std::vector<std::string_view> arguments) {
 }
 
 TEST(CommandLine, ReadsEverySwitch) {
-    const auto parsed = Parse({"--data", "pack", "--headless", "--player", "ANNA", "--mode",
-                               "marathon", "--level", "3", "--speed", "8", "--replay", "r.dat",
-                               "--statdump", "s.jsonl", "--timedemo"});
+    const auto parsed =
+        Parse({"--data", "pack", "--headless", "--player", "ANNA", "--mode", "marathon", "--level",
+               "3", "--speed", "8", "--replay", "r.dat", "--statdump", "s.jsonl", "--timedemo"});
     ASSERT_EQ(parsed.error, "");
     const RunOptions& o = parsed.options;
     EXPECT_EQ(o.dataDir, "pack");
@@ -107,6 +110,33 @@ TEST(ClickScript, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(LoadClickScript("/nonexistent/clicks.txt", script, error));
     EXPECT_EQ(error, "/nonexistent/clicks.txt: cannot be read");
+}
+
+TEST(StatDump, OneLineWithTheKeysInOrderAppended) {
+    GameSummary summary;
+    summary.result = "won";
+    summary.mode = 3;
+    summary.score = 530;
+    summary.board.fill(-1);
+    summary.board[0] = 6;
+    const std::string line = StatLine(summary);
+    EXPECT_TRUE(line.starts_with(R"({"result":"won","mode":3,"level":0,"level_number":0,)"
+                                 R"("score":530,"bonus":0,"shots":0,"left":0,"max_left":0,)"
+                                 R"("colours":0,"frames":0,"game_ms":0,"board":[6,-1,)"))
+        << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+
+    const auto path = std::filesystem::temp_directory_path() / "pelloria-statdump-test.jsonl";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(AppendStatLine(path, summary));
+    ASSERT_TRUE(AppendStatLine(path, summary));
+    std::ifstream in(path);
+    std::string first, second, third;
+    EXPECT_TRUE(std::getline(in, first) && std::getline(in, second));
+    EXPECT_FALSE(std::getline(in, third));
+    EXPECT_EQ(first, line);
+    std::filesystem::remove(path);
+    EXPECT_FALSE(AppendStatLine("/nonexistent/folder/s.jsonl", summary));
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace pelloria {
+
+// How one game object ended, for regression runs.
+struct GameSummary {
+    std::string result; // "won", "lost", "level" (a Marathon level won) or "quit"
+    int mode = 0;
+    int level = 0;
+    int levelNumber = 0;
+    int score = 0;
+    int bonus = 0;
+    int shots = 0;
+    int left = 0;
+    int maxLeft = 0;
+    int colours = 0;
+    long long frames = 0;
+    long long gameMs = 0;
+    std::array<int, 272> board{}; // colour ids, -1 empty
+};
+
+// One JSON object on one line, keys in a fixed order.
+std::string StatLine(const GameSummary& summary);
+
+// Appends the line to the file; false when it cannot be written.
+bool AppendStatLine(const std::filesystem::path& path, const GameSummary& summary);
+
+} // namespace pelloria
