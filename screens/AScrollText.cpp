@@ -220,9 +220,8 @@ void AScrollText::LayOutParagraph(const std::vector<std::string>& words) {
         MarkupWord made = MakeWord(word, tag);
         // A picture that begins a line hangs beside the lines that follow,
         // when it leaves them room enough.
-        if (made.isPicture && made.place == kPictureUp && line.words.empty() &&
-            !line.hasHanging && line.indent == 0 &&
-            made.width + kPictureMargin <= boxWidth_ * 2 / 3) {
+        if (made.isPicture && made.place == kPictureUp && line.words.empty() && !line.hasHanging &&
+            line.indent == 0 && made.width + kPictureMargin <= boxWidth_ * 2 / 3) {
             line.hasHanging = true;
             line.hanging = made;
             hangingIndent = made.width + kPictureMargin;
@@ -288,8 +287,8 @@ void AScrollText::Render(int lineZeroTop, int firstLine, bool wholeLines) {
     int y = lineZeroTop;
     for (int i = 0; i < static_cast<int>(lines_.size()) && y < boxHeight_; ++i) {
         const AScrollString& line = lines_[i];
-        const bool shown = i >= firstLine &&
-                           (!wholeLines || i == firstLine || y + line.height <= boxHeight_);
+        const bool shown =
+            i >= firstLine && (!wholeLines || i == firstLine || y + line.height <= boxHeight_);
         if (shown && y + line.height > 0) {
             DrawLine(painter, line, y);
         } else if (line.hasHanging && (i < firstLine || !wholeLines)) {

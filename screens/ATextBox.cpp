@@ -7,12 +7,17 @@
 namespace pelloria {
 
 ATextBox::ATextBox(OEngine& host, const Sprites& sprites, const PixelRect& area,
-                   const TextStyle* style, std::string_view text, ScrollMode mode, int align)
+                   const TextStyle* style, std::string_view text, ScrollMode mode, int align,
+                   int shadowColour)
     : host_(host), sprites_(sprites), mode_(mode) {
     if (sprites_.background) {
         host_.AddSprite(sprites_.background);
     }
     if (sprites_.track) {
+        if (HasTrackArea()) {
+            sprites_.track->x = sprites_.trackArea.left;
+            sprites_.track->y = sprites_.trackArea.top;
+        }
         host_.AddSprite(sprites_.track);
     }
     if (sprites_.thumb) {
@@ -24,7 +29,7 @@ ATextBox::ATextBox(OEngine& host, const Sprites& sprites, const PixelRect& area,
         }
     }
     text_ = new AScrollText(style, area.left, area.top, area.right - area.left,
-                            area.bottom - area.top, {}, align, false);
+                            area.bottom - area.top, {}, align, false, shadowColour);
     host_.AddSprite(text_);
     SetText(text, align);
 }
@@ -73,13 +78,22 @@ void ATextBox::Step(int steps) {
     SetPosition(position_ + steps * (mode_ == kByPixels ? pixelStep : lineStep));
 }
 
-int ATextBox::TrackTop() const { return sprites_.track ? static_cast<int>(sprites_.track->y) : 0; }
+bool ATextBox::HasTrackArea() const { return sprites_.trackArea.bottom > sprites_.trackArea.top; }
+
+int ATextBox::TrackTop() const {
+    if (HasTrackArea()) {
+        return sprites_.trackArea.top;
+    }
+    return sprites_.track ? static_cast<int>(sprites_.track->y) : 0;
+}
 
 int ATextBox::TrackLength() const {
-    if (!sprites_.track || !sprites_.thumb) {
+    if (!sprites_.thumb || (!sprites_.track && !HasTrackArea())) {
         return 0;
     }
-    return std::max(0, sprites_.track->height - sprites_.thumb->height);
+    const int track = HasTrackArea() ? sprites_.trackArea.bottom - sprites_.trackArea.top
+                                     : sprites_.track->height;
+    return std::max(0, track - sprites_.thumb->height);
 }
 
 void ATextBox::PlaceThumb() {

@@ -16,16 +16,19 @@ public:
     enum ScrollMode { kByLines, kByPixels };
 
     struct Sprites {
-        OClip* background = nullptr;  // may be null
-        OClipButton* up = nullptr;    // may be null
-        OClipButton* down = nullptr;  // may be null
-        OClip* thumb = nullptr;       // may be null
-        OClip* track = nullptr;       // may be null; its top and height bound the thumb
+        OClip* background = nullptr; // may be null
+        OClipButton* up = nullptr;   // may be null
+        OClipButton* down = nullptr; // may be null
+        OClip* thumb = nullptr;      // may be null
+        OClip* track = nullptr;      // may be null
+        // Where the thumb travels; when empty, along the track sprite.
+        PixelRect trackArea;
     };
 
     // Adds the sprites (placed by the caller) and the text to `host`.
     ATextBox(OEngine& host, const Sprites& sprites, const PixelRect& area, const TextStyle* style,
-             std::string_view text, ScrollMode mode = kByPixels, int align = kAlignJustify);
+             std::string_view text, ScrollMode mode = kByPixels, int align = kAlignJustify,
+             int shadowColour = 0x000000);
 
     // Clamped to 0 .. MaxPosition; moves the thumb and draws the text again.
     void SetPosition(int position);
@@ -50,6 +53,7 @@ public:
     int lineStep = 2;
 
 private:
+    bool HasTrackArea() const;
     int TrackTop() const;
     int TrackLength() const;
     void PlaceThumb();

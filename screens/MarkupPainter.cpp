@@ -55,8 +55,7 @@ void MarkupPainter::Text(const TextStyle& style, std::string_view text, int x, i
             if (style.backgroundColour != keyColour_) {
                 Over(x + column, y + row, style.backgroundColour, 255, true);
             }
-            Over(x + column, y + row, style.textColour, coverage->PixelAt(column, row) >> 16,
-                 true);
+            Over(x + column, y + row, style.textColour, coverage->PixelAt(column, row) >> 16, true);
         }
     }
 }

@@ -35,10 +35,10 @@ struct MarkupTag {
         kFontSize,    // value: points, 0 keeps the size
         kFontSizeOff, // back to the size the text started with
         kInverse,
-        kAlign,      // value: a TextAlign
-        kAddJpeg,    // name, path
-        kAddClip,    // name, path
-        kPicture,    // name; value: a PicturePlace
+        kAlign,   // value: a TextAlign
+        kAddJpeg, // name, path
+        kAddClip, // name, path
+        kPicture, // name; value: a PicturePlace
     };
     Kind kind = kNotATag;
     int value = 0;

@@ -232,8 +232,8 @@ TEST(LayoutTest, AppendingContinuesAndReplacingStartsAgain) {
 // below and right, an inverse word's box opaque with see-through letters.
 TEST(LayoutTest, DrawnTextKeepsItsBackgroundSeeThrough) {
     TextStyle style = MakeTextStyle(0xFFFFFF, 0x000000, TextStyle::kBold, 20, "Arial");
-    AScrollText laid(&style, 0, 0, 300, 90, "<sh>Shadow</sh><br><inverse>Inverse", kAlignLeft,
-                     true, 0x0000FF);
+    AScrollText laid(&style, 0, 0, 300, 90, "<sh>Shadow</sh><br><inverse>Inverse", kAlignLeft, true,
+                     0x0000FF);
     const OBitmap& picture = laid.Picture();
     ASSERT_NE(picture.Mask(), nullptr);
     int white = 0, shadow = 0;
