@@ -26,8 +26,8 @@ std::string AddClip(const std::string& name, const std::string& path) {
 
 // The pictures, each under a short name the words use.
 std::string PictureTags() {
-    static constexpr const char* kBallNames[] = {"red",  "yellow", "green", "blue",
-                                                 "purple", "cyan", "black"};
+    static constexpr const char* kBallNames[] = {"red",    "yellow", "green", "blue",
+                                                 "purple", "cyan",   "black"};
     std::string tags;
     for (int colour = names::kRed; colour <= names::kBlackBall; ++colour) {
         tags += AddClip(kBallNames[colour], FileOf(names::kSkinFile, colour));
@@ -40,8 +40,6 @@ std::string PictureTags() {
                         FileOf(names::kGeneralFile, names::kLevelMarks + mode));
     }
     tags += AddClip("slot", FileOf(names::kGeneralFile, names::kIndicatorSlot));
-    tags += AddClip("fullscreen", FileOf(names::kButtonFile, names::kButtonFullScreen));
-    tags += AddClip("minimise", FileOf(names::kButtonFile, names::kButtonMinimise));
     tags += AddClip("replay", FileOf(names::kButtonFile, names::kButtonReplay));
     tags += AddClip("cup", FileOf(names::kGeneralFile, names::kWinnerCup));
     return tags;
@@ -70,14 +68,14 @@ as much: 100 each for the first three, 200 for the next three... Bringing down a
 big cluster with one well-placed shot is the way to a high score.<br>
 <br>
 <sh><b><font_size_14>Misses</font_size></b></sh><br>
-<pic_up_slot><tab>A shot that bursts nothing is a miss. The balls in the bottom-left
+<pic_up_slot>A shot that bursts nothing is a miss. The balls in the bottom-left
 corner show how many misses you have left; the ball in the launcher is your last
 attempt. When the misses run out, new rows of balls come down from the top. After
 each such cycle you are allowed one miss fewer, down to one; then the count fills
 up again from the number of colours still in play.<br>
 <br>
 <sh><b><font_size_14>Removing a colour</font_size></b></sh><br>
-<pic_up_yellow><tab>When the last ball of a colour leaves the board, that colour is
+<pic_up_yellow>When the last ball of a colour leaves the board, that colour is
 removed from play: from now on the launcher brings only the colours that remain.
 Rows come down at once as the price for it, but each removed colour raises your
 bonus: 10000 points for the first, 20000 for the second, 30000 for the third, and
@@ -99,8 +97,8 @@ one point, so your score is the number of shots you needed to clear the board.
 The fewer the better! Misses bring rows as in Strategy, and only a board that is
 cleared counts for the table of the best snipers.<br>
 <br>
-<pic_up_marathon><b>Marathon.</b> Some balls are black <pic_center_black>. They
-never burst: they leave the board only by falling, and each black ball that falls
+<pic_up_marathon><b>Marathon.</b> Here some balls are black, like this one:
+<pic_center_black> They never burst: they leave the board only by falling, and each black ball that falls
 adds 10 to your bonus. A level is won when the top row holds no coloured ball;
 then the next level begins with your score carried over, and with more black
 balls on every new level and for every colour you remove. The marathon goes on
@@ -113,23 +111,23 @@ shot's chain and falling balls twice as much.<br>
 <pic_up_level1><b>Novice:</b> all six colours and six misses.<br>
 <pic_up_level2><b>Expert:</b> six colours and only four misses.<br>
 <pic_up_level3><b>Master:</b> six colours and two misses. Good luck!<br>
-<tab>On higher levels the misses also fill up more slowly, so rows come more often
-as the game goes on.<br>
+<tab>Each time the misses fill up again, the higher levels give you fewer of them,
+so the rows come more often as the game goes on.<br>
 <br>
 <sh><b><font_size_14>Replays and the demonstration</font_size></b></sh><br>
-<pic_up_replay><tab>Every game you finish is recorded. The replay button on the
+<pic_up_replay>Every game you finish is recorded. The replay button on the
 game screen shows your last game again, shot by shot. The demo button lets the
 game play by itself, to show how it is done. Press any key or click to return to
 your own game, just as you left it.<br>
 <br>
 <sh><b><font_size_14>Keys</font_size></b></sh><br>
-<pic_up_fullscreen><b>F5</b><tab>switches between full screen and a window.<br>
-<pic_up_minimise><b>Enter</b><tab>hides the game at once: a quick way out when
-somebody comes by.<br>
-<b>Right button</b><tab>pauses an Arcade game; click again to go on.<br>
-<b>Escape</b><tab>ends the game. Your game is kept and waits for you next time.<br>
+<tab><b>F5</b> switches between full screen and a window.<br>
+<tab><b>Enter</b> hides the game at once: a quick way out when somebody comes by.<br>
+<tab><b>The right mouse button</b> pauses an Arcade game; click again to go on.<br>
+<tab><b>Escape</b> closes Pelloria. With "keep game" ticked in the options, your
+game waits for you next time, just where you left it.<br>
 <br>
-<pic_up_cup><tab>The best results of every player in every game and skill level
+<pic_up_cup>The best results of every player in every game and skill level
 go into the top-10 tables. Have fun, and may your shots always find their
 colour!)";
 

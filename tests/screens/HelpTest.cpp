@@ -43,12 +43,14 @@ TEST_F(HelpTest, TheRulesFitTheBoxWithEveryPictureFound) {
     EXPECT_GE(pictures, 10);
 
     // The whole text in one tall picture, to read it through.
-    AScrollText whole(&style, 0, 0, kBoxWidth, probe.TextHeight(), HelpText(), kAlignJustify,
-                      true, AWndHelp::kShadowColour);
-    OBitmap page(kBoxWidth + 20, probe.TextHeight() + 20, nullptr, 0x8CD08F);
-    whole.x = whole.y = 10;
-    whole.DrawInto(page);
-    page.WritePng(output_ / "help-text-whole.png");
+    AScrollText whole(&style, 0, 0, kBoxWidth, probe.TextHeight(), HelpText(), kAlignJustify, true,
+                      AWndHelp::kShadowColour);
+    for (int top = 0, number = 1; top < probe.TextHeight(); top += 560, ++number) {
+        OBitmap page(kBoxWidth + 20, 600, nullptr, 0x8CD08F);
+        whole.x = 10, whole.y = 10 - top;
+        whole.DrawInto(page);
+        page.WritePng(output_ / ("help-text-page" + std::to_string(number) + ".png"));
+    }
 }
 
 TEST_F(HelpTest, TheWindowScrollsAndCloses) {
