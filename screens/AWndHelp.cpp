@@ -4,20 +4,13 @@
 
 #include "assets/AssetNames.h"
 #include "screens/HelpText.h"
-
-#include <cstdio>
+#include "screens/PackFile.h"
 
 namespace pelloria {
 
 namespace {
 
 namespace names = assetnames;
-
-std::string FileOf(const char* pattern, int number) {
-    char path[64];
-    std::snprintf(path, sizeof path, pattern, number);
-    return path;
-}
 
 // The scroll column right of the text: the buttons at its ends, the thumb
 // travelling between them.
@@ -51,7 +44,7 @@ template <typename Clip> Clip* AWndHelp::Load(const std::string& path, int x, in
 
 AWndHelp::AWndHelp(OWindow* mainWindow) : OKillWindowButton(mainWindow, 0, 0, kWidth, kHeight) {
     ATextBox::Sprites sprites;
-    sprites.background = Load<OClip>(FileOf(names::kGeneralFile, names::kHelpBackground), 0, 0);
+    sprites.background = Load<OClip>(PackFile(names::kGeneralFile, names::kHelpBackground), 0, 0);
     sprites.background->z = kBackgroundDepth;
     sprites.up = Load<OClipButton>(names::kScrollUpFile, kColumnX, kTextArea.top, kUpId);
     sprites.down = Load<OClipButton>(names::kScrollDownFile, kColumnX,
@@ -69,7 +62,7 @@ AWndHelp::AWndHelp(OWindow* mainWindow) : OKillWindowButton(mainWindow, 0, 0, kW
     const TextStyle style = HelpStyle();
     box_ = std::make_unique<ATextBox>(*this, sprites, kTextArea, &style, HelpText(),
                                       ATextBox::kByPixels, kAlignJustify, kShadowColour);
-    close_ = Load<OClipButton>(FileOf(names::kButtonFile, names::kButtonClose), 0, kCloseButtonY,
+    close_ = Load<OClipButton>(PackFile(names::kButtonFile, names::kButtonClose), 0, kCloseButtonY,
                                kCloseId);
     close_->x = (kWidth - close_->width) / 2;
     AddControl(close_);

@@ -5,20 +5,13 @@
 #include "screens/HelpText.h"
 
 #include "assets/AssetNames.h"
-
-#include <cstdio>
+#include "screens/PackFile.h"
 
 namespace pelloria {
 
 namespace {
 
 namespace names = assetnames;
-
-std::string FileOf(const char* pattern, int number) {
-    char path[64];
-    std::snprintf(path, sizeof path, pattern, number);
-    return path;
-}
 
 std::string AddClip(const std::string& name, const std::string& path) {
     return "<add_clip_" + name + "_" + path + ">";
@@ -30,18 +23,18 @@ std::string PictureTags() {
                                                  "purple", "cyan",   "black"};
     std::string tags;
     for (int colour = names::kRed; colour <= names::kBlackBall; ++colour) {
-        tags += AddClip(kBallNames[colour], FileOf(names::kSkinFile, colour));
+        tags += AddClip(kBallNames[colour], PackFile(names::kSkinFile, colour));
     }
     static constexpr const char* kModeNames[] = {"strategy", "arcade", "sniper", "marathon"};
     for (int mode = 0; mode < 4; ++mode) {
         tags += AddClip(kModeNames[mode],
-                        FileOf(names::kGeneralFile, names::kModePictureStrategy + mode));
+                        PackFile(names::kGeneralFile, names::kModePictureStrategy + mode));
         tags += AddClip("level" + std::to_string(mode),
-                        FileOf(names::kGeneralFile, names::kLevelMarks + mode));
+                        PackFile(names::kGeneralFile, names::kLevelMarks + mode));
     }
-    tags += AddClip("slot", FileOf(names::kGeneralFile, names::kIndicatorSlot));
-    tags += AddClip("replay", FileOf(names::kButtonFile, names::kButtonReplay));
-    tags += AddClip("cup", FileOf(names::kGeneralFile, names::kWinnerCup));
+    tags += AddClip("slot", PackFile(names::kGeneralFile, names::kIndicatorSlot));
+    tags += AddClip("replay", PackFile(names::kButtonFile, names::kButtonReplay));
+    tags += AddClip("cup", PackFile(names::kGeneralFile, names::kWinnerCup));
     return tags;
 }
 
