@@ -1,0 +1,128 @@
+// The help window's sprites and its scrolling by buttons, thumb, wheel and keys.
+
+#include "screens/AWndHelp.h"
+
+#include "assets/AssetNames.h"
+#include "screens/HelpText.h"
+#include "screens/PackFile.h"
+
+namespace pelloria {
+
+namespace {
+
+namespace names = assetnames;
+
+// The scroll column right of the text: the buttons at its ends, the thumb
+// travelling between them.
+constexpr int kColumnX = 540;
+constexpr int kScrollButtonSize = 36;
+constexpr int kCloseButtonY = 444;
+constexpr int kBackgroundDepth = 1000;
+
+// Windows key codes.
+constexpr int kKeyEscape = 0x1B;
+constexpr int kKeyPageUp = 0x21;
+constexpr int kKeyPageDown = 0x22;
+constexpr int kKeyEnd = 0x23;
+constexpr int kKeyHome = 0x24;
+constexpr int kKeyUp = 0x26;
+constexpr int kKeyDown = 0x28;
+
+} // namespace
+
+TextStyle AWndHelp::HelpStyle() { return MakeTextStyle(0x143C22, 0x000000, 0, 12, "Arial"); }
+
+template <typename Clip> Clip* AWndHelp::Load(const std::string& path, int x, int y, int id) {
+    auto* clip = new Clip;
+    if (!clip->Load(path) && missingFile_.empty()) {
+        missingFile_ = path;
+    }
+    clip->x = x, clip->y = y;
+    clip->id = id;
+    return clip;
+}
+
+AWndHelp::AWndHelp(OWindow* mainWindow) : OKillWindowButton(mainWindow, 0, 0, kWidth, kHeight) {
+    ATextBox::Sprites sprites;
+    sprites.background = Load<OClip>(PackFile(names::kGeneralFile, names::kHelpBackground), 0, 0);
+    sprites.background->z = kBackgroundDepth;
+    sprites.up = Load<OClipButton>(names::kScrollUpFile, kColumnX, kTextArea.top, kUpId);
+    sprites.down = Load<OClipButton>(names::kScrollDownFile, kColumnX,
+                                     kTextArea.bottom - kScrollButtonSize, kDownId);
+    sprites.thumb = Load<OClip>(names::kScrollTopFile, kColumnX, 0);
+    sprites.trackArea = {kColumnX, kTextArea.top + kScrollButtonSize, kColumnX + kScrollButtonSize,
+                         kTextArea.bottom - kScrollButtonSize};
+    // A track picture shorter than the track would leave the groove half
+    // drawn: the thumb then travels over the window's own background.
+    sprites.track = Load<OClip>(names::kScrollBottomFile, kColumnX, 0);
+    if (sprites.track->height < sprites.trackArea.bottom - sprites.trackArea.top) {
+        delete sprites.track;
+        sprites.track = nullptr;
+    }
+    const TextStyle style = HelpStyle();
+    box_ = std::make_unique<ATextBox>(*this, sprites, kTextArea, &style, HelpText(),
+                                      ATextBox::kByPixels, kAlignJustify, kShadowColour);
+    close_ = Load<OClipButton>(PackFile(names::kButtonFile, names::kButtonClose), 0, kCloseButtonY,
+                               kCloseId);
+    close_->x = (kWidth - close_->width) / 2;
+    AddControl(close_);
+    SortByDepth();
+}
+
+void AWndHelp::OnControlClick(OClipControl* control) {
+    if (!box_->OnControlClick(control)) {
+        OKillWindowButton::OnControlClick(control);
+    }
+}
+
+void AWndHelp::OnButtonCommand(OClipControl* control) {
+    if (control->id != kCloseId) {
+        return;
+    }
+    const bool alone = WindowUnder() == nullptr;
+    Close(0);
+    if (alone && onClosedAlone) {
+        onClosedAlone();
+    }
+}
+
+OClipControl* AWndHelp::OnLButtonDown(int mx, int my) {
+    if (box_->OnLButtonDown(mx - x, my - y)) {
+        return nullptr;
+    }
+    return OKillWindowButton::OnLButtonDown(mx, my);
+}
+
+OClipControl* AWndHelp::OnLButtonUp(int mx, int my) {
+    if (box_->OnLButtonUp(mx - x, my - y)) {
+        mouseDown = false;
+        return nullptr;
+    }
+    return OKillWindowButton::OnLButtonUp(mx, my);
+}
+
+OClipControl* AWndHelp::OnMouseMove(int mx, int my) {
+    box_->OnMouseMove(mx - x, my - y);
+    return OKillWindowButton::OnMouseMove(mx, my);
+}
+
+void AWndHelp::OnMouseWheel(int, int, int delta) {
+    // One notch (120) scrolls one step, against the wheel's turn.
+    box_->Step(delta > 0 ? -1 : (delta < 0 ? 1 : 0));
+}
+
+void AWndHelp::OnKeyDown(int key, int modifiers) {
+    const int page = (kTextArea.bottom - kTextArea.top) * 3 / 4;
+    switch (key) {
+    case kKeyUp: box_->Step(-1); break;
+    case kKeyDown: box_->Step(1); break;
+    case kKeyPageUp: box_->SetPosition(box_->Position() - page); break;
+    case kKeyPageDown: box_->SetPosition(box_->Position() + page); break;
+    case kKeyHome: box_->SetPosition(0); break;
+    case kKeyEnd: box_->SetPosition(box_->MaxPosition()); break;
+    case kKeyEscape: OnButtonCommand(close_); break;
+    default: OKillWindowButton::OnKeyDown(key, modifiers); break;
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/OKillWindowButton.h"
+#include "screens/ATextBox.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pelloria {
+
+// The help window: the game's rules in a scrolling text box over the help
+// background, with a close button.
+class AWndHelp : public OKillWindowButton {
+public:
+    static constexpr int kWidth = 600;
+    static constexpr int kHeight = 500;
+    // Where the text lies in the window, and how the rules are laid out.
+    static constexpr PixelRect kTextArea{28, 56, 526, 432};
+    static TextStyle HelpStyle();
+    static constexpr int kShadowColour = 0xF4FFF0; // a light edge: headings look pressed in
+
+    // Loads the window's sprite files from the game's folder; see MissingFile.
+    explicit AWndHelp(OWindow* mainWindow);
+
+    // The first sprite file that could not be loaded, or empty.
+    const std::string& MissingFile() const { return missingFile_; }
+    ATextBox& Box() { return *box_; }
+
+    // Run when the window closes without a window under it (opened at the
+    // first start): the game begins then, as after the intro.
+    std::function<void()> onClosedAlone;
+
+    void OnButtonCommand(OClipControl* control) override;
+    OClipControl* OnLButtonDown(int x, int y) override;
+    OClipControl* OnLButtonUp(int x, int y) override;
+    OClipControl* OnMouseMove(int x, int y) override;
+    void OnMouseWheel(int x, int y, int delta) override;
+    void OnKeyDown(int key, int modifiers) override;
+    void OnControlClick(OClipControl* control) override;
+
+    static constexpr int kUpId = 1;
+    static constexpr int kDownId = 2;
+    static constexpr int kCloseId = 13; // bursts in blue
+
+private:
+    template <typename Clip> Clip* Load(const std::string& path, int x, int y, int id = 0);
+
+    std::unique_ptr<ATextBox> box_;
+    OClipButton* close_ = nullptr;
+    std::string missingFile_;
+};
+
+} // namespace pelloria
