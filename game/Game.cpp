@@ -313,9 +313,7 @@ int Game::Bonus() {
     return colourBonus + oldBonus_;
 }
 
-int Game::ColoursRemoved() {
-    return 6 - numberOfColours_ - (Level() == kEasyRide ? 2 : 0);
-}
+int Game::ColoursRemoved() { return 6 - numberOfColours_ - (Level() == kEasyRide ? 2 : 0); }
 
 int Game::RandomColour(int n) { return n == 0 ? 0 : GameRand() % n; }
 

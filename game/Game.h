@@ -11,15 +11,15 @@
 namespace pelloria {
 
 enum class TurnState {
-    kFinished = 0,   // the celebration was clicked away
-    kSettle = 1,     // waiting for the board to come to rest
-    kLoading = 2,    // the next balls appear
-    kReady = 3,      // a click shoots
-    kFlying = 4,     // the shot ball is on its way
+    kFinished = 0, // the celebration was clicked away
+    kSettle = 1,   // waiting for the board to come to rest
+    kLoading = 2,  // the next balls appear
+    kReady = 3,    // a click shoots
+    kFlying = 4,   // the shot ball is on its way
     kWon = 5,
     kLost = 6,
-    kCheck = 7,      // end test once the board rests (rows added by the clock)
-    kLabelWait = 8,  // the Marathon level label shows
+    kCheck = 7,     // end test once the board rests (rows added by the clock)
+    kLabelWait = 8, // the Marathon level label shows
     kCelebration = 9,
     kNextLevel = 10, // a won Marathon level hands over to the next
 };

@@ -14,10 +14,10 @@ class OClip;
 
 // Pictures the game shows besides balls.
 enum class GamePicture {
-    kScoreDigit,     // frame = digit
+    kScoreDigit, // frame = digit
     kPauseSign,
     kIndicatorSlot,
-    kIndicatorBall,  // sequence 0 grows from a speck to the ball
+    kIndicatorBall, // sequence 0 grows from a speck to the ball
     kStrategyTitle,
     kSniperTitle,
     kMarathonTitle,

@@ -173,6 +173,11 @@ struct GameFixture {
             game->OnSpriteFinished(game->LauncherBall());
         }
     }
+    void Frames(int count, int ms = kFrameMs) {
+        for (int i = 0; i < count; ++i) {
+            Frame(ms);
+        }
+    }
     // Frames until the state is reached; false when it never comes.
     bool RunUntil(TurnState state, int maxFrames = 2000) {
         for (int i = 0; i < maxFrames && game->State() != state; ++i) {

@@ -22,7 +22,7 @@ TEST(Scoring, ABurstAndItsFallsCountTheirChainsApart) {
         int score;
     };
     const Case cases[] = {
-        {kStrategy, kThreeHoldFour, CellAt(2, 0), 530}, // 3 x 10, then 100, 100, 100, 200
+        {kStrategy, kThreeHoldFour, CellAt(2, 0), 530},  // 3 x 10, then 100, 100, 100, 200
         {kStrategy, {"00000.....5"}, CellAt(5, 0), 90},  // 30 + 60
         {kStrategy, {"00000000..5"}, CellAt(8, 0), 180}, // 30 + 60 + 90
         {kMarathon, kThreeHoldFour, CellAt(2, 0), 26},   // 1 + 2 + 3, then 2 + 4 + 6 + 8
