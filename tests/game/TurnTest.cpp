@@ -41,7 +41,7 @@ TEST(Turn, ClicksOutsideTheFieldOrBeforeTheBallsAreReadyAreIgnored) {
         int x, y;
         bool shoots;
     };
-    const Case cases[] = {{9, 100, false},  {10, 100, true},  {569, 486, true},
+    const Case cases[] = {{9, 100, false},   {10, 100, true},   {569, 486, true},
                           {570, 100, false}, {100, 487, false}, {100, 9, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x * 1000 + c.y);
