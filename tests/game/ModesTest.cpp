@@ -105,7 +105,7 @@ TEST(Modes, MarathonBlackBallsComeMoreOftenWithLevelsAndRemovedColours) {
     f.game->script = {2, 1, 3, 2};
     f.game->Start(false, 0, 0, 0);
     EXPECT_EQ(f.game->Board().Cells()[0], kBlackBall); // roll 1: within 2 in 100
-    EXPECT_EQ(f.game->Board().Cells()[1], 3);           // roll 2: not
+    EXPECT_EQ(f.game->Board().Cells()[1], 3);          // roll 2: not
 
     GameFixture level5(kMarathon);
     level5.Start(0, 0, 4);
@@ -193,7 +193,7 @@ TEST(Modes, APlayingGameRecordsItsCourseAtTheTurnsSeams) {
     f.game->SetRecorder(std::move(recorder));
     f.Start();
     EXPECT_GE(colours->colours, 153 + 2); // the board, the launcher and the waiting ball
-    f.game->OnClick(5, 5);                 // outside: not recorded
+    f.game->OnClick(5, 5);                // outside: not recorded
     f.game->OnClick(300, 200);
     f.game->OnFrame(10);
     EXPECT_EQ(log, (std::vector<std::string>{"close", "start", "flush", "click 300 200"}));
