@@ -119,7 +119,9 @@ void Field::Attach(int cell, int colourId, ABall* ball) {
 }
 
 bool Field::PushRowsDown(int rows) {
-    rowsAdded = rows;
+    // Rows pushed twice before the first ones are filled (a colour removed and
+    // the misses used up by one shot) are all filled together.
+    rowsAdded += rows;
     if (!HasBoard()) {
         return false;
     }
@@ -170,6 +172,7 @@ void Field::FillNewRows() {
             view_->QueueAppear(i);
         }
     }
+    rowsAdded = 0;
     view_->ShuffleAppear();
     view_->SetState(ViewState::kNewRowsAppearing);
 }

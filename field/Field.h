@@ -68,7 +68,7 @@ public:
 
     int targetCell = 0;
     bool fallsScore = false; // falling balls score while a shot's falls are evaluated
-    int rowsAdded = 0;
+    int rowsAdded = 0;       // rows pushed down and not yet filled
 
 protected:
     // Marks what hangs from the top row, then empties every unmarked ball,

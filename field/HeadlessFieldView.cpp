@@ -79,6 +79,9 @@ void HeadlessFieldView::FinishAnimations() {
             field_.SettleNewRows();
             break;
         case ViewState::kBursting:
+            for (int cell : group_) {
+                ShowBurst(cell);
+            }
             burst.insert(burst.end(), group_.begin(), group_.end());
             group_.clear();
             state_ = ViewState::kFalling;
@@ -92,6 +95,9 @@ void HeadlessFieldView::FinishAnimations() {
             }
             break;
         case ViewState::kFalling:
+            for (int cell : falls_) {
+                ShowFall(cell);
+            }
             fallen.insert(fallen.end(), falls_.begin(), falls_.end());
             falls_.clear();
             state_ = ViewState::kIdle;

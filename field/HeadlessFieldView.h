@@ -31,6 +31,9 @@ public:
     void ShuffleAppear() override;
     void ExplodeSprite(int cell) override { exploded.push_back(cell); }
     void ShuffleMoves() override;
+    void RefreshSkins() override { ++skinRefreshes; }
+    void SetSpritesVisible(bool paused) override { hidden = paused; }
+    void StopSprites() override { ++stops; }
 
     std::deque<int>& GroupList() override { return group_; }
     ViewState State() const override { return state_; }
@@ -45,6 +48,15 @@ public:
 
     // What was shown, in the order the view would show it.
     std::vector<int> burst, fallen, dropped, created, exploded, appeared;
+    int skinRefreshes = 0;
+    bool hidden = false;
+    int stops = 0;
+
+protected:
+    // Each ball as it would be shown bursting or falling, before the field
+    // hears that the animation has ended.
+    virtual void ShowBurst(int /*cell*/) {}
+    virtual void ShowFall(int /*cell*/) {}
 
 private:
     Field& field_;

@@ -1,0 +1,54 @@
+#include "game/FloatingLabels.h"
+
+#include "engine/OClip.h"
+#include "game/ClipTransparency.h"
+#include "game/GameHost.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+void FloatingLabels::Add(int x, int y, const std::string& text, int font, int showMs) {
+    OClip* sprite = host_.NewLabel(text, font);
+    sprite->x = x;
+    sprite->y = y;
+    sprite->z = -200;
+    host_.AddSprite(sprite);
+    host_.SortByDepth();
+    labels_.push_back({sprite, showMs});
+}
+
+void FloatingLabels::FinishAll() {
+    for (Label& label : labels_) {
+        label.fading = true;
+    }
+}
+
+void FloatingLabels::Advance(int elapsedMs) {
+    for (Label& label : labels_) {
+        if (!label.fading) {
+            label.showLeft -= elapsedMs;
+            label.fading = label.showLeft <= 0;
+            continue;
+        }
+        label.alpha = std::min(255, label.alpha + std::max(1, elapsedMs * 255 / kFadeMs));
+        label.sprite->vy = kDrift;
+        SetClipTransparency(*label.sprite, label.alpha);
+    }
+    std::erase_if(labels_, [this](const Label& label) {
+        if (label.alpha < 255) {
+            return false;
+        }
+        host_.RemoveSprite(label.sprite);
+        return true;
+    });
+}
+
+void FloatingLabels::Clear() {
+    for (const Label& label : labels_) {
+        host_.RemoveSprite(label.sprite);
+    }
+    labels_.clear();
+}
+
+} // namespace pelloria

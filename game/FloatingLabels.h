@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pelloria {
+
+class GameHost;
+class OClip;
+
+// Text sprites that show for a while, then drift up and fade out.
+class FloatingLabels {
+public:
+    static constexpr int kFadeMs = 500;
+    static constexpr double kDrift = -0.2; // pixels per 10 ms while fading
+
+    explicit FloatingLabels(GameHost& host) : host_(host) {}
+    ~FloatingLabels() { Clear(); }
+    FloatingLabels(const FloatingLabels&) = delete;
+    FloatingLabels& operator=(const FloatingLabels&) = delete;
+
+    void Add(int x, int y, const std::string& text, int font, int showMs);
+    void FinishAll();
+    bool IsEmpty() const { return labels_.empty(); }
+    void Advance(int elapsedMs);
+    void Clear();
+
+private:
+    struct Label {
+        OClip* sprite;
+        int showLeft;
+        bool fading = false;
+        int alpha = 0; // 255: gone
+    };
+
+    GameHost& host_;
+    std::vector<Label> labels_;
+};
+
+} // namespace pelloria

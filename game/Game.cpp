@@ -1,0 +1,460 @@
+#include "game/Game.h"
+
+#include "engine/OClip.h"
+#include "game/GameHost.h"
+#include "platform/GameRandom.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pelloria {
+
+namespace {
+
+constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
+constexpr std::array<const char*, 4> kLevelNames{"Easy Ride", "Novice", "Expert", "Master"};
+constexpr int kEasyRide = 0;
+constexpr int kLabelFont = 0;
+constexpr int kCelebrationFrameMs = 10;
+constexpr int kFinishDelayMs = 200;
+constexpr int kLabelPatienceMs = 6000;
+constexpr int kNextLevelDelayMs = 1500;
+constexpr int kRemoveBallEveryMs = 250;
+constexpr int kRocketEveryMs = 2000;
+constexpr int kBurstEveryMs = 4000;
+constexpr int kRocketDepth = -1000;
+constexpr int kRocketSequence = 3;
+constexpr double kRocketSpeed = 5.0;
+constexpr int kExplodeMode = 6;
+constexpr int kExplodeTransparency = 50;
+constexpr int kSequenceDelayMs = 20;
+constexpr int kSoundShot = 4;
+constexpr int kSoundColourRemoved = 3;
+constexpr int kSoundGameOver = 6;
+constexpr int kSoundMiss = 8;
+
+int InRange(int value, int low, int high, int fallback) {
+    return value < low || value > high ? fallback : value;
+}
+
+} // namespace
+
+Game::Game(GameHost& host, const Field::ViewFactory& makeView)
+    : GameAll(host),
+      score_(host, host.Watching() ? -100 : 579, host.Watching() ? -100 : 530, -1,
+             Mode() == kMarathon ? ScoreCounter::Rule::kChain : ScoreCounter::Rule::kTriads),
+      field_(&link_, makeView), levelLabels_(host) {
+    Reset();
+}
+
+Game::~Game() {
+    RemoveSprite(launcher_);
+    RemoveSprite(waiting_);
+    RemoveSprites(rockets_);
+    RemoveSprites(fallingBlackBalls_); // they would report to a game that is gone
+}
+
+int Game::Mode() const { return InRange(host_.Settings().gameType, 0, 3, 0); }
+int Game::Level() const { return InRange(host_.Settings().level, 0, 3, 0); }
+int Game::SpeedIndex() const { return std::clamp(host_.Settings().fastSpeed, 0, 8); }
+
+int Game::SlotColourId(int slot) const {
+    return slot >= 0 && slot < kColourSlots ? slots_[slot] : slots_[0];
+}
+
+int Game::FieldLink::LauncherColourId() const {
+    return game_.launcher_ ? game_.host_.BallColourId(*game_.launcher_) : 0;
+}
+
+void Game::Reset() {
+    startDelay_ = labelWait_ = nextLevelTimer_ = 0;
+    celebrationGate_ = rocketTimer_ = burstTimer_ = 0;
+    RemoveSprites(fallingBlackBalls_);
+    ballsInMotion_ = 0;
+    RemoveSprites(rockets_);
+    blackBallBonus_ = 0;
+    shotsFired_ = 0;
+    RemoveSprite(launcher_);
+    RemoveSprite(waiting_);
+
+    if (Level() == kEasyRide) {
+        numberOfColours_ = 4;
+        missesAllowed_ = 6;
+    } else {
+        numberOfColours_ = 6;
+        missesAllowed_ = 8 - 2 * Level();
+    }
+    missesLeft_ = missesAllowed_;
+    for (int slot = 0; slot < kColourSlots; ++slot) {
+        slots_[slot] = slot;
+    }
+}
+
+bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+    host_.ClearParticles();
+    host_.SetFrameInterval(kFrameIntervals[SpeedIndex()]);
+    RemoveSprites(rockets_);
+    levelNumber_ = levelNumber;
+    // Set, not added: a game started again on the same object must not
+    // carry the bonus of the game that came before.
+    oldBonus_ = oldBonus;
+    host_.RefreshReplayButton();
+    Reset();
+
+    levelLabels_.Clear();
+    if (IsMarathon()) {
+        state_ = TurnState::kLabelWait;
+        char text[32];
+        std::snprintf(text, sizeof text, "Level %d", levelNumber_ + 1);
+        levelLabels_.Add(200, 360, text, kLabelFont, 1000);
+    } else {
+        state_ = TurnState::kSettle;
+    }
+    bannerLabels_.Clear();
+    if (!host_.Watching()) {
+        bannerLabels_.Add(580, 490, kLevelNames[Level()], kLabelFont, 500);
+    }
+    score_.Reset();
+    score_.Add(score);
+    field_.NewBoard(restoring);
+    return true;
+}
+
+bool Game::Resume() {
+    // Until saved games can be restored every resume starts afresh.
+    return Start(false, 0, 0, 0);
+}
+
+void Game::OnFrame(int elapsedMs) {
+    levelLabels_.Advance(elapsedMs);
+    bannerLabels_.Advance(elapsedMs);
+    BlinkPauseSign(elapsedMs);
+    if (!Paused()) {
+        field_.Update(elapsedMs);
+        if (!RunState(elapsedMs)) {
+            return; // the next level has taken this game's place
+        }
+    }
+    if (state_ == TurnState::kCelebration || (Paused() && !IsMarathon())) {
+        Celebrate(elapsedMs);
+    }
+}
+
+bool Game::RunState(int elapsedMs) {
+    const bool viewIdle = field_.View().State() == ViewState::kIdle;
+    switch (state_) {
+    case TurnState::kFinished:
+        startDelay_ += elapsedMs;
+        if (startDelay_ > kFinishDelayMs) {
+            OnGameFinished();
+        }
+        break;
+    case TurnState::kSettle:
+        if (viewIdle) {
+            OnFieldSettled();
+        }
+        break;
+    case TurnState::kLoading:
+        if (!waiting_ || waiting_->lifetime == 0) {
+            LoadWaiting(-1);
+        }
+        if (launcher_ && waiting_ && host_.BallInPlace(*launcher_) &&
+            host_.BallInPlace(*waiting_)) {
+            SaveState();
+            recorder_->Flush();
+            state_ = TurnState::kReady;
+        }
+        break;
+    case TurnState::kReady: ReadyFrame(elapsedMs); break;
+    case TurnState::kFlying: break;
+    case TurnState::kWon:
+    case TurnState::kLost: EndOfBoard(); break;
+    case TurnState::kCheck:
+        if (viewIdle) {
+            bool won = false;
+            if (field_.EndTest(won)) {
+                SetNewGameNeeded();
+                state_ = won ? TurnState::kWon : TurnState::kLost;
+            } else {
+                state_ = TurnState::kReady;
+            }
+        }
+        break;
+    case TurnState::kLabelWait:
+        SaveState();
+        if (!levelLabels_.IsEmpty()) {
+            labelWait_ += elapsedMs;
+            if (labelWait_ > kLabelPatienceMs) {
+                levelLabels_.FinishAll();
+            }
+        } else {
+            state_ = TurnState::kSettle;
+        }
+        break;
+    case TurnState::kCelebration: break;
+    case TurnState::kNextLevel:
+        nextLevelTimer_ += elapsedMs;
+        if (nextLevelTimer_ > kNextLevelDelayMs) {
+            host_.StartNextLevel(Score(), Bonus(), levelNumber_ + 1);
+            return false;
+        }
+        break;
+    }
+    return true;
+}
+
+void Game::EndOfBoard() {
+    if (ballsInMotion_ > 0) {
+        return; // black balls still falling
+    }
+    if (Won() && IsMarathon()) {
+        state_ = TurnState::kNextLevel;
+        nextLevelTimer_ = 0;
+        return;
+    }
+    if (field_.View().State() != ViewState::kIdle) {
+        return;
+    }
+    host_.PlaySound(kSoundGameOver);
+    state_ = TurnState::kCelebration;
+    host_.SetFrameInterval(kCelebrationFrameMs);
+    celebrationGate_ = rocketTimer_ = burstTimer_ = 0;
+}
+
+void Game::Shoot(int x, int y) {
+    if (state_ == TurnState::kCelebration) {
+        state_ = TurnState::kFinished;
+        return;
+    }
+    if (state_ == TurnState::kLabelWait || !levelLabels_.IsEmpty()) {
+        levelLabels_.FinishAll();
+        return;
+    }
+    if (state_ != TurnState::kReady || field_.View().State() != ViewState::kIdle ||
+        !InField(x, y) || !launcher_) {
+        return;
+    }
+    ShotPath path;
+    field_.PlanShot(x, y, kLauncherX + kBallSize / 2, kShotY, 0.0, path);
+    launcher_->path = path;
+    state_ = TurnState::kFlying;
+    host_.PlaySound(kSoundShot);
+    if (Mode() == kSniper) {
+        score_.AddOne();
+    }
+}
+
+void Game::OnSpriteFinished(OClip* sprite) {
+    if (!sprite) {
+        return;
+    }
+    if (auto it = std::find(fallingBlackBalls_.begin(), fallingBlackBalls_.end(), sprite);
+        it != fallingBlackBalls_.end()) {
+        fallingBlackBalls_.erase(it);
+        --ballsInMotion_;
+    }
+    if (auto it = std::find(rockets_.begin(), rockets_.end(), sprite); it != rockets_.end()) {
+        host_.Explode(static_cast<int>(sprite->x), static_cast<int>(sprite->y),
+                      host_.BallColourId(*sprite), kExplodeMode, kExplodeTransparency);
+        sprite->lifetime = 0; // its screen lets it go
+        rockets_.erase(it);
+    }
+    if (sprite == launcher_) {
+        const int cell = field_.targetCell;
+        field_.Attach(cell, host_.BallColourId(*launcher_), host_.AsBoardBall(launcher_));
+        launcher_ = nullptr; // the board owns it now
+        if (!field_.BurstFrom(cell, 3)) {
+            host_.PlaySound(kSoundMiss);
+            AfterShot(false);
+        }
+        state_ = TurnState::kSettle;
+    }
+}
+
+void Game::AddBallInMotion(OClip* ball) {
+    fallingBlackBalls_.push_back(ball);
+    ++ballsInMotion_;
+}
+
+void Game::OnFieldSettled() {
+    bool won = false;
+    if (field_.EndTest(won)) {
+        SetNewGameNeeded();
+        state_ = won ? TurnState::kWon : TurnState::kLost;
+        return;
+    }
+    state_ = TurnState::kLoading;
+    const int colour = waiting_ ? host_.BallColourId(*waiting_) : -1;
+    RemoveSprite(waiting_);
+    LoadLauncher(colour);
+}
+
+void Game::OnGameFinished() {
+    if (Score() != 0 && !host_.Watching()) {
+        StopFieldView();
+        host_.OpenResults(Mode() == kSniper);
+    } else {
+        Start(false, 0, 0, 0);
+    }
+}
+
+void Game::SetNewGameNeeded() {
+    if (InRange(host_.Settings().gameNumber, 0, 6, 0) == 0) {
+        host_.Settings().newGameNeeded = 1;
+    }
+}
+
+int Game::Bonus() {
+    if (IsMarathon()) {
+        return blackBallBonus_ + oldBonus_;
+    }
+    const int removed = ColoursRemoved();
+    const int colourBonus = removed > 0 ? 10000 * removed * (removed + 1) / 2 : 0;
+    return colourBonus + oldBonus_;
+}
+
+int Game::ColoursRemoved() { return 6 - numberOfColours_ - (Level() == kEasyRide ? 2 : 0); }
+
+int Game::RandomColour(int n) { return n == 0 ? 0 : GameRand() % n; }
+
+void Game::AfterShot(bool) { PruneColours(); }
+
+void Game::PruneColours() {
+    std::vector<int> present;
+    if (field_.ColoursPresent(present) >= numberOfColours_ || !waiting_) {
+        return;
+    }
+    const int before = numberOfColours_;
+    const int waitingColour = host_.BallColourId(*waiting_);
+    for (int slot = 0; slot < numberOfColours_;) {
+        const int colour = slots_[slot];
+        const bool onBoard = std::find(present.begin(), present.end(), colour) != present.end();
+        if (!onBoard && colour != waitingColour) {
+            // The last slot in play moves down and keeps its copy, so that
+            // slot k still holds colour k for every colour in play.
+            --numberOfColours_;
+            slots_[slot] = slots_[numberOfColours_];
+        } else {
+            ++slot;
+        }
+    }
+    if (numberOfColours_ != before) {
+        host_.PlaySound(kSoundColourRemoved);
+        AddRows();
+        host_.PlaySound(kSoundColourRemoved);
+    }
+}
+
+void Game::AddRows() {
+    const int rows = (Level() == kEasyRide ? 5 : 7) - numberOfColours_;
+    field_.PushRowsDown(rows);
+}
+
+OClip* Game::NewBall(int slot, double x, double y) {
+    OClip* ball = host_.NewBall(SlotColourId(slot));
+    ball->x = x;
+    ball->y = y;
+    ball->z = kBallDepth;
+    return ball;
+}
+
+void Game::LoadLauncher(int slot) {
+    ++shotsFired_;
+    RemoveSprite(launcher_);
+    const int chosen = slot == -1 ? RandomColour(numberOfColours_) : slot;
+    launcher_ = NewBall(chosen, kLauncherX, kLauncherY);
+    host_.StartAppearing(*launcher_, kSequenceDelayMs, 50 / (SpeedIndex() + 1));
+    launcher_->visible = !Paused();
+    host_.AddSprite(launcher_);
+    host_.SortByDepth();
+}
+
+void Game::LoadWaiting(int slot) {
+    RemoveSprite(waiting_);
+    const int chosen = slot == -1 ? RandomColour(numberOfColours_) : slot;
+    waiting_ = NewBall(chosen, kWaitingX, kWaitingY);
+    host_.StartAppearing(*waiting_, kSequenceDelayMs, kSequenceDelayMs);
+    waiting_->visible = !Paused();
+    host_.AddSprite(waiting_);
+    host_.SortByDepth();
+}
+
+void Game::Celebrate(int elapsedMs) {
+    celebrationGate_ += elapsedMs;
+    rocketTimer_ += elapsedMs;
+    burstTimer_ += elapsedMs;
+    if (waiting_) {
+        host_.Explode(static_cast<int>(waiting_->x), static_cast<int>(waiting_->y),
+                      host_.BallColourId(*waiting_), kExplodeMode, kExplodeTransparency);
+        RemoveSprite(waiting_);
+    }
+    if (celebrationGate_ <= kRemoveBallEveryMs) {
+        return;
+    }
+    celebrationGate_ = 0;
+    if (!Paused() && field_.RemoveRandomBall()) {
+        return;
+    }
+    if (rocketTimer_ > kRocketEveryMs) {
+        rocketTimer_ = 0;
+        LaunchRocket();
+    }
+    if (burstTimer_ > kBurstEveryMs) {
+        burstTimer_ = 0;
+        const int colour = GameRand() % 6;
+        const CellPoint at = field_.CellPosition(GameRand() % kCells);
+        host_.Explode(at.x, at.y, colour, kExplodeMode, kExplodeTransparency);
+    }
+}
+
+void Game::LaunchRocket() {
+    OClip* rocket = NewBall(GameRand() % 6, kLauncherX, kLauncherY);
+    rocket->z = kRocketDepth;
+    rocket->SetFrame(0, kRocketSequence);
+    const CellPoint to = field_.CellPosition(GameRand() % kCells);
+    rocket->path = {{static_cast<double>(to.x), static_cast<double>(to.y), 0, kRocketSpeed}};
+    rocket->moving = true;
+    rockets_.push_back(rocket);
+    host_.AddSprite(rocket);
+    host_.SortByDepth();
+}
+
+void Game::ApplySkins() {
+    for (OClip* ball : {launcher_, waiting_}) {
+        if (ball) {
+            host_.ApplySkin(*ball);
+        }
+    }
+    field_.View().RefreshSkins();
+}
+
+void Game::SetPaused(bool on) {
+    if (on == Paused()) {
+        return;
+    }
+    field_.View().SetSpritesVisible(on);
+    for (OClip* ball : {launcher_, waiting_}) {
+        if (ball) {
+            ball->visible = !on;
+        }
+    }
+    GameAll::SetPaused(on);
+}
+
+void Game::StopFieldView() { field_.View().StopSprites(); }
+
+void Game::RemoveSprite(OClip*& sprite) {
+    if (sprite) {
+        host_.RemoveSprite(sprite);
+        sprite = nullptr;
+    }
+}
+
+void Game::RemoveSprites(std::vector<OClip*>& sprites) {
+    for (OClip* sprite : sprites) {
+        host_.RemoveSprite(sprite);
+    }
+    sprites.clear();
+}
+
+} // namespace pelloria

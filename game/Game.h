@@ -1,0 +1,164 @@
+#pragma once
+
+#include "field/Field4.h"
+#include "field/FieldGame.h"
+#include "game/GameAll.h"
+#include "game/ScoreCounter.h"
+
+#include <array>
+#include <vector>
+
+namespace pelloria {
+
+enum class TurnState {
+    kFinished = 0, // the celebration was clicked away
+    kSettle = 1,   // waiting for the board to come to rest
+    kLoading = 2,  // the next balls appear
+    kReady = 3,    // a click shoots
+    kFlying = 4,   // the shot ball is on its way
+    kWon = 5,
+    kLost = 6,
+    kCheck = 7,     // end test once the board rests (rows added by the clock)
+    kLabelWait = 8, // the Marathon level label shows
+    kCelebration = 9,
+    kNextLevel = 10, // a won Marathon level hands over to the next
+};
+
+inline constexpr int kStrategy = 0;
+inline constexpr int kArcade = 1;
+inline constexpr int kSniper = 2;
+inline constexpr int kMarathon = 3;
+
+// The rules of one game: its board, the ball in the launcher and the one
+// waiting beside it, the score, and the turn state machine that the game
+// screen advances every frame.
+class Game : public GameAll {
+public:
+    static constexpr int kColourSlots = 7;
+    static constexpr int kWaitingX = 15;
+    static constexpr int kWaitingY = 561;
+    static constexpr int kBallDepth = -15;
+    static constexpr int kShotY = 543; // launcher centre
+
+    Game(GameHost& host, const Field::ViewFactory& makeView);
+    ~Game() override;
+
+    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    void Restart() override { Start(false, 0, 0, 0); }
+    void OnFrame(int elapsedMs) override;
+    void Reset() override;
+    bool Resume() override;
+    void SaveState() override {}
+    void OnSpriteFinished(OClip* sprite) override;
+    int Score() const override { return score_.Value(); }
+    int Bonus() override;
+    bool NoColoursLeft() const override { return numberOfColours_ == 0; }
+    void ApplySkins() override;
+    void SetPaused(bool on) override;
+    void StopFieldView() override;
+
+    virtual void AfterShot(bool hit);
+    virtual int RandomColour(int n);
+    virtual int ColoursRemoved();
+    virtual void OnGameFinished();
+    virtual void OnFieldSettled();
+    virtual void LoadLauncher(int slot);
+    virtual void LoadWaiting(int slot);
+
+    // Where every playing mode's click ends, and replays shoot.
+    void Shoot(int x, int y);
+
+    // What the board's view reports while it shows a turn.
+    ScoreCounter& ScoreDisplay() { return score_; }
+    void AddBlackBallBonus(int points) { blackBallBonus_ += points; }
+    void AddBallInMotion(OClip* ball);
+
+    TurnState State() const { return state_; }
+    Field& Board() { return field_; }
+    OClip* LauncherBall() const { return launcher_; }
+    OClip* WaitingBall() const { return waiting_; }
+    int NumberOfColours() const { return numberOfColours_; }
+    int SlotColourId(int slot) const;
+    int LevelNumber() const { return levelNumber_; }
+    int MissesLeft() const { return missesLeft_; }
+    int MissesAllowed() const { return missesAllowed_; }
+    int ShotsFired() const { return shotsFired_; }
+    int BallsInMotion() const { return ballsInMotion_; }
+    int OldBonus() const { return oldBonus_; }
+    bool LevelLabelsShowing() const { return !levelLabels_.IsEmpty(); }
+
+    int Mode() const;
+    int Level() const;
+    bool IsMarathon() const { return Mode() == kMarathon; }
+
+protected:
+    // Adds rows at the top: 7 - colours in play, 5 - colours on "Easy Ride".
+    void AddRows();
+    int SpeedIndex() const;
+    // A frame of the ready state (the clock of timed modes).
+    virtual void ReadyFrame(int /*elapsedMs*/) {}
+
+    TurnState state_ = TurnState::kSettle;
+    int missesLeft_ = 0;
+    int missesAllowed_ = 0;
+
+private:
+    // The board asks its game through this.
+    class FieldLink : public FieldGame {
+    public:
+        explicit FieldLink(Game& game) : game_(game) {}
+        int RandomColour(int n) override { return game_.RandomColour(n); }
+        int NumberOfColours() const override { return game_.numberOfColours_; }
+        void SetNumberOfColours(int count) override { game_.numberOfColours_ = count; }
+        int SlotColourId(int slot) const override { return game_.SlotColourId(slot); }
+        int ColoursRemoved() override { return game_.ColoursRemoved(); }
+        int LevelNumber() const override { return game_.levelNumber_; }
+        bool IsMarathon() const override { return game_.IsMarathon(); }
+        void ResetChain() override { game_.score_.ResetChain(); }
+        void AfterShot(bool hit) override { game_.AfterShot(hit); }
+        std::string RecordName() const override { return game_.RecordName(); }
+        void Start(bool restoring, int score, int oldBonus, int levelNumber) override {
+            game_.Start(restoring, score, oldBonus, levelNumber);
+        }
+        int LauncherColourId() const override;
+        void KeepAliveFrame(int) override {}
+
+    private:
+        Game& game_;
+    };
+
+    // Runs the state's row of the turn; false once the game was replaced.
+    bool RunState(int elapsedMs);
+    void EndOfBoard();
+    void Celebrate(int elapsedMs);
+    void LaunchRocket();
+    OClip* NewBall(int slot, double x, double y);
+    void RemoveSprite(OClip*& sprite);
+    void RemoveSprites(std::vector<OClip*>& sprites);
+    void PruneColours();
+    void SetNewGameNeeded();
+    bool Won() const { return state_ == TurnState::kWon; }
+
+    std::array<int, kColourSlots> slots_{};
+    FieldLink link_{*this};
+    ScoreCounter score_;
+    OClip* launcher_ = nullptr;
+    Field4 field_;
+    int levelNumber_ = 0;
+    int blackBallBonus_ = 0;
+    int ballsInMotion_ = 0;
+    std::vector<OClip*> fallingBlackBalls_;
+    OClip* waiting_ = nullptr;
+    int shotsFired_ = 0;
+    int oldBonus_ = 0;
+    int startDelay_ = 0;
+    int labelWait_ = 0;
+    int celebrationGate_ = 0;
+    int rocketTimer_ = 0;
+    int burstTimer_ = 0;
+    int nextLevelTimer_ = 0;
+    FloatingLabels levelLabels_;
+    std::vector<OClip*> rockets_;
+};
+
+} // namespace pelloria

@@ -1,0 +1,71 @@
+#include "game/GameAll.h"
+
+#include "engine/OClip.h"
+#include "game/ClipTransparency.h"
+#include "game/GameHost.h"
+
+namespace pelloria {
+
+namespace {
+constexpr int kBlinkEveryMs = 25;
+constexpr int kBlinkStride = 10;
+} // namespace
+
+GameAll::GameAll(GameHost& host)
+    : host_(host), recorder_(std::make_unique<GameRecorder>()), bannerLabels_(host) {}
+
+GameAll::~GameAll() {
+    if (pauseSign_) {
+        host_.RemoveSprite(pauseSign_);
+    }
+}
+
+bool GameAll::InField(int x, int y) const {
+    return x > kFieldLeft && x < kFieldRight && y > kFieldTop && y < kFieldBottom;
+}
+
+void GameAll::SetRecorder(std::unique_ptr<GameRecorder> recorder) {
+    recorder_ = recorder ? std::move(recorder) : std::make_unique<GameRecorder>();
+}
+
+void GameAll::SetPaused(bool on) {
+    if (on == paused_) {
+        return;
+    }
+    paused_ = on;
+    host_.PauseMusic(on);
+    if (on) {
+        pauseSign_ = host_.NewPicture(GamePicture::kPauseSign);
+        const CellPoint at = PauseSignPos();
+        pauseSign_->x = at.x;
+        pauseSign_->y = at.y;
+        pauseSign_->z = -500;
+        host_.AddSprite(pauseSign_);
+        host_.SortByDepth();
+    } else if (pauseSign_) {
+        host_.RemoveSprite(pauseSign_);
+        pauseSign_ = nullptr;
+    }
+}
+
+void GameAll::BlinkPauseSign(int elapsedMs) {
+    if (!paused_ || !pauseSign_) {
+        return;
+    }
+    blinkGathered_ += elapsedMs;
+    if (blinkGathered_ <= kBlinkEveryMs) {
+        return;
+    }
+    blinkGathered_ = 0;
+    blinkAlpha_ += kBlinkStride * blinkStep_;
+    if (blinkAlpha_ >= 256) {
+        blinkAlpha_ = 255;
+        blinkStep_ = -1;
+    } else if (blinkAlpha_ < 0) {
+        blinkAlpha_ = 0;
+        blinkStep_ = 1;
+    }
+    SetClipTransparency(*pauseSign_, blinkAlpha_);
+}
+
+} // namespace pelloria

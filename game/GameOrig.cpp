@@ -1,0 +1,101 @@
+#include "game/GameOrig.h"
+
+#include "engine/OClip.h"
+#include "game/GameHost.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+namespace {
+
+GamePicture TitleOf(int mode) {
+    switch (mode) {
+    case kSniper: return GamePicture::kSniperTitle;
+    case kMarathon: return GamePicture::kMarathonTitle;
+    default: return GamePicture::kStrategyTitle;
+    }
+}
+
+} // namespace
+
+GameOrig::GameOrig(GameHost& host, const Field::ViewFactory& makeView)
+    : Game(host, makeView), indicator_(host) {
+    title_ = host_.NewPicture(TitleOf(Mode()));
+    title_->x = 398;
+    title_->y = 537;
+    title_->z = -100;
+    host_.AddSprite(title_);
+    host_.SortByDepth();
+}
+
+GameOrig::~GameOrig() {
+    recorder_->CloseRecording();
+    host_.RemoveSprite(title_);
+}
+
+bool GameOrig::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+    if (!restoring) {
+        recorder_->CloseRecording();
+        recorder_->StartRecording();
+    }
+    Game::Start(restoring, score, oldBonus, levelNumber);
+    indicator_.Clear();
+    indicator_.Show(missesLeft_, missesAllowed_);
+    return true;
+}
+
+void GameOrig::OnClick(int x, int y) {
+    if (state_ == TurnState::kReady && Board().View().State() == ViewState::kIdle &&
+        InField(x, y)) {
+        recorder_->RecordClick(x, y);
+    }
+    Shoot(x, y);
+}
+
+bool GameOrig::Resume() {
+    Game::Resume();
+    indicator_.Clear();
+    indicator_.Show(missesLeft_, missesAllowed_);
+    return true;
+}
+
+std::string GameOrig::RecordName() const { return Mode() == kSniper ? "GameSniper" : "GameOrig"; }
+
+void GameOrig::AfterShot(bool hit) {
+    Game::AfterShot(hit);
+    if (!hit) {
+        CountMiss();
+    }
+}
+
+void GameOrig::CountMiss() {
+    if (--missesLeft_ > 0) {
+        return;
+    }
+    AddRows();
+    if (--missesAllowed_ < 1) {
+        const int colours = NumberOfColours();
+        missesAllowed_ = Level() == 0 ? colours + 2 : colours - (2 * Level() - 2);
+        missesAllowed_ = std::max(missesAllowed_, 1);
+    }
+    missesLeft_ = missesAllowed_;
+}
+
+int GameOrig::RandomColour(int n) {
+    const int value = Game::RandomColour(n);
+    recorder_->RecordColour(value);
+    return value;
+}
+
+void GameOrig::OnGameFinished() {
+    recorder_->FinishRecording();
+    Game::OnGameFinished();
+}
+
+void GameOrig::OnFieldSettled() {
+    Game::OnFieldSettled();
+    indicator_.Show(missesLeft_, missesAllowed_);
+}
+
+} // namespace pelloria

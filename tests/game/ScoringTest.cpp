@@ -1,0 +1,132 @@
+#include "GameTestSupport.h"
+
+namespace pelloria {
+namespace {
+
+using testing::CellAt;
+using testing::GameFixture;
+
+// Three reds in the top row hold four balls; the shot completes the group.
+const std::vector<std::string> kThreeHoldFour = {
+    "00........5",
+    "1",
+    "23",
+    "4",
+};
+
+TEST(Scoring, ABurstAndItsFallsCountTheirChainsApart) {
+    struct Case {
+        int mode;
+        std::vector<std::string> board;
+        int shotCell;
+        int score;
+    };
+    const Case cases[] = {
+        {kStrategy, kThreeHoldFour, CellAt(2, 0), 530},  // 3 x 10, then 100, 100, 100, 200
+        {kStrategy, {"00000.....5"}, CellAt(5, 0), 90},  // 30 + 60
+        {kStrategy, {"00000000..5"}, CellAt(8, 0), 180}, // 30 + 60 + 90
+        {kMarathon, kThreeHoldFour, CellAt(2, 0), 26},   // 1 + 2 + 3, then 2 + 4 + 6 + 8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        GameFixture f(c.mode);
+        f.Start();
+        f.SetBoard(c.board);
+        f.ShootInto(c.shotCell, 0);
+        EXPECT_EQ(f.game->Score(), c.score);
+    }
+}
+
+TEST(Scoring, SniperCountsEveryShotFiredAndNothingElse) {
+    GameFixture f(kSniper);
+    f.Start();
+    for (int shot = 1; shot < 24; ++shot) {
+        f.SetBoard({"00........5"});
+        f.SetWaiting(5);
+        f.ShootInto(CellAt(3, 1), 1); // touches nothing of its colour
+        ASSERT_EQ(f.game->Score(), shot);
+    }
+    // A board is won once one colour is left and its last balls burst.
+    f.SetBoard({"00"});
+    f.SetWaiting(0);
+    f.ShootInto(CellAt(10, 3), 0);
+    ASSERT_EQ(f.game->NumberOfColours(), 1);
+    f.SetBoard({"00"});
+    f.ShootInto(CellAt(2, 0), 0);
+    EXPECT_EQ(f.game->Score(), 25);
+    ASSERT_TRUE(f.RunUntil(TurnState::kCelebration));
+    f.game->OnClick(300, 300);
+    f.Frame(250);
+    EXPECT_EQ(f.host.results, std::vector<bool>{true}); // the Sniper result screen
+}
+
+TEST(Scoring, ColourBonusGrowsWithEveryColourRemoved) {
+    struct Case {
+        int level;
+        std::vector<std::string> board;
+        int bonus;
+        int rowsAdded;
+    };
+    const Case cases[] = {
+        {1, {"0123012301230123"}, 30000, 3}, // "Novice": 4 and 5 go, 6 colours -> 4
+        {0, {"0120120120120120"}, 10000, 2}, // "Easy Ride": 4 colours -> 3
+        {3, {"0123401234012340"}, 10000, 2}, // "Master": 5 left, 2 rows at once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameFixture f(kStrategy, c.level);
+        f.Start();
+        f.SetBoard(c.board);
+        f.SetWaiting(0);
+        f.host.sounds.clear();
+        f.ShootInto(CellAt(16, 1), 1); // alone: no burst
+        EXPECT_EQ(f.game->Bonus(), c.bonus);
+        EXPECT_EQ(f.Row(c.rowsAdded), c.board[0] + ".") << "down by the rows added";
+        for (int row = 0; row < c.rowsAdded; ++row) {
+            EXPECT_EQ(f.Row(row).find('.'), std::string::npos) << "new row " << row;
+        }
+        EXPECT_EQ(std::count(f.host.sounds.begin(), f.host.sounds.end(), 3), 2);
+    }
+}
+
+TEST(Scoring, TheWaitingBallKeepsItsColourInPlay) {
+    GameFixture f(kStrategy);
+    f.Start();
+    f.SetBoard({"0123501235012350"}); // no 4 on the board
+    f.SetWaiting(4);
+    f.ShootInto(CellAt(16, 1), 1);
+    EXPECT_EQ(f.game->NumberOfColours(), 6);
+    EXPECT_EQ(f.game->Bonus(), 0);
+    EXPECT_EQ(f.host.BallColourId(*f.game->LauncherBall()), 4);
+}
+
+TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
+    GameFixture f(kStrategy);
+    f.Start();
+    ScoreCounter& score = f.game->ScoreDisplay();
+    ASSERT_TRUE(score.Digit(0).visible);
+    EXPECT_FALSE(score.Digit(1).visible);
+    score.Add(1204);
+    const int frames[] = {4, 0, 2, 1};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(score.Digit(i).visible);
+        EXPECT_EQ(score.Digit(i).currentFrame, frames[i]);
+        EXPECT_EQ(score.Digit(i).x, 579 + (8 - i) * 22);
+        EXPECT_EQ(score.Digit(i).z, -1 - i);
+    }
+    EXPECT_FALSE(score.Digit(4).visible);
+    // A digit that appears comes down from 400 pixels above its place.
+    EXPECT_EQ(score.Digit(3).y, 530 - 400);
+    ASSERT_EQ(score.Digit(3).path.size(), 1u);
+    EXPECT_EQ(score.Digit(3).path.front().y, 530);
+
+    score.Add(2000000000 - 1204); // ten digits: the top one is not shown
+    for (int i = 0; i < ScoreCounter::kDigits; ++i) {
+        EXPECT_TRUE(score.Digit(i).visible);
+        EXPECT_EQ(score.Digit(i).currentFrame, 0);
+    }
+}
+
+} // namespace
+} // namespace pelloria
