@@ -2,7 +2,7 @@
 // shots within one frame: both on the fullest board the game can have.
 
 #include "field/Field4.h"
-#include "field/HeadlessFieldView.h"
+#include "field/FieldVisual.h"
 #include "field/ShotEvaluation.h"
 
 #include <benchmark/benchmark.h>

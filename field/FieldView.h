@@ -40,6 +40,11 @@ public:
     virtual void ExplodeSprite(int cell) = 0;
     virtual void ShuffleMoves() = 0;
 
+    // What the game asks of a view with sprites; nothing without them.
+    virtual void RefreshSkins() {}
+    virtual void SetSpritesVisible(bool /*paused*/) {}
+    virtual void StopSprites() {}
+
     // The cells of the group being searched, in search order.
     virtual std::deque<int>& GroupList() = 0;
     virtual ViewState State() const = 0;

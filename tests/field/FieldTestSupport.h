@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/OEngine.h"
+#include "field/ABall.h"
 #include "field/Field4.h"
-#include "field/HeadlessFieldView.h"
+#include "field/FieldVisual.h"
 #include "platform/GameRandom.h"
 
 #include <string>
@@ -34,6 +36,15 @@ public:
     void Start(bool restoring, int, int, int) override { starts.push_back(restoring); }
     int LauncherColourId() const override { return launcher; }
     void KeepAliveFrame(int elapsed) override { frames.push_back(elapsed); }
+    ViewSettings Settings() const override { return settings; }
+    ABall* LauncherBall() const override { return launcherBall; }
+    bool ShotFlying() const override { return flying; }
+    void AddBurst() override { ++burstScores; }
+    void AddFall() override { ++fallScores; }
+    void BlackBallFalls(ABall* ball) override {
+        blackBonus += 10;
+        ballsInMotion.push_back(ball);
+    }
 
     std::vector<int> script;
     std::vector<int> draws;
@@ -42,29 +53,67 @@ public:
     std::vector<int> slots{0, 1, 2, 3, 4, 5, 6};
     int colours = 6, removed = 0, levelNumber = 0, launcher = 0, chainResets = 0;
     bool marathon = false;
+    ViewSettings settings;
+    ABall* launcherBall = nullptr;
+    bool flying = false;
+    int burstScores = 0, fallScores = 0, blackBonus = 0;
+    std::vector<ABall*> ballsInMotion;
 };
 
-// A game's field on a headless view, with an empty board.
+// A game's field and its view on a screen that is never shown, with an
+// empty board. What the view shows is recorded in showing order.
 struct TestField {
     RecordingGame game;
-    HeadlessFieldView* view = nullptr;
+    OEngine host{nullptr, 0, 0, 800, 600};
+    FieldVisual* view = nullptr;
     Field4 field{&game, [this](Field& f) {
-                     auto made = std::make_unique<HeadlessFieldView>(f);
+                     auto made = std::make_unique<FieldVisual>(f, &host);
                      view = made.get();
+                     made->SetObserver(
+                         [this](FieldVisual::Shown what, int cell) { Record(what, cell); });
                      return made;
                  }};
+    std::vector<int> burst, fallen, dropped, created, exploded, appeared, moved;
 
     TestField() { field.NewBoard(true); }
 
-    // Rows from the top: '.' empty, '0'..'6' a ball; missing rows are empty.
+    // In the order of FieldVisual::Shown.
+    void Record(FieldVisual::Shown what, int cell) {
+        std::vector<int>* lists[] = {&appeared, &burst,    &fallen, &dropped,
+                                     &created,  &exploded, &moved};
+        lists[static_cast<int>(what)]->push_back(cell);
+    }
+
+    // One frame of the game: the view's update, then the screen's tick.
+    void Frame(int ms = 10) {
+        field.Update(ms);
+        host.Tick(ms);
+    }
+
+    // Plays frames until the view is idle; answers how many it took.
+    int FinishAnimations(int most = 100000) {
+        int frames = 0;
+        while (view->State() != ViewState::kIdle && frames < most) {
+            Frame();
+            ++frames;
+        }
+        return frames;
+    }
+
+    // A new board: rows from the top, '.' empty, '0'..'6' a ball with its
+    // sprite at rest in its cell; missing rows are empty.
     void Set(const std::vector<std::string>& rows) {
-        field.Cells().assign(kCells, kEmpty);
+        field.NewBoard(true);
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             for (int c = 0; c < kColumns && c < static_cast<int>(rows[r].size()); ++c) {
-                char ch = rows[r][c];
-                field.Cells()[r * kColumns + c] = ch == '.' ? kEmpty : ch - '0';
+                const char ch = rows[r][c];
+                if (ch != '.') {
+                    field.Cells()[r * kColumns + c] = ch - '0';
+                    view->CreateSprite(r * kColumns + c, ch - '0');
+                }
             }
         }
+        created.clear();
     }
 
     std::vector<std::string> Rows(int count = kRows) const {
