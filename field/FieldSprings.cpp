@@ -109,7 +109,8 @@ void FieldVisual::MoveBallOnSprings(int cell, ABall& ball, const Springs& spring
         const double radius = springs.row->r * 32;
         Vec push{0, 0};
         if (squared < radius * radius && squared > 0) {
-            push = d * (1 / std::sqrt(squared)) * (springs.push * springs.row->q / squared * 32 * 32);
+            push =
+                d * (1 / std::sqrt(squared)) * (springs.push * springs.row->q / squared * 32 * 32);
         }
         push = Significant(push, atRest);
         force = {force.x + push.x, force.y + push.y};

@@ -47,9 +47,7 @@ FieldVisual::~FieldVisual() { RemoveAllSprites(); }
 
 FieldGame* FieldVisual::Game() const { return field_.Game(); }
 
-ViewSettings FieldVisual::Settings() const {
-    return Game() ? Game()->Settings() : ViewSettings{};
-}
+ViewSettings FieldVisual::Settings() const { return Game() ? Game()->Settings() : ViewSettings{}; }
 
 void FieldVisual::PlaySound(int number) { OSoundPlayer::Instance().Play(number, true); }
 

@@ -33,7 +33,7 @@ const Vibration& VibrationRow(int volume);
 // on a host that is never shown.
 class FieldVisual : public FieldView {
 public:
-    static constexpr double kStep = 0.01;     // simulated seconds per step
+    static constexpr double kStep = 0.01; // simulated seconds per step
     static constexpr double kBallDepth = -15.0;
     static constexpr int kAppearReload = 5;
     static constexpr int kBurstReload = 10;

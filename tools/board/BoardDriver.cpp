@@ -1,7 +1,10 @@
 #include "tools/board/BoardDriver.h"
 
+#include "engine/OEngine.h"
+#include "field/ABall.h"
 #include "field/Field4.h"
-#include "field/HeadlessFieldView.h"
+#include "field/FieldVisual.h"
+#include "field/PlainBallPicture.h"
 #include "field/ShotEvaluation.h"
 #include "platform/GameRandom.h"
 
@@ -76,7 +79,14 @@ class Driver {
 public:
     Driver(std::istream& in, std::ostream& out)
         : in_(in), out_(out), field_(&game_, [this](Field& field) {
-              auto view = std::make_unique<HeadlessFieldView>(field);
+              auto view = std::make_unique<FieldVisual>(field, &host_);
+              view->SetObserver([this](FieldVisual::Shown what, int cell) {
+                  if (what == FieldVisual::Shown::kBurst) {
+                      burst_.push_back(cell);
+                  } else if (what == FieldVisual::Shown::kFall) {
+                      fallen_.push_back(cell);
+                  }
+              });
               view_ = view.get();
               return view;
           }) {
@@ -201,13 +211,26 @@ private:
             Error(fault + "; the board is unchanged");
             return;
         }
-        field_.Cells() = cells;
-        view_->Settle();
+        field_.NewBoard(true);
+        for (int i = 0; i < kCells; ++i) {
+            field_.Cells()[i] = cells[i];
+            if (cells[i] != kEmpty) {
+                view_->CreateSprite(i, cells[i]);
+            }
+        }
     }
 
     void New(const std::vector<int>&) {
         field_.NewBoard(false);
-        view_->Settle();
+        PlayOut();
+    }
+
+    // Runs frames of 10 ms, as the game does, until every animation has ended.
+    void PlayOut() {
+        for (int frame = 0; frame < kMostFrames && view_->State() != ViewState::kIdle; ++frame) {
+            field_.Update(kFrameMs);
+            host_.Tick(kFrameMs);
+        }
     }
 
     void PrintPath(const ShotPath& path) {
@@ -232,20 +255,24 @@ private:
         ShotPath path;
         field_.PlanShot(a[0], a[1], kLauncherX + kBallSize / 2, 543.0, 0.0, path);
         out_ << "target " << field_.targetCell << "\n";
-        field_.Attach(field_.targetCell, a[2], nullptr);
-        view_->burst.clear();
-        view_->fallen.clear();
+        auto* ball = new ABall(PlainBallPicture(a[2]), a[2]);
+        host_.AddSprite(ball);
+        field_.Attach(field_.targetCell, a[2], ball);
+        burst_.clear();
+        fallen_.clear();
         field_.BurstFrom(field_.targetCell, 3);
-        view_->FinishAnimations();
-        PrintCells("burst", view_->burst);
-        PrintCells("fall", view_->fallen);
+        PlayOut();
+        PrintCells("burst", burst_);
+        PrintCells("fall", fallen_);
         Print({});
     }
 
     void Push(const std::vector<int>& a) {
         const bool fits = field_.PushRowsDown(a[0]);
-        field_.FillNewRows();
-        view_->Settle();
+        if (view_->State() != ViewState::kMoving) {
+            field_.FillNewRows(); // no ball to slide: the new rows come at once
+        }
+        PlayOut();
         out_ << "ok " << (fits ? 1 : 0) << "\n";
         Print({});
     }
@@ -293,8 +320,13 @@ private:
 
     std::istream& in_;
     std::ostream& out_;
+    static constexpr int kFrameMs = 10;
+    static constexpr int kMostFrames = 1000000;
+
     DriverGame game_;
-    HeadlessFieldView* view_ = nullptr;
+    OEngine host_{nullptr, 0, 0, 800, 600}; // the game screen, never shown
+    FieldVisual* view_ = nullptr;
+    std::vector<int> burst_, fallen_;
     Field4 field_;
 };
 
