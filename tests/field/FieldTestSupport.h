@@ -17,6 +17,7 @@ class RecordingGame : public FieldGame {
 public:
     int RandomColour(int n) override {
         draws.push_back(n);
+        log.push_back("draw");
         if (!script.empty()) {
             int value = script.front();
             script.erase(script.begin());
@@ -30,8 +31,14 @@ public:
     int ColoursRemoved() override { return removed; }
     int LevelNumber() const override { return levelNumber; }
     bool IsMarathon() const override { return marathon; }
-    void ResetChain() override { ++chainResets; }
-    void AfterShot(bool hit) override { afterShots.push_back(hit); }
+    void ResetChain() override {
+        ++chainResets;
+        log.push_back("chain");
+    }
+    void AfterShot(bool hit) override {
+        afterShots.push_back(hit);
+        log.push_back("after shot");
+    }
     std::string RecordName() const override { return "GameOrig"; }
     void Start(bool restoring, int, int, int) override { starts.push_back(restoring); }
     int LauncherColourId() const override { return launcher; }
@@ -48,6 +55,7 @@ public:
 
     std::vector<int> script;
     std::vector<int> draws;
+    std::vector<std::string> log; // what the field asked, in order
     std::vector<bool> afterShots, starts;
     std::vector<int> frames;
     std::vector<int> slots{0, 1, 2, 3, 4, 5, 6};
@@ -60,20 +68,39 @@ public:
     std::vector<ABall*> ballsInMotion;
 };
 
+// The game screen, never shown: it tells which sprites arrived or ended.
+class RecordingHost : public OEngine {
+public:
+    RecordingHost() : OEngine(nullptr, 0, 0, 800, 600) {}
+    void OnSpriteArrived(OClip* sprite) override { arrived.push_back(sprite); }
+    std::vector<OClip*> arrived;
+};
+
+// The view with its sounds written down instead of played.
+class RecordingView : public FieldVisual {
+public:
+    using FieldVisual::FieldVisual;
+    std::vector<int> sounds;
+
+protected:
+    void PlaySound(int number) override { sounds.push_back(number); }
+};
+
 // A game's field and its view on a screen that is never shown, with an
 // empty board. What the view shows is recorded in showing order.
 struct TestField {
     RecordingGame game;
-    OEngine host{nullptr, 0, 0, 800, 600};
-    FieldVisual* view = nullptr;
+    RecordingHost host;
+    RecordingView* view = nullptr;
     Field4 field{&game, [this](Field& f) {
-                     auto made = std::make_unique<FieldVisual>(f, &host);
+                     auto made = std::make_unique<RecordingView>(f, &host);
                      view = made.get();
                      made->SetObserver(
                          [this](FieldVisual::Shown what, int cell) { Record(what, cell); });
                      return made;
                  }};
     std::vector<int> burst, fallen, dropped, created, exploded, appeared, moved;
+    int updates = 0; // calls of Update so far
 
     TestField() { field.NewBoard(true); }
 
@@ -82,22 +109,30 @@ struct TestField {
         std::vector<int>* lists[] = {&appeared, &burst,    &fallen, &dropped,
                                      &created,  &exploded, &moved};
         lists[static_cast<int>(what)]->push_back(cell);
+        const char* names[] = {"appear", "burst", "fall", "drop", "create", "explode", "move"};
+        game.log.push_back(std::string(names[static_cast<int>(what)]));
     }
 
     // One frame of the game: the view's update, then the screen's tick.
     void Frame(int ms = 10) {
         field.Update(ms);
         host.Tick(ms);
+        ++updates;
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame();
+        }
     }
 
     // Plays frames until the view is idle; answers how many it took.
     int FinishAnimations(int most = 100000) {
-        int frames = 0;
-        while (view->State() != ViewState::kIdle && frames < most) {
+        const int start = updates;
+        while (view->State() != ViewState::kIdle && updates - start < most) {
             Frame();
-            ++frames;
         }
-        return frames;
+        return updates - start;
     }
 
     // A new board: rows from the top, '.' empty, '0'..'6' a ball with its
