@@ -65,8 +65,8 @@ TEST(FieldVisualBurst, TheFieldIsCalledBackInTurn) {
     t.game.log.clear();
     ASSERT_TRUE(t.field.BurstFrom(3, 3));
     t.FinishAnimations();
-    std::vector<std::string> expected = {"chain", "burst", "burst", "burst", "chain", "chain",
-                                         "fall",  "after shot"};
+    std::vector<std::string> expected = {"chain", "burst", "burst", "burst",
+                                         "chain", "chain", "fall",  "after shot"};
     EXPECT_EQ(t.game.log, expected);
     EXPECT_EQ(t.game.fallScores, 1);
     EXPECT_FALSE(t.field.fallsScore);
