@@ -1,6 +1,7 @@
 #include "assets/BallArt.h"
 
 #include "assets/Canvas.h"
+#include "engine/OClip.h"
 
 #include <cmath>
 
@@ -222,11 +223,14 @@ std::vector<ClpFrame> Sequence(int firstImage, int count, int action = 0) {
 
 ClpFile BallSprite(int id) {
     ClpFile file;
-    // 0: growing from a speck to the full ball at frame 14.
+    // 0: growing from a speck to the full ball at frame 14, which holds: a
+    // ball that has grown in, or that falls, stays whole.
     for (int k = 0; k < kGrowthFrames; ++k) {
         file.images.push_back(BallImage(id, kBall * (k + 1.0) / kGrowthFrames, Look::kClassic));
     }
-    file.sequences.push_back(Sequence(0, kGrowthFrames));
+    std::vector<ClpFrame> grow = Sequence(0, kGrowthFrames);
+    grow.back().action = kFrameHold;
+    file.sequences.push_back(grow);
     // 1: a glint sweeping over the ball.
     const int shineStart = static_cast<int>(file.images.size());
     for (int k = 0; k < 8; ++k) {

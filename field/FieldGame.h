@@ -7,6 +7,18 @@
 
 namespace pelloria {
 
+class ABall;
+class OClip;
+
+// The settings the board's view follows, asked for afresh every frame.
+struct ViewSettings {
+    int fastSpeed = 4;        // "Game.Options.FastSpeed", 0..8
+    bool vibrationOn = false; // "Game.Options.VibrationOn"
+    int vibrationVolume = 2;  // "Game.Options.VibrationVolume", 0..8
+    int gameMode = 0;         // 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon
+    bool watching = false;    // a demonstration or a replay plays
+};
+
 class FieldGame {
 public:
     virtual ~FieldGame() = default;
@@ -28,6 +40,20 @@ public:
     virtual int LauncherColourId() const = 0;
     // Runs the game's own frame and its screen's tick while a search thinks.
     virtual void KeepAliveFrame(int elapsedMs) = 0;
+
+    // What the board's view asks; the defaults suit a game without a screen.
+    virtual ViewSettings Settings() const { return {}; }
+    // The ball picture of colour slot `slot` (0..7), skin applied; null
+    // lets the view draw plain balls.
+    virtual const OClip* BallPicture(int /*slot*/) const { return nullptr; }
+    // The ball in the launcher or in flight, and whether it flies.
+    virtual ABall* LauncherBall() const { return nullptr; }
+    virtual bool ShotFlying() const { return false; }
+    // The score display's rules for a burst ball and a falling ball.
+    virtual void AddBurst() {}
+    virtual void AddFall() {}
+    // A black ball drops to the floor: its bonus, and the game waits for it.
+    virtual void BlackBallFalls(ABall* /*ball*/) {}
 };
 
 } // namespace pelloria

@@ -27,4 +27,29 @@ struct CellPoint {
     bool operator==(const CellPoint&) const = default;
 };
 
+// The top-left corner of the ball at (column, row), also for places just
+// off the board; odd rows (row -1 too) sit half a ball to the right.
+constexpr CellPoint NominalPosition(int column, int row) {
+    return {column * kBallSize + kFieldLeft + ((row & 1) != 0 ? kBallSize / 2 : 0),
+            row * kBallSize + kFieldTop};
+}
+
+// The six neighbours in the view's order: west, north-west, north-east,
+// east, south-east, south-west. Answers (column, row), possibly off the board.
+constexpr CellPoint Neighbour(int column, int row, int direction) {
+    const int shift = (row & 1) != 0 ? 1 : 0; // odd rows reach one column further right
+    switch (direction) {
+    case 0: return {column - 1, row};
+    case 1: return {column - 1 + shift, row - 1};
+    case 2: return {column + shift, row - 1};
+    case 3: return {column + 1, row};
+    case 4: return {column + shift, row + 1};
+    default: return {column - 1 + shift, row + 1};
+    }
+}
+
+constexpr bool OnBoard(int column, int row) {
+    return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+}
+
 } // namespace pelloria

@@ -1,11 +1,45 @@
 #include "field/FieldRash.h"
 
-#include "field/HeadlessFieldView.h"
-
 namespace pelloria {
 
+namespace {
+
+// A copy that only tries shots shows nothing: its view keeps the group list
+// that the search fills and a state, and ignores every other notice.
+class SearchOnlyView : public FieldView {
+public:
+    explicit SearchOnlyView(Field& field) : field_(field) {}
+
+    void ResetView(bool) override { field_.Cells().assign(kCells, kEmpty); }
+    void RemoveAllSprites() override { group_.clear(); }
+    void Update(int) override {}
+    void ClearGroup() override { group_.clear(); }
+    void StartBursting() override {}
+    void AttachSprite(int, ABall*) override {}
+    void QueueMove(int, int) override {}
+    void QueueFall(int) override {}
+    void DropSprite(int) override {}
+    void CreateSprite(int, int) override {}
+    void QueueAppear(int) override {}
+    void QueueStartAppear(int) override {}
+    void ShuffleAppear() override {}
+    void ExplodeSprite(int) override {}
+    void ShuffleMoves() override {}
+    std::deque<int>& GroupList() override { return group_; }
+    ViewState State() const override { return state_; }
+    void SetState(ViewState state) override { state_ = state; }
+    std::size_t MoveListLength() const override { return 0; }
+
+private:
+    Field& field_;
+    std::deque<int> group_;
+    ViewState state_ = ViewState::kIdle;
+};
+
+} // namespace
+
 FieldRash::FieldRash()
-    : Field4(nullptr, [](Field& field) { return std::make_unique<HeadlessFieldView>(field); }) {}
+    : Field4(nullptr, [](Field& field) { return std::make_unique<SearchOnlyView>(field); }) {}
 
 int FieldRash::BurstGroup(int cell, int minimum) {
     if (!HasBoard() || cell < 0 || cell >= kCells) {

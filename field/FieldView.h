@@ -39,11 +39,10 @@ public:
     virtual void ShuffleAppear() = 0;
     virtual void ExplodeSprite(int cell) = 0;
     virtual void ShuffleMoves() = 0;
-    // The game's own requests: new ball skins, the board hidden while the
-    // game is paused, every ball back home at rest when the results open.
-    virtual void RefreshSkins() = 0;
-    virtual void SetSpritesVisible(bool paused) = 0;
-    virtual void StopSprites() = 0;
+    // What the game asks of a view with sprites; nothing without them.
+    virtual void RefreshSkins() {}
+    virtual void SetSpritesVisible(bool /*paused*/) {}
+    virtual void StopSprites() {}
 
     // The cells of the group being searched, in search order.
     virtual std::deque<int>& GroupList() = 0;

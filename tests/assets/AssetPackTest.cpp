@@ -133,6 +133,7 @@ TEST_F(AssetPackTest, BallsGrowToTheirFullFrameAndHaveTheRocketSequence) {
         const OClip& grow = *ball.SubClips()[names::kBallGrowSequence];
         ASSERT_EQ(grow.frameCount, names::kBallFullFrame + 1);
         const OBitmap& full = *grow.Frames()[names::kBallFullFrame];
+        EXPECT_EQ(full.frameAction, kFrameHold); // a grown ball stays whole
         EXPECT_EQ(full.Width(), 32);
         ASSERT_NE(full.Mask(), nullptr);
         EXPECT_LT(full.Mask()[16 * 32 + 16], 10); // the middle is solid

@@ -72,11 +72,11 @@ TEST(FieldGroups, LooseClustersFallWholeAndBlackBallsHold) {
     // The 4 at the right hangs from the top through black balls only.
     t.Set({"...1.....6", "..11.....6", "..1235...4", "...44"});
     ASSERT_TRUE(t.field.BurstFrom(CellAt(3, 0), 3));
-    t.view->FinishAnimations();
-    EXPECT_EQ(t.view->burst, (std::vector<int>{3, 20, 19, 36}));
+    t.FinishAnimations();
+    EXPECT_EQ(t.burst, (std::vector<int>{3, 20, 19, 36}));
     // Falling order: from cell 271 down.
-    EXPECT_EQ(t.view->fallen, (std::vector<int>{CellAt(4, 3), CellAt(3, 3), CellAt(5, 2),
-                                                CellAt(4, 2), CellAt(3, 2)}));
+    EXPECT_EQ(t.fallen, (std::vector<int>{CellAt(4, 3), CellAt(3, 3), CellAt(5, 2), CellAt(4, 2),
+                                          CellAt(3, 2)}));
     EXPECT_EQ(t.Rows(4), (std::vector<std::string>{".........6.......", ".........6.......",
                                                    ".........4.......", "................."}));
     EXPECT_EQ(t.game.afterShots, (std::vector<bool>{true})); // after the falls were shown
@@ -95,7 +95,7 @@ TEST(FieldEnd, WinsLossesAndOverflow) {
         bool won = false;
         EXPECT_TRUE(t.field.EndTest(won));
         EXPECT_TRUE(won);
-        EXPECT_EQ(t.view->dropped, (std::vector<int>{CellAt(1, 1), 2, 0}));
+        EXPECT_EQ(t.dropped, (std::vector<int>{CellAt(1, 1), 2, 0}));
         EXPECT_EQ(t.game.colours, 0);
         EXPECT_EQ(t.Rows(2), (std::vector<std::string>{".................", "................."}));
     }
@@ -164,7 +164,7 @@ TEST(FieldRestore, SavedCellsComeBackAndBadValuesStopTheRestore) {
     back.field.NewBoard(true);
     back.field.LoadCells(tree);
     EXPECT_EQ(back.Rows(), t.Rows());
-    EXPECT_EQ(back.view->created, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(back.created, (std::vector<int>{0, 1, 2, 3}));
 
     tree.SetIntArray("GameOrig.Field", {1, 7, 1});
     TestField stopped;
@@ -191,7 +191,7 @@ TEST(FieldCells, NearestEmptyCellAndRandomRemoval) {
         ++removed;
     }
     EXPECT_EQ(removed, 3);
-    EXPECT_EQ(t.view->exploded.size(), 3u);
+    EXPECT_EQ(t.exploded.size(), 3u);
     std::vector<int> colours;
     EXPECT_EQ(t.field.ColoursPresent(colours), 0);
     t.Set({"1262", "5"});

@@ -1,10 +1,15 @@
 #include "tools/board/BoardDriver.h"
 
+#include "field/ABall.h"
 #include "field/Field4.h"
-#include "field/HeadlessFieldView.h"
+#include "field/FieldVisual.h"
+#include "field/PlainBallPicture.h"
 #include "field/ShotEvaluation.h"
+#include "platform/Clock.h"
 #include "platform/GameRandom.h"
+#include "tools/board/BoardWatch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <istream>
 #include <map>
@@ -41,6 +46,16 @@ slot k holds colour id k.
   findshot C         the demonstration's choice for ball C: "aim X Y"
   end                the end test: "over 0|1 won 0|1", the board
   print              "board" and its 16 lines
+  springs V          the balls wobble on springs of strength V (0..8), or
+                     stay still with -1 (the default)
+  speed S            the game's speed index 0..8 (4)
+  wait MS            lets MS milliseconds of the game pass
+  watch              opens a window on the board; every later command plays
+                     its animations there as the game would (the shot flies,
+                     the groups burst, balls fall, rows slide and grow in),
+                     and at the end of the commands the window stays until
+                     Escape. Run it in the folder of the asset pack for the
+                     game's pictures and sounds.
 
 A malformed or unknown command answers one line "error: ..." and the driver
 goes on.
@@ -64,7 +79,20 @@ public:
     void Start(bool, int, int, int) override {}
     int LauncherColourId() const override { return launcher; }
     void KeepAliveFrame(int) override {}
+    ViewSettings Settings() const override {
+        ViewSettings settings = view;
+        settings.gameMode = mode;
+        return settings;
+    }
+    const OClip* BallPicture(int slot) const override {
+        return window ? window->BallPicture(slot) : nullptr;
+    }
+    ABall* LauncherBall() const override { return launcherBall; }
+    bool ShotFlying() const override { return launcherBall != nullptr; }
 
+    ViewSettings view;
+    const BoardWindow* window = nullptr;
+    ABall* launcherBall = nullptr; // while a shot flies
     int colours = 6;
     int mode = 0;
     int level = 0;
@@ -74,13 +102,14 @@ public:
 
 class Driver {
 public:
-    Driver(std::istream& in, std::ostream& out)
-        : in_(in), out_(out), field_(&game_, [this](Field& field) {
-              auto view = std::make_unique<HeadlessFieldView>(field);
-              view_ = view.get();
-              return view;
-          }) {
-        field_.NewBoard(true);
+    Driver(std::istream& in, std::ostream& out) : in_(in), out_(out) {
+        MakeField();
+        field_->NewBoard(true);
+    }
+
+    ~Driver() {
+        field_.reset(); // the view takes its sprites off the screen
+        host_.reset();
     }
 
     void Run() {
@@ -103,6 +132,8 @@ public:
                 continue;
             }
             Dispatch(command, args);
+        }
+        while (window_ && window_->Step()) {
         }
     }
 
@@ -130,6 +161,10 @@ private:
             {"findshot", {&Driver::FindShotCommand, 1, 0, 6}},
             {"end", {&Driver::End, 0, 0, 0}},
             {"print", {&Driver::Print, 0, 0, 0}},
+            {"springs", {&Driver::Springs, 1, -1, 8}},
+            {"speed", {&Driver::Speed, 1, 0, 8}},
+            {"wait", {&Driver::Wait, 1, 0, 3600000}},
+            {"watch", {&Driver::Watch, 0, 0, 0}},
         };
         auto found = commands.find(name);
         if (found == commands.end()) {
@@ -201,13 +236,110 @@ private:
             Error(fault + "; the board is unchanged");
             return;
         }
-        field_.Cells() = cells;
-        view_->Settle();
+        SetBoard(cells);
+    }
+
+    // A board at rest: every ball in its cell.
+    void SetBoard(const std::vector<int>& cells) {
+        field_->NewBoard(true);
+        for (int i = 0; i < kCells; ++i) {
+            field_->Cells()[i] = cells[i];
+            if (cells[i] != kEmpty) {
+                view_->CreateSprite(i, cells[i]);
+            }
+        }
     }
 
     void New(const std::vector<int>&) {
-        field_.NewBoard(false);
-        view_->Settle();
+        field_->NewBoard(false);
+        PlayOut();
+    }
+
+    // The board's game screen, and the board on it with its view.
+    void MakeField() {
+        host_ = std::make_unique<BoardScreen>(window_ ? &window_->Window() : nullptr);
+        host_->beforeTick = [this](int elapsedMs) { field_->Update(elapsedMs); };
+        host_->onArrived = [this](OClip* sprite) { Arrived(sprite); };
+        field_ = std::make_unique<Field4>(&game_, [this](Field& field) {
+            auto view = std::make_unique<FieldVisual>(field, host_.get());
+            view->SetObserver([this](FieldVisual::Shown what, int cell) {
+                if (what == FieldVisual::Shown::kBurst) {
+                    burst_.push_back(cell);
+                } else if (what == FieldVisual::Shown::kFall) {
+                    fallen_.push_back(cell);
+                }
+            });
+            view_ = view.get();
+            return view;
+        });
+    }
+
+    // One frame of 10 ms, in the window when there is one.
+    bool Frame() {
+        if (window_) {
+            return window_->Step();
+        }
+        host_->Tick(kFrameMs);
+        return true;
+    }
+
+    bool Settled() const {
+        if (view_->State() != ViewState::kIdle || game_.launcherBall) {
+            return false;
+        }
+        return std::none_of(host_->Sprites().begin(), host_->Sprites().end(), [](OClip* sprite) {
+            const auto* ball = dynamic_cast<const ABall*>(sprite);
+            return ball && ball->state == ABall::kFalling;
+        });
+    }
+
+    // Runs frames, as the game does, until every animation has ended.
+    void PlayOut() {
+        for (int frame = 0; frame < kMostFrames && !Settled() && Frame(); ++frame) {
+        }
+    }
+
+    void Wait(const std::vector<int>& a) {
+        const std::uint32_t start = TimeMs();
+        for (int played = 0; played < a[0] && Frame();) {
+            played = window_ ? static_cast<int>(TimeMs() - start) : played + kFrameMs;
+        }
+    }
+
+    void Springs(const std::vector<int>& a) {
+        game_.view.vibrationOn = a[0] >= 0;
+        game_.view.vibrationVolume = std::max(a[0], 0);
+    }
+    void Speed(const std::vector<int>& a) { game_.view.fastSpeed = a[0]; }
+
+    void Watch(const std::vector<int>&) {
+        if (window_) {
+            return;
+        }
+        window_ = std::make_unique<BoardWindow>();
+        if (!window_->Created()) {
+            window_.reset();
+            Error("no window can be opened here");
+            return;
+        }
+        game_.window = window_.get();
+        const std::vector<int> cells = field_->Cells();
+        field_.reset();
+        host_.reset();
+        MakeField();
+        SetBoard(cells);
+        window_->Show(*host_);
+    }
+
+    // The shot ball has reached its cell: it joins the board there.
+    void Arrived(OClip* sprite) {
+        if (sprite != game_.launcherBall) {
+            return;
+        }
+        ABall* ball = game_.launcherBall;
+        game_.launcherBall = nullptr;
+        field_->Attach(field_->targetCell, ball->colour, ball);
+        field_->BurstFrom(field_->targetCell, 3);
     }
 
     void PrintPath(const ShotPath& path) {
@@ -220,9 +352,9 @@ private:
 
     void Plan(const std::vector<int>& a) {
         ShotPath path;
-        field_.PlanShot(a[0], a[1], kLauncherX + kBallSize / 2, 543.0, 0.0, path);
+        field_->PlanShot(a[0], a[1], kLauncherX + kBallSize / 2, 543.0, 0.0, path);
         PrintPath(path);
-        out_ << "target " << field_.targetCell << "\n";
+        out_ << "target " << field_->targetCell << "\n";
     }
 
     void Shoot(const std::vector<int>& a) {
@@ -230,22 +362,33 @@ private:
             return;
         }
         ShotPath path;
-        field_.PlanShot(a[0], a[1], kLauncherX + kBallSize / 2, 543.0, 0.0, path);
-        out_ << "target " << field_.targetCell << "\n";
-        field_.Attach(field_.targetCell, a[2], nullptr);
-        view_->burst.clear();
-        view_->fallen.clear();
-        field_.BurstFrom(field_.targetCell, 3);
-        view_->FinishAnimations();
-        PrintCells("burst", view_->burst);
-        PrintCells("fall", view_->fallen);
+        field_->PlanShot(a[0], a[1], kLauncherX + kBallSize / 2, 543.0, 0.0, path);
+        out_ << "target " << field_->targetCell << "\n";
+        path.push_back(path.back()); // a last step at its place, as the game does
+        const OClip* picture = game_.BallPicture(a[2]);
+        auto* ball = new ABall(picture ? *picture : PlainBallPicture(a[2]), a[2]);
+        ball->x = kLauncherX;
+        ball->y = kLauncherY;
+        ball->z = FieldVisual::kBallDepth;
+        ball->ShowFrame(ABall::kFullFrame);
+        ball->path = path;
+        host_->AddSprite(ball);
+        host_->SortByDepth();
+        game_.launcherBall = ball;
+        burst_.clear();
+        fallen_.clear();
+        PlayOut();
+        PrintCells("burst", burst_);
+        PrintCells("fall", fallen_);
         Print({});
     }
 
     void Push(const std::vector<int>& a) {
-        const bool fits = field_.PushRowsDown(a[0]);
-        field_.FillNewRows();
-        view_->Settle();
+        const bool fits = field_->PushRowsDown(a[0]);
+        if (view_->State() != ViewState::kMoving) {
+            field_->FillNewRows(); // no ball to slide: the new rows come at once
+        }
+        PlayOut();
         out_ << "ok " << (fits ? 1 : 0) << "\n";
         Print({});
     }
@@ -255,18 +398,18 @@ private:
             return;
         }
         game_.launcher = a[2];
-        out_ << "score " << EvaluateShot(field_, game_, a[0], a[1]) << "\n";
+        out_ << "score " << EvaluateShot(*field_, game_, a[0], a[1]) << "\n";
     }
 
     void FindShotCommand(const std::vector<int>& a) {
         game_.launcher = a[0];
-        const CellPoint aim = FindShot(field_, game_);
+        const CellPoint aim = FindShot(*field_, game_);
         out_ << "aim " << aim.x << " " << aim.y << "\n";
     }
 
     void End(const std::vector<int>&) {
         bool won = false;
-        const bool over = field_.EndTest(won);
+        const bool over = field_->EndTest(won);
         out_ << "over " << over << " won " << won << "\n";
         Print({});
     }
@@ -284,7 +427,7 @@ private:
         for (int row = 0; row < kRows; ++row) {
             std::string line;
             for (int column = 0; column < kColumns; ++column) {
-                const int value = field_.Cells()[row * kColumns + column];
+                const int value = field_->Cells()[row * kColumns + column];
                 line += value == kEmpty ? '.' : static_cast<char>('0' + value);
             }
             out_ << line << "\n";
@@ -293,9 +436,15 @@ private:
 
     std::istream& in_;
     std::ostream& out_;
+    static constexpr int kFrameMs = 10;
+    static constexpr int kMostFrames = 1000000;
+
     DriverGame game_;
-    HeadlessFieldView* view_ = nullptr;
-    Field4 field_;
+    std::unique_ptr<BoardWindow> window_;
+    std::unique_ptr<BoardScreen> host_; // the game screen, shown only when watching
+    FieldVisual* view_ = nullptr;
+    std::vector<int> burst_, fallen_;
+    std::unique_ptr<Field4> field_;
 };
 
 } // namespace

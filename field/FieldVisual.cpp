@@ -1,0 +1,490 @@
+#include "field/FieldVisual.h"
+
+#include "engine/OEngine.h"
+#include "engine/OSoundPlayer.h"
+#include "engine/ParticleEffects.h"
+#include "field/ABall.h"
+#include "field/Field.h"
+#include "field/PlainBallPicture.h"
+#include "field/ShotFlight.h"
+#include "platform/GameRandom.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+namespace {
+
+constexpr int kModeArcade = 1;
+constexpr int kModeSniper = 2;
+constexpr int kDefaultSpeed = 4; // an Arcade game runs at this speed
+constexpr int kSoundSlide = 0;   // balls appear or slide down
+constexpr int kSoundBurst = 6;
+constexpr int kExplodeBurst = 2;
+constexpr int kExplodeFirework = 6;
+constexpr int kExplodeTransparency = 50;
+constexpr int kAppearPerStep = 10;
+constexpr int kMovesPerStep = 5;
+constexpr std::size_t kSoundEvery = 8; // entries left, while appearing or sliding
+constexpr double kGlideSpeed = 5.0;
+constexpr int kFallBase = 32;
+constexpr int kColours = 8; // colour ids a sprite may have
+
+// Counts calls of Update: true every (reload + 1) calls, at once after a reset.
+bool Due(int& timer, int reload) {
+    if (timer-- > 0) {
+        return false;
+    }
+    timer = reload;
+    return true;
+}
+
+} // namespace
+
+FieldVisual::FieldVisual(Field& field, OEngine* host) : field_(field), host_(host) {}
+
+FieldVisual::~FieldVisual() { RemoveAllSprites(); }
+
+FieldGame* FieldVisual::Game() const { return field_.Game(); }
+
+ViewSettings FieldVisual::Settings() const { return Game() ? Game()->Settings() : ViewSettings{}; }
+
+void FieldVisual::PlaySound(int number) { OSoundPlayer::Instance().Play(number, true); }
+
+ABall* FieldVisual::Sprite(int cell) const {
+    return cell >= 0 && cell < static_cast<int>(sprites_.size()) ? sprites_[cell] : nullptr;
+}
+
+const OClip& FieldVisual::Picture(int slot) const {
+    const OClip* picture = Game() ? Game()->BallPicture(slot) : nullptr;
+    if (picture && (picture->HasFrames() || !picture->SubClips().empty())) {
+        return *picture;
+    }
+    return PlainBallPicture(slot);
+}
+
+void FieldVisual::ResetView(bool restoring) {
+    state_ = ViewState::kInitial;
+    RemoveAllSprites();
+    sprites_.assign(kCells, nullptr);
+    field_.Cells().assign(kCells, kEmpty);
+    if (!restoring) {
+        field_.FillStartRows();
+    } else {
+        state_ = ViewState::kIdle;
+    }
+}
+
+void FieldVisual::RemoveAllSprites() {
+    for (ABall* ball : sprites_) {
+        if (ball && host_) {
+            host_->RemoveSprite(ball, true);
+        } else {
+            delete ball;
+        }
+    }
+    sprites_.clear();
+    group_.clear();
+    moves_.clear();
+    appear_.clear();
+    falls_.clear();
+    appearTimer_ = burstTimer_ = fallTimer_ = moveTimer_ = 0;
+}
+
+void FieldVisual::RemoveSprite(int cell) {
+    ABall* ball = Sprite(cell);
+    if (!ball) {
+        return;
+    }
+    sprites_[cell] = nullptr;
+    if (host_) {
+        host_->RemoveSprite(ball, true);
+    } else {
+        delete ball;
+    }
+}
+
+void FieldVisual::RefreshSkins() {
+    for (ABall* ball : sprites_) {
+        if (ball) {
+            ball->TakePicture(Picture(ball->colour));
+        }
+    }
+}
+
+void FieldVisual::StartBursting() {
+    state_ = ViewState::kBursting;
+    previousBurst_ = -1;
+    burstTimer_ = 0;
+}
+
+void FieldVisual::AttachSprite(int cell, ABall* ball) {
+    if (cell < 0 || cell >= kCells || sprites_.size() != kCells) {
+        return;
+    }
+    if (sprites_[cell] != ball) {
+        RemoveSprite(cell);
+    }
+    if (!ball) {
+        return;
+    }
+    const CellPoint place = field_.CellPosition(cell);
+    ball->x = place.x;
+    ball->y = place.y;
+    ball->z = kBallDepth;
+    ball->ShowFrame(ABall::kFullFrame);
+    ball->screen = host_;
+    sprites_[cell] = ball;
+}
+
+void FieldVisual::QueueBurst(int cell) {
+    group_.push_back(cell);
+    state_ = ViewState::kBursting;
+    burstTimer_ = 0;
+}
+
+void FieldVisual::QueueMove(int from, int) {
+    moves_.push_back(from);
+    if (from != -1) {
+        state_ = ViewState::kMoving;
+        moveTimer_ = 0;
+    }
+}
+
+void FieldVisual::QueueFall(int cell) {
+    falls_.push_back(cell);
+    state_ = ViewState::kFalling;
+    fallTimer_ = 0;
+}
+
+void FieldVisual::QueueAppear(int cell) {
+    appear_.push_back(cell);
+    state_ = ViewState::kNewRowsAppearing;
+    appearTimer_ = 0;
+}
+
+void FieldVisual::QueueStartAppear(int cell) {
+    appear_.push_back(cell);
+    state_ = ViewState::kBoardAppearing;
+    appearTimer_ = 0;
+}
+
+void FieldVisual::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end()); }
+
+void FieldVisual::ShuffleMoves() {
+    auto sectionStart = moves_.begin();
+    for (auto it = moves_.begin(); it != moves_.end(); ++it) {
+        if (*it == -1) {
+            GameShuffle(sectionStart, it);
+            sectionStart = it + 1;
+        }
+    }
+    GameShuffle(sectionStart, moves_.end());
+}
+
+void FieldVisual::StartDrop(int cell, ABall& ball, int drop) {
+    ball.x = ball.homeX;
+    ball.y = ball.homeY;
+    ball.vx = ball.vy = 0;
+    ball.screen = host_;
+    ball.StartFall(drop);
+    sprites_[cell] = nullptr; // the host ends it when it has fallen
+    if (!host_) {
+        delete &ball;
+    }
+}
+
+void FieldVisual::DropSprite(int cell) {
+    ABall* ball = Sprite(cell);
+    if (!ball) {
+        return;
+    }
+    const int drop = kFieldBottom - field_.CellPosition(cell).y;
+    if (Game()) {
+        Game()->BlackBallFalls(ball);
+    }
+    ball->reportHost = host_;
+    StartDrop(cell, *ball, drop);
+    Show(Shown::kDrop, cell);
+}
+
+void FieldVisual::CreateSprite(int cell, int slot) {
+    if (slot < 0 || slot >= kColours || cell < 0 || cell >= kCells || sprites_.size() != kCells) {
+        return;
+    }
+    RemoveSprite(cell);
+    const int value = field_.Cells()[cell];
+    auto* ball = new ABall(Picture(slot), value >= 0 && value < kColours ? value : slot);
+    const CellPoint place = field_.CellPosition(cell);
+    ball->x = place.x;
+    ball->y = place.y;
+    ball->z = kBallDepth;
+    ball->visible = true;
+    ball->ShowFrame(ABall::kFullFrame);
+    ball->SetHomeHere();
+    ball->screen = host_;
+    sprites_[cell] = ball;
+    if (host_) {
+        host_->AddSprite(ball);
+    }
+    Show(Shown::kCreate, cell);
+}
+
+void FieldVisual::Explode(int cell, int colour, int mode) {
+    if (ParticleEffects* particles = Particles()) {
+        const CellPoint place = field_.CellPosition(cell);
+        particles->Explode(host_, place.x, place.y, colour, mode, kExplodeTransparency, 0, 0);
+    }
+}
+
+void FieldVisual::ExplodeSprite(int cell) {
+    ABall* ball = Sprite(cell);
+    if (!ball) {
+        return;
+    }
+    Explode(cell, ball->colour, kExplodeFirework);
+    RemoveSprite(cell);
+    Show(Shown::kExplode, cell);
+}
+
+void FieldVisual::SetSpritesVisible(bool paused) {
+    for (ABall* ball : sprites_) {
+        if (ball) {
+            ball->visible = !paused;
+        }
+    }
+}
+
+void FieldVisual::StopSprites() {
+    for (ABall* ball : sprites_) {
+        if (ball) {
+            ball->x = ball->homeX;
+            ball->y = ball->homeY;
+            ball->vx = ball->vy = 0;
+        }
+    }
+}
+
+// ---- Update: the fixed simulation steps, then one animation step ----
+
+int FieldVisual::SpeedIndex(const ViewSettings& settings) const {
+    if (settings.gameMode == kModeArcade && !settings.watching) {
+        return kDefaultSpeed;
+    }
+    return std::clamp(settings.fastSpeed, 0, 8);
+}
+
+bool FieldVisual::Fast() const {
+    return state_ == ViewState::kMoving || state_ == ViewState::kNewRowsAppearing;
+}
+
+void FieldVisual::Update(int elapsedMs) {
+    const ViewSettings settings = Settings();
+    const int speed = SpeedIndex(settings);
+    timeAccount_ += elapsedMs * 0.001 * (Fast() ? speed + 1 : 1);
+    const Springs springs = SpringsFor(settings, speed);
+    timeAccount_ = std::min(timeAccount_, settings.watching ? 0.05 : 0.25);
+    while (timeAccount_ > 0) {
+        timeAccount_ -= kStep;
+        SimulationStep(settings, speed, springs);
+    }
+    Animate(settings);
+}
+
+void FieldVisual::SimulationStep(const ViewSettings& settings, int speedIndex,
+                                 const Springs& springs) {
+    FieldGame* game = Game();
+    if (game && game->ShotFlying() && game->LauncherBall()) {
+        FlyShot(*game->LauncherBall(), speedIndex);
+    }
+    if (settings.vibrationOn) {
+        SpringStep(springs, game ? game->LauncherBall() : nullptr);
+    }
+}
+
+void FieldVisual::FlyShot(ABall& ball, int speedIndex) {
+    PathPoint reached;
+    switch (FlightStep(ball.path, ball.x, ball.y, ShotSpeed(speedIndex), reached)) {
+    case FlightStepResult::kArrived:
+        ball.vx = ball.vy = 0;
+        ball.OnArrived(reached);
+        if (host_) {
+            host_->OnSpriteArrived(&ball);
+        }
+        break;
+    case FlightStepResult::kWaypoint:
+        ball.OnWaypoint(reached);
+        if (host_) {
+            host_->OnSpriteWaypoint(&ball);
+        }
+        break;
+    default: break;
+    }
+}
+
+void FieldVisual::Animate(const ViewSettings& settings) {
+    switch (state_) {
+    case ViewState::kBoardAppearing:
+    case ViewState::kNewRowsAppearing:
+        if (Due(appearTimer_, kAppearReload)) {
+            AppearStep();
+        }
+        break;
+    case ViewState::kBursting:
+        if (Due(burstTimer_, kBurstReload)) {
+            BurstStep(settings);
+        }
+        break;
+    case ViewState::kMoving:
+        if (Due(moveTimer_, kMoveReload)) {
+            MoveStep(settings);
+        }
+        break;
+    case ViewState::kFalling:
+        if (Due(fallTimer_, kFallReload)) {
+            FallStep(settings);
+        }
+        break;
+    default: break;
+    }
+}
+
+void FieldVisual::AppearStep() {
+    if (appear_.empty()) {
+        if (state_ == ViewState::kBoardAppearing) {
+            state_ = ViewState::kIdle;
+        } else {
+            field_.SettleNewRows();
+        }
+        return;
+    }
+    for (int taken = 0; taken < kAppearPerStep && !appear_.empty(); ++taken) {
+        const int cell = appear_.front();
+        appear_.pop_front();
+        const bool onBoard = cell >= 0 && cell < kCells && sprites_.size() == kCells &&
+                             field_.Cells().size() == kCells;
+        const int value = onBoard ? field_.Cells()[cell] : kEmpty;
+        if (value < 0 || value >= kColours) {
+            return; // the rest waits for the next step
+        }
+        RemoveSprite(cell);
+        auto* ball = new ABall(Picture(value), value);
+        const CellPoint place = field_.CellPosition(cell);
+        ball->visible = true;
+        ball->x = place.x;
+        ball->y = place.y;
+        ball->z = kBallDepth;
+        ball->StartAppearing(ABall::kAnimationDelay);
+        ball->SetHomeHere();
+        ball->screen = host_;
+        sprites_[cell] = ball;
+        if (host_) {
+            host_->AddSprite(ball);
+        }
+        if (appear_.size() % kSoundEvery == 0) {
+            PlaySound(kSoundSlide);
+        }
+        Show(Shown::kAppear, cell);
+    }
+}
+
+void FieldVisual::BurstStep(const ViewSettings& settings) {
+    if (group_.empty()) {
+        state_ = ViewState::kFalling;
+        field_.EvaluateFalls();
+        return;
+    }
+    const int cell = group_.front();
+    group_.pop_front();
+    if (previousBurst_ == -1) {
+        previousBurst_ = cell;
+    }
+    if (ABall* ball = Sprite(cell)) {
+        const double fromX = ball->x;
+        const double fromY = ball->y;
+        Explode(cell, ball->colour, kExplodeBurst);
+        RemoveSprite(cell);
+        if (settings.gameMode != kModeSniper && Game()) {
+            Game()->AddBurst();
+        }
+        PlaySound(kSoundBurst);
+        if (settings.vibrationOn) {
+            Kick(cell, fromX, fromY, VibrationRow(settings.vibrationVolume).j);
+        }
+    }
+    previousBurst_ = cell;
+    Show(Shown::kBurst, cell);
+}
+
+void FieldVisual::MoveStep(const ViewSettings& settings) {
+    if (moves_.empty()) {
+        field_.FillNewRows();
+        return;
+    }
+    for (int taken = 0; taken < kMovesPerStep && !moves_.empty();) {
+        const int from = moves_.front();
+        moves_.pop_front();
+        if (from < 0 || from >= kCells || sprites_.size() != kCells) {
+            continue; // a row separator
+        }
+        ++taken;
+        ABall* ball = sprites_[from];
+        sprites_[from] = nullptr;
+        const int to = from + kColumns;
+        if (to < kCells) {
+            sprites_[to] = ball;
+            if (ball) {
+                const CellPoint place = field_.CellPosition(to);
+                if (settings.vibrationOn) {
+                    ball->homeX = place.x;
+                    ball->homeY = place.y;
+                    ball->motion = ABall::kSprings;
+                } else {
+                    ball->vx = ball->vy = 0;
+                    ball->path.assign(1, PathPoint{static_cast<double>(place.x),
+                                                   static_cast<double>(place.y), 0, kGlideSpeed});
+                    ball->moving = true;
+                }
+            }
+        } else if (ball && host_) {
+            host_->RemoveSprite(ball, true);
+        } else {
+            delete ball;
+        }
+        if (moves_.size() % kSoundEvery == 0) {
+            PlaySound(kSoundSlide);
+        }
+        Show(Shown::kMove, from);
+    }
+}
+
+void FieldVisual::FallStep(const ViewSettings& settings) {
+    if (falls_.empty()) {
+        state_ = ViewState::kIdle;
+        field_.FallsDone();
+        return;
+    }
+    const int cell = falls_.front();
+    falls_.pop_front();
+    ABall* ball = Sprite(cell);
+    if (!ball) {
+        return;
+    }
+    int drop = 0;
+    if (ball->colour == kBlackBall) {
+        drop = kFieldBottom - field_.CellPosition(cell).y;
+        if (Game()) {
+            Game()->BlackBallFalls(ball);
+        }
+        ball->reportHost = host_;
+    } else {
+        drop = kFallBase + 2 * (GameRand() % 32);
+    }
+    StartDrop(cell, *ball, drop);
+    if (field_.fallsScore && settings.gameMode != kModeSniper && Game()) {
+        Game()->AddFall();
+    }
+    Show(Shown::kFall, cell);
+}
+
+} // namespace pelloria

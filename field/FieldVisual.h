@@ -1,0 +1,138 @@
+#pragma once
+
+#include "field/FieldGame.h"
+#include "field/FieldView.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace pelloria {
+
+class Field;
+class OClip;
+class OEngine;
+
+// The springs' strength at each "Game.Options.VibrationVolume".
+struct Vibration {
+    double k;  // stiffness
+    double c1; // damping base
+    double k2; // stiffness while rows slide or appear
+    double c2; // damping base then
+    double j;  // kick of a burst
+    double r;  // dodge radius, in balls
+    double q;  // dodge strength
+};
+const Vibration& VibrationRow(int volume);
+
+// The view of one field: one ball sprite per occupied cell in the host
+// screen's sprite list. It animates what the field announces (balls growing
+// in, bursting one by one, falling, sliding down a row), flies the shot ball
+// in fixed 0.01 s steps, lets the resting balls wobble on springs, and calls
+// the field back when an animation ends. Without a screen it works the same
+// on a host that is never shown.
+class FieldVisual : public FieldView {
+public:
+    static constexpr double kStep = 0.01; // simulated seconds per step
+    static constexpr double kBallDepth = -15.0;
+    static constexpr int kAppearReload = 5;
+    static constexpr int kBurstReload = 10;
+    static constexpr int kMoveReload = 2;
+    static constexpr int kFallReload = 5;
+
+    // What the view shows, one event per ball, for tools and tests.
+    enum class Shown { kAppear, kBurst, kFall, kDrop, kCreate, kExplode, kMove };
+    using Observer = std::function<void(Shown, int cell)>;
+
+    FieldVisual(Field& field, OEngine* host);
+    ~FieldVisual() override;
+
+    void ResetView(bool restoring) override;
+    void RemoveAllSprites() override;
+    void Update(int elapsedMs) override;
+    void RefreshSkins() override;
+    void ClearGroup() override { group_.clear(); }
+    void StartBursting() override;
+    void AttachSprite(int cell, ABall* ball) override;
+    virtual void QueueBurst(int cell);
+    void QueueMove(int from, int to) override;
+    void QueueFall(int cell) override;
+    void DropSprite(int cell) override;
+    void CreateSprite(int cell, int slot) override;
+    void QueueAppear(int cell) override;
+    void QueueStartAppear(int cell) override;
+    void ShuffleAppear() override;
+    void ExplodeSprite(int cell) override;
+    void ShuffleMoves() override;
+
+    std::deque<int>& GroupList() override { return group_; }
+    ViewState State() const override { return state_; }
+    void SetState(ViewState state) override { state_ = state; }
+    std::size_t MoveListLength() const override { return moves_.size(); }
+
+    // The game hides the board while paused.
+    void SetSpritesVisible(bool paused) override;
+    // Every ball back at its home, at rest.
+    void StopSprites() override;
+
+    // The sprite of `cell`, or null.
+    ABall* Sprite(int cell) const;
+    OEngine* Host() const { return host_; }
+    double TimeAccount() const { return timeAccount_; }
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
+
+protected:
+    // Every sound of the view goes through here.
+    virtual void PlaySound(int number);
+
+private:
+    // The spring constants of one Update.
+    struct Springs {
+        double home;      // stiffness towards the ball's home
+        double neighbour; // stiffness towards each neighbour
+        double push;      // how hard the launcher ball pushes
+        double damping;
+        const Vibration* row;
+    };
+    FieldGame* Game() const;
+    ViewSettings Settings() const;
+    int SpeedIndex(const ViewSettings& settings) const;
+    bool Fast() const;
+    Springs SpringsFor(const ViewSettings& settings, int speedIndex) const;
+    void SimulationStep(const ViewSettings& settings, int speedIndex, const Springs& springs);
+    void FlyShot(ABall& ball, int speedIndex);
+    void SpringStep(const Springs& springs, const ABall* launcher);
+    void MoveBallOnSprings(int cell, ABall& ball, const Springs& springs, const ABall* launcher);
+    void Kick(int cell, double fromX, double fromY, double strength);
+    void Animate(const ViewSettings& settings);
+    void AppearStep();
+    void BurstStep(const ViewSettings& settings);
+    void MoveStep(const ViewSettings& settings);
+    void FallStep(const ViewSettings& settings);
+    void StartDrop(int cell, ABall& ball, int drop);
+    void Explode(int cell, int colour, int mode);
+    void RemoveSprite(int cell);
+    const OClip& Picture(int slot) const;
+    void Show(Shown what, int cell) {
+        if (observer_) {
+            observer_(what, cell);
+        }
+    }
+
+    ViewState state_ = ViewState::kInitial;
+    std::deque<int> group_;
+    std::deque<int> moves_;
+    std::vector<ABall*> sprites_;
+    Field& field_;
+    OEngine* host_;
+    int appearTimer_ = 0, burstTimer_ = 0, fallTimer_ = 0, moveTimer_ = 0;
+    std::deque<int> appear_;
+    std::deque<int> falls_;
+    int previousBurst_ = -1;
+    // Simulated seconds not yet stepped. Each view keeps its own, so that a
+    // game plays the same whatever ran before it.
+    double timeAccount_ = 0;
+    Observer observer_;
+};
+
+} // namespace pelloria

@@ -1,0 +1,93 @@
+#include "tools/board/BoardWatch.h"
+
+#include "assets/AssetNames.h"
+#include "engine/OSoundPlayer.h"
+#include "platform/AudioDevice.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace pelloria {
+
+namespace {
+
+constexpr int kKeyEscape = 0x1B;
+constexpr int kFrameMs = 10;
+constexpr int kBackgroundColour = 0x55CFFD;
+
+std::string Path(const char* pattern, int number) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, number);
+    return text;
+}
+
+// The picture at `path`, or null when the folder does not hold it.
+std::unique_ptr<OClip> LoadOptional(const std::string& path) {
+    auto clip = std::make_unique<OClip>();
+    return clip->Load(path) ? std::move(clip) : nullptr;
+}
+
+} // namespace
+
+void BoardScreen::Tick(int elapsedMs) {
+    if (beforeTick) {
+        beforeTick(elapsedMs);
+    }
+    OEngine::Tick(elapsedMs);
+}
+
+void BoardScreen::OnSpriteArrived(OClip* sprite) {
+    if (onArrived) {
+        onArrived(sprite);
+    }
+}
+
+void BoardScreen::OnKeyDown(int key, int) {
+    if (key == kKeyEscape && MainWindow()) {
+        MainWindow()->Close();
+    }
+}
+
+BoardWindow::BoardWindow() {
+    AudioDevice::Instance().OpenAsync();
+    window_.SetFrameInterval(kFrameMs);
+    created_ = window_.Create("Pelloria board", 800, 600);
+    window_.closing = true; // nothing to ask: a close request closes
+    std::array<const OClip*, 8> pictures{};
+    for (int id = 0; id < assetnames::kBallColours; ++id) {
+        balls_.push_back(LoadOptional(Path(assetnames::kBallFile, id)));
+        particlePictures_.push_back(LoadOptional(Path(assetnames::kParticleFile, id)));
+        pictures[id] = particlePictures_.back().get();
+    }
+    backdrop_ = LoadOptional(assetnames::kBackdropFile);
+    particles_.SetPictures(pictures);
+    SetParticles(&particles_);
+    for (int number = 0; number < 10; ++number) {
+        OSoundPlayer::Instance().Load(number, Path("wav/%d.wav", number));
+    }
+    if (created_) {
+        window_.ShowAndUpdate();
+    }
+}
+
+BoardWindow::~BoardWindow() {
+    ActiveWindow() = nullptr;
+    SetParticles(nullptr);
+}
+
+const OClip* BoardWindow::BallPicture(int slot) const {
+    return slot >= 0 && slot < static_cast<int>(balls_.size()) ? balls_[slot].get() : nullptr;
+}
+
+void BoardWindow::Show(BoardScreen& screen) {
+    screen.backgroundColour = kBackgroundColour;
+    if (backdrop_) {
+        auto* backdrop = new OClip(*backdrop_);
+        backdrop->z = 1000; // under everything
+        screen.AddSprite(backdrop);
+    }
+    screen.Open(&ActiveWindow());
+}
+
+} // namespace pelloria
