@@ -17,8 +17,8 @@ int SubmissionCategory(int gameMode, int level);
 std::string SubmissionLine(int value, int submissionCategory, std::string_view typedName);
 
 // The key both the game and the result server know.
-inline constexpr std::array<std::uint8_t, 10> kSubmissionKey{80, 69, 76, 76, 79, 82,
-                                                             73, 65, 26, 11};
+inline constexpr std::array<std::uint8_t, 10> kSubmissionKey{80, 69, 76, 76, 79,
+                                                             82, 73, 65, 26, 11};
 
 // Two check bytes in front, each byte chained to the one before and keyed, three decimal digits
 // per byte.

@@ -5,9 +5,9 @@
 // one frame, and a clock the test drives frame by frame.
 
 #include "engine/OClip.h"
-#include "field/HeadlessFieldView.h"
 #include "game/GameHost.h"
 #include "game/GameOrig.h"
+#include "game/HeadlessFieldView.h"
 
 #include <gtest/gtest.h>
 

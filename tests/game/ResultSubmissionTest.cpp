@@ -32,9 +32,9 @@ TEST(ResultSubmission, UnscramblingGivesTheTextBackAndRefusesDamage) {
     const std::string line = SubmissionLine(123456, 2, "A NAME-7");
     const std::string digits = ScrambleSubmission(line);
     EXPECT_EQ(UnscrambleSubmission(digits), line);
-    for (std::string bad : {std::string("01802921407"), std::string("018029214x79"),
-                            std::string("018029214979"), std::string("019029214079"),
-                            std::string("018")}) {
+    for (std::string bad :
+         {std::string("01802921407"), std::string("018029214x79"), std::string("018029214979"),
+          std::string("019029214079"), std::string("018")}) {
         EXPECT_FALSE(UnscrambleSubmission(bad)) << bad;
     }
 }

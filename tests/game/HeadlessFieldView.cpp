@@ -1,4 +1,4 @@
-#include "field/HeadlessFieldView.h"
+#include "game/HeadlessFieldView.h"
 
 #include "field/Field.h"
 #include "platform/GameRandom.h"
