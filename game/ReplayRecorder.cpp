@@ -159,9 +159,9 @@ void ReplayRecorder::Flush() {
         return;
     }
     if (file_) {
-        const bool written = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) ==
-                                 buffer_.size() &&
-                             std::fflush(file_) == 0;
+        const bool written =
+            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() &&
+            std::fflush(file_) == 0;
         fileLength_ += buffer_.size();
         // A part-written record would shift every later one: this game's
         // recording stops here and never becomes a replay.
@@ -182,13 +182,11 @@ void ReplayRecorder::FinishRecording() {
     CloseRecording();
     std::vector<std::uint8_t> bytes;
     RecordingHeader header;
-    if (!recorded ||
-        ReadFileBytes(currentPath_, bytes, kMaxRecordingSize) != FileRead::kOk ||
+    if (!recorded || ReadFileBytes(currentPath_, bytes, kMaxRecordingSize) != FileRead::kOk ||
         !DecodeHeader(bytes.data(), bytes.size(), header) || !header.Valid()) {
         return;
     }
-    WriteFileAtomically(replayPath_,
-                        {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    WriteFileAtomically(replayPath_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 std::optional<std::int32_t> ReplayRecorder::RecordedLength() const {
@@ -230,7 +228,9 @@ std::optional<RecordingHeader> ReplayRecorder::OpenReplayHeader() const {
     return reader_ ? std::optional(reader_->Header()) : std::nullopt;
 }
 
-bool ReplayRecorder::ReadColour(std::uint16_t& value) { return reader_ && reader_->ReadColour(value); }
+bool ReplayRecorder::ReadColour(std::uint16_t& value) {
+    return reader_ && reader_->ReadColour(value);
+}
 
 bool ReplayRecorder::ReadClick(ClickRecord& click) { return reader_ && reader_->ReadClick(click); }
 

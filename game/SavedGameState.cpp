@@ -24,17 +24,14 @@ std::vector<std::int32_t> ToStored(const std::vector<int>& values) {
 }
 
 bool AllWithin(const std::vector<int>& values, int low, int high) {
-    return std::all_of(values.begin(), values.end(),
-                       [&](int v) { return v >= low && v <= high; });
+    return std::all_of(values.begin(), values.end(), [&](int v) { return v >= low && v <= high; });
 }
 
 // The colours at the start of a level, as an older save without the key
 // had them.
 int DefaultColourCount(int level) { return level == 0 ? 6 : 8 - 2 * level; }
 
-int SlotInPlay(int slot, int colourCount) {
-    return slot >= 0 && slot < colourCount ? slot : 0;
-}
+int SlotInPlay(int slot, int colourCount) { return slot >= 0 && slot < colourCount ? slot : 0; }
 
 } // namespace
 
@@ -96,11 +93,11 @@ SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, 
     if (!tree.missing && length >= 0) {
         s.recordLength = length;
     }
-    const bool coloursFit = s.colourIds.size() <= kColourSlots &&
-                            AllWithin(s.colourIds, 0, kBlackBall);
+    const bool coloursFit =
+        s.colourIds.size() <= kColourSlots && AllWithin(s.colourIds, 0, kBlackBall);
     const bool boardFits = s.field.size() == kCells && AllWithin(s.field, kEmpty, kBlackBall);
-    read.outcome = coloursFit && boardFits ? SavedGameOutcome::kRestore
-                                           : SavedGameOutcome::kStartAfresh;
+    read.outcome =
+        coloursFit && boardFits ? SavedGameOutcome::kRestore : SavedGameOutcome::kStartAfresh;
     return read;
 }
 

@@ -13,19 +13,19 @@ namespace pelloria {
 
 class ConfigTree;
 
-inline constexpr int kMaxScore = 999999999;        // the score display's nine digits
-inline constexpr int kMaxMissesAllowed = 8;        // the largest refill: 6 colours + 2
-inline constexpr int kMaxLevelNumber = 999999;     // far past the level where every ball is black
-inline constexpr int kColourSlots = 7;             // six colours and the black ball
+inline constexpr int kMaxScore = 999999999;    // the score display's nine digits
+inline constexpr int kMaxMissesAllowed = 8;    // the largest refill: 6 colours + 2
+inline constexpr int kMaxLevelNumber = 999999; // far past the level where every ball is black
+inline constexpr int kColourSlots = 7;         // six colours and the black ball
 
 struct SavedGameState {
-    int maxLeft = 0;    // ".MaxLeft": misses allowed
-    int left = 0;       // ".Left": misses left
-    int score = 0;      // ".Score": the score display's value
-    int oldBonus = 0;   // ".OldBonus"
-    int colourCount = 6;     // ".ColorLeft": colours in play
-    int levelNumber = 0;     // ".BlackBallLevelNumber": Marathon level, 0-based
-    std::vector<int> colourIds; // ".ColorsLeft": colour id (0..6) of each slot in play
+    int maxLeft = 0;                 // ".MaxLeft": misses allowed
+    int left = 0;                    // ".Left": misses left
+    int score = 0;                   // ".Score": the score display's value
+    int oldBonus = 0;                // ".OldBonus"
+    int colourCount = 6;             // ".ColorLeft": colours in play
+    int levelNumber = 0;             // ".BlackBallLevelNumber": Marathon level, 0-based
+    std::vector<int> colourIds;      // ".ColorsLeft": colour id (0..6) of each slot in play
     std::optional<int> launcherSlot; // ".GameBall": lowest slot with the launcher ball's picture
     std::optional<int> waitingSlot;  // ".WaitBall": the same for the waiting ball
     // ".Field": 272 cells, -1 empty or the lowest slot with the ball's

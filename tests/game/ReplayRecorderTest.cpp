@@ -24,8 +24,7 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     std::unique_ptr<ReplayRecorder> Recorder(std::string_view record = "GameOrig") {
-        auto recorder =
-            std::make_unique<ReplayRecorder>(folder_, [this] { return watching_; });
+        auto recorder = std::make_unique<ReplayRecorder>(folder_, [this] { return watching_; });
         recorder->SetFiles(record, "ANNA");
         return recorder;
     }
@@ -205,8 +204,7 @@ TEST_F(ReplayRecorderTest, CutLastRecordEndsTheRecording) {
 }
 
 TEST_F(ReplayRecorderTest, RowsEventsStayWithinTheBoard) {
-    const std::pair<std::int32_t, std::int32_t> rows[] = {
-        {2, 2}, {16, 16}, {1000000, 16}, {-5, 0}};
+    const std::pair<std::int32_t, std::int32_t> rows[] = {{2, 2}, {16, 16}, {1000000, 16}, {-5, 0}};
     for (auto [recorded, played] : rows) {
         Bytes file;
         AppendHeader(file, {0, kModeArcade});

@@ -50,10 +50,10 @@ TEST(SavedGameStateTest, GameStateComesBackAsWritten) {
     EXPECT_EQ(read.state, GameInProgress());
 
     const std::string text = tree.Serialize();
-    for (const char* line : {"\tMaxLeft=3\n", "\tLeft=2\n", "\tScore=4530\n",
-                             "\tOldBonus=0\n", "\tColorLeft=5\n", "\tBlackBallLevelNumber=0\n",
-                             "\tColorsLeft=[0 1 5 3 4]\n", "\tGameBall=2\n", "\tWaitBall=4\n",
-                             "\tField=[0 1 2 3 4 0 "}) {
+    for (const char* line :
+         {"\tMaxLeft=3\n", "\tLeft=2\n", "\tScore=4530\n", "\tOldBonus=0\n", "\tColorLeft=5\n",
+          "\tBlackBallLevelNumber=0\n", "\tColorsLeft=[0 1 5 3 4]\n", "\tGameBall=2\n",
+          "\tWaitBall=4\n", "\tField=[0 1 2 3 4 0 "}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(text.rfind("GameSniper = {\n", 0), 0u) << text;
@@ -160,8 +160,7 @@ TEST(SavedGameStateTest, StateThatDoesNotFitStartsAfresh) {
         } else {
             tree.SetIntArray("GameTime.Field", c.field);
         }
-        EXPECT_EQ(ReadSavedGameState(tree, "GameTime", 0).outcome,
-                  SavedGameOutcome::kStartAfresh)
+        EXPECT_EQ(ReadSavedGameState(tree, "GameTime", 0).outcome, SavedGameOutcome::kStartAfresh)
             << c.what;
     }
     // Black balls and every colour slot are boards the game writes.
