@@ -74,8 +74,8 @@ void FinishOver(const Bytes& file) {
         .write(reinterpret_cast<const char*>(file.data()),
                static_cast<std::streamsize>(file.size()));
     pelloria::RecordingHeader header;
-    const bool playable = pelloria::DecodeHeader(file.data(), file.size(), header) &&
-                          header.Valid();
+    const bool playable =
+        pelloria::DecodeHeader(file.data(), file.size(), header) && header.Valid();
     recorder.ContinueRecording(header.level, header.mode);
     if (recorder.IsRecording() != (file.size() >= pelloria::kRecordingHeaderSize)) {
         std::abort();

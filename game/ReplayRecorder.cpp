@@ -44,6 +44,8 @@ ReplayRecorder::~ReplayRecorder() { CloseRecording(); }
 
 void ReplayRecorder::SetFiles(std::string_view recordName, std::string_view playerName) {
     if (!IsSafePlayerName(recordName) || !IsSafePlayerName(playerName)) {
+        recordName_.clear();
+        currentPath_ = replayPath_ = folder_ / kSaveFolder / kDefaultFile;
         return;
     }
     recordName_ = recordName;

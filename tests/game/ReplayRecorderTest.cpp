@@ -64,6 +64,7 @@ TEST_F(ReplayRecorderTest, FilesAreNamedAfterRecordAndPlayer) {
 
     // A name from a hostile player database never leaves save/.
     ReplayRecorder hostile(folder_);
+    hostile.SetFiles("GameOrig", "ANNA");
     hostile.SetFiles("GameOrig", "../../etc/x");
     EXPECT_EQ(hostile.CurrentGamePath(), folder_ / "save" / "def.dat");
 
