@@ -2,6 +2,8 @@
 // fuzzers reach past the format checks quickly: seeds/<fuzzer>/...
 
 #include "engine/ClpFile.h"
+#include "game/RecordingFormat.h"
+#include "game/SavedGameState.h"
 #include "persist/ConfigTree.h"
 #include "persist/EncryptedFile.h"
 #include "platform/BmpCodec.h"
@@ -69,5 +71,34 @@ int main(int argc, char** argv) {
     Write(root / "board_driver" / "commands.txt",
           std::string("new\nplan 288 100\nshoot 100 300 2\npush 2\neval 200 200 1\nfindshot 3\n"
                       "end\nprint\nmode 3\nnew\n"));
+
+    // Recordings: one byte choosing the playback order, then the file.
+    std::vector<std::uint8_t> recording = {0x36};
+    AppendHeader(recording, {2, kModeArcade});
+    for (std::uint16_t colour : {1, 4, 2, 5}) {
+        AppendColour(recording, colour);
+    }
+    AppendClick(recording, {300, 200});
+    AppendTimed(recording, {kRowsEventX, 2, 0, 4});
+    Write(root / "replay_reader" / "arcade.dat", recording);
+
+    // Saved games: one byte for the skill level, then the options tree.
+    SavedGameState state;
+    state.maxLeft = 4;
+    state.left = 3;
+    state.score = 1530;
+    state.colourCount = 5;
+    state.levelNumber = 2;
+    state.colourIds = {0, 1, 5, 3, 4};
+    state.launcherSlot = 1;
+    state.waitingSlot = 3;
+    state.field.assign(272, -1);
+    for (int cell = 0; cell < 60; ++cell) {
+        state.field[cell] = cell % 7 == 6 ? 6 : cell % 5;
+    }
+    ConfigTree saved;
+    WriteSavedGameState(saved, "GameOrig", state);
+    WriteSavedGameState(saved, "GameTime", state);
+    Write(root / "saved_game_state" / "marathon.txt", "\x02" + saved.Serialize());
     return 0;
 }

@@ -1,0 +1,107 @@
+// Any bytes as a recording: played back record by record in the order the
+// first bytes choose, it must end cleanly, never yield a rows event outside
+// the board, and never read on after it has ended. The same bytes as a
+// current-game file: finishing the game copies them to the replay only when
+// they begin with a playable header, and otherwise keeps the old replay.
+
+#include "game/ReplayRecorder.h"
+
+#include "field/FieldGeometry.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+void PlayBack(const Bytes& file, std::uint8_t script) {
+    auto reader = pelloria::ReplayReader::FromBytes(file);
+    if (!reader) {
+        if (file.size() >= pelloria::kRecordingHeaderSize) {
+            std::abort();
+        }
+        return;
+    }
+    for (int step = 0;; ++step) {
+        const std::size_t before = reader->Position();
+        bool read = false;
+        std::uint16_t colour = 0;
+        pelloria::ClickRecord click;
+        pelloria::TimedRecord timed;
+        switch ((script >> (step % 4 * 2)) & 3) {
+        case 0:
+        case 1: read = reader->ReadColour(colour); break;
+        case 2: read = reader->ReadClick(click); break;
+        case 3:
+            read = reader->ReadTimed(timed);
+            if (read && timed.IsRowsEvent() && (timed.y < 0 || timed.y > pelloria::kRows)) {
+                std::abort();
+            }
+            break;
+        }
+        if (read ? reader->Position() <= before || reader->Position() > file.size()
+                 : reader->Position() != before || !reader->Ended()) {
+            std::abort();
+        }
+        if (!read) {
+            break;
+        }
+    }
+    std::uint16_t after = 0;
+    if (reader->ReadColour(after)) {
+        std::abort();
+    }
+}
+
+Bytes Raw(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void FinishOver(const Bytes& file) {
+    static const fs::path folder =
+        fs::temp_directory_path() / ("pelloria-fuzz-replay-" + std::to_string(::getpid()));
+    fs::create_directories(folder / "save");
+    pelloria::ReplayRecorder recorder(folder);
+    recorder.SetFiles("GameOrig", "FUZZ");
+    const Bytes old = {1, 0, 0, 0, 0, 0, 0, 0, 3, 0};
+    std::ofstream(recorder.ReplayPath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+    std::ofstream(recorder.CurrentGamePath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    pelloria::RecordingHeader header;
+    const bool playable =
+        pelloria::DecodeHeader(file.data(), file.size(), header) && header.Valid();
+    recorder.ContinueRecording(header.level, header.mode);
+    if (recorder.IsRecording() != (file.size() >= pelloria::kRecordingHeaderSize)) {
+        std::abort();
+    }
+    recorder.FinishRecording();
+    if (Raw(recorder.ReplayPath()) != (playable ? file : old)) {
+        std::abort();
+    }
+    const bool offered = recorder.ReplayInfo().has_value();
+    // The old replay is a Strategy game.
+    if (offered != (!playable || pelloria::RecordNameForMode(header.mode) == "GameOrig")) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const Bytes file(data + 1, data + size);
+    PlayBack(file, data[0]);
+    // The file round syncs to disk, which is slow: one input in eight.
+    if (size % 8 == 0) {
+        FinishOver(file);
+    }
+    return 0;
+}

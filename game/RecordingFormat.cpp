@@ -1,0 +1,67 @@
+#include "game/RecordingFormat.h"
+
+namespace pelloria {
+
+namespace {
+
+void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+}
+
+} // namespace
+
+std::string_view RecordNameForMode(int mode) {
+    switch (mode) {
+    case kModeArcade: return "GameTime";
+    case kModeSniper: return "GameSniper";
+    default: return "GameOrig";
+    }
+}
+
+void AppendHeader(std::vector<std::uint8_t>& out, RecordingHeader header) {
+    AppendInt32(out, header.level);
+    AppendInt32(out, header.mode);
+}
+
+void AppendColour(std::vector<std::uint8_t>& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void AppendClick(std::vector<std::uint8_t>& out, ClickRecord click) {
+    AppendInt32(out, click.x);
+    AppendInt32(out, click.y);
+}
+
+void AppendTimed(std::vector<std::uint8_t>& out, TimedRecord timed) {
+    AppendInt32(out, timed.x);
+    AppendInt32(out, timed.y);
+    out.push_back(timed.left);
+    out.push_back(timed.allowed);
+}
+
+bool DecodeHeader(const std::uint8_t* bytes, std::size_t size, RecordingHeader& header) {
+    if (size < kRecordingHeaderSize) {
+        return false;
+    }
+    header.level = ReadInt32(bytes);
+    header.mode = ReadInt32(bytes + 4);
+    return true;
+}
+
+std::int32_t ReadInt32(const std::uint8_t* bytes) {
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i) {
+        bits = (bits << 8) | bytes[i];
+    }
+    return static_cast<std::int32_t>(bits);
+}
+
+std::uint16_t ReadUint16(const std::uint8_t* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+} // namespace pelloria

@@ -1,0 +1,60 @@
+#include "game/ReplayReader.h"
+
+#include "field/FieldGeometry.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+std::optional<ReplayReader> ReplayReader::FromBytes(std::vector<std::uint8_t> bytes,
+                                                    std::size_t offset) {
+    ReplayReader reader;
+    if (!DecodeHeader(bytes.data(), bytes.size(), reader.header_)) {
+        return std::nullopt;
+    }
+    reader.bytes_ = std::move(bytes);
+    reader.position_ = std::clamp(offset, kRecordingHeaderSize, reader.bytes_.size());
+    return reader;
+}
+
+const std::uint8_t* ReplayReader::Take(std::size_t size) {
+    if (ended_ || bytes_.size() - position_ < size) {
+        ended_ = true;
+        return nullptr;
+    }
+    const std::uint8_t* record = bytes_.data() + position_;
+    position_ += size;
+    return record;
+}
+
+bool ReplayReader::ReadColour(std::uint16_t& value) {
+    const std::uint8_t* record = Take(kColourRecordSize);
+    if (record) {
+        value = ReadUint16(record);
+    }
+    return record != nullptr;
+}
+
+bool ReplayReader::ReadClick(ClickRecord& click) {
+    const std::uint8_t* record = Take(kClickRecordSize);
+    if (record) {
+        click = {ReadInt32(record), ReadInt32(record + 4)};
+    }
+    return record != nullptr;
+}
+
+bool ReplayReader::ReadTimed(TimedRecord& timed) {
+    const std::uint8_t* record = Take(kTimedRecordSize);
+    if (!record) {
+        return false;
+    }
+    timed = {ReadInt32(record), ReadInt32(record + 4), record[8], record[9]};
+    // More rows than the board has push off the same balls; a hostile count
+    // must not keep the field pushing for minutes.
+    if (timed.IsRowsEvent()) {
+        timed.y = std::clamp(timed.y, 0, kRows);
+    }
+    return true;
+}
+
+} // namespace pelloria

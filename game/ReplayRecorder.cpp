@@ -1,0 +1,241 @@
+#include "game/ReplayRecorder.h"
+
+#include "persist/EncryptedFile.h"
+#include "persist/Players.h"
+#include "platform/FileBytes.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pelloria {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSaveFolder = "save";
+constexpr std::string_view kDefaultFile = "def.dat";
+
+bool ReadHeaderOf(const fs::path& path, RecordingHeader& header, std::uintmax_t& size) {
+    std::error_code error;
+    size = fs::file_size(path, error);
+    if (error) {
+        return false;
+    }
+    std::uint8_t bytes[kRecordingHeaderSize] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    const std::size_t read = std::fread(bytes, 1, sizeof bytes, file);
+    std::fclose(file);
+    return DecodeHeader(bytes, read, header);
+}
+
+} // namespace
+
+ReplayRecorder::ReplayRecorder(fs::path gameFolder, WatchingFlag watching)
+    : folder_(std::move(gameFolder)), watching_(std::move(watching)),
+      currentPath_(folder_ / kSaveFolder / kDefaultFile), replayPath_(currentPath_) {
+    buffer_.reserve(kBufferSize);
+}
+
+ReplayRecorder::~ReplayRecorder() { CloseRecording(); }
+
+void ReplayRecorder::SetFiles(std::string_view recordName, std::string_view playerName) {
+    if (!IsSafePlayerName(recordName) || !IsSafePlayerName(playerName)) {
+        recordName_.clear();
+        currentPath_ = replayPath_ = folder_ / kSaveFolder / kDefaultFile;
+        return;
+    }
+    recordName_ = recordName;
+    const std::string stem = recordName_ + "_" + std::string(playerName);
+    currentPath_ = folder_ / kSaveFolder / (stem + "_curr.dat");
+    replayPath_ = folder_ / kSaveFolder / (stem + "_repl.dat");
+}
+
+void ReplayRecorder::StartRecording(int level, int mode) {
+    if (Watching() || file_) {
+        return;
+    }
+    // Records buffered for an earlier file must not land behind this header.
+    buffer_.clear();
+    lastClick_.reset();
+    std::error_code error;
+    fs::create_directories(currentPath_.parent_path(), error);
+    file_ = std::fopen(currentPath_.c_str(), "wb");
+    if (!file_) {
+        return;
+    }
+    fileLength_ = 0;
+    std::vector<std::uint8_t> header;
+    AppendHeader(header, {level, mode});
+    Append(header);
+    Flush();
+}
+
+void ReplayRecorder::ContinueRecording(int level, int mode,
+                                       std::optional<std::int32_t> recordedLength) {
+    if (Watching() || file_) {
+        return;
+    }
+    buffer_.clear();
+    OpenForAppend(level, mode, recordedLength);
+}
+
+bool ReplayRecorder::OpenForAppend(int level, int mode,
+                                   std::optional<std::int32_t> recordedLength) {
+    RecordingHeader header;
+    std::uintmax_t size = 0;
+    // Records appended to a file of another game, or to one that lacks what
+    // the saved game had seen, would make a replay that plays something else.
+    if (!ReadHeaderOf(currentPath_, header, size) || header != RecordingHeader{level, mode}) {
+        return false;
+    }
+    if (recordedLength) {
+        const auto wanted = static_cast<std::uintmax_t>(std::max(*recordedLength, 0));
+        if (wanted < kRecordingHeaderSize || size < wanted) {
+            return false;
+        }
+        std::error_code error;
+        if (size > wanted) {
+            fs::resize_file(currentPath_, wanted, error);
+        }
+        if (error) {
+            return false;
+        }
+        size = wanted;
+    }
+    file_ = std::fopen(currentPath_.c_str(), "ab");
+    fileLength_ = size;
+    return file_ != nullptr;
+}
+
+void ReplayRecorder::CloseRecording() {
+    buffer_.clear();
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+}
+
+void ReplayRecorder::Append(const std::vector<std::uint8_t>& record) {
+    if (buffer_.size() + record.size() > kBufferSize) {
+        Flush();
+    }
+    buffer_.insert(buffer_.end(), record.begin(), record.end());
+}
+
+void ReplayRecorder::RecordColour(std::uint16_t value) {
+    if (Watching()) {
+        return;
+    }
+    std::vector<std::uint8_t> record;
+    AppendColour(record, value);
+    Append(record);
+}
+
+void ReplayRecorder::RecordClick(std::int32_t x, std::int32_t y, bool skipRepeats) {
+    const ClickRecord click{x, y};
+    if (Watching() || (skipRepeats && lastClick_ == click)) {
+        return;
+    }
+    lastClick_ = click;
+    std::vector<std::uint8_t> record;
+    AppendClick(record, click);
+    Append(record);
+}
+
+void ReplayRecorder::RecordTimed(std::int32_t x, std::int32_t y, int left, int allowed) {
+    if (Watching() || !file_) {
+        return;
+    }
+    std::vector<std::uint8_t> record;
+    AppendTimed(record, {x, y, static_cast<std::uint8_t>(std::clamp(left, 0, 255)),
+                         static_cast<std::uint8_t>(std::clamp(allowed, 0, 255))});
+    Append(record);
+}
+
+void ReplayRecorder::Flush() {
+    if (Watching() || buffer_.empty()) {
+        return;
+    }
+    if (file_) {
+        const bool written =
+            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size() &&
+            std::fflush(file_) == 0;
+        fileLength_ += buffer_.size();
+        // A part-written record would shift every later one: this game's
+        // recording stops here and never becomes a replay.
+        if (!written) {
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+    }
+    buffer_.clear();
+}
+
+void ReplayRecorder::FinishRecording() {
+    if (Watching()) {
+        return;
+    }
+    Flush();
+    const bool recorded = file_ != nullptr;
+    CloseRecording();
+    std::vector<std::uint8_t> bytes;
+    RecordingHeader header;
+    if (!recorded || ReadFileBytes(currentPath_, bytes, kMaxRecordingSize) != FileRead::kOk ||
+        !DecodeHeader(bytes.data(), bytes.size(), header) || !header.Valid()) {
+        return;
+    }
+    WriteFileAtomically(replayPath_, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+std::optional<std::int32_t> ReplayRecorder::RecordedLength() const {
+    const std::uintmax_t length = fileLength_ + buffer_.size();
+    if (!file_ || length > static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(length);
+}
+
+std::optional<RecordingHeader> ReplayRecorder::LoadReplay(std::vector<std::uint8_t>& bytes) const {
+    RecordingHeader header;
+    if (ReadFileBytes(replayPath_, bytes, kMaxRecordingSize) != FileRead::kOk ||
+        !DecodeHeader(bytes.data(), bytes.size(), header) || !header.Valid()) {
+        return std::nullopt;
+    }
+    // A replay file holds the games of its own record name only.
+    if (!recordName_.empty() && RecordNameForMode(header.mode) != recordName_) {
+        return std::nullopt;
+    }
+    return header;
+}
+
+std::optional<RecordingHeader> ReplayRecorder::ReplayInfo() const {
+    std::vector<std::uint8_t> bytes;
+    return LoadReplay(bytes);
+}
+
+bool ReplayRecorder::OpenReplay(std::size_t offset) {
+    reader_.reset();
+    std::vector<std::uint8_t> bytes;
+    if (LoadReplay(bytes)) {
+        reader_ = ReplayReader::FromBytes(std::move(bytes), offset);
+    }
+    return reader_.has_value();
+}
+
+std::optional<RecordingHeader> ReplayRecorder::OpenReplayHeader() const {
+    return reader_ ? std::optional(reader_->Header()) : std::nullopt;
+}
+
+bool ReplayRecorder::ReadColour(std::uint16_t& value) {
+    return reader_ && reader_->ReadColour(value);
+}
+
+bool ReplayRecorder::ReadClick(ClickRecord& click) { return reader_ && reader_->ReadClick(click); }
+
+bool ReplayRecorder::ReadTimed(TimedRecord& timed) { return reader_ && reader_->ReadTimed(timed); }
+
+} // namespace pelloria

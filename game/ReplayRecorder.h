@@ -1,0 +1,105 @@
+#pragma once
+
+#include "game/RecordingFormat.h"
+#include "game/ReplayReader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pelloria {
+
+// Every finished game can be watched again: while a game is played its
+// course (header, clicks, random colours) goes into the current-game file,
+// which becomes the replay file of its record name when the game ends.
+// Files: save/RECORD_PLAYER_curr.dat and save/RECORD_PLAYER_repl.dat, both
+// save/def.dat before the names are set.
+class ReplayRecorder {
+public:
+    using WatchingFlag = std::function<bool()>;
+
+    // The record buffer's size; it is written out before it would overflow.
+    static constexpr std::size_t kBufferSize = 100000;
+    // A recording larger than this is not played or copied.
+    static constexpr std::uintmax_t kMaxRecordingSize = 64u << 20;
+
+    // `gameFolder` holds save/. Nothing is written while `watching` answers
+    // true (a demonstration or a replay is on).
+    explicit ReplayRecorder(std::filesystem::path gameFolder = {}, WatchingFlag watching = {});
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    // Names both files after the record name and the current player. A name
+    // that is no plain file-name part keeps save/def.dat.
+    void SetFiles(std::string_view recordName, std::string_view playerName);
+    const std::filesystem::path& CurrentGamePath() const { return currentPath_; }
+    const std::filesystem::path& ReplayPath() const { return replayPath_; }
+
+    // A fresh game: a new current-game file with the header, unless one is
+    // open already.
+    void StartRecording(int level, int mode);
+    // Goes on with the current-game file of an interrupted game (or of the
+    // Marathon level before). The file must have been recorded with the same
+    // level and mode, and when `recordedLength` (RecordedLength at the save
+    // that is resumed) is given it is cut back to that length; a file that
+    // does not fit the game is left alone and this game is not recorded.
+    void ContinueRecording(int level, int mode, std::optional<std::int32_t> recordedLength = {});
+    // Closes the current-game file; records not yet flushed are dropped, so
+    // the file ends where the game was last saved.
+    void CloseRecording();
+
+    void RecordColour(std::uint16_t value);
+    void RecordClick(std::int32_t x, std::int32_t y, bool skipRepeats);
+    // Only while a current-game file is open.
+    void RecordTimed(std::int32_t x, std::int32_t y, int left, int allowed);
+    void Flush();
+    // The game has ended: the current-game file replaces the replay file
+    // (written beside it and renamed over it), unless this game was not fully
+    // recorded.
+    void FinishRecording();
+
+    bool IsRecording() const { return file_ != nullptr; }
+    // The recording's length including what is still buffered; stored with
+    // the saved game so a resume can go on from exactly there.
+    std::optional<std::int32_t> RecordedLength() const;
+
+    // Playback of the replay file. `offset` lets a reader go on where an
+    // earlier one stopped (ReplayPosition); by default the first record.
+    bool OpenReplay(std::size_t offset = kRecordingHeaderSize);
+    bool ReadColour(std::uint16_t& value);
+    bool ReadClick(ClickRecord& click);
+    bool ReadTimed(TimedRecord& timed);
+    std::size_t ReplayPosition() const { return reader_ ? reader_->Position() : 0; }
+    // The header of the open replay: the level and mode to play it with.
+    std::optional<RecordingHeader> OpenReplayHeader() const;
+    void CloseReplay() { reader_.reset(); }
+
+    // The replay file's header when it is one to offer: level and mode in
+    // 0..3, and a mode whose records go to this record name.
+    std::optional<RecordingHeader> ReplayInfo() const;
+
+private:
+    bool Watching() const { return watching_ && watching_(); }
+    void Append(const std::vector<std::uint8_t>& record);
+    std::optional<RecordingHeader> LoadReplay(std::vector<std::uint8_t>& bytes) const;
+    bool OpenForAppend(int level, int mode, std::optional<std::int32_t> recordedLength);
+
+    std::filesystem::path folder_;
+    WatchingFlag watching_;
+    std::string recordName_; // empty before SetFiles
+    std::filesystem::path currentPath_;
+    std::filesystem::path replayPath_;
+    std::FILE* file_ = nullptr;
+    std::uintmax_t fileLength_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::optional<ClickRecord> lastClick_;
+    std::optional<ReplayReader> reader_;
+};
+
+} // namespace pelloria

@@ -1,0 +1,381 @@
+#include "game/ReplayRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace pelloria {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class ReplayRecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("pelloria-replay-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "save");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::unique_ptr<ReplayRecorder> Recorder(std::string_view record = "GameOrig") {
+        auto recorder = std::make_unique<ReplayRecorder>(folder_, [this] { return watching_; });
+        recorder->SetFiles(record, "ANNA");
+        return recorder;
+    }
+    static Bytes Raw(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void Put(const fs::path& path, const Bytes& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    // A whole game: header, the board's colours, a click, one more colour.
+    void PlayGame(ReplayRecorder& recorder, int level, int mode, std::uint16_t first) {
+        recorder.CloseRecording();
+        recorder.StartRecording(level, mode);
+        recorder.RecordColour(first);
+        recorder.RecordColour(first + 1);
+        recorder.RecordClick(100, 200, false);
+        recorder.Flush();
+        recorder.RecordColour(first + 2);
+        recorder.FinishRecording();
+    }
+
+    fs::path folder_;
+    bool watching_ = false;
+};
+
+TEST_F(ReplayRecorderTest, FilesAreNamedAfterRecordAndPlayer) {
+    ReplayRecorder unnamed(folder_);
+    EXPECT_EQ(unnamed.CurrentGamePath(), folder_ / "save" / "def.dat");
+    EXPECT_EQ(unnamed.ReplayPath(), folder_ / "save" / "def.dat");
+
+    auto named = Recorder("GameSniper");
+    EXPECT_EQ(named->CurrentGamePath(), folder_ / "save" / "GameSniper_ANNA_curr.dat");
+    EXPECT_EQ(named->ReplayPath(), folder_ / "save" / "GameSniper_ANNA_repl.dat");
+
+    // A name from a hostile player database never leaves save/.
+    ReplayRecorder hostile(folder_);
+    hostile.SetFiles("GameOrig", "ANNA");
+    hostile.SetFiles("GameOrig", "../../etc/x");
+    EXPECT_EQ(hostile.CurrentGamePath(), folder_ / "save" / "def.dat");
+
+    const std::pair<int, std::string_view> modes[] = {
+        {0, "GameOrig"}, {1, "GameTime"}, {2, "GameSniper"}, {3, "GameOrig"}};
+    for (auto [mode, name] : modes) {
+        EXPECT_EQ(RecordNameForMode(mode), name) << mode;
+    }
+}
+
+TEST_F(ReplayRecorderTest, RecordsAreLittleEndianBehindTheHeader) {
+    auto recorder = Recorder("GameTime");
+    recorder->StartRecording(2, 1); // "Expert", Arcade
+    EXPECT_EQ(Raw(recorder->CurrentGamePath()), (Bytes{2, 0, 0, 0, 1, 0, 0, 0}));
+    recorder->RecordColour(0x0102);
+    recorder->RecordClick(-2, 0x01020304, false);
+    recorder->RecordTimed(kRowsEventX, 3, 0, 5);
+    EXPECT_EQ(recorder->RecordedLength(), 8 + 2 + 8 + 10);
+    recorder->Flush();
+    const Bytes expected = {2,    0,    0,    0,    1, 0, 0, 0, // header
+                            0x02, 0x01,                         // colour
+                            0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, // click
+                            0x0F, 0x27, 0,    0,    3, 0, 0, 0, 0, 5};
+    EXPECT_EQ(Raw(recorder->CurrentGamePath()), expected);
+}
+
+TEST_F(ReplayRecorderTest, FinishedGamePlaysBackInOrder) {
+    auto recorder = Recorder("GameTime");
+    recorder->StartRecording(1, 1);
+    recorder->RecordColour(4);
+    recorder->RecordTimed(300, 200, 5, 6);
+    recorder->RecordTimed(kRowsEventX, 1, 0, 5);
+    recorder->RecordColour(2);
+    recorder->FinishRecording();
+    EXPECT_FALSE(recorder->IsRecording());
+    EXPECT_TRUE(fs::exists(recorder->CurrentGamePath())) << "the current-game file stays";
+
+    ASSERT_TRUE(recorder->OpenReplay());
+    EXPECT_EQ(recorder->OpenReplayHeader(), (RecordingHeader{1, 1}));
+    std::uint16_t colour = 0;
+    TimedRecord timed;
+    EXPECT_TRUE(recorder->ReadColour(colour));
+    EXPECT_EQ(colour, 4);
+    EXPECT_TRUE(recorder->ReadTimed(timed));
+    EXPECT_EQ(timed, (TimedRecord{300, 200, 5, 6}));
+    EXPECT_TRUE(recorder->ReadTimed(timed));
+    EXPECT_TRUE(timed.IsRowsEvent());
+    EXPECT_EQ(timed.y, 1);
+    EXPECT_TRUE(recorder->ReadColour(colour));
+    EXPECT_EQ(colour, 2);
+    EXPECT_FALSE(recorder->ReadColour(colour)) << "end of the recording";
+    recorder->CloseReplay();
+    EXPECT_FALSE(recorder->ReadColour(colour));
+}
+
+TEST_F(ReplayRecorderTest, FullBufferIsWrittenOutBeforeItOverflows) {
+    auto recorder = Recorder();
+    recorder->StartRecording(0, 0);
+    const int count = static_cast<int>(ReplayRecorder::kBufferSize / kColourRecordSize) + 7;
+    for (int i = 0; i < count; ++i) {
+        recorder->RecordColour(static_cast<std::uint16_t>(i));
+        if (i == count - 8) {
+            EXPECT_EQ(fs::file_size(recorder->CurrentGamePath()), kRecordingHeaderSize)
+                << "a full buffer is not written before it has to be";
+        }
+    }
+    EXPECT_EQ(fs::file_size(recorder->CurrentGamePath()),
+              kRecordingHeaderSize + ReplayRecorder::kBufferSize);
+    recorder->FinishRecording();
+    ASSERT_TRUE(recorder->OpenReplay());
+    std::uint16_t colour = 0;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(recorder->ReadColour(colour)) << i;
+        ASSERT_EQ(colour, static_cast<std::uint16_t>(i));
+    }
+    EXPECT_FALSE(recorder->ReadColour(colour));
+}
+
+TEST_F(ReplayRecorderTest, NothingIsWrittenWhileWatching) {
+    auto recorder = Recorder();
+    PlayGame(*recorder, 1, 0, 10);
+    const Bytes replay = Raw(recorder->ReplayPath());
+    fs::remove(recorder->CurrentGamePath());
+
+    watching_ = true;
+    auto watched = Recorder();
+    PlayGame(*watched, 3, 0, 20);
+    EXPECT_FALSE(fs::exists(watched->CurrentGamePath()));
+    EXPECT_EQ(Raw(watched->ReplayPath()), replay);
+    EXPECT_TRUE(watched->OpenReplay()) << "a replay still plays while watching";
+}
+
+TEST_F(ReplayRecorderTest, StrategyAndMarathonShareOneReplay) {
+    auto strategy = Recorder();
+    PlayGame(*strategy, 1, kModeStrategy, 10);
+    EXPECT_EQ(strategy->ReplayInfo(), (RecordingHeader{1, kModeStrategy}));
+    auto marathon = Recorder();
+    PlayGame(*marathon, 2, kModeMarathon, 20);
+    EXPECT_EQ(strategy->ReplayInfo(), (RecordingHeader{2, kModeMarathon}))
+        << "the replay holds the mode to play it with";
+}
+
+TEST_F(ReplayRecorderTest, ReplayInfoOffersOnlyPlayableHeaders) {
+    struct Case {
+        const char* what;
+        std::string_view record;
+        Bytes file;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"Expert Arcade", "GameTime", {2, 0, 0, 0, 1, 0, 0, 0}, true},
+        {"Marathon in the shared file", "GameOrig", {0, 0, 0, 0, 3, 0, 0, 0, 1, 0}, true},
+        {"level 4", "GameOrig", {4, 0, 0, 0, 0, 0, 0, 0}, false},
+        {"mode -1", "GameOrig", {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, false},
+        {"header cut short", "GameOrig", {1, 0, 0, 0, 0, 0, 0}, false},
+        {"Arcade in the Sniper file", "GameSniper", {0, 0, 0, 0, 1, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        auto recorder = Recorder(c.record);
+        Put(recorder->ReplayPath(), c.file);
+        EXPECT_EQ(recorder->ReplayInfo().has_value(), c.offered) << c.what;
+        EXPECT_EQ(recorder->OpenReplay(), c.offered) << c.what;
+    }
+    fs::remove(Recorder()->ReplayPath());
+    EXPECT_FALSE(Recorder()->ReplayInfo());
+}
+
+TEST_F(ReplayRecorderTest, CutLastRecordEndsTheRecording) {
+    auto recorder = Recorder();
+    Put(recorder->ReplayPath(), {0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 10, 0, 0, 0, 20, 0, 0});
+    ASSERT_TRUE(recorder->OpenReplay());
+    std::uint16_t colour = 0;
+    ClickRecord click;
+    EXPECT_TRUE(recorder->ReadColour(colour));
+    EXPECT_EQ(colour, 5);
+    EXPECT_FALSE(recorder->ReadClick(click)) << "7 of the click's 8 bytes";
+    EXPECT_FALSE(recorder->ReadColour(colour)) << "nothing after the cut record";
+}
+
+TEST_F(ReplayRecorderTest, RowsEventsStayWithinTheBoard) {
+    const std::pair<std::int32_t, std::int32_t> rows[] = {{2, 2}, {16, 16}, {1000000, 16}, {-5, 0}};
+    for (auto [recorded, played] : rows) {
+        Bytes file;
+        AppendHeader(file, {0, kModeArcade});
+        AppendTimed(file, {kRowsEventX, recorded, 0, 3});
+        AppendTimed(file, {300, recorded, 1, 3}); // a click keeps its y
+        auto reader = ReplayReader::FromBytes(file);
+        ASSERT_TRUE(reader);
+        TimedRecord timed;
+        ASSERT_TRUE(reader->ReadTimed(timed));
+        EXPECT_EQ(timed.y, played) << recorded;
+        ASSERT_TRUE(reader->ReadTimed(timed));
+        EXPECT_EQ(timed.y, recorded);
+    }
+}
+
+TEST_F(ReplayRecorderTest, ReplayIsRenamedOverNotRewritten) {
+    auto recorder = Recorder();
+    PlayGame(*recorder, 1, 0, 10);
+    const Bytes first = Raw(recorder->ReplayPath());
+    // A second name for the old replay shows whether its bytes were touched.
+    fs::create_hard_link(recorder->ReplayPath(), folder_ / "old-replay");
+    PlayGame(*recorder, 2, 0, 30);
+    EXPECT_EQ(Raw(folder_ / "old-replay"), first);
+    EXPECT_EQ(Raw(recorder->ReplayPath()), Raw(recorder->CurrentGamePath()));
+    EXPECT_NE(Raw(recorder->ReplayPath()), first);
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_ / "save")) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2) << "no temporary file is left beside the replay";
+}
+
+TEST_F(ReplayRecorderTest, GameNotFullyRecordedKeepsTheOldReplay) {
+    auto recorder = Recorder();
+    PlayGame(*recorder, 1, 0, 10);
+    const Bytes replay = Raw(recorder->ReplayPath());
+
+    // The disk is full: the header cannot be written.
+    fs::remove(recorder->CurrentGamePath());
+    fs::create_symlink("/dev/full", recorder->CurrentGamePath());
+    auto full = Recorder();
+    PlayGame(*full, 2, 0, 40);
+    EXPECT_FALSE(full->IsRecording());
+    EXPECT_EQ(Raw(recorder->ReplayPath()), replay);
+    fs::remove(recorder->CurrentGamePath());
+
+    // A resume without its current-game file records nothing and creates no
+    // file without a header.
+    auto resumed = Recorder();
+    resumed->ContinueRecording(1, 0);
+    EXPECT_FALSE(resumed->IsRecording());
+    resumed->RecordColour(3);
+    resumed->FinishRecording();
+    EXPECT_FALSE(fs::exists(resumed->CurrentGamePath()));
+    EXPECT_EQ(Raw(recorder->ReplayPath()), replay);
+}
+
+TEST_F(ReplayRecorderTest, ResumedGameGoesOnWithItsRecording) {
+    Bytes expected;
+    AppendHeader(expected, {1, 0});
+    AppendColour(expected, 7);
+    std::int32_t savedLength = 0;
+    {
+        auto first = Recorder();
+        first->StartRecording(1, 0);
+        first->RecordColour(7);
+        savedLength = first->RecordedLength().value();
+        first->Flush();
+        first->RecordClick(1, 2, false); // shot after the save: not flushed
+    }
+    EXPECT_EQ(Raw(Recorder()->CurrentGamePath()), expected) << "closing drops unsaved records";
+
+    auto second = Recorder();
+    second->ContinueRecording(1, 0, savedLength);
+    ASSERT_TRUE(second->IsRecording());
+    second->RecordClick(5, 6, false);
+    second->FinishRecording();
+    AppendClick(expected, {5, 6});
+    EXPECT_EQ(Raw(second->ReplayPath()), expected);
+}
+
+TEST_F(ReplayRecorderTest, ResumeMatchesTheSavedGame) {
+    struct Case {
+        const char* what;
+        int level, mode;
+        std::optional<std::int32_t> savedLength;
+        bool recording;
+        std::uintmax_t sizeAfter;
+    };
+    // The file on disk: header (1, 0) and three colours, 14 bytes.
+    const Case cases[] = {
+        {"same game, length unknown", 1, 0, std::nullopt, true, 14},
+        {"saved before the last colour", 1, 0, 12, true, 12},
+        {"saved after more than the file holds", 1, 0, 16, false, 14},
+        {"saved length inside the header", 1, 0, 4, false, 14},
+        {"another skill level", 2, 0, std::nullopt, false, 14},
+        {"a Marathon state in the shared file", 1, 3, 14, false, 14},
+    };
+    for (const Case& c : cases) {
+        auto writer = Recorder();
+        writer->StartRecording(1, 0);
+        for (std::uint16_t colour : {1, 2, 3}) {
+            writer->RecordColour(colour);
+        }
+        writer->FinishRecording();
+        auto resumed = Recorder();
+        resumed->ContinueRecording(c.level, c.mode, c.savedLength);
+        EXPECT_EQ(resumed->IsRecording(), c.recording) << c.what;
+        EXPECT_EQ(fs::file_size(resumed->CurrentGamePath()), c.sizeAfter) << c.what;
+    }
+}
+
+TEST_F(ReplayRecorderTest, NewRecordingStartsClean) {
+    auto recorder = Recorder();
+    recorder->StartRecording(1, 0);
+    recorder->RecordColour(9); // a board drawn, then the game restarted at once
+    recorder->RecordClick(4, 4, false);
+    recorder->CloseRecording();
+    recorder->StartRecording(1, 0);
+    recorder->RecordClick(4, 4, true);
+    recorder->RecordClick(4, 4, true); // a repeat is skipped when asked
+    recorder->RecordClick(4, 4, false);
+    recorder->Flush();
+    Bytes expected;
+    AppendHeader(expected, {1, 0});
+    AppendClick(expected, {4, 4});
+    AppendClick(expected, {4, 4});
+    EXPECT_EQ(Raw(recorder->CurrentGamePath()), expected);
+}
+
+TEST_F(ReplayRecorderTest, TimedRecordsNeedAnOpenFile) {
+    auto recorder = Recorder("GameTime");
+    recorder->RecordTimed(10, 10, 1, 1);
+    recorder->RecordColour(1); // buffered, and dropped with no file to go to
+    EXPECT_EQ(recorder->RecordedLength(), std::nullopt);
+    recorder->StartRecording(0, 1);
+    recorder->Flush();
+    EXPECT_EQ(fs::file_size(recorder->CurrentGamePath()), kRecordingHeaderSize);
+}
+
+// A Marathon game is recorded across its levels: every next level goes on
+// with the recording, and its playback goes on where the level before ended.
+TEST_F(ReplayRecorderTest, MarathonLevelsFormOneRecording) {
+    {
+        auto level1 = Recorder();
+        level1->StartRecording(2, kModeMarathon);
+        level1->RecordColour(11);
+        level1->RecordClick(50, 60, false);
+        level1->Flush(); // the level is won
+    }
+    auto level2 = Recorder();
+    level2->ContinueRecording(2, kModeMarathon);
+    level2->RecordColour(22);
+    level2->RecordClick(70, 80, false);
+    level2->FinishRecording();
+
+    auto playback1 = Recorder();
+    ASSERT_TRUE(playback1->OpenReplay());
+    EXPECT_EQ(playback1->OpenReplayHeader(), (RecordingHeader{2, kModeMarathon}));
+    std::uint16_t colour = 0;
+    ClickRecord click;
+    ASSERT_TRUE(playback1->ReadColour(colour) && playback1->ReadClick(click));
+    EXPECT_EQ(colour, 11);
+    auto playback2 = Recorder();
+    ASSERT_TRUE(playback2->OpenReplay(playback1->ReplayPosition()));
+    ASSERT_TRUE(playback2->ReadColour(colour) && playback2->ReadClick(click));
+    EXPECT_EQ(colour, 22);
+    EXPECT_EQ(click, (ClickRecord{70, 80}));
+    EXPECT_FALSE(playback2->ReadColour(colour));
+}
+
+} // namespace
+} // namespace pelloria
