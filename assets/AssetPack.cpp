@@ -8,7 +8,7 @@
 #include "assets/Preview.h"
 #include "assets/SoundArt.h"
 #include "assets/UiArt.h"
-#include "persist/EncryptedFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
 

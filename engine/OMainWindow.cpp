@@ -2,9 +2,7 @@
 
 #include "engine/DebugLog.h"
 #include "engine/OMusicPlayer.h"
-#include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
-#include "persist/Options.h"
 
 #include <vector>
 
@@ -33,15 +31,8 @@ void OMainWindow::OnCloseRequest() {
 }
 
 void OMainWindow::OnActivate() {
-    if (!options) {
-        return;
-    }
-    if (options->musicOn && options->musicVolume != 0) {
-        OMusicPlayer::Instance().Resume();
-    }
-    if (options->soundVolume != -1 && options->musicVolume != -1) {
-        OSoundPlayer::Instance().SetVolume(VolumeToPlayerScale(options->soundVolume));
-        OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options->musicVolume));
+    if (onActivate) {
+        onActivate();
     }
 }
 

@@ -7,8 +7,6 @@
 
 namespace pelloria {
 
-struct Options;
-
 // The game's main window: it forwards all input to the active window
 // object, drives each frame (particles first, then the active object), lets
 // the frameless window be dragged by its right-hand panel and top strip, and
@@ -31,11 +29,11 @@ public:
     void OnKeyUp(int key, int modifiers) override;
     void OnChar(int ch, int modifiers) override;
 
-    // What the game adds: loading at creation, saving at the end.
+    // What the game adds: loading at creation, saving at the end, and its
+    // music and volumes back when the window comes to the front again.
     std::function<bool()> onCreate;
     std::function<void()> onDestroy;
-    // The options whose volumes apply on activation; may be null.
-    Options* options = nullptr;
+    std::function<void()> onActivate;
 
     bool dragging = false;
     int dragStartX = 0;

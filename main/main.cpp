@@ -9,6 +9,7 @@
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
 #include "field/SmallBalls.h"
+#include "persist/Options.h"
 #include "platform/AudioDevice.h"
 #include "platform/PlatformWindow.h"
 
@@ -40,6 +41,17 @@ std::unique_ptr<OClip> Require(const std::string& path) {
     return clip;
 }
 
+// Back at the front: the music plays on, at the player's volumes.
+void ResumeAudio(const Options& options) {
+    if (options.musicOn && options.musicVolume != 0) {
+        OMusicPlayer::Instance().Resume();
+    }
+    if (options.soundVolume != -1 && options.musicVolume != -1) {
+        OSoundPlayer::Instance().SetVolume(VolumeToPlayerScale(options.soundVolume));
+        OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options.musicVolume));
+    }
+}
+
 class Welcome : public OKillWindowButton {
 public:
     explicit Welcome(OWindow* window) : OKillWindowButton(window, 0, 0, 800, 600) {
@@ -64,7 +76,9 @@ public:
 
 int main(int, char**) {
     AudioDevice::Instance().OpenAsync();
+    const Options options; // the defaults until the players' files are read
     OMainWindow window;
+    window.onActivate = [&options] { ResumeAudio(options); };
     if (!window.Create("Pelloria", 800, 600)) {
         return 0;
     }
@@ -90,7 +104,7 @@ int main(int, char**) {
             OMusicPlayer::Instance().Register(track++, entry.path());
         }
     }
-    OMusicPlayer::Instance().SetVolume(3 * 65535 / 9);
+    OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options.musicVolume));
     OMusicPlayer::Instance().Play(OMusicPlayer::kRandomTrack);
 
     Welcome welcome(&window);

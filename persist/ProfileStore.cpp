@@ -1,6 +1,7 @@
 #include "persist/ProfileStore.h"
 
 #include "persist/EncryptedFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Log.h"
 
