@@ -1,6 +1,7 @@
 #include "engine/OEngine.h"
 
 #include "engine/OWindow.h"
+#include "platform/KeyCodes.h"
 #include "platform/PlatformWindow.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@ namespace pelloria {
 
 namespace {
 
-constexpr int kKeyTab = 0x09;
-constexpr int kKeyV = 0x56;
-constexpr int kKeyInsert = 0x2D;
-constexpr int kKeyNumpad0 = 0x60;
 constexpr std::size_t kMostPasted = 100;
 
 double Sign(double value) { return value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0); }
@@ -408,7 +405,7 @@ void OEngine::OnKeyDown(int key, int modifiers) {
         }
         return;
     }
-    const bool paste = (key == kKeyV && (modifiers & kModCtrl)) ||
+    const bool paste = (key == 'V' && (modifiers & kModCtrl)) ||
                        ((key == kKeyInsert || key == kKeyNumpad0) && (modifiers & kModShift));
     if (paste) {
         const std::string text = PlatformWindow::ClipboardText().substr(0, kMostPasted);

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kButtonSound = 5;
 constexpr int kSparkleColour = 7;
-constexpr int kBurstMode = 5;
-constexpr int kSparkleMode = 0;
 constexpr int kParticleTransparency = 50;
 
 // Decoration only: its own generator, so that the game's sequence (which
@@ -69,7 +67,7 @@ OClipControl* OKillWindowButton::OnLButtonDown(int mx, int my) {
             const int colour = control->id < 20 ? control->id - 10 : control->id - 20;
             particles->Explode(this, (control->width - 32) / 2 + static_cast<int>(control->x),
                                (control->height - 32) / 2 + static_cast<int>(control->y), colour,
-                               kBurstMode, kParticleTransparency, 0, 0);
+                               kButtonParticles, kParticleTransparency, 0, 0);
         }
     }
     return control;
@@ -108,7 +106,7 @@ void OKillWindowButton::TickAmbient(int elapsedMs) {
     ParticleEffects* particles = Particles();
     if (particles && width > AmbientLeft() && AmbientHeight() > 0) {
         particles->Explode(this, AmbientLeft() + Random() % (width - AmbientLeft()),
-                           Random() % AmbientHeight(), kSparkleColour, kSparkleMode,
+                           Random() % AmbientHeight(), kSparkleColour, kSparkleParticles,
                            kParticleTransparency, 0, 0);
     }
 }

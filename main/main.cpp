@@ -11,6 +11,7 @@
 #include "field/SmallBalls.h"
 #include "persist/Options.h"
 #include "platform/AudioDevice.h"
+#include "platform/KeyCodes.h"
 #include "platform/PlatformWindow.h"
 
 #include <array>
@@ -66,7 +67,7 @@ public:
     int AmbientLeft() const override { return 40; }
     int AmbientHeight() const override { return 560; }
     void OnKeyDown(int key, int) override {
-        if (key == 0x1B) { // Escape
+        if (key == kKeyEscape) {
             MainWindow()->Close();
         }
     }

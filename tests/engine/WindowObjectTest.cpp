@@ -2,6 +2,7 @@
 
 #include "engine/OClipEdit.h"
 #include "engine/OKillWindowButton.h"
+#include "platform/KeyCodes.h"
 
 namespace pelloria {
 namespace {
@@ -120,7 +121,7 @@ TEST(WindowObject, TabMovesTheFocusAndPastingTypes) {
     screen.AddControl(code);
     screen.AddControl(ok);
     screen.Open(&ActiveWindow());
-    screen.OnKeyDown(0x09, 0); // nothing focused: nothing happens
+    screen.OnKeyDown(kKeyTab, 0); // nothing focused: nothing happens
     EXPECT_FALSE(name->focused || code->focused);
 
     WindowHarness::Click(10, 5);
@@ -140,7 +141,7 @@ TEST(WindowObject, TabMovesTheFocusAndPastingTypes) {
 
     code->SetFocus(true);
     SDL_SetClipboardText("12ab");
-    screen.OnKeyDown(0x56, kModCtrl);
+    screen.OnKeyDown('V', kModCtrl);
     EXPECT_EQ(code->Text(), "12ab");
     screen.Close(0);
 }
@@ -184,7 +185,7 @@ namespace {
 // Counts the explosions a window object asks for.
 class CountingParticles : public ParticleEffects {
 public:
-    void Explode(OEngine*, int, int, int colour, int mode, int, double, double) override {
+    void Explode(OEngine*, int, int, int colour, ParticleMode mode, int, double, double) override {
         explosions.push_back(colour * 10 + mode);
     }
     void ClearParticles() override { ++clears; }
