@@ -142,7 +142,7 @@ void SmallBalls::Explode(OEngine* host, int x, int y, int colour, ParticleMode m
     for (int i = 0; i < burst.count; ++i) {
         burst.grow2 = std::max(burst.grow2, burst.grow1);
         burst.shrink2 = std::min(burst.shrink2, burst.shrink1);
-        if (colour < 0 || colour > 7 || !HasFrames(pictures_[colour])) {
+        if (colour < 0 || colour >= assetnames::kBallColours || !HasFrames(pictures_[colour])) {
             continue; // hosts take no sprite without frames
         }
         double vx = 0, vy = 0;
@@ -163,7 +163,7 @@ void SmallBalls::Explode(OEngine* host, int x, int y, int colour, ParticleMode m
         const bool firework = mode == kFireworkParticles || mode == kFireworkSecondParticles ||
                               mode == kFireworkLastParticles;
         if (firework && transparency == 0 && Rnd(0, 100) < randomColourChance_) {
-            particle->colour = Rnd(0, 5);
+            particle->colour = Rnd(0, assetnames::kPlainColours - 1);
         }
         Launch(*particle, host, x, y, burst.start);
     }

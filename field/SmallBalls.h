@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/AssetNames.h"
 #include "engine/OClip.h"
 #include "engine/ParticleEffects.h"
 #include "platform/GameRandom.h"
@@ -49,8 +50,9 @@ public:
     SmallBalls();
     ~SmallBalls() override;
 
-    // The particle picture of each colour id 0..7 (not owned).
-    void SetPictures(const std::array<const OClip*, 8>& pictures) { pictures_ = pictures; }
+    // The particle picture of each colour id (not owned).
+    using Pictures = std::array<const OClip*, assetnames::kBallColours>;
+    void SetPictures(const Pictures& pictures) { pictures_ = pictures; }
 
     void Explode(OEngine* host, int x, int y, int colour, ParticleMode mode, int transparency,
                  double vx0, double vy0) override;
@@ -86,7 +88,7 @@ private:
 
     std::array<Block, 5> blocks_;
     int randomColourChance_ = 20;
-    std::array<const OClip*, 8> pictures_{};
+    Pictures pictures_{};
     std::vector<AKillBall*> particles_;
     GameRandomState random_;
 };

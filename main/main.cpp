@@ -15,7 +15,6 @@
 #include "platform/PlatformWindow.h"
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -24,12 +23,6 @@ namespace {
 
 using namespace pelloria;
 namespace names = assetnames;
-
-std::string Path(const char* pattern, int number) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, number);
-    return text;
-}
 
 // A sprite file the game cannot do without.
 std::unique_ptr<OClip> Require(const std::string& path) {
@@ -86,22 +79,22 @@ int main(int, char**) {
     window.closing = true; // nothing to ask yet: a close request closes
 
     std::vector<std::unique_ptr<OClip>> particlePictures;
-    std::array<const OClip*, 8> pictures{};
+    std::array<const OClip*, names::kBallColours> pictures{};
     for (int id = 0; id < names::kBallColours; ++id) {
-        particlePictures.push_back(Require(Path(names::kParticleFile, id)));
+        particlePictures.push_back(Require(names::FileName(names::kParticleFile, id)));
         pictures[id] = particlePictures.back().get();
     }
     SmallBalls particles;
     particles.SetPictures(pictures);
     SetParticles(&particles);
 
-    for (int number = 0; number < 10; ++number) {
-        OSoundPlayer::Instance().Load(number, Path("wav/%d.wav", number));
+    for (int number = 0; number < names::kSoundEffects; ++number) {
+        OSoundPlayer::Instance().Load(number, names::FileName(names::kSoundFile, number));
     }
     int track = 0;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("music", error)) {
-        if (entry.path().extension() == ".mid") {
+    for (const auto& entry : std::filesystem::directory_iterator(names::kMusicFolder, error)) {
+        if (entry.path().extension() == names::kMusicExtension) {
             OMusicPlayer::Instance().Register(track++, entry.path());
         }
     }
