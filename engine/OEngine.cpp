@@ -1,6 +1,6 @@
 #include "engine/OEngine.h"
 
-#include "engine/OWindow.h"
+#include "engine/OMainWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/PlatformWindow.h"
 
@@ -59,13 +59,10 @@ void UpdateCache(OClip& sprite) {
 
 } // namespace
 
-OEngine*& ActiveWindow() {
-    static OEngine* active = nullptr;
-    return active;
-}
-
-OEngine::OEngine(OWindow* mainWindow, int left, int top, int w, int h)
+OEngine::OEngine(OMainWindow* mainWindow, int left, int top, int w, int h)
     : width(w), height(h), x(left), y(top), mainWindow_(mainWindow) {}
+
+EngineContext* OEngine::Context() const { return mainWindow_ ? &mainWindow_->Context() : nullptr; }
 
 OEngine::~OEngine() {
     for (OClip* sprite : sprites_) {
@@ -111,20 +108,24 @@ void OEngine::RemoveFinished(bool destroy) {
     }
 }
 
-void OEngine::AddControl(OClipControl* control) {
+OClipControl* OEngine::AddControl(std::unique_ptr<OClipControl> control) {
     if (!control || (!control->HasFrames() && control->SubClips().empty())) {
-        return;
+        return nullptr;
     }
-    sprites_.push_back(control);
-    controls_.push_back(control);
+    OClipControl* added = control.release(); // the list owns its sprites
+    sprites_.push_back(added);
+    controls_.push_back(added);
+    return added;
 }
 
-void OEngine::AddSprite(OClip* sprite) {
+OClip* OEngine::AddSprite(std::unique_ptr<OClip> sprite) {
     if (!sprite || (!sprite->HasFrames() && sprite->SubClips().empty())) {
-        return;
+        return nullptr;
     }
-    sprite->drawn.visible = false; // nothing old to erase at its first draw
-    sprites_.push_back(sprite);
+    sprite->drawn.visible = false;   // nothing old to erase at its first draw
+    OClip* added = sprite.release(); // the list owns its sprites
+    sprites_.push_back(added);
+    return added;
 }
 
 void OEngine::MoveSprite(OClip& sprite, double k) {

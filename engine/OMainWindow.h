@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineContext.h"
 #include "engine/OEngine.h"
 #include "engine/OWindow.h"
 
@@ -35,6 +36,9 @@ public:
     std::function<void()> onDestroy;
     std::function<void()> onActivate;
 
+    // What its window objects share: the active one, the particles, ...
+    EngineContext& Context() { return context_; }
+
     bool dragging = false;
     int dragStartX = 0;
     int dragStartY = 0;
@@ -42,6 +46,9 @@ public:
     // A click no control takes starts a drag here.
     static constexpr int kDragPanelLeft = 580;
     static constexpr int kDragStripHeight = 10;
+
+private:
+    EngineContext context_;
 };
 
 } // namespace pelloria

@@ -1,8 +1,9 @@
 #pragma once
 
 // The particle effects as the engine sees them. The particle manager lives
-// with the board (it draws ball pictures) and registers itself here, so that
-// the main window and the dialogs can start and clear explosions.
+// with the board (it draws ball pictures); the game hands it to the main
+// window's context, so that the main window and the dialogs can start and
+// clear explosions.
 
 namespace pelloria {
 
@@ -40,13 +41,5 @@ public:
     virtual void ClearParticles() = 0;
     virtual void Animate(int elapsedMs) = 0;
 };
-
-// The registered manager, or null.
-ParticleEffects* Particles();
-void SetParticles(ParticleEffects* particles);
-
-// The horizontal drift that particles add to their velocity, changed now and
-// then by the dialogs.
-double& HorizontalDrift();
 
 } // namespace pelloria

@@ -1,5 +1,6 @@
 #include "field/SmallBalls.h"
 
+#include "engine/EngineContext.h"
 #include "engine/OEngine.h"
 
 #include <algorithm>
@@ -40,7 +41,9 @@ void AKillBall::SetTransparency(int transparency) {
 }
 
 void AKillBall::Animate(int elapsedMs) {
-    vx = std::clamp(vx + HorizontalDrift(), -kFastestDrift, kFastestDrift);
+    const EngineContext* shared = host ? host->Context() : nullptr;
+    const double drift = shared ? shared->horizontalDrift : 0.0;
+    vx = std::clamp(vx + drift, -kFastestDrift, kFastestDrift);
     vy = std::min(vy + kGravity, kFastestFall);
     OClip::Animate(elapsedMs);
 }
@@ -147,7 +150,7 @@ void SmallBalls::Explode(OEngine* host, int x, int y, int colour, ParticleMode m
         }
         double vx = 0, vy = 0;
         DrawVelocity(mode, vx, vy);
-        auto* particle = new AKillBall(*pictures_[colour], this);
+        auto particle = std::make_unique<AKillBall>(*pictures_[colour], this);
         particle->SetTransparency(mode == kButtonParticles ? 128 : transparency);
         particle->fade = particle->Transparency();
         // Sparkles fade by a fifth of 1..3 per tick, kept as a fraction.
@@ -165,20 +168,21 @@ void SmallBalls::Explode(OEngine* host, int x, int y, int colour, ParticleMode m
         if (firework && transparency == 0 && Rnd(0, 100) < randomColourChance_) {
             particle->colour = Rnd(0, assetnames::kPlainColours - 1);
         }
-        Launch(*particle, host, x, y, burst.start);
+        Launch(std::move(particle), host, x, y, burst.start);
     }
 }
 
-void SmallBalls::Launch(AKillBall& particle, OEngine* host, int x, int y, int startFrame) {
-    particle.host = host;
-    particle.stopped = true; // the manager steps the frames
-    particle.x = x;
-    particle.y = y;
-    particle.z = kParticleDepth;
-    particle.subPixel = true;
-    particle.SetFrame(startFrame, -1);
-    particles_.push_back(&particle);
-    host->AddSprite(&particle);
+void SmallBalls::Launch(std::unique_ptr<AKillBall> particle, OEngine* host, int x, int y,
+                        int startFrame) {
+    particle->host = host;
+    particle->stopped = true; // the manager steps the frames
+    particle->x = x;
+    particle->y = y;
+    particle->z = kParticleDepth;
+    particle->subPixel = true;
+    particle->SetFrame(startFrame, -1);
+    particles_.push_back(particle.get());
+    host->AddSprite(std::move(particle)); // one refused forgets itself as it goes
 }
 
 void SmallBalls::ClearParticles() {

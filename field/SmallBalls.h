@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pelloria {
@@ -78,7 +79,7 @@ private:
     static bool HasFrames(const OClip* picture);
     Burst DrawBurst(ParticleMode mode);
     void DrawVelocity(ParticleMode mode, double& vx, double& vy);
-    void Launch(AKillBall& particle, OEngine* host, int x, int y, int startFrame);
+    void Launch(std::unique_ptr<AKillBall> particle, OEngine* host, int x, int y, int startFrame);
     int Random();
     int Rnd(int low, int high) { return low + Random() % (high - low + 1); }
     double U() { return Random() / 32767.0; }

@@ -48,14 +48,14 @@ void ResumeAudio(const Options& options) {
 
 class Welcome : public OKillWindowButton {
 public:
-    explicit Welcome(OWindow* window) : OKillWindowButton(window, 0, 0, 800, 600) {
+    explicit Welcome(OMainWindow* window) : OKillWindowButton(window, 0, 0, 800, 600) {
         backgroundColour = 0x55CFFD;
         drawMode = kDirtyRectangles;
-        AddSprite(Require(names::kBackdropFile).release());
-        OClip* intro = Require(names::kIntroFile).release();
+        AddSprite(Require(names::kBackdropFile));
+        std::unique_ptr<OClip> intro = Require(names::kIntroFile);
         intro->x = 90, intro->y = 45;
         intro->z = -1;
-        AddSprite(intro);
+        AddSprite(std::move(intro));
     }
     int AmbientLeft() const override { return 40; }
     int AmbientHeight() const override { return 560; }
@@ -86,7 +86,7 @@ int main(int, char**) {
     }
     SmallBalls particles;
     particles.SetPictures(pictures);
-    SetParticles(&particles);
+    window.Context().particles = &particles;
 
     for (int number = 0; number < names::kSoundEffects; ++number) {
         OSoundPlayer::Instance().Load(number, names::FileName(names::kSoundFile, number));
@@ -102,10 +102,7 @@ int main(int, char**) {
     OMusicPlayer::Instance().Play(OMusicPlayer::kRandomTrack);
 
     Welcome welcome(&window);
-    welcome.Open(&ActiveWindow());
+    welcome.Open(&window.Context().activeWindow);
     window.ShowAndUpdate();
-    const int result = window.Run();
-    ActiveWindow() = nullptr;
-    SetParticles(nullptr);
-    return result;
+    return window.Run();
 }
