@@ -35,8 +35,8 @@ private:
 
 OClipEdit::OClipEdit() : textStyle(SharedTextStyle()) {}
 
-bool OClipEdit::Load(const std::filesystem::path& path) {
-    const bool loaded = OClip::Load(path);
+bool OClipEdit::Load(const std::filesystem::path& path, std::string* error) {
+    const bool loaded = OClip::Load(path, error);
     ResetTextBox();
     return loaded;
 }

@@ -8,6 +8,7 @@
 #include "engine/OMainWindow.h"
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
+#include "engine/RequiredFiles.h"
 #include "field/SmallBalls.h"
 #include "persist/Options.h"
 #include "platform/AudioDevice.h"
@@ -24,12 +25,11 @@ namespace {
 using namespace pelloria;
 namespace names = assetnames;
 
-// A sprite file the game cannot do without.
+// A sprite file the game cannot do without: missing or damaged, the game ends.
 std::unique_ptr<OClip> Require(const std::string& path) {
-    auto clip = std::make_unique<OClip>();
-    if (!clip->Load(path)) {
-        PlatformWindow::MessageBox("",
-                                   "Error: file " + path + " not found. Please reinstall game.");
+    std::unique_ptr<OClip> clip = LoadRequiredClip(path);
+    if (!clip) {
+        PlatformWindow::MessageBox("", MissingFileMessage(path));
         std::exit(255);
     }
     return clip;
