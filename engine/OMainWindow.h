@@ -36,7 +36,8 @@ public:
     std::function<void()> onDestroy;
     std::function<void()> onActivate;
 
-    // What its window objects share: the active one, the particles, ...
+    // The one place of what its window objects share: the active one, the
+    // particle manager, the sparkles' rhythm and generator, the drift.
     EngineContext& Context() { return context_; }
 
     bool dragging = false;
