@@ -1,10 +1,20 @@
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 // Names for the files, pictures, sequences and frames of the asset pack, so
-// that the game never names them by bare numbers. assets/CATALOGUE.md says
-// what each one shows.
+// that the game and the generator never name them by bare numbers or paths.
+// assets/CATALOGUE.md says what each one shows.
 
 namespace pelloria::assetnames {
+
+// The file name of a numbered file, e.g. FileName(kBallFile, 3).
+inline std::string FileName(const char* pattern, int number) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, number);
+    return name;
+}
 
 // Ball colour ids: the picture of a ball, its particles and its skins.
 inline constexpr int kRed = 0;
@@ -15,7 +25,9 @@ inline constexpr int kPurple = 4;
 inline constexpr int kCyan = 5;
 inline constexpr int kBlackBall = 6;
 inline constexpr int kSparkleBall = 7;
-inline constexpr int kBallColours = 8;
+inline constexpr int kPlainColours = kCyan + 1;        // the six hues the boards are dealt
+inline constexpr int kSkinnedColours = kBlackBall + 1; // the hues and black have skins
+inline constexpr int kBallColours = kSparkleBall + 1;  // every colour id with a ball picture
 
 // clp/ball/N.clp: sequences of every ball picture.
 inline constexpr const char* kBallFile = "clp/ball/%d.clp";
@@ -51,6 +63,7 @@ inline constexpr const char* kFontFile = "clp/alphabet/%d.clp";
 inline constexpr int kLabelFont = 0;
 inline constexpr int kDigitFont = 1;
 inline constexpr int kNameFont = 2;
+inline constexpr int kFonts = 3;
 inline constexpr int kFontPictures = 38;
 inline constexpr int kFontFirstLetter = 10;
 inline constexpr int kFontDash = 36;
@@ -132,6 +145,8 @@ inline constexpr const char* kScrollBottomFile = "clp/t_pol.clp";
 inline constexpr const char* kIntroFile = "clp/intro.clp";
 
 // Sound effects, wav/N.wav.
+inline constexpr const char* kSoundFile = "wav/%d.wav";
+inline constexpr int kSoundEffects = 10;
 inline constexpr int kSoundAppear = 0;
 inline constexpr int kSoundRowsArrive = 1;
 inline constexpr int kSoundFanfare = 2;
@@ -143,5 +158,13 @@ inline constexpr int kSoundLost = 7;
 inline constexpr int kSoundMiss = 8;
 inline constexpr int kSoundDigitBounce = 9;
 inline constexpr const char* kWarningSound = "bs.wav";
+
+// The pieces of music, every *.mid file in music/.
+inline constexpr const char* kMusicFolder = "music";
+inline constexpr const char* kMusicExtension = ".mid";
+
+// The players' photographs, JPEG files in PHOTO/; a new player has this one.
+inline constexpr const char* kPhotoFolder = "PHOTO";
+inline constexpr const char* kDefaultPhoto = "noname.jpg";
 
 } // namespace pelloria::assetnames

@@ -1,5 +1,6 @@
 #include "assets/AssetPack.h"
 
+#include "assets/AssetNames.h"
 #include "assets/BallArt.h"
 #include "assets/ContactSheet.h"
 #include "assets/DialogArt.h"
@@ -8,7 +9,7 @@
 #include "assets/Preview.h"
 #include "assets/SoundArt.h"
 #include "assets/UiArt.h"
-#include "persist/EncryptedFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
 
@@ -19,6 +20,7 @@ namespace pelloria::assets {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace assetnames;
 
 constexpr int kPhotoQuality = 90;
 
@@ -99,21 +101,21 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
                                         std::string* error) {
     PackWriter pack(folder, contact);
     bool ok = true;
-    for (int id = 0; id < kBallPictures && ok; ++id) {
-        ok = pack.Sprite("clp/ball/" + std::to_string(id) + ".clp", BallSprite(id)) &&
-             pack.Sprite("clp/ball/" + std::to_string(id) + "d.clp", ParticleSprite(id));
+    for (int id = 0; id < kBallColours && ok; ++id) {
+        ok = pack.Sprite(FileName(kBallFile, id), BallSprite(id)) &&
+             pack.Sprite(FileName(kParticleFile, id), ParticleSprite(id));
     }
-    for (int id = 0; id < kSkinColours && ok; ++id) {
-        ok = pack.Sprite("clp/skins/" + std::to_string(id) + ".clp", SkinSprite(id)) &&
-             pack.Sprite("clp/skins/" + std::to_string(id) + "s.clp", SkinShadowSprite(id));
+    for (int id = 0; id < kSkinnedColours && ok; ++id) {
+        ok = pack.Sprite(FileName(kSkinFile, id), SkinSprite(id)) &&
+             pack.Sprite(FileName(kSkinShadowFile, id), SkinShadowSprite(id));
     }
-    ok = ok && pack.Sprite("clp/mainwnd/0.clp", Backdrop());
-    ok = ok && pack.Sprite("clp/intro.clp", IntroPicture());
-    for (int font = 0; font < 3 && ok; ++font) {
-        ok = pack.Sprite("clp/alphabet/" + std::to_string(font) + ".clp", SpriteFont(font));
+    ok = ok && pack.Sprite(kBackdropFile, Backdrop());
+    ok = ok && pack.Sprite(kIntroFile, IntroPicture());
+    for (int font = 0; font < kFonts && ok; ++font) {
+        ok = pack.Sprite(FileName(kFontFile, font), SpriteFont(font));
     }
     for (int number = 0; number <= 42 && ok; ++number) {
-        const std::string name = "clp/" + std::to_string(number) + ".clp";
+        const std::string name = FileName(kGeneralFile, number);
         if (HasGeneralPicture(number)) {
             ok = pack.Sprite(name, GeneralPicture(number));
         } else if (HasDialogPicture(number)) {
@@ -121,26 +123,29 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
         }
     }
     for (int number = 0; number <= 35 && ok; ++number) {
-        const std::string name = "clp/buttons/" + std::to_string(number) + ".clp";
+        const std::string name = FileName(kButtonFile, number);
         if (HasButton(number)) {
             ok = pack.Sprite(name, Button(number));
         } else if (HasDialogButton(number)) {
             ok = pack.Sprite(name, DialogButton(number));
         }
     }
-    for (const char* scroll : {"t_up", "t_down", "t_beg", "t_pol"}) {
-        ok = ok && pack.Sprite(std::string("clp/") + scroll + ".clp", ScrollButton(scroll));
+    const char* const scrolls[] = {kScrollUpFile, kScrollDownFile, kScrollTopFile,
+                                   kScrollBottomFile};
+    for (int kind = 0; kind < 4; ++kind) {
+        ok = ok && pack.Sprite(scrolls[kind], ScrollButton(kind));
     }
-    for (int number = 0; number < 10 && ok; ++number) {
-        ok = pack.Bytes("wav/" + std::to_string(number) + ".wav", SoundEffect(number));
+    for (int number = 0; number < kSoundEffects && ok; ++number) {
+        ok = pack.Bytes(FileName(kSoundFile, number), SoundEffect(number));
     }
-    ok = ok && pack.Bytes("bs.wav", WarningSound());
+    ok = ok && pack.Bytes(kWarningSound, WarningSound());
     for (const MusicPiece& piece : ComposeMusic()) {
-        ok = ok && pack.Bytes("music/" + piece.fileName, piece.midi);
+        ok = ok && pack.Bytes(std::string(kMusicFolder) + "/" + piece.fileName, piece.midi);
     }
     std::vector<Photo> photos = PaintPhotos();
     for (const Photo& photo : photos) {
-        ok = ok && pack.Bytes("PHOTO/" + photo.fileName, EncodeJpeg(photo.picture, kPhotoQuality));
+        ok = ok && pack.Bytes(std::string(kPhotoFolder) + "/" + photo.fileName,
+                              EncodeJpeg(photo.picture, kPhotoQuality));
     }
     if (!contact.empty()) {
         WritePhotoSheet(photos, contact / "PHOTO.png");

@@ -18,7 +18,7 @@ struct Palette {
 };
 
 // Clear hues far apart, bright enough for a glossy casual look.
-const Palette kPalettes[kBallPictures] = {
+const Palette kPalettes[assetnames::kBallColours] = {
     {0xE8322E, 0xFFA090, 0x6E0A10}, // red
     {0xF7C21B, 0xFFF4A8, 0x7E4E00}, // yellow
     {0x35B548, 0xBDF7A8, 0x0B5220}, // green

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "assets/AssetNames.h"
 #include "engine/ClpFile.h"
 
 namespace pelloria::assets {
 
-// Colour ids 0..5 are the six hues, 6 the black ball, 7 the white sparkle.
-inline constexpr int kBallPictures = 8;
-inline constexpr int kSkinColours = 7;
-inline constexpr int kSkinsPerColour = 4; // classic, symbol, marble, jelly
+// Colour ids (assetnames::kRed ...) 0..5 are the six hues, 6 the black ball,
+// 7 the white sparkle.
+inline constexpr int kSkinsPerColour = assetnames::kSkinCount; // classic, symbol, marble, jelly
 
 // clp/ball/N.clp: the ball of colour id N; sequence 0 grows over frames
 // 0..14 (14 is the full ball), 1 shines, 2 wobbles, 3 is the rocket.

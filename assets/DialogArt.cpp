@@ -452,9 +452,7 @@ ClpFile DialogButton(int number) {
     return ThreeLooks({PillImage(pill, 0), PillImage(pill, 1), PillImage(pill, 2)});
 }
 
-ClpFile ScrollButton(const char* name) {
-    const std::string n = name;
-    const int kind = n == "t_up" ? 0 : (n == "t_down" ? 1 : (n == "t_beg" ? 2 : 3));
+ClpFile ScrollButton(int kind) {
     return ThreeLooks({ArrowImage(kind, 0), ArrowImage(kind, 1), ArrowImage(kind, 2)});
 }
 

@@ -12,7 +12,7 @@ ClpFile DialogPicture(int number);
 bool HasDialogButton(int number);
 ClpFile DialogButton(int number);
 // "t_up", "t_down", "t_beg", "t_pol".
-ClpFile ScrollButton(const char* name);
+ClpFile ScrollButton(int kind); // 0 up, 1 down, 2 to the top, 3 to the bottom
 ClpFile IntroPicture();
 
 } // namespace pelloria::assets

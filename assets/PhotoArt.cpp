@@ -1,5 +1,6 @@
 #include "assets/PhotoArt.h"
 
+#include "assets/AssetNames.h"
 #include "assets/Canvas.h"
 
 #include <cmath>
@@ -305,7 +306,7 @@ std::vector<Photo> PaintPhotos() {
          false}, // bearded uncle
     };
     std::vector<Photo> photos;
-    photos.push_back({"noname.jpg", Mascot()});
+    photos.push_back({assetnames::kDefaultPhoto, Mascot()});
     for (const Person& person : people) {
         photos.push_back({person.file, Portrait(person)});
     }

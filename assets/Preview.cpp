@@ -1,5 +1,6 @@
 #include "assets/Preview.h"
 
+#include "assets/AssetNames.h"
 #include "engine/OClip.h"
 #include "platform/PngCodec.h"
 
@@ -10,6 +11,7 @@ namespace pelloria::assets {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace assetnames;
 
 std::unique_ptr<OClip> Load(const fs::path& pack, const std::string& name) {
     auto clip = std::make_unique<OClip>();
@@ -27,14 +29,14 @@ void Put(OBitmap& screen, OClip& clip, double x, double y, int frame, int sequen
 
 bool WriteGameScreenPreview(const fs::path& pack, const fs::path& png) {
     OBitmap screen(800, 600, nullptr, 0x55CFFD);
-    auto backdrop = Load(pack, "clp/mainwnd/0.clp");
+    auto backdrop = Load(pack, kBackdropFile);
     if (!backdrop) {
         return false;
     }
     Put(screen, *backdrop, 0, 0, 0);
-    std::unique_ptr<OClip> balls[8];
-    for (int id = 0; id < 8; ++id) {
-        balls[id] = Load(pack, "clp/ball/" + std::to_string(id) + ".clp");
+    std::unique_ptr<OClip> balls[kBallColours];
+    for (int id = 0; id < kBallColours; ++id) {
+        balls[id] = Load(pack, FileName(kBallFile, id));
     }
     // Nine rows of a board in play, a few black balls among them.
     std::uint32_t seed = 5;
@@ -49,7 +51,9 @@ bool WriteGameScreenPreview(const fs::path& pack, const fs::path& png) {
     }
     Put(screen, *balls[2], 272, 527, 14, 0); // the launcher
     Put(screen, *balls[4], 15, 561, 14, 0);  // the waiting ball
-    if (auto slot = Load(pack, "clp/1.clp"), small = Load(pack, "clp/2.clp"); slot && small) {
+    if (auto slot = Load(pack, FileName(kGeneralFile, kIndicatorSlot)),
+        small = Load(pack, FileName(kGeneralFile, kIndicatorBall));
+        slot && small) {
         for (int i = 0; i < 5; ++i) {
             Put(screen, *slot, 55 + 42 * i, 559, 0);
             if (i < 3) {
@@ -57,10 +61,10 @@ bool WriteGameScreenPreview(const fs::path& pack, const fs::path& png) {
             }
         }
     }
-    if (auto title = Load(pack, "clp/12.clp")) {
+    if (auto title = Load(pack, FileName(kGeneralFile, kStrategyTitle))) {
         Put(screen, *title, 398, 537, 0);
     }
-    if (auto digits = Load(pack, "clp/0.clp")) {
+    if (auto digits = Load(pack, FileName(kGeneralFile, kScoreDigits))) {
         const int score = 128450;
         int value = score;
         for (int i = 0; i < 9 && (value > 0 || i == 0); ++i, value /= 10) {
@@ -71,12 +75,12 @@ bool WriteGameScreenPreview(const fs::path& pack, const fs::path& png) {
                               {4, 652, 236}, {5, 624, 166}, {6, 579, 142}, {7, 694, 24},
                               {8, 661, -1},  {9, 727, 10},  {10, 760, -1}};
     for (const auto& [number, x, y] : buttons) {
-        if (auto button = Load(pack, "clp/buttons/" + std::to_string(number) + ".clp")) {
+        if (auto button = Load(pack, FileName(kButtonFile, number))) {
             Put(screen, *button, x, y, 0, number == 3 ? 2 : 0); // one highlighted
         }
     }
     OBitmap photo;
-    if (photo.LoadJpegFile(pack / "PHOTO" / "28.jpg")) {
+    if (photo.LoadJpegFile(pack / kPhotoFolder / "28.jpg")) {
         // The large card is 108 x 124: every second pixel of the 216 x 248 painting.
         OBitmap card(108, 124);
         for (int y = 0; y < 124; ++y) {

@@ -95,14 +95,13 @@ void DirtyOrFull(benchmark::State& state, int mode) {
     OEngine screen(nullptr, 0, 0, 800, 600);
     screen.drawMode = mode;
     for (int cell = 0; cell < 272; ++cell) {
-        auto* still = new OClip(picture);
+        auto still = std::make_unique<OClip>(picture);
         still->x = (cell % 17) * 32 + 9;
         still->y = (cell / 17) * 32 + 9;
-        screen.AddSprite(still);
+        screen.AddSprite(std::move(still));
     }
-    auto* mover = new OClip(picture);
+    OClip* mover = screen.AddSprite(std::make_unique<OClip>(picture));
     mover->x = 600, mover->y = 100, mover->vx = 1;
-    screen.AddSprite(mover);
     screen.Open(nullptr);
     for (auto _ : state) {
         if (mover->x > 760 || mover->x < 590) {

@@ -102,8 +102,7 @@ void BM_ViewFrameFullBoard(benchmark::State& state) {
         field.Cells()[i] = i % 6;
         view->CreateSprite(i, i % 6);
     }
-    auto* shot = new ABall(PlainBallPicture(2), 2);
-    host.AddSprite(shot);
+    ABall* shot = host.AddSprite(std::make_unique<ABall>(PlainBallPicture(2), 2));
     shot->x = kLauncherX, shot->y = kLauncherY;
     game.launcherBall = shot;
     for (auto _ : state) {

@@ -2,7 +2,7 @@
 // options tree: both must stay cheap.
 
 #include "persist/ConfigTree.h"
-#include "persist/Des.h"
+#include "platform/Des.h"
 
 #include <benchmark/benchmark.h>
 

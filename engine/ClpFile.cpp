@@ -1,7 +1,7 @@
 #include "engine/ClpFile.h"
 
-#include "persist/Des.h"
-#include "persist/EncryptedFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/Des.h"
 #include "platform/FileBytes.h"
 #include "platform/JpegCodec.h"
 

@@ -241,10 +241,10 @@ void OClip::DrawInto(OBitmap& target) const {
     }
 }
 
-bool OClip::Load(const std::filesystem::path& path) {
+bool OClip::Load(const std::filesystem::path& path, std::string* error) {
     Clear();
     ClpFile file;
-    return ReadClpFile(path, file) && LoadFromFile(file);
+    return ReadClpFile(path, file, error) && LoadFromFile(file, error);
 }
 
 bool OClip::LoadFromMemory(std::span<const std::uint8_t> bytes, std::string* error) {

@@ -36,7 +36,8 @@ public:
     OClip& operator=(const OClip&) = delete;
     virtual ~OClip();
 
-    virtual bool Load(const std::filesystem::path& path);
+    // False leaves the clip empty, with the reason in `error`.
+    virtual bool Load(const std::filesystem::path& path, std::string* error = nullptr);
     virtual void CopyFrom(const OClip& source, bool flag = false);
     virtual void OnWaypoint(const PathPoint&) {}
     virtual void OnArrived(const PathPoint&) {}

@@ -1,6 +1,7 @@
 #include "engine/OClipEdit.h"
 
 #include "engine/OSoundPlayer.h"
+#include "platform/KeyCodes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +10,6 @@ namespace pelloria {
 
 namespace {
 
-constexpr int kKeyLeft = 0x25;
-constexpr int kKeyRight = 0x27;
-constexpr int kKeyDelete = 0x2E;
-constexpr int kKeyHome = 0x24;
-constexpr int kKeyEnd = 0x23;
-constexpr int kBackspace = 8;
 constexpr int kBlinkMs = 300;
 constexpr int kMeasuredCharacters = 999;
 
@@ -40,8 +35,8 @@ private:
 
 OClipEdit::OClipEdit() : textStyle(SharedTextStyle()) {}
 
-bool OClipEdit::Load(const std::filesystem::path& path) {
-    const bool loaded = OClip::Load(path);
+bool OClipEdit::Load(const std::filesystem::path& path, std::string* error) {
+    const bool loaded = OClip::Load(path, error);
     ResetTextBox();
     return loaded;
 }
@@ -203,7 +198,7 @@ bool OClipEdit::OnKeyDown(int key, int) {
 }
 
 void OClipEdit::OnChar(int ch, int) {
-    if (ch == kBackspace) {
+    if (ch == kKeyBackspace) {
         if (!text_.empty() && caret_ > 0) {
             text_.erase(static_cast<std::size_t>(caret_ - 1), 1);
             --caret_;

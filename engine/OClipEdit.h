@@ -13,7 +13,7 @@ class OClipEdit : public OClipButton {
 public:
     OClipEdit();
 
-    bool Load(const std::filesystem::path& path) override;
+    bool Load(const std::filesystem::path& path, std::string* error = nullptr) override;
     void SetFocus(bool on) override;
     bool HoverTest(int x, int y, bool mouseDown) override;
     bool PressTest(int x, int y) override;

@@ -1,6 +1,7 @@
 #include "engine/OEngine.h"
 
-#include "engine/OWindow.h"
+#include "engine/OMainWindow.h"
+#include "platform/KeyCodes.h"
 #include "platform/PlatformWindow.h"
 
 #include <algorithm>
@@ -10,10 +11,6 @@ namespace pelloria {
 
 namespace {
 
-constexpr int kKeyTab = 0x09;
-constexpr int kKeyV = 0x56;
-constexpr int kKeyInsert = 0x2D;
-constexpr int kKeyNumpad0 = 0x60;
 constexpr std::size_t kMostPasted = 100;
 
 double Sign(double value) { return value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0); }
@@ -62,13 +59,10 @@ void UpdateCache(OClip& sprite) {
 
 } // namespace
 
-OEngine*& ActiveWindow() {
-    static OEngine* active = nullptr;
-    return active;
-}
-
-OEngine::OEngine(OWindow* mainWindow, int left, int top, int w, int h)
+OEngine::OEngine(OMainWindow* mainWindow, int left, int top, int w, int h)
     : width(w), height(h), x(left), y(top), mainWindow_(mainWindow) {}
+
+EngineContext* OEngine::Context() const { return mainWindow_ ? &mainWindow_->Context() : nullptr; }
 
 OEngine::~OEngine() {
     for (OClip* sprite : sprites_) {
@@ -114,20 +108,24 @@ void OEngine::RemoveFinished(bool destroy) {
     }
 }
 
-void OEngine::AddControl(OClipControl* control) {
+OClipControl* OEngine::AddControl(std::unique_ptr<OClipControl> control) {
     if (!control || (!control->HasFrames() && control->SubClips().empty())) {
-        return;
+        return nullptr;
     }
-    sprites_.push_back(control);
-    controls_.push_back(control);
+    OClipControl* added = control.release(); // the list owns its sprites
+    sprites_.push_back(added);
+    controls_.push_back(added);
+    return added;
 }
 
-void OEngine::AddSprite(OClip* sprite) {
+OClip* OEngine::AddSprite(std::unique_ptr<OClip> sprite) {
     if (!sprite || (!sprite->HasFrames() && sprite->SubClips().empty())) {
-        return;
+        return nullptr;
     }
-    sprite->drawn.visible = false; // nothing old to erase at its first draw
-    sprites_.push_back(sprite);
+    sprite->drawn.visible = false;   // nothing old to erase at its first draw
+    OClip* added = sprite.release(); // the list owns its sprites
+    sprites_.push_back(added);
+    return added;
 }
 
 void OEngine::MoveSprite(OClip& sprite, double k) {
@@ -408,7 +406,7 @@ void OEngine::OnKeyDown(int key, int modifiers) {
         }
         return;
     }
-    const bool paste = (key == kKeyV && (modifiers & kModCtrl)) ||
+    const bool paste = (key == 'V' && (modifiers & kModCtrl)) ||
                        ((key == kKeyInsert || key == kKeyNumpad0) && (modifiers & kModShift));
     if (paste) {
         const std::string text = PlatformWindow::ClipboardText().substr(0, kMostPasted);

@@ -9,7 +9,8 @@
 
 namespace pelloria {
 
-class OWindow;
+class OMainWindow;
+struct EngineContext;
 
 // A screen or dialog drawn inside the native window: a rectangle, an
 // off-screen picture of its size, its sprites (owned, drawn largest depth
@@ -19,7 +20,7 @@ class OEngine {
 public:
     enum DrawMode { kFullRedraw = 1, kEraseAndDraw = 2, kDirtyRectangles = 3 };
 
-    OEngine(OWindow* mainWindow, int x, int y, int width, int height);
+    OEngine(OMainWindow* mainWindow, int x, int y, int width, int height);
     virtual ~OEngine();
     OEngine(const OEngine&) = delete;
     OEngine& operator=(const OEngine&) = delete;
@@ -28,8 +29,12 @@ public:
     virtual void RemoveSprite(OClip* sprite, bool destroy);
     virtual void Clear(bool destroy);
     virtual void RemoveFinished(bool destroy);
-    virtual void AddControl(OClipControl* control); // takes ownership
-    virtual void AddSprite(OClip* sprite);          // takes ownership
+    // Takes the sprite or control and answers it, for the caller to keep as
+    // a plain pointer; one without frames is refused (and deleted): null.
+    OClip* AddSprite(std::unique_ptr<OClip> sprite);
+    OClipControl* AddControl(std::unique_ptr<OClipControl> control);
+    template <typename Sprite> Sprite* AddSprite(std::unique_ptr<Sprite> sprite);
+    template <typename Control> Control* AddControl(std::unique_ptr<Control> control);
     virtual void Tick(int elapsedMs);
     virtual OClipControl* OnMouseMove(int x, int y);
     virtual bool OnRButtonDown(int, int) { return false; }
@@ -59,7 +64,9 @@ public:
     const std::vector<OClipControl*>& Controls() const { return controls_; }
     OBitmap* Picture() const { return picture_.get(); }
     OEngine* WindowUnder() const { return windowUnder_; }
-    OWindow* MainWindow() const { return mainWindow_; }
+    OMainWindow* MainWindow() const { return mainWindow_; }
+    // The main window's shared state; null without a main window.
+    EngineContext* Context() const;
 
     int drawMode = kFullRedraw;
     int backgroundColour = 0;
@@ -82,7 +89,7 @@ protected:
     void MoveSprite(OClip& sprite, double k);
 
 private:
-    OWindow* mainWindow_;
+    OMainWindow* mainWindow_;
     std::vector<OClip*> sprites_;
     std::vector<OClipControl*> controls_;
     std::list<PixelRect> dirty_;
@@ -91,7 +98,14 @@ private:
     OEngine** activeSlot_ = nullptr;
 };
 
-// The one pointer to the active window object.
-OEngine*& ActiveWindow();
+template <typename Sprite> Sprite* OEngine::AddSprite(std::unique_ptr<Sprite> sprite) {
+    Sprite* kept = sprite.get();
+    return AddSprite(std::unique_ptr<OClip>(std::move(sprite))) ? kept : nullptr;
+}
+
+template <typename Control> Control* OEngine::AddControl(std::unique_ptr<Control> control) {
+    Control* kept = control.get();
+    return AddControl(std::unique_ptr<OClipControl>(std::move(control))) ? kept : nullptr;
+}
 
 } // namespace pelloria

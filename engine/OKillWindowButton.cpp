@@ -1,9 +1,8 @@
 #include "engine/OKillWindowButton.h"
 
+#include "engine/EngineContext.h"
 #include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
-
-#include <random>
 
 namespace pelloria {
 
@@ -11,35 +10,16 @@ namespace {
 
 constexpr int kButtonSound = 5;
 constexpr int kSparkleColour = 7;
-constexpr int kBurstMode = 5;
-constexpr int kSparkleMode = 0;
 constexpr int kParticleTransparency = 50;
 
-// Decoration only: its own generator, so that the game's sequence (which
-// replays and tests rely on) is left alone.
-int Random() {
-    static std::minstd_rand generator{20261212};
-    return static_cast<int>(generator() % 32768);
-}
-
-// Shared by every dialog, as one background rhythm.
-struct AmbientClock {
-    int rate = 1;
-    int rateTimer = 0;
-    int rateThreshold = 0;
-    int sparkleTimer = 0;
-    int sparkleThreshold = 0;
-};
-
-AmbientClock& Ambient() {
-    static AmbientClock clock;
-    return clock;
+ParticleEffects* ParticlesOf(const EngineContext* context) {
+    return context ? context->particles : nullptr;
 }
 
 } // namespace
 
 void OKillWindowButton::Open(OEngine** activeSlot) {
-    if (ParticleEffects* particles = Particles()) {
+    if (ParticleEffects* particles = ParticlesOf(Context())) {
         particles->ClearParticles();
     }
     if (activeSlot && *activeSlot) {
@@ -50,7 +30,7 @@ void OKillWindowButton::Open(OEngine** activeSlot) {
 }
 
 void OKillWindowButton::Close(int result) {
-    if (ParticleEffects* particles = Particles()) {
+    if (ParticleEffects* particles = ParticlesOf(Context())) {
         particles->ClearParticles();
     }
     for (OClip*& sprite : extraSprites) {
@@ -65,11 +45,11 @@ void OKillWindowButton::Close(int result) {
 OClipControl* OKillWindowButton::OnLButtonDown(int mx, int my) {
     OClipControl* control = OEngine::OnLButtonDown(mx, my);
     if (control && control->id >= kBurstButtonId) {
-        if (ParticleEffects* particles = Particles()) {
+        if (ParticleEffects* particles = ParticlesOf(Context())) {
             const int colour = control->id < 20 ? control->id - 10 : control->id - 20;
             particles->Explode(this, (control->width - 32) / 2 + static_cast<int>(control->x),
                                (control->height - 32) / 2 + static_cast<int>(control->y), colour,
-                               kBurstMode, kParticleTransparency, 0, 0);
+                               kButtonParticles, kParticleTransparency, 0, 0);
         }
     }
     return control;
@@ -90,13 +70,14 @@ void OKillWindowButton::OnControlClick(OClipControl* control) {
     }
 }
 
-void OKillWindowButton::TickAmbient(int elapsedMs) {
-    AmbientClock& clock = Ambient();
+void OKillWindowButton::TickAmbient(EngineContext& shared, int elapsedMs) {
+    AmbientClock& clock = shared.ambient;
+    auto random = [&shared] { return shared.DecorationRandom(); };
     clock.rateTimer += elapsedMs;
     if (clock.rateTimer >= clock.rateThreshold) {
         clock.rateTimer = 0;
-        clock.rate = 4 * (Random() % 4) + 1;
-        clock.rateThreshold = 4000 + Random() % 4001;
+        clock.rate = 4 * (random() % 4) + 1;
+        clock.rateThreshold = 4000 + random() % 4001;
     }
     const int rate = AmbientRate() == -1 ? clock.rate : std::max(1, AmbientRate());
     clock.sparkleTimer += elapsedMs;
@@ -104,24 +85,24 @@ void OKillWindowButton::TickAmbient(int elapsedMs) {
         return;
     }
     clock.sparkleTimer = 0;
-    clock.sparkleThreshold = (2000 + Random() % 2001) / rate;
-    ParticleEffects* particles = Particles();
+    clock.sparkleThreshold = (2000 + random() % 2001) / rate;
+    ParticleEffects* particles = shared.particles;
     if (particles && width > AmbientLeft() && AmbientHeight() > 0) {
-        particles->Explode(this, AmbientLeft() + Random() % (width - AmbientLeft()),
-                           Random() % AmbientHeight(), kSparkleColour, kSparkleMode,
+        particles->Explode(this, AmbientLeft() + random() % (width - AmbientLeft()),
+                           random() % AmbientHeight(), kSparkleColour, kSparkleParticles,
                            kParticleTransparency, 0, 0);
     }
 }
 
-void OKillWindowButton::TickDrift(int elapsedMs) {
+void OKillWindowButton::TickDrift(EngineContext& shared, int elapsedMs) {
     driftTimer += elapsedMs;
     if (driftTimer <= 100) {
         return;
     }
     driftTimer = 0;
-    if (Random() % 10 == 0) {
-        const double drift = (Random() % 100) / 100.0;
-        HorizontalDrift() = Random() % 2 == 0 ? drift : -drift;
+    if (shared.DecorationRandom() % 10 == 0) {
+        const double drift = (shared.DecorationRandom() % 100) / 100.0;
+        shared.horizontalDrift = shared.DecorationRandom() % 2 == 0 ? drift : -drift;
     }
 }
 
@@ -137,10 +118,12 @@ void OKillWindowButton::Tick(int elapsedMs) {
             OnButtonCommand(button);
         }
     }
-    if (ambientBalls) {
-        TickAmbient(elapsedMs);
+    if (EngineContext* shared = Context()) {
+        if (ambientBalls) {
+            TickAmbient(*shared, elapsedMs);
+        }
+        TickDrift(*shared, elapsedMs);
     }
-    TickDrift(elapsedMs);
     OEngine::Tick(elapsedMs);
 }
 

@@ -39,8 +39,8 @@ protected:
     int driftTimer = 0;
 
 private:
-    void TickAmbient(int elapsedMs);
-    void TickDrift(int elapsedMs);
+    void TickAmbient(EngineContext& shared, int elapsedMs);
+    void TickDrift(EngineContext& shared, int elapsedMs);
 };
 
 } // namespace pelloria

@@ -2,9 +2,7 @@
 
 #include "engine/DebugLog.h"
 #include "engine/OMusicPlayer.h"
-#include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
-#include "persist/Options.h"
 
 #include <vector>
 
@@ -18,7 +16,7 @@ OMainWindow::OMainWindow() {
 bool OMainWindow::OnCreate() { return onCreate ? onCreate() : true; }
 
 void OMainWindow::OnDestroy() {
-    if (OEngine* active = ActiveWindow()) {
+    if (OEngine* active = context_.activeWindow) {
         active->Close(0);
     }
     if (onDestroy) {
@@ -33,21 +31,14 @@ void OMainWindow::OnCloseRequest() {
 }
 
 void OMainWindow::OnActivate() {
-    if (!options) {
-        return;
-    }
-    if (options->musicOn && options->musicVolume != 0) {
-        OMusicPlayer::Instance().Resume();
-    }
-    if (options->soundVolume != -1 && options->musicVolume != -1) {
-        OSoundPlayer::Instance().SetVolume(VolumeToPlayerScale(options->soundVolume));
-        OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options->musicVolume));
+    if (onActivate) {
+        onActivate();
     }
 }
 
 void OMainWindow::OnFrame(int elapsedMs) {
-    if (ParticleEffects* particles = Particles()) {
-        particles->Animate(elapsedMs);
+    if (context_.particles) {
+        context_.particles->Animate(elapsedMs);
     }
     if (!IsForeground()) {
         OMusicPlayer::Instance().Pause();
@@ -56,7 +47,7 @@ void OMainWindow::OnFrame(int elapsedMs) {
         int cursorX = 0, cursorY = 0;
         GetCursorClientPos(cursorX, cursorY);
         MoveTo(x + cursorX - dragStartX, y + cursorY - dragStartY, width, height);
-    } else if (OEngine* active = ActiveWindow()) {
+    } else if (OEngine* active = context_.activeWindow) {
         active->Tick(elapsedMs);
     }
 }
@@ -64,7 +55,7 @@ void OMainWindow::OnFrame(int elapsedMs) {
 void OMainWindow::OnPaint() {
     // The windows under the active one from the bottom up, then the active one.
     std::vector<OEngine*> chain;
-    for (OEngine* window = ActiveWindow(); window; window = window->WindowUnder()) {
+    for (OEngine* window = context_.activeWindow; window; window = window->WindowUnder()) {
         chain.push_back(window);
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -73,14 +64,14 @@ void OMainWindow::OnPaint() {
 }
 
 void OMainWindow::OnMouseMove(int mx, int my) {
-    if (OEngine* active = ActiveWindow()) {
+    if (OEngine* active = context_.activeWindow) {
         active->OnMouseMove(mx, my);
     }
 }
 
 void OMainWindow::OnLButtonDown(int mx, int my) {
     OClipControl* taken = nullptr;
-    if (OEngine* active = ActiveWindow()) {
+    if (OEngine* active = context_.activeWindow) {
         taken = active->OnLButtonDown(mx, my);
     }
     if (!taken && (mx > kDragPanelLeft || my < kDragStripHeight)) {
@@ -92,31 +83,31 @@ void OMainWindow::OnLButtonDown(int mx, int my) {
 
 void OMainWindow::OnLButtonUp(int mx, int my) {
     dragging = false;
-    if (OEngine* active = ActiveWindow()) {
+    if (OEngine* active = context_.activeWindow) {
         active->OnLButtonUp(mx, my);
     }
 }
 
 void OMainWindow::OnRButtonUp(int mx, int my) {
-    if (OEngine* active = ActiveWindow()) {
+    if (OEngine* active = context_.activeWindow) {
         active->OnRButtonUp(mx, my);
     }
 }
 
 void OMainWindow::OnKeyDown(int key, int modifiers) {
-    if (OEngine* active = ActiveWindow()) {
+    if (OEngine* active = context_.activeWindow) {
         active->OnKeyDown(key, modifiers);
     }
 }
 
 void OMainWindow::OnKeyUp(int key, int modifiers) {
-    if (OEngine* active = ActiveWindow()) {
+    if (OEngine* active = context_.activeWindow) {
         active->OnKeyUp(key, modifiers);
     }
 }
 
 void OMainWindow::OnChar(int ch, int modifiers) {
-    if (OEngine* active = ActiveWindow()) {
+    if (OEngine* active = context_.activeWindow) {
         active->OnChar(ch, modifiers);
     }
 }

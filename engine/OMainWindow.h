@@ -1,13 +1,12 @@
 #pragma once
 
+#include "engine/EngineContext.h"
 #include "engine/OEngine.h"
 #include "engine/OWindow.h"
 
 #include <functional>
 
 namespace pelloria {
-
-struct Options;
 
 // The game's main window: it forwards all input to the active window
 // object, drives each frame (particles first, then the active object), lets
@@ -31,11 +30,15 @@ public:
     void OnKeyUp(int key, int modifiers) override;
     void OnChar(int ch, int modifiers) override;
 
-    // What the game adds: loading at creation, saving at the end.
+    // What the game adds: loading at creation, saving at the end, and its
+    // music and volumes back when the window comes to the front again.
     std::function<bool()> onCreate;
     std::function<void()> onDestroy;
-    // The options whose volumes apply on activation; may be null.
-    Options* options = nullptr;
+    std::function<void()> onActivate;
+
+    // The one place of what its window objects share: the active one, the
+    // particle manager, the sparkles' rhythm and generator, the drift.
+    EngineContext& Context() { return context_; }
 
     bool dragging = false;
     int dragStartX = 0;
@@ -44,6 +47,9 @@ public:
     // A click no control takes starts a drag here.
     static constexpr int kDragPanelLeft = 580;
     static constexpr int kDragStripHeight = 10;
+
+private:
+    EngineContext context_;
 };
 
 } // namespace pelloria

@@ -1,6 +1,7 @@
 #include "engine/OWindow.h"
 
 #include "platform/Clock.h"
+#include "platform/KeyCodes.h"
 #include "platform/PngCodec.h"
 
 #include <algorithm>
@@ -10,10 +11,7 @@
 
 namespace pelloria {
 
-namespace {
-constexpr int kKeyAlt = 0x12;
-constexpr int kKeyF4 = 0x73;
-} // namespace
+namespace {} // namespace
 
 OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
     if (const char* folder = std::getenv("PELLORIA_FRAMES_DIR")) {

@@ -1,28 +1,45 @@
 #pragma once
 
 // The particle effects as the engine sees them. The particle manager lives
-// with the board (it draws ball pictures) and registers itself here, so that
-// the main window and the dialogs can start and clear explosions.
+// with the board (it draws ball pictures); the game hands it to the main
+// window's context, so that the main window and the dialogs can start and
+// clear explosions.
 
 namespace pelloria {
 
 class OEngine;
 
+// How an explosion starts. The chained modes are started by the particles of
+// an earlier stage when they burst.
+enum ParticleMode : int {
+    kSparkleParticles = 0,        // the dialogs' background sparkles
+    kBallBurstParticles = 2,      // a ball of the board bursts or ends its fall
+    kSparkParticles = 4,          // chained from a ball burst: shrinking sparks
+    kButtonParticles = 5,         // a dialog's button is clicked
+    kFireworkParticles = 6,       // the celebration, its rockets, a ball the game removes
+    kFireworkSecondParticles = 7, // chained from a firework
+    kFireworkLastParticles = 8,   // chained from the second stage: shrinking
+};
+
+// A particle's stage: it grows or shrinks frame by frame to an end frame,
+// then takes the next stage, bursts into a chained mode, or ends.
+enum ParticleType : int {
+    kFireworkGrowing = 1,       // to its second end, then bursts: kFireworkSecondParticles
+    kFireworkSecondGrowing = 3, // to its second end, then bursts: kFireworkLastParticles
+    kFireworkShrinking = 5,     // to its second end, then ends
+    kGrowing = 7,               // to its first end, then kGrowingOn
+    kGrowingOn = 8,             // to its second end, then bursts: kSparkParticles
+    kShrinking = 9,             // to its first end, then kShrinkingOn
+    kShrinkingOn = 10,          // to its second end, then ends
+};
+
 class ParticleEffects {
 public:
     virtual ~ParticleEffects() = default;
-    virtual void Explode(OEngine* host, int x, int y, int colour, int mode, int transparency,
-                         double vx0, double vy0) = 0;
+    virtual void Explode(OEngine* host, int x, int y, int colour, ParticleMode mode,
+                         int transparency, double vx0, double vy0) = 0;
     virtual void ClearParticles() = 0;
     virtual void Animate(int elapsedMs) = 0;
 };
-
-// The registered manager, or null.
-ParticleEffects* Particles();
-void SetParticles(ParticleEffects* particles);
-
-// The horizontal drift that particles add to their velocity, changed now and
-// then by the dialogs.
-double& HorizontalDrift();
 
 } // namespace pelloria

@@ -1,5 +1,6 @@
 #include "field/ABall.h"
 
+#include "engine/EngineContext.h"
 #include "engine/OEngine.h"
 #include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
@@ -14,7 +15,6 @@ constexpr int kPulseStepMs = 50;
 constexpr int kVanishFramesPerSecond = 20;
 constexpr double kFallSpeed = 4.0;
 constexpr int kSoundFall = 4;
-constexpr int kExplodeBurst = 2;
 constexpr int kExplodeTransparency = 50;
 } // namespace
 
@@ -116,9 +116,10 @@ void ABall::Pulse(int elapsedMs) {
 }
 
 void ABall::EndFall() {
-    if (ParticleEffects* particles = Particles()) {
-        particles->Explode(screen, static_cast<int>(x), static_cast<int>(y), colour, kExplodeBurst,
-                           kExplodeTransparency, 0, 0);
+    EngineContext* context = screen ? screen->Context() : nullptr;
+    if (ParticleEffects* particles = context ? context->particles : nullptr) {
+        particles->Explode(screen, static_cast<int>(x), static_cast<int>(y), colour,
+                           kBallBurstParticles, kExplodeTransparency, 0, 0);
     }
     if (reportHost) {
         reportHost->OnSpriteArrived(this);

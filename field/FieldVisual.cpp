@@ -1,5 +1,6 @@
 #include "field/FieldVisual.h"
 
+#include "engine/EngineContext.h"
 #include "engine/OEngine.h"
 #include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
@@ -20,8 +21,6 @@ constexpr int kModeSniper = 2;
 constexpr int kDefaultSpeed = 4; // an Arcade game runs at this speed
 constexpr int kSoundSlide = 0;   // balls appear or slide down
 constexpr int kSoundBurst = 6;
-constexpr int kExplodeBurst = 2;
-constexpr int kExplodeFirework = 6;
 constexpr int kExplodeTransparency = 50;
 constexpr int kAppearPerStep = 10;
 constexpr int kMovesPerStep = 5;
@@ -50,6 +49,14 @@ FieldGame* FieldVisual::Game() const { return field_.Game(); }
 ViewSettings FieldVisual::Settings() const { return Game() ? Game()->Settings() : ViewSettings{}; }
 
 void FieldVisual::PlaySound(int number) { OSoundPlayer::Instance().Play(number, true); }
+
+ABall* FieldVisual::Adopt(std::unique_ptr<ABall> ball) {
+    if (host_) {
+        return host_->AddSprite(std::move(ball));
+    }
+    // Without a screen the view keeps its balls itself; RemoveSprite deletes them.
+    return ball.release();
+}
 
 ABall* FieldVisual::Sprite(int cell) const {
     return cell >= 0 && cell < static_cast<int>(sprites_.size()) ? sprites_[cell] : nullptr;
@@ -214,7 +221,9 @@ void FieldVisual::CreateSprite(int cell, int slot) {
     }
     RemoveSprite(cell);
     const int value = field_.Cells()[cell];
-    auto* ball = new ABall(Picture(slot), value >= 0 && value < kColours ? value : slot);
+    auto owned =
+        std::make_unique<ABall>(Picture(slot), value >= 0 && value < kColours ? value : slot);
+    ABall* ball = owned.get();
     const CellPoint place = field_.CellPosition(cell);
     ball->x = place.x;
     ball->y = place.y;
@@ -223,15 +232,13 @@ void FieldVisual::CreateSprite(int cell, int slot) {
     ball->ShowFrame(ABall::kFullFrame);
     ball->SetHomeHere();
     ball->screen = host_;
-    sprites_[cell] = ball;
-    if (host_) {
-        host_->AddSprite(ball);
-    }
+    sprites_[cell] = Adopt(std::move(owned));
     Show(Shown::kCreate, cell);
 }
 
-void FieldVisual::Explode(int cell, int colour, int mode) {
-    if (ParticleEffects* particles = Particles()) {
+void FieldVisual::Explode(int cell, int colour, ParticleMode mode) {
+    EngineContext* context = host_ ? host_->Context() : nullptr;
+    if (ParticleEffects* particles = context ? context->particles : nullptr) {
         const CellPoint place = field_.CellPosition(cell);
         particles->Explode(host_, place.x, place.y, colour, mode, kExplodeTransparency, 0, 0);
     }
@@ -242,7 +249,7 @@ void FieldVisual::ExplodeSprite(int cell) {
     if (!ball) {
         return;
     }
-    Explode(cell, ball->colour, kExplodeFirework);
+    Explode(cell, ball->colour, kFireworkParticles);
     RemoveSprite(cell);
     Show(Shown::kExplode, cell);
 }
@@ -368,7 +375,8 @@ void FieldVisual::AppearStep() {
             return; // the rest waits for the next step
         }
         RemoveSprite(cell);
-        auto* ball = new ABall(Picture(value), value);
+        auto owned = std::make_unique<ABall>(Picture(value), value);
+        ABall* ball = owned.get();
         const CellPoint place = field_.CellPosition(cell);
         ball->visible = true;
         ball->x = place.x;
@@ -377,10 +385,7 @@ void FieldVisual::AppearStep() {
         ball->StartAppearing(ABall::kAnimationDelay);
         ball->SetHomeHere();
         ball->screen = host_;
-        sprites_[cell] = ball;
-        if (host_) {
-            host_->AddSprite(ball);
-        }
+        sprites_[cell] = Adopt(std::move(owned));
         if (appear_.size() % kSoundEvery == 0) {
             PlaySound(kSoundSlide);
         }
@@ -402,7 +407,7 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
     if (ABall* ball = Sprite(cell)) {
         const double fromX = ball->x;
         const double fromY = ball->y;
-        Explode(cell, ball->colour, kExplodeBurst);
+        Explode(cell, ball->colour, kBallBurstParticles);
         RemoveSprite(cell);
         if (settings.gameMode != kModeSniper && Game()) {
             Game()->AddBurst();

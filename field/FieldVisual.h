@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/ParticleEffects.h"
 #include "field/FieldGame.h"
 #include "field/FieldView.h"
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace pelloria {
@@ -110,7 +112,9 @@ private:
     void MoveStep(const ViewSettings& settings);
     void FallStep(const ViewSettings& settings);
     void StartDrop(int cell, ABall& ball, int drop);
-    void Explode(int cell, int colour, int mode);
+    void Explode(int cell, int colour, ParticleMode mode);
+    // Hands a new ball to the screen, or keeps it when there is none.
+    ABall* Adopt(std::unique_ptr<ABall> ball);
     void RemoveSprite(int cell);
     const OClip& Picture(int slot) const;
     void Show(Shown what, int cell) {

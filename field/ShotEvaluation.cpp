@@ -73,24 +73,24 @@ int EvaluateShot(const Field& field, FieldGame& game, int x, int y) {
     return boardScore - kPerUnburstBall * groupSize + sign * static_cast<int>(path.size());
 }
 
-std::uint32_t KeepAlive(FieldGame* game, std::uint32_t lastTime) {
-    const std::uint32_t now = TimeMs();
+std::uint32_t KeepAlive(FieldGame* game, std::uint32_t lastTime, const MillisecondClock& clock) {
+    const std::uint32_t now = clock();
     if (now != lastTime && game) {
         game->KeepAliveFrame(static_cast<int>(now - lastTime));
     }
     return now;
 }
 
-CellPoint FindShot(const Field& field, FieldGame& game) {
+CellPoint FindShot(const Field& field, FieldGame& game, const MillisecondClock& clock) {
     const auto& points = AimingPoints();
     std::array<int, kCandidates> scores{};
-    std::uint32_t time = TimeMs();
+    std::uint32_t time = clock();
     for (int i = 0; i < kCandidates; ++i) {
         if (i == 15) {
-            time = KeepAlive(&game, time);
+            time = KeepAlive(&game, time, clock);
         }
         if (i % 5 != 0) {
-            time = KeepAlive(&game, time);
+            time = KeepAlive(&game, time, clock);
         }
         scores[i] = EvaluateShot(field, game, points[i].x, points[i].y);
         if (scores[i] == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field/Field.h"
+#include "platform/Clock.h"
 
 #include <array>
 #include <cstdint>
@@ -19,11 +20,12 @@ const std::array<CellPoint, kCandidates>& AimingPoints();
 // The score of a shot at (x, y) with the game's launcher ball; lower is better.
 int EvaluateShot(const Field& field, FieldGame& game, int x, int y);
 
-// Lets the game and its screen run a frame when time has passed since
-// `lastTime`; answers the current time.
-std::uint32_t KeepAlive(FieldGame* game, std::uint32_t lastTime);
+// Lets the game and its screen run a frame when `clock` has moved on since
+// `lastTime`; answers the clock's time.
+std::uint32_t KeepAlive(FieldGame* game, std::uint32_t lastTime, const MillisecondClock& clock);
 
-// The best aiming point; ties go to the point tried first.
-CellPoint FindShot(const Field& field, FieldGame& game);
+// The best aiming point; ties go to the point tried first. The game passes
+// its own clock, so that a run on a virtual clock repeats itself.
+CellPoint FindShot(const Field& field, FieldGame& game, const MillisecondClock& clock = TimeMs);
 
 } // namespace pelloria

@@ -1,5 +1,6 @@
 #include "field/SmallBalls.h"
 
+#include "engine/EngineContext.h"
 #include "engine/OEngine.h"
 
 #include <algorithm>
@@ -40,7 +41,9 @@ void AKillBall::SetTransparency(int transparency) {
 }
 
 void AKillBall::Animate(int elapsedMs) {
-    vx = std::clamp(vx + HorizontalDrift(), -kFastestDrift, kFastestDrift);
+    const EngineContext* shared = host ? host->Context() : nullptr;
+    const double drift = shared ? shared->horizontalDrift : 0.0;
+    vx = std::clamp(vx + drift, -kFastestDrift, kFastestDrift);
     vy = std::min(vy + kGravity, kFastestFall);
     OClip::Animate(elapsedMs);
 }
@@ -70,7 +73,7 @@ bool SmallBalls::HasFrames(const OClip* picture) {
     return picture && (picture->HasFrames() || !picture->SubClips().empty());
 }
 
-SmallBalls::Burst SmallBalls::DrawBurst(int mode) {
+SmallBalls::Burst SmallBalls::DrawBurst(ParticleMode mode) {
     const Block& b1 = blocks_[0];
     const Block& b2 = blocks_[1];
     const Block& b3 = blocks_[2];
@@ -78,50 +81,53 @@ SmallBalls::Burst SmallBalls::DrawBurst(int mode) {
     const Block& b5 = blocks_[4];
     Burst burst;
     switch (mode) {
-    case 0:
+    case kSparkleParticles:
         burst.start = Rnd(b4.a[0], b4.a[1]), burst.count = Rnd(1, 3),
         burst.grow1 = Rnd(b4.a[2], b4.a[3]);
         burst.grow2 = Rnd(b4.a[4], b4.a[4]), burst.rate = b4.d[1] / 10 + U() * b4.d[2],
-        burst.type = 7;
+        burst.type = kGrowing;
         break;
-    case 2:
+    case kBallBurstParticles:
         burst.start = 2, burst.count = Rnd(2, 5), burst.grow1 = Rnd(b4.a[2], b4.a[3]),
         burst.grow2 = b4.a[4];
-        burst.rate = b4.d[1] + U() * b4.d[2], burst.type = 7;
+        burst.rate = b4.d[1] + U() * b4.d[2], burst.type = kGrowing;
         break;
-    case 4:
+    case kSparkParticles:
         burst.start = Rnd(b5.a[0], b5.a[1]), burst.count = Rnd(b5.q[0], b5.q[1]);
         burst.shrink1 = Rnd(b5.a[2], b5.a[3]), burst.shrink2 = b5.a[4];
-        burst.rate = b5.d[1] + U() * b5.d[2], burst.type = 9;
+        burst.rate = b5.d[1] + U() * b5.d[2], burst.type = kShrinking;
         break;
-    case 5:
+    case kButtonParticles:
         burst.start = Rnd(b1.a[0], b1.a[1] + 2), burst.count = Rnd(b1.q[0], b1.q[1]);
         burst.grow1 = Rnd(b1.a[2], b1.a[3]), burst.grow2 = Rnd(b1.a[4], b1.a[4] + 2);
-        burst.rate = b1.d[1] + U() * (b1.d[2] + 2.0), burst.type = 1;
+        burst.rate = b1.d[1] + U() * (b1.d[2] + 2.0), burst.type = kFireworkGrowing;
         break;
-    case 6:
-    case 7: {
-        const Block& b = mode == 6 ? b1 : b2;
+    case kFireworkParticles:
+    case kFireworkSecondParticles: {
+        const Block& b = mode == kFireworkParticles ? b1 : b2;
         burst.start = Rnd(b.a[0], b.a[1]), burst.count = Rnd(b.q[0], b.q[1]);
         burst.grow1 = Rnd(b.a[2], b.a[3]), burst.grow2 = b.a[4];
-        burst.rate = b.d[1] + U() * b.d[2], burst.type = mode == 6 ? 1 : 3;
+        burst.rate = b.d[1] + U() * b.d[2];
+        burst.type = mode == kFireworkParticles ? kFireworkGrowing : kFireworkSecondGrowing;
         break;
     }
-    case 8:
+    case kFireworkLastParticles:
         burst.start = Rnd(b3.a[0], b3.a[1]), burst.count = Rnd(b3.q[0], b3.q[1]);
         burst.shrink1 = Rnd(b3.a[2], b3.a[3]), burst.shrink2 = b3.a[4];
-        burst.rate = b3.d[1] + U() * b3.d[2], burst.type = 5;
+        burst.rate = b3.d[1] + U() * b3.d[2], burst.type = kFireworkShrinking;
         break;
     default: burst.count = 0; break;
     }
     return burst;
 }
 
-void SmallBalls::DrawVelocity(int mode, double& vx, double& vy) {
-    // Modes 0 and 2 spread wider; mode 5 (buttons) drifts down and right.
+void SmallBalls::DrawVelocity(ParticleMode mode, double& vx, double& vy) {
+    // Sparkles and ball bursts spread wider; a button's burst drifts down and right.
     static const std::map<int, std::array<double, 4>> kSpread = {
-        {0, {2, 2, 0, 3}}, {2, {4, 3, 0, 3}}, {4, {1, 1, 0, 4}}, {5, {1, 1, 1.0, 0}},
-        {6, {1, 1, 0, 0}}, {7, {1, 1, 0, 1}}, {8, {1, 1, 0, 2}}};
+        {kSparkleParticles, {2, 2, 0, 3}},     {kBallBurstParticles, {4, 3, 0, 3}},
+        {kSparkParticles, {1, 1, 0, 4}},       {kButtonParticles, {1, 1, 1.0, 0}},
+        {kFireworkParticles, {1, 1, 0, 0}},    {kFireworkSecondParticles, {1, 1, 0, 1}},
+        {kFireworkLastParticles, {1, 1, 0, 2}}};
     const auto& [scaleX, scaleY, shift, block] = kSpread.at(mode);
     const double d0 = blocks_[static_cast<std::size_t>(block)].d[0];
     const int sx = Sign();
@@ -130,8 +136,8 @@ void SmallBalls::DrawVelocity(int mode, double& vx, double& vy) {
     vy = scaleY * sy * U() * d0 + shift;
 }
 
-void SmallBalls::Explode(OEngine* host, int x, int y, int colour, int mode, int transparency,
-                         double vx0, double vy0) {
+void SmallBalls::Explode(OEngine* host, int x, int y, int colour, ParticleMode mode,
+                         int transparency, double vx0, double vy0) {
     if (!host || particles_.size() >= kMostParticles) {
         return;
     }
@@ -139,16 +145,17 @@ void SmallBalls::Explode(OEngine* host, int x, int y, int colour, int mode, int 
     for (int i = 0; i < burst.count; ++i) {
         burst.grow2 = std::max(burst.grow2, burst.grow1);
         burst.shrink2 = std::min(burst.shrink2, burst.shrink1);
-        if (colour < 0 || colour > 7 || !HasFrames(pictures_[colour])) {
+        if (colour < 0 || colour >= assetnames::kBallColours || !HasFrames(pictures_[colour])) {
             continue; // hosts take no sprite without frames
         }
         double vx = 0, vy = 0;
         DrawVelocity(mode, vx, vy);
-        auto* particle = new AKillBall(*pictures_[colour], this);
-        particle->SetTransparency(mode == 5 ? 128 : transparency);
+        auto particle = std::make_unique<AKillBall>(*pictures_[colour], this);
+        particle->SetTransparency(mode == kButtonParticles ? 128 : transparency);
         particle->fade = particle->Transparency();
-        // Mode 0's sparkles fade by a fifth of 1..3 per tick, kept as a fraction.
-        particle->fadeStep = mode == 0 ? (Random() % 3 + 1) / 5.0 : Random() % 3 + 1;
+        // Sparkles fade by a fifth of 1..3 per tick, kept as a fraction.
+        particle->fadeStep =
+            mode == kSparkleParticles ? (Random() % 3 + 1) / 5.0 : Random() % 3 + 1;
         particle->growEnd1 = burst.grow1, particle->growEnd2 = burst.grow2;
         particle->shrinkEnd1 = burst.shrink1, particle->shrinkEnd2 = burst.shrink2;
         particle->type = burst.type;
@@ -156,24 +163,26 @@ void SmallBalls::Explode(OEngine* host, int x, int y, int colour, int mode, int 
         particle->vy = vy + vy0;
         particle->frameRate = burst.rate;
         particle->colour = colour;
-        if ((mode == 6 || mode == 7 || mode == 8) && transparency == 0 &&
-            Rnd(0, 100) < randomColourChance_) {
-            particle->colour = Rnd(0, 5);
+        const bool firework = mode == kFireworkParticles || mode == kFireworkSecondParticles ||
+                              mode == kFireworkLastParticles;
+        if (firework && transparency == 0 && Rnd(0, 100) < randomColourChance_) {
+            particle->colour = Rnd(0, assetnames::kPlainColours - 1);
         }
-        Launch(*particle, host, x, y, burst.start);
+        Launch(std::move(particle), host, x, y, burst.start);
     }
 }
 
-void SmallBalls::Launch(AKillBall& particle, OEngine* host, int x, int y, int startFrame) {
-    particle.host = host;
-    particle.stopped = true; // the manager steps the frames
-    particle.x = x;
-    particle.y = y;
-    particle.z = kParticleDepth;
-    particle.subPixel = true;
-    particle.SetFrame(startFrame, -1);
-    particles_.push_back(&particle);
-    host->AddSprite(&particle);
+void SmallBalls::Launch(std::unique_ptr<AKillBall> particle, OEngine* host, int x, int y,
+                        int startFrame) {
+    particle->host = host;
+    particle->stopped = true; // the manager steps the frames
+    particle->x = x;
+    particle->y = y;
+    particle->z = kParticleDepth;
+    particle->subPixel = true;
+    particle->SetFrame(startFrame, -1);
+    particles_.push_back(particle.get());
+    host->AddSprite(std::move(particle)); // one refused forgets itself as it goes
 }
 
 void SmallBalls::ClearParticles() {
@@ -214,34 +223,36 @@ void SmallBalls::Animate(int) {
         p.fade = std::min(255.0, p.fade + p.fadeStep);
         p.SetTransparency(static_cast<int>(p.fade));
         switch (p.type) {
-        case 7:
+        case kGrowing:
             if (p.currentFrame < p.growEnd1) {
                 Step(p, true);
             } else {
-                p.type = 8;
+                p.type = kGrowingOn;
             }
             break;
-        case 8:
-        case 1:
-        case 3:
+        case kGrowingOn:
+        case kFireworkGrowing:
+        case kFireworkSecondGrowing:
             if (p.currentFrame < p.growEnd2) {
                 Step(p, true);
             } else {
-                const int mode = p.type == 8 ? 4 : (p.type == 1 ? 7 : 8);
+                const ParticleMode mode = p.type == kGrowingOn         ? kSparkParticles
+                                          : p.type == kFireworkGrowing ? kFireworkSecondParticles
+                                                                       : kFireworkLastParticles;
                 Finish(p);
                 Explode(p.host, static_cast<int>(p.x), static_cast<int>(p.y), p.colour, mode,
                         p.Transparency(), p.vx, p.vy);
             }
             break;
-        case 9:
+        case kShrinking:
             if (p.currentFrame > p.shrinkEnd1) {
                 Step(p, false);
             } else {
-                p.type = 10;
+                p.type = kShrinkingOn;
             }
             break;
-        case 10:
-        case 5:
+        case kShrinkingOn:
+        case kFireworkShrinking:
             if (p.currentFrame > p.shrinkEnd2) {
                 Step(p, false);
             } else {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "assets/AssetNames.h"
 #include "engine/OClip.h"
 #include "engine/ParticleEffects.h"
 #include "platform/GameRandom.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pelloria {
@@ -24,7 +26,7 @@ public:
     void SetTransparency(int transparency);
     int Transparency() const { return transparency_; }
 
-    int type = 0;
+    ParticleType type = kGrowing;
     int growEnd1 = 0, growEnd2 = 0;
     double frameRate = 0;
     int shrinkEnd1 = 0, shrinkEnd2 = 0;
@@ -49,11 +51,12 @@ public:
     SmallBalls();
     ~SmallBalls() override;
 
-    // The particle picture of each colour id 0..7 (not owned).
-    void SetPictures(const std::array<const OClip*, 8>& pictures) { pictures_ = pictures; }
+    // The particle picture of each colour id (not owned).
+    using Pictures = std::array<const OClip*, assetnames::kBallColours>;
+    void SetPictures(const Pictures& pictures) { pictures_ = pictures; }
 
-    void Explode(OEngine* host, int x, int y, int colour, int mode, int transparency, double vx0,
-                 double vy0) override;
+    void Explode(OEngine* host, int x, int y, int colour, ParticleMode mode, int transparency,
+                 double vx0, double vy0) override;
     void ClearParticles() override;
     void Animate(int elapsedMs) override;
 
@@ -69,13 +72,14 @@ private:
     };
     // What one explosion draws once for all its particles.
     struct Burst {
-        int start = 2, count = 0, grow1 = 0, grow2 = 0, shrink1 = 0, shrink2 = 0, type = 0;
+        int start = 2, count = 0, grow1 = 0, grow2 = 0, shrink1 = 0, shrink2 = 0;
+        ParticleType type = kGrowing;
         double rate = 0;
     };
     static bool HasFrames(const OClip* picture);
-    Burst DrawBurst(int mode);
-    void DrawVelocity(int mode, double& vx, double& vy);
-    void Launch(AKillBall& particle, OEngine* host, int x, int y, int startFrame);
+    Burst DrawBurst(ParticleMode mode);
+    void DrawVelocity(ParticleMode mode, double& vx, double& vy);
+    void Launch(std::unique_ptr<AKillBall> particle, OEngine* host, int x, int y, int startFrame);
     int Random();
     int Rnd(int low, int high) { return low + Random() % (high - low + 1); }
     double U() { return Random() / 32767.0; }
@@ -85,7 +89,7 @@ private:
 
     std::array<Block, 5> blocks_;
     int randomColourChance_ = 20;
-    std::array<const OClip*, 8> pictures_{};
+    Pictures pictures_{};
     std::vector<AKillBall*> particles_;
     GameRandomState random_;
 };

@@ -1,7 +1,7 @@
 #include "game/ReplayRecorder.h"
 
-#include "persist/EncryptedFile.h"
 #include "persist/Players.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 
 #include <algorithm>

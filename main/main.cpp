@@ -8,12 +8,14 @@
 #include "engine/OMainWindow.h"
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
+#include "engine/RequiredFiles.h"
 #include "field/SmallBalls.h"
+#include "persist/Options.h"
 #include "platform/AudioDevice.h"
+#include "platform/KeyCodes.h"
 #include "platform/PlatformWindow.h"
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -23,38 +25,42 @@ namespace {
 using namespace pelloria;
 namespace names = assetnames;
 
-std::string Path(const char* pattern, int number) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, number);
-    return text;
-}
-
-// A sprite file the game cannot do without.
+// A sprite file the game cannot do without: missing or damaged, the game ends.
 std::unique_ptr<OClip> Require(const std::string& path) {
-    auto clip = std::make_unique<OClip>();
-    if (!clip->Load(path)) {
-        PlatformWindow::MessageBox("",
-                                   "Error: file " + path + " not found. Please reinstall game.");
+    std::unique_ptr<OClip> clip = LoadRequiredClip(path);
+    if (!clip) {
+        PlatformWindow::MessageBox("", MissingFileMessage(path));
         std::exit(255);
     }
     return clip;
 }
 
+// Back at the front: the music plays on, at the player's volumes.
+void ResumeAudio(const Options& options) {
+    if (options.musicOn && options.musicVolume != 0) {
+        OMusicPlayer::Instance().Resume();
+    }
+    if (options.soundVolume != -1 && options.musicVolume != -1) {
+        OSoundPlayer::Instance().SetVolume(VolumeToPlayerScale(options.soundVolume));
+        OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options.musicVolume));
+    }
+}
+
 class Welcome : public OKillWindowButton {
 public:
-    explicit Welcome(OWindow* window) : OKillWindowButton(window, 0, 0, 800, 600) {
+    explicit Welcome(OMainWindow* window) : OKillWindowButton(window, 0, 0, 800, 600) {
         backgroundColour = 0x55CFFD;
         drawMode = kDirtyRectangles;
-        AddSprite(Require(names::kBackdropFile).release());
-        OClip* intro = Require(names::kIntroFile).release();
+        AddSprite(Require(names::kBackdropFile));
+        std::unique_ptr<OClip> intro = Require(names::kIntroFile);
         intro->x = 90, intro->y = 45;
         intro->z = -1;
-        AddSprite(intro);
+        AddSprite(std::move(intro));
     }
     int AmbientLeft() const override { return 40; }
     int AmbientHeight() const override { return 560; }
     void OnKeyDown(int key, int) override {
-        if (key == 0x1B) { // Escape
+        if (key == kKeyEscape) {
             MainWindow()->Close();
         }
     }
@@ -64,40 +70,39 @@ public:
 
 int main(int, char**) {
     AudioDevice::Instance().OpenAsync();
+    const Options options; // the defaults until the players' files are read
     OMainWindow window;
+    window.onActivate = [&options] { ResumeAudio(options); };
     if (!window.Create("Pelloria", 800, 600)) {
         return 0;
     }
     window.closing = true; // nothing to ask yet: a close request closes
 
     std::vector<std::unique_ptr<OClip>> particlePictures;
-    std::array<const OClip*, 8> pictures{};
+    std::array<const OClip*, names::kBallColours> pictures{};
     for (int id = 0; id < names::kBallColours; ++id) {
-        particlePictures.push_back(Require(Path(names::kParticleFile, id)));
+        particlePictures.push_back(Require(names::FileName(names::kParticleFile, id)));
         pictures[id] = particlePictures.back().get();
     }
     SmallBalls particles;
     particles.SetPictures(pictures);
-    SetParticles(&particles);
+    window.Context().particles = &particles;
 
-    for (int number = 0; number < 10; ++number) {
-        OSoundPlayer::Instance().Load(number, Path("wav/%d.wav", number));
+    for (int number = 0; number < names::kSoundEffects; ++number) {
+        OSoundPlayer::Instance().Load(number, names::FileName(names::kSoundFile, number));
     }
     int track = 0;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("music", error)) {
-        if (entry.path().extension() == ".mid") {
+    for (const auto& entry : std::filesystem::directory_iterator(names::kMusicFolder, error)) {
+        if (entry.path().extension() == names::kMusicExtension) {
             OMusicPlayer::Instance().Register(track++, entry.path());
         }
     }
-    OMusicPlayer::Instance().SetVolume(3 * 65535 / 9);
+    OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options.musicVolume));
     OMusicPlayer::Instance().Play(OMusicPlayer::kRandomTrack);
 
     Welcome welcome(&window);
-    welcome.Open(&ActiveWindow());
+    welcome.Open(&window.Context().activeWindow);
     window.ShowAndUpdate();
-    const int result = window.Run();
-    ActiveWindow() = nullptr;
-    SetParticles(nullptr);
-    return result;
+    return window.Run();
 }

@@ -1,13 +1,10 @@
 #include "persist/EncryptedFile.h"
 
-#include "persist/Crc32.h"
-#include "persist/Des.h"
+#include "platform/AtomicFile.h"
+#include "platform/Crc32.h"
+#include "platform/Des.h"
 #include "platform/FileBytes.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace pelloria {
@@ -16,29 +13,6 @@ namespace {
 
 const std::uint8_t* Bytes(std::string_view text) {
     return reinterpret_cast<const std::uint8_t*>(text.data());
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Makes a rename inside `folder` survive a power cut.
-void SyncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -100,22 +74,6 @@ ContainerStatus DecodeEncrypted(std::string_view file, std::string& plain, std::
 bool WriteEncryptedFile(const std::filesystem::path& path, std::string_view plain,
                         std::string_view key) {
     return WriteFileAtomically(path, EncodeEncrypted(plain, key));
-}
-
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    std::string temporary = path.string() + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    bool written = ::fchmod(fd, 0644) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncFolder(path.parent_path());
-    return true;
 }
 
 ContainerStatus ReadEncryptedFileStatus(const std::filesystem::path& path, std::string& plain,

@@ -22,10 +22,6 @@ inline constexpr std::uintmax_t kMaxEncryptedFileSize = 64u << 20;
 bool WriteEncryptedFile(const std::filesystem::path& path, std::string_view plain,
                         std::string_view key);
 
-// Writes `bytes` to a temporary file beside `path`, flushes it and renames it
-// over `path`; false, with any old file untouched, when anything fails.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
-
 // Why a read failed, for the tools that tell people.
 enum class ContainerStatus { kOk, kUnreadable, kTooShort, kTooLarge, kBadPadding, kBadChecksum };
 const char* DescribeContainerStatus(ContainerStatus status);

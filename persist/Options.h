@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assets/AssetNames.h"
+
 #include <array>
 #include <cstdint>
 
@@ -8,7 +10,6 @@
 
 namespace pelloria {
 
-inline constexpr int kBallColours = 7;
 inline constexpr int kMaxVolume = 9;      // volumes 0..9; 9 only from the system volume
 inline constexpr int kSpeedSteps = 9;     // FastSpeed indexes a table of 9 frame intervals
 inline constexpr int kVibrationSteps = 9; // VibrationVolume indexes the spring table
@@ -28,8 +29,8 @@ struct Options {
     bool autoSave = false;
     bool directSound = true;
     bool fullScreen = true;
-    int newGameNeeded = 0; // the new-game flag of game number 0
-    std::array<int, kBallColours> skins{};
+    int newGameNeeded = 0;                                // the new-game flag of game number 0
+    std::array<int, assetnames::kSkinnedColours> skins{}; // per colour id
 
     // GameNumber x 100 + Level x 10 + GameType + 1.
     int ScoreCategory() const { return gameNumber * 100 + level * 10 + gameType + 1; }

@@ -1,6 +1,7 @@
 #include "persist/ProfileStore.h"
 
 #include "persist/EncryptedFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Log.h"
 
@@ -134,7 +135,7 @@ void ProfileStore::ReadOptionKeys() {
     std::vector<std::int32_t> flag = tree.GetIntArray("Game.CurrGame.NewGameNeeded");
     o.newGameNeeded = flag.size() == 1 ? flag[0] : 0;
     std::vector<std::int32_t> skins = tree.GetIntArray("Game.CurrGame.Skins");
-    for (int colour = 0; colour < kBallColours; ++colour) {
+    for (int colour = 0; colour < assetnames::kSkinnedColours; ++colour) {
         o.skins[colour] = colour < static_cast<int>(skins.size()) ? skins[colour] : 0;
     }
     o.level = InRangeOr(o.level, 0, 3, 0);

@@ -1,5 +1,7 @@
 #include "platform/PlatformWindow.h"
 
+#include "platform/KeyCodes.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,36 +21,36 @@ int VirtualKey(SDL_Keycode key) {
         return '0' + (key - SDLK_0);
     }
     if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return 0x70 + (key - SDLK_F1);
+        return kKeyF1 + (key - SDLK_F1);
     }
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
-        return 0x61 + (key - SDLK_KP_1);
+        return kKeyNumpad0 + 1 + (key - SDLK_KP_1);
     }
     switch (key) {
-    case SDLK_BACKSPACE: return 0x08;
-    case SDLK_TAB: return 0x09;
+    case SDLK_BACKSPACE: return kKeyBackspace;
+    case SDLK_TAB: return kKeyTab;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_KP_ENTER: return kKeyReturn;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return 0x10;
+    case SDLK_RSHIFT: return kKeyShift;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return 0x11;
+    case SDLK_RCTRL: return kKeyControl;
     case SDLK_LALT:
-    case SDLK_RALT: return 0x12;
-    case SDLK_PAUSE: return 0x13;
-    case SDLK_ESCAPE: return 0x1B;
-    case SDLK_SPACE: return 0x20;
-    case SDLK_PAGEUP: return 0x21;
-    case SDLK_PAGEDOWN: return 0x22;
-    case SDLK_END: return 0x23;
-    case SDLK_HOME: return 0x24;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    case SDLK_INSERT: return 0x2D;
-    case SDLK_DELETE: return 0x2E;
-    case SDLK_KP_0: return 0x60;
+    case SDLK_RALT: return kKeyAlt;
+    case SDLK_PAUSE: return kKeyPause;
+    case SDLK_ESCAPE: return kKeyEscape;
+    case SDLK_SPACE: return kKeySpace;
+    case SDLK_PAGEUP: return kKeyPageUp;
+    case SDLK_PAGEDOWN: return kKeyPageDown;
+    case SDLK_END: return kKeyEnd;
+    case SDLK_HOME: return kKeyHome;
+    case SDLK_LEFT: return kKeyLeft;
+    case SDLK_UP: return kKeyUp;
+    case SDLK_RIGHT: return kKeyRight;
+    case SDLK_DOWN: return kKeyDown;
+    case SDLK_INSERT: return kKeyInsert;
+    case SDLK_DELETE: return kKeyDelete;
+    case SDLK_KP_0: return kKeyNumpad0;
     default: return 0;
     }
 }
@@ -56,10 +58,10 @@ int VirtualKey(SDL_Keycode key) {
 // The character messages that keys give besides typed text.
 int ControlCharacter(int virtualKey) {
     switch (virtualKey) {
-    case 0x08:
-    case 0x09:
-    case 0x0D:
-    case 0x1B: return virtualKey;
+    case kKeyBackspace:
+    case kKeyTab:
+    case kKeyReturn:
+    case kKeyEscape: return virtualKey;
     default: return 0;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KeyCodes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,10 +39,6 @@ struct WindowMessage {
     int y = 0;
     int wheelDelta = 0; // 120 per notch, upwards positive
 };
-
-inline constexpr int kModShift = 1;
-inline constexpr int kModCtrl = 2;
-inline constexpr int kModAlt = 4;
 
 class PlatformWindow {
 public:

@@ -6,31 +6,33 @@
 
 namespace pelloria {
 
-ATextBox::ATextBox(OEngine& host, const Sprites& sprites, const PixelRect& area,
+ATextBox::ATextBox(OEngine& host, OwnedSprites sprites, const PixelRect& area,
                    const TextStyle* style, std::string_view text, ScrollMode mode, int align,
                    int shadowColour)
-    : host_(host), sprites_(sprites), mode_(mode) {
-    if (sprites_.background) {
-        host_.AddSprite(sprites_.background);
+    : host_(host), mode_(mode) {
+    sprites_.trackArea = sprites.trackArea;
+    if (sprites.background) {
+        sprites_.background = host_.AddSprite(std::move(sprites.background));
     }
-    if (sprites_.track) {
+    if (sprites.track) {
         if (HasTrackArea()) {
-            sprites_.track->x = sprites_.trackArea.left;
-            sprites_.track->y = sprites_.trackArea.top;
+            sprites.track->x = sprites_.trackArea.left;
+            sprites.track->y = sprites_.trackArea.top;
         }
-        host_.AddSprite(sprites_.track);
+        sprites_.track = host_.AddSprite(std::move(sprites.track));
     }
-    if (sprites_.thumb) {
-        host_.AddSprite(sprites_.thumb);
+    if (sprites.thumb) {
+        sprites_.thumb = host_.AddSprite(std::move(sprites.thumb));
     }
-    for (OClipButton* button : {sprites_.up, sprites_.down}) {
-        if (button) {
-            host_.AddControl(button);
-        }
+    if (sprites.up) {
+        sprites_.up = host_.AddControl(std::move(sprites.up));
     }
-    text_ = new AScrollText(style, area.left, area.top, area.right - area.left,
-                            area.bottom - area.top, {}, align, false, shadowColour);
-    host_.AddSprite(text_);
+    if (sprites.down) {
+        sprites_.down = host_.AddControl(std::move(sprites.down));
+    }
+    text_ = host_.AddSprite(std::make_unique<AScrollText>(
+        style, area.left, area.top, area.right - area.left, area.bottom - area.top,
+        std::string_view{}, align, false, shadowColour));
     SetText(text, align);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/OEngine.h"
 #include "screens/AScrollText.h"
 
+#include <memory>
 #include <string_view>
 
 namespace pelloria {
@@ -25,8 +26,18 @@ public:
         PixelRect trackArea;
     };
 
+    // The same parts on their way to the host, which owns them from then on.
+    struct OwnedSprites {
+        std::unique_ptr<OClip> background;
+        std::unique_ptr<OClipButton> up;
+        std::unique_ptr<OClipButton> down;
+        std::unique_ptr<OClip> thumb;
+        std::unique_ptr<OClip> track;
+        PixelRect trackArea;
+    };
+
     // Adds the sprites (placed by the caller) and the text to `host`.
-    ATextBox(OEngine& host, const Sprites& sprites, const PixelRect& area, const TextStyle* style,
+    ATextBox(OEngine& host, OwnedSprites sprites, const PixelRect& area, const TextStyle* style,
              std::string_view text, ScrollMode mode = kByPixels, int align = kAlignJustify,
              int shadowColour = 0x000000);
 

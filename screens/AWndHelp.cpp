@@ -2,6 +2,8 @@
 
 #include "screens/AWndHelp.h"
 
+#include "platform/KeyCodes.h"
+
 #include "assets/AssetNames.h"
 #include "screens/HelpText.h"
 #include "screens/PackFile.h"
@@ -19,21 +21,13 @@ constexpr int kScrollButtonSize = 36;
 constexpr int kCloseButtonY = 444;
 constexpr int kBackgroundDepth = 1000;
 
-// Windows key codes.
-constexpr int kKeyEscape = 0x1B;
-constexpr int kKeyPageUp = 0x21;
-constexpr int kKeyPageDown = 0x22;
-constexpr int kKeyEnd = 0x23;
-constexpr int kKeyHome = 0x24;
-constexpr int kKeyUp = 0x26;
-constexpr int kKeyDown = 0x28;
-
 } // namespace
 
 TextStyle AWndHelp::HelpStyle() { return MakeTextStyle(0x143C22, 0x000000, 0, 12, "Arial"); }
 
-template <typename Clip> Clip* AWndHelp::Load(const std::string& path, int x, int y, int id) {
-    auto* clip = new Clip;
+template <typename Clip>
+std::unique_ptr<Clip> AWndHelp::Load(const std::string& path, int x, int y, int id) {
+    auto clip = std::make_unique<Clip>();
     if (!clip->Load(path) && missingFile_.empty()) {
         missingFile_ = path;
     }
@@ -42,8 +36,8 @@ template <typename Clip> Clip* AWndHelp::Load(const std::string& path, int x, in
     return clip;
 }
 
-AWndHelp::AWndHelp(OWindow* mainWindow) : OKillWindowButton(mainWindow, 0, 0, kWidth, kHeight) {
-    ATextBox::Sprites sprites;
+AWndHelp::AWndHelp(OMainWindow* mainWindow) : OKillWindowButton(mainWindow, 0, 0, kWidth, kHeight) {
+    ATextBox::OwnedSprites sprites;
     sprites.background = Load<OClip>(PackFile(names::kGeneralFile, names::kHelpBackground), 0, 0);
     sprites.background->z = kBackgroundDepth;
     sprites.up = Load<OClipButton>(names::kScrollUpFile, kColumnX, kTextArea.top, kUpId);
@@ -56,16 +50,15 @@ AWndHelp::AWndHelp(OWindow* mainWindow) : OKillWindowButton(mainWindow, 0, 0, kW
     // drawn: the thumb then travels over the window's own background.
     sprites.track = Load<OClip>(names::kScrollBottomFile, kColumnX, 0);
     if (sprites.track->height < sprites.trackArea.bottom - sprites.trackArea.top) {
-        delete sprites.track;
-        sprites.track = nullptr;
+        sprites.track.reset();
     }
     const TextStyle style = HelpStyle();
-    box_ = std::make_unique<ATextBox>(*this, sprites, kTextArea, &style, HelpText(),
+    box_ = std::make_unique<ATextBox>(*this, std::move(sprites), kTextArea, &style, HelpText(),
                                       ATextBox::kByPixels, kAlignJustify, kShadowColour);
-    close_ = Load<OClipButton>(PackFile(names::kButtonFile, names::kButtonClose), 0, kCloseButtonY,
-                               kCloseId);
-    close_->x = (kWidth - close_->width) / 2;
-    AddControl(close_);
+    auto close = Load<OClipButton>(PackFile(names::kButtonFile, names::kButtonClose), 0,
+                                   kCloseButtonY, kCloseId);
+    close->x = (kWidth - close->width) / 2;
+    close_ = AddControl(std::move(close));
     SortByDepth();
 }
 

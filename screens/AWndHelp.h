@@ -21,7 +21,7 @@ public:
     static constexpr int kShadowColour = 0xF4FFF0; // a light edge: headings look pressed in
 
     // Loads the window's sprite files from the game's folder; see MissingFile.
-    explicit AWndHelp(OWindow* mainWindow);
+    explicit AWndHelp(OMainWindow* mainWindow);
 
     // The first sprite file that could not be loaded, or empty.
     const std::string& MissingFile() const { return missingFile_; }
@@ -44,7 +44,8 @@ public:
     static constexpr int kCloseId = 13; // bursts in blue
 
 private:
-    template <typename Clip> Clip* Load(const std::string& path, int x, int y, int id = 0);
+    template <typename Clip>
+    std::unique_ptr<Clip> Load(const std::string& path, int x, int y, int id = 0);
 
     std::unique_ptr<ATextBox> box_;
     OClipButton* close_ = nullptr;

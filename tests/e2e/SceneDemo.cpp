@@ -80,20 +80,20 @@ template <typename Clip> void LoadButton(Clip& clip, int width, int height, int 
 
 class Dialog : public OKillWindowButton {
 public:
-    explicit Dialog(OWindow* window) : OKillWindowButton(window, 250, 200, 300, 200) {
+    explicit Dialog(OMainWindow* window) : OKillWindowButton(window, 250, 200, 300, 200) {
         backgroundColour = kDialogColour;
-        auto* close = new OClipButton;
+        auto close = std::make_unique<OClipButton>();
         LoadButton(*close, 100, 40, kCloseButtonColour);
         close->x = 100, close->y = 140;
         close->id = 11;
-        AddControl(close);
+        AddControl(std::move(close));
     }
     void OnButtonCommand(OClipControl*) override { Close(1); }
 };
 
 class Scene : public OKillWindowButton {
 public:
-    Scene(OWindow* window, int sprites, bool idle, int mode)
+    Scene(OMainWindow* window, int sprites, bool idle, int mode)
         : OKillWindowButton(window, 0, 0, 800, 600), dialog_(window) {
         backgroundColour = kScreenColour;
         drawMode = mode;
@@ -104,7 +104,7 @@ public:
         }
         ballSheet_.LoadFromMemory(WriteClp(balls));
         for (int i = 0; i < sprites; ++i) {
-            auto* ball = new OClip;
+            auto ball = std::make_unique<OClip>();
             ball->CopyFrom(ballSheet_);
             ball->SetFrame(i % 6, -1);
             ball->stopped = true;
@@ -112,13 +112,13 @@ public:
             ball->y = 20 + (i * 53) % 500;
             ball->vx = idle ? 0 : 1.0 + (i % 5) * 0.4;
             ball->vy = idle ? 0 : 0.7 + (i % 3) * 0.5;
-            AddSprite(ball);
+            AddSprite(std::move(ball));
         }
-        auto* open = new OClipButton;
+        auto open = std::make_unique<OClipButton>();
         LoadButton(*open, 120, 40, kOpenButtonColour);
         open->x = 600, open->y = 500;
         open->id = 12;
-        AddControl(open);
+        AddControl(std::move(open));
     }
 
     void Tick(int elapsed) override {
@@ -134,7 +134,9 @@ public:
         }
         OKillWindowButton::Tick(elapsed);
     }
-    void OnButtonCommand(OClipControl*) override { dialog_.Open(&ActiveWindow()); }
+    void OnButtonCommand(OClipControl*) override {
+        dialog_.Open(&MainWindow()->Context().activeWindow);
+    }
 
 private:
     OClip ballSheet_;
@@ -172,13 +174,13 @@ int main(int argc, char** argv) {
     }
     OClip sparkPicture;
     sparkPicture.LoadFromMemory(WriteClp(sparks));
-    std::array<const OClip*, 8> pictures{};
+    SmallBalls::Pictures pictures{};
     pictures.fill(&sparkPicture);
     particles.SetPictures(pictures);
-    SetParticles(&particles);
+    window.Context().particles = &particles;
 
     Scene scene(&window, idle ? 0 : sprites, idle, mode);
-    scene.Open(&ActiveWindow());
+    scene.Open(&window.Context().activeWindow);
     window.ShowAndUpdate();
     if (seconds > 0) {
         const std::uint32_t end = TimeMs() + static_cast<std::uint32_t>(seconds) * 1000;
@@ -187,7 +189,5 @@ int main(int argc, char** argv) {
     } else {
         window.Run();
     }
-    SetParticles(nullptr);
-    ActiveWindow() = nullptr;
     return 0;
 }

@@ -2,6 +2,9 @@
 
 #include "engine/ClpFile.h"
 #include "engine/OClip.h"
+#include "engine/RequiredFiles.h"
+
+#include <fstream>
 
 namespace pelloria {
 namespace {
@@ -159,6 +162,37 @@ std::unique_ptr<OClip> FourFrames(std::vector<std::array<int, 3>> actions) {
     auto clip = std::make_unique<OClip>();
     EXPECT_TRUE(clip->LoadFromMemory(WriteClp(file)));
     return clip;
+}
+
+TEST(RequiredFiles, MissingAndDamagedFilesGiveThePlayersMessageAndTheLogTheReason) {
+    const auto folder = std::filesystem::temp_directory_path() / "pelloria-required-test";
+    std::filesystem::create_directories(folder);
+    ClpFile file;
+    file.images.push_back(Solid(4, 4, 0x102030, 0x102030));
+    const std::vector<std::uint8_t> good = WriteClp(file);
+    std::ofstream(folder / "good.clp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()),
+               static_cast<std::streamsize>(good.size()));
+    std::ofstream(folder / "cut.clp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()),
+               30); // the header, and too little for its image
+    EXPECT_NE(LoadRequiredClip(folder / "good.clp"), nullptr);
+
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"missing.clp", "cannot be opened"},
+                          Case{"cut.clp", "the file cannot hold its image count"}}) {
+        const std::string path = (folder / c.name).string();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadRequiredClip(path), nullptr) << c.name;
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(path + ": " + c.reason), std::string::npos) << log;
+        EXPECT_EQ(MissingFileMessage(path),
+                  "Error: file " + path + " not found. Please reinstall game.");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(OClip, FrameActions) {

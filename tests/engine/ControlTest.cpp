@@ -1,6 +1,7 @@
 #include "WindowHarness.h"
 
 #include "engine/OClipEdit.h"
+#include "platform/KeyCodes.h"
 
 namespace pelloria {
 namespace {
@@ -93,18 +94,18 @@ TEST(Controls, EditFieldsLimitAndCheckWhatIsTyped) {
         name.OnChar(c, 0);
     }
     EXPECT_EQ(name.Text(), "ab-c");
-    name.OnKeyDown(0x25, 0); // Left
-    name.OnKeyDown(0x25, 0);
+    name.OnKeyDown(kKeyLeft, 0);
+    name.OnKeyDown(kKeyLeft, 0);
     name.OnChar('Z', 0); // not allowed
     name.OnChar('A', 0);
     EXPECT_EQ(name.Text(), "abA-c");
-    name.OnKeyDown(0x2E, 0); // Delete at the caret
+    name.OnKeyDown(kKeyDelete, 0); // at the caret
     EXPECT_EQ(name.Text(), "abAc");
-    name.OnChar(8, 0); // Backspace
+    name.OnChar(kKeyBackspace, 0);
     EXPECT_EQ(name.Text(), "abc");
-    name.OnKeyDown(0x24, 0); // Home
+    name.OnKeyDown(kKeyHome, 0);
     EXPECT_EQ(name.Caret(), 0);
-    name.OnKeyDown(0x23, 0); // End
+    name.OnKeyDown(kKeyEnd, 0);
     EXPECT_EQ(name.Caret(), 3);
 }
 

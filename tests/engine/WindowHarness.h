@@ -19,12 +19,11 @@ public:
         SetClockForTesting([this] { return now; });
         window.idleWait = false;
         EXPECT_TRUE(window.Create("Pelloria test", 800, 600));
-        ActiveWindow() = nullptr;
     }
-    ~WindowHarness() {
-        ActiveWindow() = nullptr;
-        SetClockForTesting({});
-    }
+    ~WindowHarness() { SetClockForTesting({}); }
+
+    // The main window's slot of the active window object.
+    OEngine*& ActiveWindow() { return window.Context().activeWindow; }
 
     // Handles every waiting event, then runs one frame `ms` later.
     void Frame(int ms = 10) {
@@ -105,6 +104,15 @@ Clip* MakeClip(Clip* clip, int width, int height, const std::vector<int>& looks,
         file.sequences.push_back({{0, 0, static_cast<int>(i), 0xFF00FF, 0, 0, 0}});
     }
     EXPECT_TRUE(clip->LoadFromMemory(WriteClp(file)));
+    return clip;
+}
+
+// The same for a new clip, to hand to a window object.
+template <typename Clip>
+std::unique_ptr<Clip> NewClip(int width, int height, const std::vector<int>& looks,
+                              bool masked = false) {
+    auto clip = std::make_unique<Clip>();
+    MakeClip(clip.get(), width, height, looks, masked);
     return clip;
 }
 

@@ -2,16 +2,17 @@
 
 #include "engine/OClipEdit.h"
 #include "engine/OKillWindowButton.h"
+#include "platform/KeyCodes.h"
 
 namespace pelloria {
 namespace {
 
-using testing::MakeClip;
+using testing::NewClip;
 using testing::WindowHarness;
 
 class Screen : public OKillWindowButton {
 public:
-    explicit Screen(OWindow* window, int w = 200, int h = 100)
+    explicit Screen(OMainWindow* window, int w = 200, int h = 100)
         : OKillWindowButton(window, 0, 0, w, h) {
         ambientBalls = false;
     }
@@ -24,10 +25,9 @@ public:
 TEST(WindowObject, MotionScalesWithElapsedTimeUpToFive) {
     WindowHarness h;
     Screen screen(&h.window);
-    auto* sprite = MakeClip(new OClip, 4, 4, {0xFF0000});
+    auto* sprite = screen.AddSprite(NewClip<OClip>(4, 4, {0xFF0000}));
     sprite->vx = 1.0;
-    screen.AddSprite(sprite);
-    screen.Open(&ActiveWindow());
+    screen.Open(&h.ActiveWindow());
     screen.Tick(9); // below the 10 ms unit: no motion
     EXPECT_EQ(sprite->x, 0.0);
     screen.Tick(25);
@@ -49,13 +49,11 @@ TEST(WindowObject, MotionScalesWithElapsedTimeUpToFive) {
 TEST(WindowObject, FinishedSpritesGoInTheSameTickWithoutSkippingTheNext) {
     WindowHarness h;
     Screen screen(&h.window);
-    auto* first = MakeClip(new OClip, 2, 2, {0x00FF00});
-    auto* second = MakeClip(new OClip, 2, 2, {0x0000FF});
+    auto* first = screen.AddSprite(NewClip<OClip>(2, 2, {0x00FF00}));
+    auto* second = screen.AddSprite(NewClip<OClip>(2, 2, {0x0000FF}));
     first->lifetime = 10;
     second->vx = 1;
-    screen.AddSprite(first);
-    screen.AddSprite(second);
-    screen.Open(&ActiveWindow());
+    screen.Open(&h.ActiveWindow());
     screen.Tick(10);
     ASSERT_EQ(screen.Sprites().size(), 1u);
     EXPECT_EQ(screen.Sprites()[0], second);
@@ -69,8 +67,8 @@ TEST(WindowObject, DirtyRectanglesDrawWhatAFullRedrawDraws) {
         Screen screen(&h.window, 120, 80);
         screen.backgroundColour = 0x203040;
         screen.drawMode = mode;
-        auto* mover = MakeClip(new OClip, 8, 8, {0xFF8000}, true);
-        auto* still = MakeClip(new OClip, 10, 10, {0x00A0FF});
+        auto mover = NewClip<OClip>(8, 8, {0xFF8000}, true);
+        auto still = NewClip<OClip>(10, 10, {0x00A0FF});
         still->x = 50, still->y = 30;
         // With dirty rectangles, a backdrop larger than any of them, in two
         // colours, so that a part drawn in the wrong place shows. (Erase and
@@ -79,20 +77,18 @@ TEST(WindowObject, DirtyRectanglesDrawWhatAFullRedrawDraws) {
         halves.images = {testing::SolidImage(120, 40, 0x406080),
                          testing::SolidImage(120, 40, 0x806040)};
         halves.sequences = {{{0, 0, 0, 0xFF00FF, 0, 0, 0}, {0, 40, 1, 0xFF00FF, 0, 0, 0}}};
-        auto* backdrop = new OClip;
+        auto backdrop = std::make_unique<OClip>();
         ASSERT_TRUE(backdrop->LoadFromMemory(WriteClp(halves)));
         backdrop->layers.push_back(backdrop->Frames()[1].get());
         backdrop->z = 10; // drawn first
         if (mode == OEngine::kDirtyRectangles) {
-            screen.AddSprite(backdrop);
-        } else {
-            delete backdrop;
+            screen.AddSprite(std::move(backdrop));
         }
         mover->vx = 3, mover->vy = 1;
         mover->subPixel = true;
-        screen.AddSprite(mover);
-        screen.AddSprite(still);
-        screen.Open(&ActiveWindow());
+        screen.AddSprite(std::move(mover));
+        screen.AddSprite(std::move(still));
+        screen.Open(&h.ActiveWindow());
         for (int i = 0; i < 20; ++i) {
             screen.Tick(10);
         }
@@ -112,15 +108,12 @@ TEST(WindowObject, DirtyRectanglesDrawWhatAFullRedrawDraws) {
 TEST(WindowObject, TabMovesTheFocusAndPastingTypes) {
     WindowHarness h;
     Screen screen(&h.window, 300, 100);
-    auto* name = MakeClip(new OClipEdit, 100, 20, {0xFFFFFF, 0xEEEEEE, 0xDDDDDD});
-    auto* code = MakeClip(new OClipEdit, 100, 20, {0xFFFFFF});
-    auto* ok = MakeClip(new OClipButton, 40, 20, {0x00FF00, 0x008000, 0x80FF80});
+    auto* name = screen.AddControl(NewClip<OClipEdit>(100, 20, {0xFFFFFF, 0xEEEEEE, 0xDDDDDD}));
+    auto* code = screen.AddControl(NewClip<OClipEdit>(100, 20, {0xFFFFFF}));
+    auto* ok = screen.AddControl(NewClip<OClipButton>(40, 20, {0x00FF00, 0x008000, 0x80FF80}));
     code->y = 30, ok->y = 60;
-    screen.AddControl(name);
-    screen.AddControl(code);
-    screen.AddControl(ok);
-    screen.Open(&ActiveWindow());
-    screen.OnKeyDown(0x09, 0); // nothing focused: nothing happens
+    screen.Open(&h.ActiveWindow());
+    screen.OnKeyDown(kKeyTab, 0); // nothing focused: nothing happens
     EXPECT_FALSE(name->focused || code->focused);
 
     WindowHarness::Click(10, 5);
@@ -140,7 +133,7 @@ TEST(WindowObject, TabMovesTheFocusAndPastingTypes) {
 
     code->SetFocus(true);
     SDL_SetClipboardText("12ab");
-    screen.OnKeyDown(0x56, kModCtrl);
+    screen.OnKeyDown('V', kModCtrl);
     EXPECT_EQ(code->Text(), "12ab");
     screen.Close(0);
 }
@@ -148,14 +141,12 @@ TEST(WindowObject, TabMovesTheFocusAndPastingTypes) {
 TEST(WindowObject, BurstButtonsActHalfASecondAfterTheClick) {
     WindowHarness h;
     Screen screen(&h.window);
-    auto* burst = MakeClip(new OClipButton, 40, 20, {0x00FF00});
+    auto* burst = screen.AddControl(NewClip<OClipButton>(40, 20, {0x00FF00}));
     burst->id = 12;
-    auto* plain = MakeClip(new OClipButton, 40, 20, {0x0000FF});
+    auto* plain = screen.AddControl(NewClip<OClipButton>(40, 20, {0x0000FF}));
     plain->id = 3;
     plain->y = 50;
-    screen.AddControl(burst);
-    screen.AddControl(plain);
-    screen.Open(&ActiveWindow());
+    screen.Open(&h.ActiveWindow());
     WindowHarness::Click(10, 10);
     h.Frame();
     EXPECT_FALSE(burst->visible);
@@ -184,7 +175,7 @@ namespace {
 // Counts the explosions a window object asks for.
 class CountingParticles : public ParticleEffects {
 public:
-    void Explode(OEngine*, int, int, int colour, int mode, int, double, double) override {
+    void Explode(OEngine*, int, int, int colour, ParticleMode mode, int, double, double) override {
         explosions.push_back(colour * 10 + mode);
     }
     void ClearParticles() override { ++clears; }
@@ -195,15 +186,14 @@ public:
 
 TEST(WindowObject, DialogsSparkleAndButtonsBurst) {
     CountingParticles particles;
-    SetParticles(&particles);
     {
         WindowHarness h;
+        h.window.Context().particles = &particles;
         Screen dialog(&h.window, 300, 200);
         dialog.ambientBalls = true;
-        auto* button = MakeClip(new OClipButton, 40, 20, {0x00FF00});
+        auto* button = dialog.AddControl(NewClip<OClipButton>(40, 20, {0x00FF00}));
         button->id = 23; // colour 3
-        dialog.AddControl(button);
-        dialog.Open(&ActiveWindow());
+        dialog.Open(&h.ActiveWindow());
         EXPECT_EQ(particles.clears, 1);
         h.Frames(1200); // twelve seconds
         const auto sparkles =
@@ -217,7 +207,6 @@ TEST(WindowObject, DialogsSparkleAndButtonsBurst) {
         dialog.Close(0);
         EXPECT_EQ(particles.clears, 2);
     }
-    SetParticles(nullptr);
 }
 
 TEST(DebugLog, WritesAnHtmlReportWithTheSystemAndTheErrorCount) {

@@ -10,7 +10,9 @@ using testing::WindowHarness;
 // A window object that records what reaches it.
 class Recorder : public OKillWindowButton {
 public:
-    Recorder(OWindow* window) : OKillWindowButton(window, 0, 0, 800, 600) { ambientBalls = false; }
+    Recorder(OMainWindow* window) : OKillWindowButton(window, 0, 0, 800, 600) {
+        ambientBalls = false;
+    }
     void Tick(int elapsed) override {
         log += "tick " + std::to_string(elapsed) + ";";
         OKillWindowButton::Tick(elapsed);
@@ -28,7 +30,7 @@ public:
 TEST(MainWindow, AMessageBurstIsDrainedBeforeTheNextFrame) {
     WindowHarness h;
     Recorder screen(&h.window);
-    screen.Open(&ActiveWindow());
+    screen.Open(&h.ActiveWindow());
     h.Frame(); // whatever the window system sent at creation
     screen.log.clear();
     WindowHarness::MouseMove(1, 1);
@@ -78,7 +80,7 @@ TEST(MainWindow, CloseRequestsAskFirstThenClose) {
 TEST(MainWindow, DraggingStartsOnlyOnThePanelAndTheTopStrip) {
     WindowHarness h;
     Recorder screen(&h.window);
-    screen.Open(&ActiveWindow());
+    screen.Open(&h.ActiveWindow());
     const std::pair<int, int> starts[] = {{581, 300}, {100, 9}};
     for (auto [x, y] : starts) {
         WindowHarness::Button(SDL_MOUSEBUTTONDOWN, x, y);
@@ -98,19 +100,19 @@ TEST(MainWindow, DialogsStackAndHandTheirResultBack) {
     WindowHarness h;
     Recorder screen(&h.window);
     screen.backgroundColour = 0x102030;
-    screen.Open(&ActiveWindow());
+    screen.Open(&h.ActiveWindow());
     Recorder dialog(&h.window);
     dialog.SetRect(200, 150, 400, 300);
     dialog.backgroundColour = 0xE0E0E0;
-    dialog.Open(&ActiveWindow());
-    EXPECT_EQ(ActiveWindow(), &dialog);
+    dialog.Open(&h.ActiveWindow());
+    EXPECT_EQ(h.ActiveWindow(), &dialog);
     EXPECT_EQ(h.window.Screen().PixelAt(400, 300), 0xE0E0E0);
     EXPECT_EQ(h.window.Screen().PixelAt(10, 10), 0x102030);
     screen.log.clear();
     h.Frames(3);
     EXPECT_EQ(screen.log, ""); // frozen under the dialog
     dialog.Close(7);
-    EXPECT_EQ(ActiveWindow(), &screen);
+    EXPECT_EQ(h.ActiveWindow(), &screen);
     EXPECT_NE(screen.log.find("child 7;"), std::string::npos) << screen.log;
     EXPECT_EQ(h.window.Screen().PixelAt(400, 300), 0x102030);
     screen.Close(0);

@@ -296,8 +296,7 @@ TEST(FieldVisualFlight, StepsPerUpdateFollowSpeedModeAndCap) {
         t.game.settings.fastSpeed = c.fastSpeed;
         t.game.settings.gameMode = c.mode;
         t.game.settings.watching = c.watching;
-        auto* shot = new ABall(PlainBallPicture(1), 1);
-        t.host.AddSprite(shot);
+        ABall* shot = t.host.AddSprite(std::make_unique<ABall>(PlainBallPicture(1), 1));
         shot->x = kLauncherX, shot->y = kLauncherY;
         shot->path.push_back({kLauncherX, 0, 0, 10});
         t.game.launcherBall = shot;
@@ -310,8 +309,7 @@ TEST(FieldVisualFlight, StepsPerUpdateFollowSpeedModeAndCap) {
 TEST(FieldVisualFlight, TheShotLandsExactlyAndIsTakenIntoItsCell) {
     TestField t;
     t.Set({"3"});
-    auto* shot = new ABall(PlainBallPicture(3), 3);
-    t.host.AddSprite(shot);
+    ABall* shot = t.host.AddSprite(std::make_unique<ABall>(PlainBallPicture(3), 3));
     shot->x = kLauncherX, shot->y = kLauncherY;
     t.field.PlanShot(30, 60, kLauncherX + 16, 543, 0, shot->path);
     shot->path.push_back(shot->path.back());

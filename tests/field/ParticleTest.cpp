@@ -44,16 +44,16 @@ protected:
 };
 
 TEST_F(ParticleTest, ExplosionsNeedAHostAColourAndRoom) {
-    balls_.Explode(nullptr, 100, 100, 1, 2, 50, 0, 0);
-    balls_.Explode(&host_, 100, 100, 8, 2, 50, 0, 0);
-    balls_.Explode(&host_, 100, 100, -1, 2, 50, 0, 0);
+    balls_.Explode(nullptr, 100, 100, 1, kBallBurstParticles, 50, 0, 0);
+    balls_.Explode(&host_, 100, 100, 8, kBallBurstParticles, 50, 0, 0);
+    balls_.Explode(&host_, 100, 100, -1, kBallBurstParticles, 50, 0, 0);
     EXPECT_EQ(balls_.Count(), 0u);
     while (balls_.Count() < SmallBalls::kMostParticles) {
-        balls_.Explode(&host_, 100, 100, 1, 2, 50, 0, 0); // 2..5 each
+        balls_.Explode(&host_, 100, 100, 1, kBallBurstParticles, 50, 0, 0); // 2..5 each
     }
     const std::size_t full = balls_.Count();
     EXPECT_LE(full, SmallBalls::kMostParticles + 4); // one call may pass 100
-    balls_.Explode(&host_, 100, 100, 1, 2, 50, 0, 0);
+    balls_.Explode(&host_, 100, 100, 1, kBallBurstParticles, 50, 0, 0);
     EXPECT_EQ(balls_.Count(), full);
     EXPECT_EQ(host_.Sprites().size(), full);
     balls_.ClearParticles(); // pausing clears everything at once
@@ -63,7 +63,7 @@ TEST_F(ParticleTest, ExplosionsNeedAHostAColourAndRoom) {
 }
 
 TEST_F(ParticleTest, BurstsChainIntoShrinkingParticlesAndEnd) {
-    balls_.Explode(&host_, 300, 100, 3, 2, 50, 0, 0);
+    balls_.Explode(&host_, 300, 100, 3, kBallBurstParticles, 50, 0, 0);
     const std::size_t first = balls_.Count();
     ASSERT_GE(first, 2u);
     ASSERT_LE(first, 5u);
@@ -81,7 +81,7 @@ TEST_F(ParticleTest, BurstsChainIntoShrinkingParticlesAndEnd) {
 }
 
 TEST_F(ParticleTest, ParticlesFadeOutNearTheBottom) {
-    balls_.Explode(&host_, 300, 575, 2, 2, 0, 0, 0);
+    balls_.Explode(&host_, 300, 575, 2, kBallBurstParticles, 0, 0, 0);
     ASSERT_GT(balls_.Count(), 0u);
     AKillBall* particle = balls_.Live()[0];
     particle->vy = 0;
@@ -97,7 +97,7 @@ TEST_F(ParticleTest, ParticlesFadeOutNearTheBottom) {
 }
 
 TEST_F(ParticleTest, SparklesFadeByAFractionAndAHostMayDeleteParticles) {
-    balls_.Explode(&host_, 300, 100, 7, 0, 50, 0, 0);
+    balls_.Explode(&host_, 300, 100, 7, kSparkleParticles, 50, 0, 0);
     ASSERT_GT(balls_.Count(), 0u);
     AKillBall* sparkle = balls_.Live()[0];
     for (int i = 0; i < 10; ++i) {

@@ -54,11 +54,9 @@ TEST(ShotEvaluation, BurstsAndPairsScoreBetter) {
 TEST(ShotEvaluation, FindShotKeepsTheGameAliveAndTakesTheBest) {
     TestField t;
     std::uint32_t now = 1000;
-    SetClockForTesting([&now] { return now += 3; });
     t.Set({"........11"});
     t.game.launcher = 1;
-    const CellPoint aim = FindShot(t.field, t.game);
-    SetClockForTesting({});
+    const CellPoint aim = FindShot(t.field, t.game, [&now] { return now += 3; });
     // 24 candidates are not multiples of 5, plus one between the sweeps.
     EXPECT_EQ(t.game.frames.size(), 25u);
     EXPECT_EQ(t.game.frames.front(), 3);

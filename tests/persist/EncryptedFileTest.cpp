@@ -1,7 +1,7 @@
 #include "persist/EncryptedFile.h"
 
-#include "persist/Crc32.h"
-#include "persist/Des.h"
+#include "platform/Crc32.h"
+#include "platform/Des.h"
 
 #include <gtest/gtest.h>
 

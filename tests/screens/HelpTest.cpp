@@ -60,7 +60,7 @@ TEST_F(HelpTest, TheWindowScrollsAndCloses) {
     bool startedGame = false;
     help.onClosedAlone = [&] { startedGame = true; };
     help.CenterInMainWindow();
-    help.Open(&ActiveWindow());
+    help.Open(&harness.ActiveWindow());
     harness.Frame();
     help.Picture()->WritePng(output_ / "help-window-top.png");
 

@@ -18,18 +18,18 @@ std::string Numbered(int lines) {
 // high on a track from y 20 to 220.
 struct BoxFixture {
     explicit BoxFixture(ATextBox::ScrollMode mode, int lines = 40) : host(nullptr, 0, 0, 400, 300) {
-        ATextBox::Sprites sprites;
-        sprites.up = testing::MakeClip(new OClipButton, 20, 20, {0x00FF00, 0x008000, 0x80FF80});
-        sprites.down = testing::MakeClip(new OClipButton, 20, 20, {0x00FF00, 0x008000, 0x80FF80});
-        sprites.thumb = testing::MakeClip(new OClip, 20, 20, {0xFF0000});
-        sprites.track = testing::MakeClip(new OClip, 20, 200, {0x808080});
+        ATextBox::OwnedSprites sprites;
+        sprites.up = testing::NewClip<OClipButton>(20, 20, {0x00FF00, 0x008000, 0x80FF80});
+        sprites.down = testing::NewClip<OClipButton>(20, 20, {0x00FF00, 0x008000, 0x80FF80});
+        sprites.thumb = testing::NewClip<OClip>(20, 20, {0xFF0000});
+        sprites.track = testing::NewClip<OClip>(20, 200, {0x808080});
         sprites.up->x = 320, sprites.up->y = 0;
         sprites.down->x = 320, sprites.down->y = 230;
         sprites.track->x = sprites.thumb->x = 320;
         sprites.track->y = 20;
         const TextStyle style = PlainStyle();
-        box = std::make_unique<ATextBox>(host, sprites, PixelRect{10, 20, 310, 220}, &style,
-                                         Numbered(lines), mode, kAlignLeft);
+        box = std::make_unique<ATextBox>(host, std::move(sprites), PixelRect{10, 20, 310, 220},
+                                         &style, Numbered(lines), mode, kAlignLeft);
     }
     OEngine host;
     std::unique_ptr<ATextBox> box;

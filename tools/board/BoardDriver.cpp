@@ -366,13 +366,14 @@ private:
         out_ << "target " << field_->targetCell << "\n";
         path.push_back(path.back()); // a last step at its place, as the game does
         const OClip* picture = game_.BallPicture(a[2]);
-        auto* ball = new ABall(picture ? *picture : PlainBallPicture(a[2]), a[2]);
+        auto owned = std::make_unique<ABall>(picture ? *picture : PlainBallPicture(a[2]), a[2]);
+        ABall* ball = owned.get();
         ball->x = kLauncherX;
         ball->y = kLauncherY;
         ball->z = FieldVisual::kBallDepth;
         ball->ShowFrame(ABall::kFullFrame);
         ball->path = path;
-        host_->AddSprite(ball);
+        host_->AddSprite(std::move(owned));
         host_->SortByDepth();
         game_.launcherBall = ball;
         burst_.clear();

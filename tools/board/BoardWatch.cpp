@@ -1,26 +1,20 @@
 #include "tools/board/BoardWatch.h"
 
 #include "assets/AssetNames.h"
+#include "engine/EngineContext.h"
 #include "engine/OSoundPlayer.h"
 #include "platform/AudioDevice.h"
+#include "platform/KeyCodes.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 namespace pelloria {
 
 namespace {
 
-constexpr int kKeyEscape = 0x1B;
 constexpr int kFrameMs = 10;
 constexpr int kBackgroundColour = 0x55CFFD;
-
-std::string Path(const char* pattern, int number) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, number);
-    return text;
-}
 
 // The picture at `path`, or null when the folder does not hold it.
 std::unique_ptr<OClip> LoadOptional(const std::string& path) {
@@ -56,15 +50,16 @@ BoardWindow::BoardWindow() {
     window_.closing = true; // nothing to ask: a close request closes
     std::array<const OClip*, 8> pictures{};
     for (int id = 0; id < assetnames::kBallColours; ++id) {
-        balls_.push_back(LoadOptional(Path(assetnames::kBallFile, id)));
-        particlePictures_.push_back(LoadOptional(Path(assetnames::kParticleFile, id)));
+        balls_.push_back(LoadOptional(assetnames::FileName(assetnames::kBallFile, id)));
+        particlePictures_.push_back(
+            LoadOptional(assetnames::FileName(assetnames::kParticleFile, id)));
         pictures[id] = particlePictures_.back().get();
     }
     backdrop_ = LoadOptional(assetnames::kBackdropFile);
     particles_.SetPictures(pictures);
-    SetParticles(&particles_);
-    for (int number = 0; number < 10; ++number) {
-        OSoundPlayer::Instance().Load(number, Path("wav/%d.wav", number));
+    window_.Context().particles = &particles_;
+    for (int number = 0; number < assetnames::kSoundEffects; ++number) {
+        OSoundPlayer::Instance().Load(number, assetnames::FileName(assetnames::kSoundFile, number));
     }
     if (created_) {
         window_.ShowAndUpdate();
@@ -72,8 +67,8 @@ BoardWindow::BoardWindow() {
 }
 
 BoardWindow::~BoardWindow() {
-    ActiveWindow() = nullptr;
-    SetParticles(nullptr);
+    window_.Context().activeWindow = nullptr;
+    window_.Context().particles = nullptr;
 }
 
 const OClip* BoardWindow::BallPicture(int slot) const {
@@ -83,11 +78,11 @@ const OClip* BoardWindow::BallPicture(int slot) const {
 void BoardWindow::Show(BoardScreen& screen) {
     screen.backgroundColour = kBackgroundColour;
     if (backdrop_) {
-        auto* backdrop = new OClip(*backdrop_);
+        auto backdrop = std::make_unique<OClip>(*backdrop_);
         backdrop->z = 1000; // under everything
-        screen.AddSprite(backdrop);
+        screen.AddSprite(std::move(backdrop));
     }
-    screen.Open(&ActiveWindow());
+    screen.Open(&window_.Context().activeWindow);
 }
 
 } // namespace pelloria

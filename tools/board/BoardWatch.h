@@ -15,7 +15,7 @@ namespace pelloria {
 // Shown in a window, or never shown.
 class BoardScreen : public OEngine {
 public:
-    explicit BoardScreen(OWindow* window) : OEngine(window, 0, 0, 800, 600) {}
+    explicit BoardScreen(OMainWindow* window) : OEngine(window, 0, 0, 800, 600) {}
 
     void Tick(int elapsedMs) override;
     void OnSpriteArrived(OClip* sprite) override;

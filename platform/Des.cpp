@@ -1,4 +1,4 @@
-#include "persist/Des.h"
+#include "platform/Des.h"
 
 #include <array>
 #include <random>

@@ -1,5 +1,5 @@
-#include "persist/Des.h"
-#include "persist/Crc32.h"
+#include "platform/Des.h"
+#include "platform/Crc32.h"
 
 #include <gtest/gtest.h>
 
