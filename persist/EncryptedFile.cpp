@@ -4,6 +4,8 @@
 #include "persist/Des.h"
 #include "platform/FileBytes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +46,9 @@ void SyncFolder(const std::filesystem::path& folder) {
 } // namespace
 
 std::string EncodeEncrypted(std::string_view plain, std::string_view key) {
+    if (plain.size() > kMaxEncryptedTextSize) {
+        return {};
+    }
     const int n = static_cast<int>(plain.size());
     std::string file(static_cast<std::size_t>(n - n % 8 + 8 + 4), '\0');
     auto* out = reinterpret_cast<std::uint8_t*>(file.data());
@@ -99,7 +104,8 @@ ContainerStatus DecodeEncrypted(std::string_view file, std::string& plain, std::
 
 bool WriteEncryptedFile(const std::filesystem::path& path, std::string_view plain,
                         std::string_view key) {
-    return WriteFileAtomically(path, EncodeEncrypted(plain, key));
+    return plain.size() <= kMaxEncryptedTextSize &&
+           WriteFileAtomically(path, EncodeEncrypted(plain, key));
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
@@ -116,6 +122,38 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     }
     SyncFolder(path.parent_path());
     return true;
+}
+
+namespace {
+
+// "NAME.dat." and six of mkstemp's letters and digits: what a write of ours
+// leaves when it is killed before its rename.
+bool IsLeftoverTemporary(const std::string& name) {
+    constexpr std::string_view kSuffix = ".dat.";
+    constexpr std::size_t kRandomLetters = 6;
+    if (name.size() <= kSuffix.size() + kRandomLetters) {
+        return false;
+    }
+    const std::size_t random = name.size() - kRandomLetters;
+    return name.compare(random - kSuffix.size(), kSuffix.size(), kSuffix) == 0 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(random), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+} // namespace
+
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code entryError;
+        if (entry.is_regular_file(entryError) && !entry.is_symlink(entryError) &&
+            IsLeftoverTemporary(entry.path().filename().string()) &&
+            std::filesystem::remove(entry.path(), entryError)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 ContainerStatus ReadEncryptedFileStatus(const std::filesystem::path& path, std::string& plain,

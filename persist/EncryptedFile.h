@@ -15,16 +15,24 @@ inline constexpr std::string_view kOptionsKey = "OptStore";
 
 // Files larger than this are refused unread; no file of the game comes close.
 inline constexpr std::uintmax_t kMaxEncryptedFileSize = 64u << 20;
+// The longest plain text whose file stays within that limit.
+inline constexpr std::size_t kMaxEncryptedTextSize = kMaxEncryptedFileSize - 16;
 
 // Writes `plain` enciphered to `path`. The bytes go to a temporary file in the
 // same folder that replaces the old file only once it is complete and flushed,
-// so a failed write answers false and leaves any old file as it was.
+// so a failed write answers false and leaves any old file as it was. A text
+// longer than kMaxEncryptedTextSize is refused: the reader would refuse it.
 bool WriteEncryptedFile(const std::filesystem::path& path, std::string_view plain,
                         std::string_view key);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it and renames it
 // over `path`; false, with any old file untouched, when anything fails.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files of saved files ("NAME.dat.XXXXXX") that a
+// write cut short by a kill left in `folder`; nothing else is touched.
+// Returns how many went.
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 
 // Why a read failed, for the tools that tell people.
 enum class ContainerStatus { kOk, kUnreadable, kTooShort, kTooLarge, kBadPadding, kBadChecksum };
@@ -39,7 +47,8 @@ ContainerStatus ReadEncryptedFileStatus(const std::filesystem::path& path, std::
 // The same for bytes already in memory (the file's whole contents).
 ContainerStatus DecodeEncrypted(std::string_view file, std::string& plain, std::string_view key);
 
-// The contents a file written by WriteEncryptedFile holds.
+// The contents a file written by WriteEncryptedFile holds; empty for a text
+// over kMaxEncryptedTextSize.
 std::string EncodeEncrypted(std::string_view plain, std::string_view key);
 
 } // namespace pelloria
