@@ -5,6 +5,10 @@
 #include "persist/Des.h"
 #include "platform/JpegCodec.h"
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 namespace pelloria {
 namespace {
 
@@ -232,6 +236,41 @@ TEST(ClpFile, DecodedPixelsPerFileAreCappedBeforeDecoding) {
     std::vector<std::uint8_t> sheet = WriteClp(ClpFile{}, false);
     sheet[20] = 0, sheet[21] = 0x20, sheet[22] = 0, sheet[23] = 0x20;
     EXPECT_FALSE(clip.LoadFromMemory(sheet, &why));
+}
+
+TEST(OClip, FarOffsetsDrawNothingAndNeverOverflow) {
+    ClpFile file;
+    file.images.push_back(Solid(3, 3, 0x123456, 0x123456));
+    file.images[0].mask.assign(9, 0);
+    file.sequences.emplace_back();
+    for (auto [x, y] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
+                        std::pair{INT_MIN + 1, 0}, std::pair{0, INT_MAX - 2}}) {
+        file.sequences[0].push_back({x, y, 0, 0, 0, 0, 0});
+    }
+    OClip clip;
+    ASSERT_TRUE(Load(clip, file));
+    OBitmap target(8, 8, nullptr, 0xFFFFFF);
+    OBitmap scratch(8, 8);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int frame = 0; frame < clip.frameCount; ++frame) {
+        clip.SetFrame(frame, -1);
+        for (double position : {0.0, 1e300, -1e300, nan, -2147483648.5, 2147483647.5}) {
+            clip.x = position;
+            clip.y = -position;
+            for (bool subPixel : {false, true}) {
+                clip.subPixel = subPixel;
+                // Positions that cancel an offset may land on the picture.
+                clip.DrawInto(std::fabs(position) < 1e10 && position != 0 ? scratch : target);
+            }
+        }
+    }
+    target.DrawKeyed(clip.Frames()[0].get(), INT_MIN, INT_MAX);
+    target.DrawKeyed(clip.Frames()[0].get(), INT_MAX, INT_MIN);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            ASSERT_EQ(target.PixelAt(x, y), 0xFFFFFF) << x << "," << y;
+        }
+    }
 }
 
 // A clip of four frames with the given actions, each frame 1 x 1.
