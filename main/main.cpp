@@ -86,7 +86,7 @@ int main(int, char**) {
     int track = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("music", error)) {
-        if (entry.path().extension() == ".mid") {
+        if (entry.path().extension() == ".mid" && entry.is_regular_file(error)) {
             OMusicPlayer::Instance().Register(track++, entry.path());
         }
     }
