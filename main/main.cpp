@@ -66,7 +66,7 @@ int main(int, char**) {
     AudioDevice::Instance().OpenAsync();
     OMainWindow window;
     if (!window.Create("Pelloria", 800, 600)) {
-        return 0;
+        return 1; // the window said why on standard error
     }
     window.closing = true; // nothing to ask yet: a close request closes
 
