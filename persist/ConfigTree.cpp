@@ -42,11 +42,13 @@ public:
                 std::size_t afterBrace = pos_ + 1;
                 std::size_t look = SkipWhitespaceFrom(afterBrace);
                 if (look >= text_.size() || text_[look] != '[') {
-                    if (!WithinBounds(prefix_.size() + token.size() + 1, depth_ + 1)) {
+                    // A section name may hold dots of its own.
+                    const std::size_t depth = depth_ + 1 + DotsIn(token);
+                    if (!WithinBounds(prefix_.size() + token.size() + 1, depth)) {
                         return false;
                     }
                     prefix_ += token + ".";
-                    ++depth_;
+                    depth_ = depth;
                     pos_ = afterBrace;
                     continue;
                 }
@@ -56,8 +58,7 @@ public:
                 return false;
             }
             std::string key = prefix_ + token;
-            const std::size_t dots =
-                depth_ + static_cast<std::size_t>(std::count(token.begin(), token.end(), '.'));
+            const std::size_t dots = depth_ + DotsIn(token);
             if (!WithinBounds(key.size(), dots) ||
                 (values.size() >= kMaxConfigEntries && !values.contains(key))) {
                 return false;
@@ -68,6 +69,9 @@ public:
     }
 
 private:
+    static std::size_t DotsIn(std::string_view text) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '.'));
+    }
     static bool WithinBounds(std::size_t keyBytes, std::size_t dots) {
         return keyBytes <= kMaxConfigKeyBytes && dots <= kMaxConfigDepth;
     }
@@ -112,7 +116,7 @@ private:
         std::size_t previousDot = prefix_.rfind('.', prefix_.size() - 2);
         prefix_.resize(previousDot == std::string::npos || prefix_.size() < 2 ? 0
                                                                               : previousDot + 1);
-        depth_ = static_cast<std::size_t>(std::count(prefix_.begin(), prefix_.end(), '.'));
+        depth_ = DotsIn(prefix_);
         return true;
     }
 

@@ -234,6 +234,8 @@ TEST(ConfigTreeBounds, ParseRefusesTextsBeyondDepthKeyLengthAndEntryCount) {
         std::string atBound, beyond;
     } cases[] = {
         {"sections", Nested(kMaxConfigDepth, "x=1\n"), Nested(kMaxConfigDepth + 1, "x=1\n")},
+        {"dots in a section name", "s" + DeepKey(kMaxConfigDepth - 1) + " = {\nx=1\n",
+         "s" + DeepKey(kMaxConfigDepth) + " = {\nx=1\n"},
         {"dots in a token", DeepKey(kMaxConfigDepth) + "=1\n",
          DeepKey(kMaxConfigDepth + 1) + "=1\n"},
         {"key length", std::string(kMaxConfigKeyBytes, 'k') + "=1\n",
