@@ -49,7 +49,8 @@ bool Fail(std::string* error, const std::string& message) {
     return false;
 }
 
-bool ReadImage(Reader& in, ClpImage& image, std::string* error) {
+// `pixelsLeft` is what the file may still decode; it shrinks by each image.
+bool ReadImage(Reader& in, ClpImage& image, std::int64_t& pixelsLeft, std::string* error) {
     std::int32_t width = 0, height = 0, type = 0;
     if (!in.Int(width) || !in.Int(height) || !in.Int(type)) {
         return Fail(error, "an image record is cut short");
@@ -71,15 +72,21 @@ bool ReadImage(Reader& in, ClpImage& image, std::string* error) {
         std::vector<std::uint8_t> stream(static_cast<std::size_t>(stored) + 10);
         const int length = DesCbcDecrypt(cipher.data(), stored, stream.data(),
                                          static_cast<int>(stream.size()), kClpKey);
-        if (length == 0 || length != plain) {
+        // The last block's count can claim more bytes than were deciphered.
+        if (length <= 0 || length != plain || length > stored - stored % 8) {
             return Fail(error, "a JPEG image does not decipher");
         }
         std::string reason;
         if (!DecodeJpeg(std::span(stream.data(), static_cast<std::size_t>(plain)), image.pixels,
-                        &reason)) {
+                        &reason, pixelsLeft)) {
             return Fail(error, "a JPEG image does not decode: " + reason);
         }
+        pixelsLeft -= std::int64_t{image.pixels.width} * image.pixels.height;
     } else {
+        if (static_cast<std::int64_t>(area) > pixelsLeft) {
+            return Fail(error, "the file's images have more pixels than allowed");
+        }
+        pixelsLeft -= static_cast<std::int64_t>(area);
         if (area * 3 > in.Left()) {
             return Fail(error, "raw image pixels are cut short");
         }
@@ -158,13 +165,17 @@ bool ReadClp(std::span<const std::uint8_t> bytes, ClpFile& file, std::string* er
     if (sheet != 0 && !IsAcceptableImageSize(file.sheetWidth, file.sheetHeight)) {
         return Fail(error, "the shared sheet size is out of range");
     }
+    std::int64_t pixelsLeft = kClpMaxPixels - std::int64_t{file.sheetWidth} * file.sheetHeight;
+    if (pixelsLeft < 0) {
+        return Fail(error, "the shared sheet has more pixels than allowed");
+    }
     // Every image record needs at least its 12 bytes.
     if (static_cast<std::size_t>(imageCount) * 12 > in.Left()) {
         return Fail(error, "the file cannot hold its image count");
     }
     file.images.resize(static_cast<std::size_t>(imageCount));
     for (std::size_t i = 0; i < file.images.size(); ++i) {
-        if (!ReadImage(in, file.images[i], error)) {
+        if (!ReadImage(in, file.images[i], pixelsLeft, error)) {
             if (error) {
                 *error = "image " + std::to_string(i) + ": " + *error;
             }

@@ -19,6 +19,10 @@ inline constexpr int kClpMaxImages = 1000;
 inline constexpr int kClpFrameRecordSize = 28;
 inline constexpr const char* kClpKey = "LumaSeal";
 inline constexpr int kClpJpegQuality = 92;
+// The decoded pixels one file may ask for, its shared sheet included: the
+// game's largest file needs a fraction of this, while a few megabytes of
+// JPEG records could otherwise unpack into gigabytes.
+inline constexpr std::int64_t kClpMaxPixels = 16 * 800 * 600;
 // A frame key above 0xFFFFFF takes the colour of the image's top-left pixel.
 inline constexpr std::uint32_t kClpKeyFromCorner = 0xFFFFFFFF;
 

@@ -2,6 +2,8 @@
 
 #include "platform/Image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +12,17 @@
 #include <vector>
 
 namespace pelloria {
+
+// A drawing position truncated toward zero and held within +-2^30: far
+// beyond any picture, and with room to add a picture's size without
+// overflow. Not a number is far away too.
+inline int PixelPosition(double position) {
+    constexpr double kFar = 1 << 30;
+    if (std::isnan(position)) {
+        return -(1 << 30);
+    }
+    return static_cast<int>(std::clamp(position, -kFar, kFar));
+}
 
 // 24-bit pixels in which one or more pictures live side by side, left to
 // right: the pictures of one sprite file share one sheet.

@@ -5,6 +5,8 @@
 #include "engine/OBitmap.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace pelloria {
@@ -21,26 +23,32 @@ struct Span {
     int height = 0;
 };
 
+// In 64 bits: a position near the ends of the int range must clip away,
+// not overflow.
 bool Clip(const OBitmap& dest, const OBitmap& source, int x, int y, const PixelRect* rect,
           Span& span) {
-    int left = rect ? std::max(rect->left, 0) : 0;
-    int top = rect ? std::max(rect->top, 0) : 0;
-    const int right = rect ? std::min(rect->right, source.Width()) : source.Width();
-    const int bottom = rect ? std::min(rect->bottom, source.Height()) : source.Height();
-    int width = right - left;
-    int height = bottom - top;
-    if (x < 0) {
-        left -= x, width += x, x = 0;
+    std::int64_t left = rect ? std::max(rect->left, 0) : 0;
+    std::int64_t top = rect ? std::max(rect->top, 0) : 0;
+    const std::int64_t right = rect ? std::min(rect->right, source.Width()) : source.Width();
+    const std::int64_t bottom = rect ? std::min(rect->bottom, source.Height()) : source.Height();
+    std::int64_t width = right - left;
+    std::int64_t height = bottom - top;
+    std::int64_t destX = x;
+    std::int64_t destY = y;
+    if (destX < 0) {
+        left -= destX, width += destX, destX = 0;
     }
-    if (y < 0) {
-        top -= y, height += y, y = 0;
+    if (destY < 0) {
+        top -= destY, height += destY, destY = 0;
     }
-    width = std::min(width, dest.Width() - x);
-    height = std::min(height, dest.Height() - y);
+    width = std::min(width, dest.Width() - destX);
+    height = std::min(height, dest.Height() - destY);
     if (width <= 0 || height <= 0) {
         return false;
     }
-    span = {left, top, x, y, width, height};
+    // Everything is now within the two pictures, so within int.
+    span = {static_cast<int>(left),  static_cast<int>(top),   static_cast<int>(destX),
+            static_cast<int>(destY), static_cast<int>(width), static_cast<int>(height)};
     return true;
 }
 
@@ -158,7 +166,11 @@ void OBitmap::CopyFrom(const OBitmap& source, int x, int y, const PixelRect* rec
 }
 
 void OBitmap::DrawSubPixel(const OBitmap* source, double x, double y, const PixelRect* rect) {
-    if (!source || !source->HasPixels() || !source->Mask() || !HasPixels()) {
+    // Far beyond any picture (or not a number): nothing to draw, and the
+    // position must not reach an int conversion.
+    constexpr double kFarAway = 1 << 30;
+    if (!source || !source->HasPixels() || !source->Mask() || !HasPixels() ||
+        !(std::abs(x) < kFarAway && std::abs(y) < kFarAway)) {
         return;
     }
     // The integer position rounds towards minus infinity (one less for negatives).

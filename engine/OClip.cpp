@@ -235,8 +235,8 @@ void OClip::DrawInto(OBitmap& target) const {
         if (subPixel) {
             target.DrawSubPixel(layer, x + layer->xOffset, y + layer->yOffset);
         } else {
-            target.DrawKeyed(layer, static_cast<int>(x + layer->xOffset),
-                             static_cast<int>(y + layer->yOffset));
+            target.DrawKeyed(layer, PixelPosition(x + layer->xOffset),
+                             PixelPosition(y + layer->yOffset));
         }
     }
 }

@@ -13,8 +13,8 @@ bool OClipControl::Inside(int px, int py) const {
     if (!layer) {
         return false;
     }
-    const int localX = static_cast<int>(px - x - layer->xOffset);
-    const int localY = static_cast<int>(py - y - layer->yOffset);
+    const int localX = PixelPosition(px - x - layer->xOffset);
+    const int localY = PixelPosition(py - y - layer->yOffset);
     return !layer->IsTransparentAt(localX, localY);
 }
 

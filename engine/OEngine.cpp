@@ -34,15 +34,14 @@ PixelRect CurrentRect(const OClip& sprite) {
     const double top = sprite.y + (layer ? layer->yOffset : 0);
     const int w = (layer ? layer->Width() : 0) + extra;
     const int h = (layer ? layer->Height() : 0) + extra;
-    return {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-            static_cast<int>(std::floor(left)) + w, static_cast<int>(std::floor(top)) + h};
+    return {PixelPosition(std::floor(left)), PixelPosition(std::floor(top)),
+            PixelPosition(std::floor(left)) + w, PixelPosition(std::floor(top)) + h};
 }
 
 PixelRect CachedRect(const OClip& sprite) {
     const auto& d = sprite.drawn;
-    return {static_cast<int>(std::floor(d.x)), static_cast<int>(std::floor(d.y)),
-            static_cast<int>(std::floor(d.x)) + d.width,
-            static_cast<int>(std::floor(d.y)) + d.height};
+    return {PixelPosition(std::floor(d.x)), PixelPosition(std::floor(d.y)),
+            PixelPosition(std::floor(d.x)) + d.width, PixelPosition(std::floor(d.y)) + d.height};
 }
 
 void UpdateCache(OClip& sprite) {
@@ -210,14 +209,14 @@ void OEngine::DrawSprite(OClip& sprite, const PixelRect* clip) {
             if (sprite.subPixel) {
                 picture_->DrawSubPixel(layer, left, top);
             } else {
-                picture_->DrawKeyed(layer, static_cast<int>(left), static_cast<int>(top));
+                picture_->DrawKeyed(layer, PixelPosition(left), PixelPosition(top));
             }
             continue;
         }
         // The part of the layer inside the clip, in the layer's own pixels;
         // the drawers place that part's top-left at the given point.
-        const int ix = static_cast<int>(std::floor(left));
-        const int iy = static_cast<int>(std::floor(top));
+        const int ix = PixelPosition(std::floor(left));
+        const int iy = PixelPosition(std::floor(top));
         const PixelRect part{std::max(0, clip->left - ix), std::max(0, clip->top - iy),
                              std::min(layer->Width(), clip->right - ix),
                              std::min(layer->Height(), clip->bottom - iy)};
@@ -227,8 +226,8 @@ void OEngine::DrawSprite(OClip& sprite, const PixelRect* clip) {
         if (sprite.subPixel) {
             picture_->DrawSubPixel(layer, left + part.left, top + part.top, &part);
         } else {
-            picture_->DrawKeyed(layer, static_cast<int>(left) + part.left,
-                                static_cast<int>(top) + part.top, &part);
+            picture_->DrawKeyed(layer, PixelPosition(left) + part.left,
+                                PixelPosition(top) + part.top, &part);
         }
     }
 }
@@ -312,8 +311,8 @@ void OEngine::DrawMoved() {
                 const OBitmap* first = sprite->Layer(0);
                 const double oldX = sprite->drawn.x - (first ? first->xOffset : 0);
                 const double oldY = sprite->drawn.y - (first ? first->yOffset : 0);
-                picture_->DrawSilhouette(layer, static_cast<int>(oldX + layer->xOffset),
-                                         static_cast<int>(oldY + layer->yOffset));
+                picture_->DrawSilhouette(layer, PixelPosition(oldX + layer->xOffset),
+                                         PixelPosition(oldY + layer->yOffset));
             }
         }
         DrawSprite(*sprite, nullptr);

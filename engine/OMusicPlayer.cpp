@@ -1,6 +1,7 @@
 #include "engine/OMusicPlayer.h"
 
 #include "platform/GameRandom.h"
+#include "platform/Log.h"
 
 #include <fstream>
 
@@ -39,7 +40,8 @@ void OMusicPlayer::Signal(int event) {
 }
 
 bool OMusicPlayer::Register(int number, const std::filesystem::path& path) {
-    if (!std::ifstream(path, std::ios::binary)) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path, std::ios::binary)) {
         return false;
     }
     {
@@ -140,9 +142,25 @@ void OMusicPlayer::PlayRequested() {
     const std::filesystem::path path = found->second;
     currentTrack_ = track;
     guard.unlock();
-    if (sequencer_->Open(path)) {
-        sequencer_->Play();
+    if (!sequencer_->OutputReady()) {
+        return;
     }
+    if (!sequencer_->Open(path) || !sequencer_->Play()) {
+        sequencer_->Close();
+        SkipForGood(track, path);
+    }
+}
+
+// A piece that does not play is left out from now on, with one line in
+// the log, instead of being tried again at every status poll.
+void OMusicPlayer::SkipForGood(int track, const std::filesystem::path& path) {
+    Log("audio", LogLevel::kWarning, "music " + path.string() + " does not play; skipped");
+    std::lock_guard<std::mutex> guard(lock_);
+    auto found = tracks_.find(track);
+    if (found != tracks_.end() && found->second == path) {
+        tracks_.erase(found);
+    }
+    currentTrack_ = -1;
 }
 
 void OMusicPlayer::Run() {

@@ -31,8 +31,8 @@ public:
 
     static OMusicPlayer& Instance();
 
-    // False when the file does not open; the thread takes it before any
-    // later request.
+    // False when the path is not a regular file that opens; the thread takes
+    // it before any later request.
     bool Register(int number, const std::filesystem::path& path);
     void Play(int track); // kRandomTrack: any registered piece
     void Stop();
@@ -64,6 +64,7 @@ private:
     void TakeRegistrations();
     int RandomTrack();
     void PlayRequested();
+    void SkipForGood(int track, const std::filesystem::path& path);
 
     bool playing_ = false;
     bool paused_ = false;

@@ -1,4 +1,5 @@
-// Two properties. Any text parses or fails cleanly. And whatever the game
+// Three properties. Any text parses or fails cleanly, and what it gave
+// serialises within a constant times its size. And whatever the game
 // can store (keys of letters, digits and dots; any string, number or list)
 // comes back unchanged through Serialize and Parse; the input also drives
 // which entries are stored.
@@ -77,7 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         tree.GetString(key, "");
         tree.GetIntArray(key);
     }
-    tree.Serialize();
+    // Writing what was read costs no more than a constant times the text:
+    // nesting and key length are bounded.
+    if (tree.Serialize().size() > 64 * size + 1024) {
+        std::abort();
+    }
     CheckStoredValuesRoundTrip(text);
     return 0;
 }

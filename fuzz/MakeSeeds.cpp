@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
     Write(root / "clip_load" / "two-sequences.clp", WriteClp(clip));
     clip.sequences.clear();
     Write(root / "clip_load" / "no-sequences.clp", WriteClp(clip, false));
+    // Frame offsets at the ends of the int range.
+    clip.sequences = {
+        {{INT32_MIN, INT32_MAX, 0, 0, 0, 0, 0}, {INT32_MAX, INT32_MIN, 1, 0, 0, 0, 0}}};
+    Write(root / "clip_load" / "far-offsets.clp", WriteClp(clip));
 
     Write(root / "picture_files" / "pattern.bmp", EncodeBmp24(Pattern(5, 3)));
     Write(root / "picture_files" / "pattern.jpg", EncodeJpeg(Pattern(16, 16), 80));

@@ -74,7 +74,7 @@ int main(int, char**) {
     OMainWindow window;
     window.onActivate = [&options] { ResumeAudio(options); };
     if (!window.Create("Pelloria", 800, 600)) {
-        return 0;
+        return 1; // the window said why on standard error
     }
     window.closing = true; // nothing to ask yet: a close request closes
 
@@ -94,7 +94,7 @@ int main(int, char**) {
     int track = 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(names::kMusicFolder, error)) {
-        if (entry.path().extension() == names::kMusicExtension) {
+        if (entry.path().extension() == names::kMusicExtension && entry.is_regular_file(error)) {
             OMusicPlayer::Instance().Register(track++, entry.path());
         }
     }

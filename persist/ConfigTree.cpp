@@ -1,5 +1,6 @@
 #include "persist/ConfigTree.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace pelloria {
@@ -41,7 +42,13 @@ public:
                 std::size_t afterBrace = pos_ + 1;
                 std::size_t look = SkipWhitespaceFrom(afterBrace);
                 if (look >= text_.size() || text_[look] != '[') {
+                    // A section name may hold dots of its own.
+                    const std::size_t depth = depth_ + 1 + DotsIn(token);
+                    if (!WithinBounds(prefix_.size() + token.size() + 1, depth)) {
+                        return false;
+                    }
                     prefix_ += token + ".";
+                    depth_ = depth;
                     pos_ = afterBrace;
                     continue;
                 }
@@ -50,12 +57,25 @@ public:
             } else if (!ReadPlainValue(value)) {
                 return false;
             }
-            values[prefix_ + token] = std::move(value);
+            std::string key = prefix_ + token;
+            const std::size_t dots = depth_ + DotsIn(token);
+            if (!WithinBounds(key.size(), dots) ||
+                (values.size() >= kMaxConfigEntries && !values.contains(key))) {
+                return false;
+            }
+            values[std::move(key)] = std::move(value);
         }
         return true;
     }
 
 private:
+    static std::size_t DotsIn(std::string_view text) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '.'));
+    }
+    static bool WithinBounds(std::size_t keyBytes, std::size_t dots) {
+        return keyBytes <= kMaxConfigKeyBytes && dots <= kMaxConfigDepth;
+    }
+
     bool AtEnd() const { return pos_ >= text_.size(); }
 
     std::size_t SkipWhitespaceFrom(std::size_t at) const {
@@ -78,9 +98,11 @@ private:
 
     void SkipWhitespace() { pos_ = SkipWhitespaceFrom(pos_); }
 
+    // A token longer than any key is cut there; the key it makes is refused.
     std::string ReadToken() {
         std::string token;
-        while (!AtEnd() && !IsWhitespace(text_[pos_]) && text_[pos_] != '=' && token != "}") {
+        while (!AtEnd() && !IsWhitespace(text_[pos_]) && text_[pos_] != '=' && token != "}" &&
+               token.size() <= kMaxConfigKeyBytes) {
             token += text_[pos_++];
         }
         return token;
@@ -94,6 +116,7 @@ private:
         std::size_t previousDot = prefix_.rfind('.', prefix_.size() - 2);
         prefix_.resize(previousDot == std::string::npos || prefix_.size() < 2 ? 0
                                                                               : previousDot + 1);
+        depth_ = DotsIn(prefix_);
         return true;
     }
 
@@ -160,6 +183,7 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
     std::string prefix_;
+    std::size_t depth_ = 0; // dots in the prefix
 };
 
 } // namespace
@@ -331,15 +355,46 @@ std::vector<std::int32_t> ConfigTree::GetIntArray(std::string_view key, char sep
     return result;
 }
 
-void ConfigTree::SetInt(std::string_view key, std::int32_t value) {
-    values_.insert_or_assign(std::string(key), std::to_string(value));
+bool IsStorableConfigKey(std::string_view key) {
+    if (key.empty() || key.size() > kMaxConfigKeyBytes ||
+        static_cast<std::size_t>(std::count(key.begin(), key.end(), '.')) > kMaxConfigDepth ||
+        key.front() == '.' || key.back() == '.' || key.find("..") != std::string_view::npos) {
+        return false;
+    }
+    return std::none_of(key.begin(), key.end(), [](char c) {
+        return IsWhitespace(c) || c == '=' || c == '{' || c == '}' || c == '/';
+    });
 }
 
-void ConfigTree::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), Escape(value));
+bool ConfigTree::Store(std::string_view key, std::string text) {
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        found->second = std::move(text);
+        return true;
+    }
+    if (!IsStorableConfigKey(key) || values_.size() >= kMaxConfigEntries) {
+        return false;
+    }
+    values_.emplace(std::string(key), std::move(text));
+    return true;
 }
 
-void ConfigTree::SetIntArray(std::string_view key, const std::vector<std::int32_t>& values,
+void ConfigTree::Erase(std::string_view key) {
+    auto found = values_.find(key);
+    if (found != values_.end()) {
+        values_.erase(found);
+    }
+}
+
+bool ConfigTree::SetInt(std::string_view key, std::int32_t value) {
+    return Store(key, std::to_string(value));
+}
+
+bool ConfigTree::SetString(std::string_view key, std::string_view value) {
+    return Store(key, Escape(value));
+}
+
+bool ConfigTree::SetIntArray(std::string_view key, const std::vector<std::int32_t>& values,
                              char separator) {
     std::string text = "[";
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -348,7 +403,7 @@ void ConfigTree::SetIntArray(std::string_view key, const std::vector<std::int32_
         }
         text += std::to_string(values[i]);
     }
-    values_.insert_or_assign(std::string(key), text + "]");
+    return Store(key, text + "]");
 }
 
 int ConfigTree::Parse(std::string_view text) {

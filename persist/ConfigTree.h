@@ -13,6 +13,14 @@
 
 namespace pelloria {
 
+// Bounds that keep a hostile text from costing more than its own size: no
+// file of the game comes near them. Parse refuses a text beyond them and the
+// Set operations refuse a key beyond them, so every tree the game writes is
+// one it reads back.
+inline constexpr std::size_t kMaxConfigDepth = 16; // dots in a key
+inline constexpr std::size_t kMaxConfigKeyBytes = 1024;
+inline constexpr std::size_t kMaxConfigEntries = 4096;
+
 class ConfigTree {
 public:
     using EntryMap = std::map<std::string, std::string, std::less<>>;
@@ -23,13 +31,18 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue);
     std::vector<std::int32_t> GetIntArray(std::string_view key, char separator = ' ');
 
-    void SetInt(std::string_view key, std::int32_t value);
-    void SetString(std::string_view key, std::string_view value);
-    void SetIntArray(std::string_view key, const std::vector<std::int32_t>& values,
+    // False, and nothing stored, for a key that is not storable (below) or a
+    // new key in a full tree.
+    bool SetInt(std::string_view key, std::int32_t value);
+    bool SetString(std::string_view key, std::string_view value);
+    bool SetIntArray(std::string_view key, const std::vector<std::int32_t>& values,
                      char separator = ' ');
+    void Erase(std::string_view key);
 
     // Replaces the contents with the entries of `text`: 0 on success, 1 on a
     // failure, after which the entries read before the failing point remain.
+    // A key deeper or longer than the bounds, or one entry too many, is a
+    // failure.
     int Parse(std::string_view text);
     std::string Serialize();
 
@@ -42,9 +55,14 @@ public:
 
 private:
     const std::string* Find(std::string_view key);
+    bool Store(std::string_view key, std::string text);
 
     EntryMap values_;
 };
+
+// A key that Serialize writes as Parse reads it: dotted components that are
+// non-empty and free of whitespace, "=", braces and slashes, within the bounds.
+bool IsStorableConfigKey(std::string_view key);
 
 // The integer reading of a stored text: "0x" hexadecimal, else decimal.
 std::int32_t StoredTextToInt(std::string_view text);

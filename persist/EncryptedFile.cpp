@@ -18,6 +18,9 @@ const std::uint8_t* Bytes(std::string_view text) {
 } // namespace
 
 std::string EncodeEncrypted(std::string_view plain, std::string_view key) {
+    if (plain.size() > kMaxEncryptedTextSize) {
+        return {};
+    }
     const int n = static_cast<int>(plain.size());
     std::string file(static_cast<std::size_t>(n - n % 8 + 8 + 4), '\0');
     auto* out = reinterpret_cast<std::uint8_t*>(file.data());
@@ -73,7 +76,8 @@ ContainerStatus DecodeEncrypted(std::string_view file, std::string& plain, std::
 
 bool WriteEncryptedFile(const std::filesystem::path& path, std::string_view plain,
                         std::string_view key) {
-    return WriteFileAtomically(path, EncodeEncrypted(plain, key));
+    return plain.size() <= kMaxEncryptedTextSize &&
+           WriteFileAtomically(path, EncodeEncrypted(plain, key));
 }
 
 ContainerStatus ReadEncryptedFileStatus(const std::filesystem::path& path, std::string& plain,

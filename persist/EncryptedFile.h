@@ -15,10 +15,13 @@ inline constexpr std::string_view kOptionsKey = "OptStore";
 
 // Files larger than this are refused unread; no file of the game comes close.
 inline constexpr std::uintmax_t kMaxEncryptedFileSize = 64u << 20;
+// The longest plain text whose file stays within that limit.
+inline constexpr std::size_t kMaxEncryptedTextSize = kMaxEncryptedFileSize - 16;
 
 // Writes `plain` enciphered to `path`. The bytes go to a temporary file in the
 // same folder that replaces the old file only once it is complete and flushed,
-// so a failed write answers false and leaves any old file as it was.
+// so a failed write answers false and leaves any old file as it was. A text
+// longer than kMaxEncryptedTextSize is refused: the reader would refuse it.
 bool WriteEncryptedFile(const std::filesystem::path& path, std::string_view plain,
                         std::string_view key);
 
@@ -35,7 +38,8 @@ ContainerStatus ReadEncryptedFileStatus(const std::filesystem::path& path, std::
 // The same for bytes already in memory (the file's whole contents).
 ContainerStatus DecodeEncrypted(std::string_view file, std::string& plain, std::string_view key);
 
-// The contents a file written by WriteEncryptedFile holds.
+// The contents a file written by WriteEncryptedFile holds; empty for a text
+// over kMaxEncryptedTextSize.
 std::string EncodeEncrypted(std::string_view plain, std::string_view key);
 
 } // namespace pelloria

@@ -10,18 +10,27 @@ std::vector<PlayerRecord> DefaultPlayers() {
     };
 }
 
-bool IsSafePlayerName(std::string_view name) {
-    if (name.empty() || name.size() > kMaxPlayerNameBytes ||
-        name.find("..") != std::string_view::npos) {
+namespace {
+
+bool IsFileNamePart(std::string_view text, std::size_t maxBytes) {
+    if (text.empty() || text.size() > maxBytes || text.find("..") != std::string_view::npos) {
         return false;
     }
-    for (char c : name) {
+    for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\') {
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool IsSafePlayerName(std::string_view name) { return IsFileNamePart(name, kMaxPlayerNameBytes); }
+
+bool IsPlainPhotoName(std::string_view photo) {
+    return photo != "." && IsFileNamePart(photo, kMaxPhotoNameBytes);
 }
 
 } // namespace pelloria

@@ -65,7 +65,11 @@ void ProfileStore::KeepDamaged(const fs::path& path) {
 bool ProfileStore::WriteStoreFile(const fs::path& path, std::string_view text) {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    return WriteEncryptedFile(path, text, kOptionsKey);
+    if (WriteEncryptedFile(path, text, kOptionsKey)) {
+        return true;
+    }
+    Log("persist", LogLevel::kWarning, path.string() + " could not be written; the old file stays");
+    return false;
 }
 
 int ProfileStore::SoundVolumeFromMixer() {
@@ -144,24 +148,29 @@ void ProfileStore::ReadOptionKeys() {
 void ProfileStore::WriteOptions() {
     ConfigTree& tree = optionsTree;
     const Options& o = options;
-    tree.SetInt("Game.Options.Level", o.level);
-    tree.SetInt("Game.Options.GameType", o.gameType);
-    tree.SetInt("Game.Options.GameNumber", o.gameNumber);
-    tree.SetInt("Game.Options.SoundOn", o.soundOn);
-    tree.SetInt("Game.Options.SoundVolume", o.soundVolume);
-    tree.SetInt("Game.Options.MusicOn", o.musicOn);
-    tree.SetInt("Game.Options.MusicVolume", o.musicVolume);
-    tree.SetInt("Game.Options.VibrationOn", o.vibrationOn);
-    tree.SetInt("Game.Options.VibrationVolume", o.vibrationVolume);
-    tree.SetInt("Game.Options.FastSpeed", o.fastSpeed);
-    tree.SetInt("Game.Options.SafeMode", o.safeMode);
-    tree.SetInt("Game.Options.AutoSave", o.autoSave);
-    tree.SetInt("Game.Options.DirectSound", hooks_->ActualDirectSound(o.directSound));
-    tree.SetInt("Game.Options.FullScreen", hooks_->ActualFullScreen(o.fullScreen));
-    tree.SetIntArray("Game.CurrGame.NewGameNeeded", {o.newGameNeeded});
-    tree.SetIntArray("Game.CurrGame.Skins",
-                     std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
+    bool stored = true;
+    stored &= tree.SetInt("Game.Options.Level", o.level);
+    stored &= tree.SetInt("Game.Options.GameType", o.gameType);
+    stored &= tree.SetInt("Game.Options.GameNumber", o.gameNumber);
+    stored &= tree.SetInt("Game.Options.SoundOn", o.soundOn);
+    stored &= tree.SetInt("Game.Options.SoundVolume", o.soundVolume);
+    stored &= tree.SetInt("Game.Options.MusicOn", o.musicOn);
+    stored &= tree.SetInt("Game.Options.MusicVolume", o.musicVolume);
+    stored &= tree.SetInt("Game.Options.VibrationOn", o.vibrationOn);
+    stored &= tree.SetInt("Game.Options.VibrationVolume", o.vibrationVolume);
+    stored &= tree.SetInt("Game.Options.FastSpeed", o.fastSpeed);
+    stored &= tree.SetInt("Game.Options.SafeMode", o.safeMode);
+    stored &= tree.SetInt("Game.Options.AutoSave", o.autoSave);
+    stored &= tree.SetInt("Game.Options.DirectSound", hooks_->ActualDirectSound(o.directSound));
+    stored &= tree.SetInt("Game.Options.FullScreen", hooks_->ActualFullScreen(o.fullScreen));
+    stored &= tree.SetIntArray("Game.CurrGame.NewGameNeeded", {o.newGameNeeded});
+    stored &= tree.SetIntArray("Game.CurrGame.Skins",
+                               std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
     const std::optional<fs::path> path = OptionsPath(current.name);
+    if (!stored) {
+        Log("persist", LogLevel::kWarning, "the options tree is full; the old file stays");
+        return;
+    }
     if (path && WriteStoreFile(*path, tree.Serialize())) {
         lastWrittenOptions_ = *path;
     }
@@ -177,7 +186,7 @@ bool ProfileStore::ReadPlayers() {
         return false;
     }
     players.clear();
-    const int count = playersTree.GetInt(kPlayerCount, 0);
+    const int count = std::min(playersTree.GetInt(kPlayerCount, 0), static_cast<int>(kMaxPlayers));
     std::string suffix;
     for (int i = 0; i < count; ++i) {
         suffix += std::to_string(i);
@@ -187,6 +196,9 @@ bool ProfileStore::ReadPlayers() {
             break; // the writer writes every record: a count beyond them is damage
         }
         record.photo = playersTree.GetString(Key(kPlayerPhoto, suffix), "");
+        if (!IsPlainPhotoName(record.photo)) {
+            record.photo.clear(); // no photo rather than a path out of PHOTO/
+        }
         record.skinNumber = playersTree.GetInt(Key(kPlayerSkin, suffix), 0);
         if (IsSafePlayerName(record.name)) {
             players.push_back(std::move(record));
@@ -198,17 +210,45 @@ bool ProfileStore::ReadPlayers() {
     return true;
 }
 
-void ProfileStore::WritePlayers() {
-    playersTree.SetString(kPlayerName, current.name);
-    playersTree.SetInt(kPlayerCount, static_cast<std::int32_t>(players.size()));
-    std::string suffix;
-    for (std::size_t i = 0; i < players.size(); ++i) {
-        suffix += std::to_string(i);
-        playersTree.SetString(Key(kPlayerName, suffix), players[i].name);
-        playersTree.SetString(Key(kPlayerPhoto, suffix), players[i].photo);
-        playersTree.SetInt(Key(kPlayerSkin, suffix), players[i].skinNumber);
+// The keys of the records read or written before: a deleted player's go.
+void ProfileStore::EraseRecordKeys() {
+    std::vector<std::string> stale;
+    for (const auto& [key, stored] : playersTree.Entries()) {
+        for (std::string_view field : {kPlayerName, kPlayerPhoto, kPlayerSkin}) {
+            std::string_view rest = std::string_view(key);
+            if (rest.starts_with(field) && rest.size() > field.size() &&
+                rest.find_first_not_of("0123456789", field.size()) == std::string_view::npos) {
+                stale.push_back(key);
+            }
+        }
     }
-    playersTree.SetString(kScoreTable, scores.SerializeScores());
+    for (const std::string& key : stale) {
+        playersTree.Erase(key);
+    }
+}
+
+void ProfileStore::WritePlayers() {
+    if (players.size() > kMaxPlayers) {
+        Log("persist", LogLevel::kWarning,
+            "only the first " + std::to_string(kMaxPlayers) + " of " +
+                std::to_string(players.size()) + " players are kept");
+    }
+    const std::size_t count = std::min(players.size(), kMaxPlayers);
+    EraseRecordKeys();
+    bool stored = playersTree.SetString(kPlayerName, current.name) &&
+                  playersTree.SetInt(kPlayerCount, static_cast<std::int32_t>(count));
+    std::string suffix;
+    for (std::size_t i = 0; i < count && stored; ++i) {
+        suffix += std::to_string(i);
+        stored = playersTree.SetString(Key(kPlayerName, suffix), players[i].name) &&
+                 playersTree.SetString(Key(kPlayerPhoto, suffix), players[i].photo) &&
+                 playersTree.SetInt(Key(kPlayerSkin, suffix), players[i].skinNumber);
+    }
+    stored = stored && playersTree.SetString(kScoreTable, scores.SerializeScores());
+    if (!stored) {
+        Log("persist", LogLevel::kWarning, "the player database is full; the old file stays");
+        return;
+    }
     WriteStoreFile(PlayersPath(), playersTree.Serialize());
 }
 
@@ -252,6 +292,7 @@ int ProfileStore::CurrentPlayerIndex() const {
 }
 
 bool ProfileStore::LoadAtStart() {
+    RemoveLeftoverTemporaries(folder_ / kSaveFolder);
     if (!ReadPlayers()) {
         UseDefaultPlayers();
         scores.Clear();

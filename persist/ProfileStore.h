@@ -73,6 +73,7 @@ private:
     void KeepDamaged(const std::filesystem::path& path);
     bool WriteStoreFile(const std::filesystem::path& path, std::string_view text);
     void ReadOptionKeys();
+    void EraseRecordKeys();
     int SoundVolumeFromMixer();
 
     std::filesystem::path folder_;

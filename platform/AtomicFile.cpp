@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
@@ -49,6 +51,38 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view con
     }
     SyncFolder(path.parent_path());
     return true;
+}
+
+namespace {
+
+// "NAME.dat." and six of mkstemp's letters and digits: what a write of ours
+// leaves when it is killed before its rename.
+bool IsLeftoverTemporary(const std::string& name) {
+    constexpr std::string_view kSuffix = ".dat.";
+    constexpr std::size_t kRandomLetters = 6;
+    if (name.size() <= kSuffix.size() + kRandomLetters) {
+        return false;
+    }
+    const std::size_t random = name.size() - kRandomLetters;
+    return name.compare(random - kSuffix.size(), kSuffix.size(), kSuffix) == 0 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(random), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+} // namespace
+
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code entryError;
+        if (entry.is_regular_file(entryError) && !entry.is_symlink(entryError) &&
+            IsLeftoverTemporary(entry.path().filename().string()) &&
+            std::filesystem::remove(entry.path(), entryError)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace pelloria

@@ -7,16 +7,16 @@
 
 #include <atomic>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 
 namespace pelloria {
 
 namespace {
 
-enum State { kClosed, kOpening, kReady, kFailed };
-std::atomic<int> state{kClosed};
-std::mutex openLock;
+enum State { kClosed, kOpening, kReady, kFailed, kGivenUp };
+// Never destroyed: an opener that was given up may still end while the
+// program exits.
+std::atomic<int>& state = *new std::atomic<int>(kClosed);
 std::thread opener;
 
 // The General MIDI sound font the music is played with.
@@ -40,30 +40,64 @@ AudioDevice& AudioDevice::Instance() {
 
 AudioDevice::~AudioDevice() { Close(); }
 
-bool AudioDevice::Open() {
-    std::lock_guard<std::mutex> guard(openLock);
-    if (state == kReady) {
-        return true;
-    }
+namespace {
+
+// The slow part: a sound server may take its time, or never answer.
+bool OpenOutput() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        Mix_OpenAudio(AudioDevice::kFrequency, AUDIO_S16SYS, 2, AudioDevice::kBufferFrames) != 0) {
         Log("audio", LogLevel::kWarning,
             std::string("no sound output (") + SDL_GetError() + "); the game plays silently");
-        state = kFailed;
         return false;
     }
     Mix_Init(MIX_INIT_MID);
     ChooseSoundFont();
-    Mix_AllocateChannels(kChannels);
+    Mix_AllocateChannels(AudioDevice::kChannels);
     Log("audio", LogLevel::kInfo, std::string("sound output on ") + SDL_GetCurrentAudioDriver());
-    state = kReady;
     return true;
+}
+
+void CloseOutput() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
+}
+
+// Ends an opening. One that was given up meanwhile closes what it opened.
+bool Settle(bool opened) {
+    int expected = kOpening;
+    if (state.compare_exchange_strong(expected, opened ? kReady : kFailed)) {
+        return opened;
+    }
+    if (opened) {
+        CloseOutput();
+    }
+    return false;
+}
+
+} // namespace
+
+bool AudioDevice::Open() {
+    int current = state;
+    if (current == kReady) {
+        return true;
+    }
+    if (current == kOpening || current == kGivenUp ||
+        !state.compare_exchange_strong(current, kOpening)) {
+        return state == kReady;
+    }
+    return Settle(OpenOutput());
 }
 
 void AudioDevice::OpenAsync() {
     int expected = kClosed;
     if (state.compare_exchange_strong(expected, kOpening)) {
-        opener = std::thread([this] { Open(); });
+        opener = std::thread([] { Settle(OpenOutput()); });
     }
 }
 
@@ -71,29 +105,30 @@ bool AudioDevice::OpenNow() {
     if (opener.joinable()) {
         opener.join();
     }
-    return state == kReady || Open();
+    return Open();
 }
 
 bool AudioDevice::Ready() const { return state == kReady; }
 
-bool AudioDevice::Failed() const { return state == kFailed; }
+bool AudioDevice::Failed() const { return state == kFailed || state == kGivenUp; }
 
 void AudioDevice::Close() {
+    int expected = kOpening;
+    if (opener.joinable() && state.compare_exchange_strong(expected, kGivenUp)) {
+        // Leaving never waits for an output that has not answered yet.
+        opener.detach();
+        Log("audio", LogLevel::kWarning, "the sound output never answered; not waiting for it");
+        return;
+    }
     if (opener.joinable()) {
         opener.join();
     }
-    std::lock_guard<std::mutex> guard(openLock);
     if (state == kReady) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-            SDL_Quit();
-        }
+        CloseOutput();
     }
-    state = kClosed;
+    if (state != kGivenUp) {
+        state = kClosed;
+    }
 }
 
 } // namespace pelloria

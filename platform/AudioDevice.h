@@ -20,6 +20,8 @@ public:
     bool OpenNow();   // opens on this thread (tests, tools); true when ready
     bool Ready() const;
     bool Failed() const;
+    // Gives up an opening that has not come back instead of waiting for it;
+    // the output then stays silent for the rest of the run.
     void Close();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <jpeglib.h>
 
 namespace pelloria {
@@ -23,10 +24,24 @@ void OnError(j_common_ptr info) {
 
 void Silent(j_common_ptr, int) {}
 
+// A progressive stream can repeat scans without end, each one a pass over
+// the whole picture; real pictures have about ten.
+constexpr int kMaxScans = 100;
+
+void LimitScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxScans) {
+        std::strcpy(reinterpret_cast<ErrorManager*>(info->err)->message, "too many JPEG scans");
+        std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+    }
+}
+
 // Kept free of objects with destructors: longjmp may leave it at any point.
-bool DecodeInto(const std::uint8_t* data, unsigned long size, RgbImage& image, ErrorManager& errors,
-                const char*& refusal) {
+bool DecodeInto(const std::uint8_t* data, unsigned long size, std::int64_t maxPixels,
+                RgbImage& image, ErrorManager& errors, const char*& refusal) {
     jpeg_decompress_struct info;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = LimitScans;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnError;
     errors.base.emit_message = Silent;
@@ -36,11 +51,17 @@ bool DecodeInto(const std::uint8_t* data, unsigned long size, RgbImage& image, E
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &progress;
     jpeg_mem_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
     if (!IsAcceptableImageSize(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         refusal = "JPEG size out of range";
+        return false;
+    }
+    if (std::int64_t{info.image_width} * info.image_height > maxPixels) {
+        jpeg_destroy_decompress(&info);
+        refusal = "JPEG has more pixels than allowed";
         return false;
     }
     info.out_color_space = JCS_RGB;
@@ -59,7 +80,8 @@ bool DecodeInto(const std::uint8_t* data, unsigned long size, RgbImage& image, E
 
 } // namespace
 
-bool DecodeJpeg(std::span<const std::uint8_t> stream, RgbImage& image, std::string* error) {
+bool DecodeJpeg(std::span<const std::uint8_t> stream, RgbImage& image, std::string* error,
+                std::int64_t maxPixels) {
     if (stream.empty()) {
         if (error) {
             *error = "empty JPEG stream";
@@ -69,8 +91,8 @@ bool DecodeJpeg(std::span<const std::uint8_t> stream, RgbImage& image, std::stri
     ErrorManager errors{};
     const char* refusal = nullptr;
     RgbImage decoded;
-    if (!DecodeInto(stream.data(), static_cast<unsigned long>(stream.size()), decoded, errors,
-                    refusal)) {
+    if (!DecodeInto(stream.data(), static_cast<unsigned long>(stream.size()), maxPixels, decoded,
+                    errors, refusal)) {
         if (error) {
             *error = refusal ? refusal : "JPEG does not decode";
         }

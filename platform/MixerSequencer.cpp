@@ -11,19 +11,18 @@ class MixerSequencer : public Sequencer {
 public:
     ~MixerSequencer() override { Close(); }
 
+    bool OutputReady() override { return AudioDevice::Instance().Ready(); }
     bool Open(const std::filesystem::path& midiFile) override {
         Close();
-        if (!AudioDevice::Instance().Ready()) {
+        // SDL would take a folder for a file of unknown size.
+        std::error_code error;
+        if (!OutputReady() || !std::filesystem::is_regular_file(midiFile, error)) {
             return false;
         }
         music_ = Mix_LoadMUS(midiFile.c_str());
         return music_ != nullptr;
     }
-    void Play() override {
-        if (music_) {
-            Mix_PlayMusic(music_, 0);
-        }
-    }
+    bool Play() override { return music_ && Mix_PlayMusic(music_, 0) == 0; }
     void Pause() override {
         if (music_) {
             Mix_PauseMusic();

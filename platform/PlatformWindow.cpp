@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace pelloria {
 
@@ -79,6 +80,17 @@ int WesternByte(const char* utf8) {
     return 0;
 }
 
+// Without a display SDL falls back to a driver whose window nobody sees. The
+// game would then run on for ever unseen; only a test asks for one of those.
+bool IsUnaskedInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) {
+        return false;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER); // the environment's too
+    return !asked || !std::strstr(asked, driver);
+}
+
 } // namespace
 
 PlatformWindow::PlatformWindow() = default;
@@ -95,6 +107,10 @@ bool PlatformWindow::Create(const std::string& title, int width, int height) {
     // software GL) would only copy the same pixels once more.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    if (IsUnaskedInvisibleDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     width_ = width;

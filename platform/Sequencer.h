@@ -12,8 +12,11 @@ public:
     enum class Mode { kNotReady, kStopped, kPlaying, kPaused };
 
     virtual ~Sequencer() = default;
+    // False when there is no output to play on: nothing is wrong with a piece
+    // that cannot be opened then.
+    virtual bool OutputReady() { return true; }
     virtual bool Open(const std::filesystem::path& midiFile) = 0;
-    virtual void Play() = 0;
+    virtual bool Play() = 0; // false when the piece does not start
     virtual void Pause() = 0;
     virtual void Resume() = 0;
     virtual void Close() = 0;

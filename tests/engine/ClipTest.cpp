@@ -3,8 +3,13 @@
 #include "engine/ClpFile.h"
 #include "engine/OClip.h"
 #include "engine/RequiredFiles.h"
+#include "platform/Des.h"
+#include "platform/JpegCodec.h"
 
+#include <climits>
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 namespace pelloria {
 namespace {
@@ -149,6 +154,125 @@ TEST(ClpFile, AJpegOfAnotherSizeTakesItsOwnSizeAndPicture) {
     // A stream that deciphers to another length than stated is refused.
     bytes[40] ^= 1;
     EXPECT_FALSE(clip.LoadFromMemory(bytes, &why));
+}
+
+// A CLP file of one JPEG record holding `stream` enciphered as stored, and
+// stating `plain` as its plain length.
+std::vector<std::uint8_t> JpegRecord(const std::vector<std::uint8_t>& cipher, int plain) {
+    ClpFile file;
+    file.images.push_back(Solid(8, 8, 0, 0));
+    std::vector<std::uint8_t> bytes = WriteClp(file, false);
+    bytes.resize(40); // header and the record's width, height and type
+    bytes[36] = kClpJpeg;
+    for (std::int32_t value : {plain, static_cast<std::int32_t>(cipher.size())}) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(
+                static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+        }
+    }
+    bytes.insert(bytes.end(), cipher.begin(), cipher.end());
+    return bytes;
+}
+
+TEST(ClpFile, AJpegLengthBeyondTheStoredBytesIsRefused) {
+    // Whole blocks whose last byte claims 255 plain bytes in the last block:
+    // the stream itself decodes, the bytes claimed beyond it do not exist.
+    std::vector<std::uint8_t> stream = EncodeJpeg(Solid(8, 8, 0x336699, 0x336699).pixels, 90);
+    stream.resize(stream.size() - stream.size() % 8 + 8, 0);
+    stream.back() = 255;
+    std::vector<std::uint8_t> cipher(stream.size() + 8);
+    DesCbcEncrypt(stream.data(), static_cast<int>(stream.size()), cipher.data(),
+                  static_cast<int>(cipher.size()), kClpKey, true);
+    cipher.resize(stream.size()); // without the padding block
+    const int claimed = static_cast<int>(stream.size()) - 8 + 255;
+    OClip clip;
+    std::string why;
+    EXPECT_FALSE(clip.LoadFromMemory(JpegRecord(cipher, claimed), &why));
+    EXPECT_NE(why.find("decipher"), std::string::npos) << why;
+}
+
+// A JPEG stream of 8 x 8 pixels whose header says width x height.
+std::vector<std::uint8_t> JpegClaiming(int width, int height) {
+    std::vector<std::uint8_t> stream = EncodeJpeg(Solid(8, 8, 0x808080, 0x808080).pixels, 90);
+    for (std::size_t at = 0; at + 8 < stream.size(); ++at) {
+        if (stream[at] == 0xFF && stream[at + 1] == 0xC0) { // start of frame
+            stream[at + 5] = static_cast<std::uint8_t>(height >> 8);
+            stream[at + 6] = static_cast<std::uint8_t>(height);
+            stream[at + 7] = static_cast<std::uint8_t>(width >> 8);
+            stream[at + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    }
+    return stream;
+}
+
+std::vector<std::uint8_t> Enciphered(const std::vector<std::uint8_t>& stream) {
+    std::vector<std::uint8_t> cipher(stream.size() + 8);
+    const int length = DesCbcEncrypt(stream.data(), static_cast<int>(stream.size()), cipher.data(),
+                                     static_cast<int>(cipher.size()), kClpKey, true);
+    cipher.resize(static_cast<std::size_t>(length));
+    return cipher;
+}
+
+TEST(ClpFile, DecodedPixelsPerFileAreCappedBeforeDecoding) {
+    const std::vector<std::uint8_t> big = JpegClaiming(2000, 2000);
+    const std::vector<std::uint8_t> one = JpegRecord(Enciphered(big), static_cast<int>(big.size()));
+    OClip clip;
+    std::string why;
+    ASSERT_TRUE(clip.LoadFromMemory(one, &why)) << why;
+    EXPECT_EQ(clip.Frames()[0]->Width(), 2000);
+
+    // Two of them are more than one file may unpack into.
+    std::vector<std::uint8_t> two = one;
+    two[12] = 2;
+    two.insert(two.end(), one.begin() + 28, one.end());
+    EXPECT_FALSE(clip.LoadFromMemory(two, &why));
+    EXPECT_NE(why.find("pixels"), std::string::npos) << why;
+
+    // One that claims the largest side in both directions, and a shared
+    // sheet of that size with nothing in it.
+    const std::vector<std::uint8_t> huge = JpegClaiming(kMaxImageSide, kMaxImageSide);
+    EXPECT_FALSE(
+        clip.LoadFromMemory(JpegRecord(Enciphered(huge), static_cast<int>(huge.size())), &why));
+    EXPECT_NE(why.find("pixels"), std::string::npos) << why;
+    std::vector<std::uint8_t> sheet = WriteClp(ClpFile{}, false);
+    sheet[20] = 0, sheet[21] = 0x20, sheet[22] = 0, sheet[23] = 0x20;
+    EXPECT_FALSE(clip.LoadFromMemory(sheet, &why));
+}
+
+TEST(OClip, FarOffsetsDrawNothingAndNeverOverflow) {
+    ClpFile file;
+    file.images.push_back(Solid(3, 3, 0x123456, 0x123456));
+    file.images[0].mask.assign(9, 0);
+    file.sequences.emplace_back();
+    for (auto [x, y] : {std::pair{INT_MIN, INT_MAX}, std::pair{INT_MAX, INT_MIN},
+                        std::pair{INT_MIN + 1, 0}, std::pair{0, INT_MAX - 2}}) {
+        file.sequences[0].push_back({x, y, 0, 0, 0, 0, 0});
+    }
+    OClip clip;
+    ASSERT_TRUE(Load(clip, file));
+    OBitmap target(8, 8, nullptr, 0xFFFFFF);
+    OBitmap scratch(8, 8);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int frame = 0; frame < clip.frameCount; ++frame) {
+        clip.SetFrame(frame, -1);
+        for (double position : {0.0, 1e300, -1e300, nan, -2147483648.5, 2147483647.5}) {
+            clip.x = position;
+            clip.y = -position;
+            for (bool subPixel : {false, true}) {
+                clip.subPixel = subPixel;
+                // Positions that cancel an offset may land on the picture.
+                clip.DrawInto(std::fabs(position) < 1e10 && position != 0 ? scratch : target);
+            }
+        }
+    }
+    target.DrawKeyed(clip.Frames()[0].get(), INT_MIN, INT_MAX);
+    target.DrawKeyed(clip.Frames()[0].get(), INT_MAX, INT_MIN);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            ASSERT_EQ(target.PixelAt(x, y), 0xFFFFFF) << x << "," << y;
+        }
+    }
 }
 
 // A clip of four frames with the given actions, each frame 1 x 1.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -178,12 +179,18 @@ public:
         }
     };
     explicit FakeSequencer(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+    // Pieces named "bad..." do not open, "mute..." ones open but do not play.
     bool Open(const fs::path& path) override {
-        log_->Add("open " + path.filename().string());
+        opened_ = path.filename().string();
+        log_->Add("open " + opened_);
         log_->mode = Mode::kStopped;
-        return true;
+        return opened_.rfind("bad", 0) != 0;
     }
-    void Play() override { log_->Add("play"), log_->mode = Mode::kPlaying; }
+    bool Play() override {
+        log_->Add("play");
+        log_->mode = Mode::kPlaying;
+        return opened_.rfind("mute", 0) != 0;
+    }
     void Pause() override { log_->Add("pause"), log_->mode = Mode::kPaused; }
     void Resume() override { log_->Add("resume"), log_->mode = Mode::kPlaying; }
     void Close() override { log_->Add("close"), log_->mode = Mode::kNotReady; }
@@ -191,6 +198,7 @@ public:
 
 private:
     std::shared_ptr<Log> log_;
+    std::string opened_;
 };
 
 TEST(MusicPlayer, RequestsReachTheSequencerOnItsThread) {
@@ -242,6 +250,45 @@ TEST(MusicPlayer, APieceThatEndsIsFollowedByARandomOne) {
     music.SetRandomContinuation(false);
     music.Stop();
     ASSERT_TRUE(WaitFor([&] { return log->mode == Sequencer::Mode::kNotReady; }));
+}
+
+TEST(MusicPlayer, APieceThatDoesNotPlayIsSkippedOnceForGood) {
+    auto log = std::make_shared<FakeSequencer::Log>();
+    OMusicPlayer music(std::make_unique<FakeSequencer>(log), 5ms);
+    fs::create_directories(Scratch("folder.mid"));
+    EXPECT_FALSE(music.Register(0, Scratch("folder.mid")));
+    ASSERT_TRUE(music.Register(1, WriteFile("bad.mid", {'M'})));
+    ASSERT_TRUE(music.Register(2, WriteFile("mute.mid", {'M'})));
+    music.Play(1);
+    ASSERT_TRUE(WaitFor([&] { return music.TrackCount() == 1; }));
+    music.Play(2);
+    ASSERT_TRUE(WaitFor([&] { return music.TrackCount() == 0; }));
+    std::this_thread::sleep_for(100ms); // twenty status polls
+    music.Play(OMusicPlayer::kRandomTrack);
+    music.Play(1);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(log->Count("open bad"), 1);
+    EXPECT_EQ(log->Count("open mute"), 1);
+    EXPECT_EQ(log->Count("open"), 2);
+    EXPECT_EQ(music.CurrentTrack(), -1);
+}
+
+TEST(AudioDevice, LeavingNeverWaitsForAnOutputThatDoesNotAnswer) {
+    // Disk output into a pipe nobody reads: opening it blocks, as a sound
+    // server that takes the connection and never answers does.
+    const fs::path pipe = Scratch("never-read");
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+    AudioDevice::Instance().OpenAsync();
+    std::this_thread::sleep_for(100ms);
+    const auto start = std::chrono::steady_clock::now();
+    AudioDevice::Instance().Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_FALSE(AudioDevice::Instance().Ready());
+    EXPECT_TRUE(AudioDevice::Instance().Failed());
+    EXPECT_FALSE(AudioDevice::Instance().OpenNow()); // still stuck: given up for good
 }
 
 TEST(MusicPlayer, VolumeZeroIsSentAs300) {

@@ -207,5 +207,83 @@ TEST(ConfigTreeGet, IntegerLists) {
     EXPECT_EQ(tree.GetIntArray("e", ','), (std::vector<std::int32_t>{1, 2}));
 }
 
+// A dotted key of `dots` + 1 one-letter components.
+std::string DeepKey(std::size_t dots) {
+    std::string key = "k";
+    for (std::size_t i = 0; i < dots; ++i) {
+        key += ".k";
+    }
+    return key;
+}
+
+std::string Nested(std::size_t depth, const std::string& leaf) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) {
+        text += "s = {\n";
+    }
+    return text + leaf;
+}
+
+TEST(ConfigTreeBounds, ParseRefusesTextsBeyondDepthKeyLengthAndEntryCount) {
+    std::string manyEntries;
+    for (std::size_t i = 0; i <= kMaxConfigEntries; ++i) {
+        manyEntries += "e" + std::to_string(i) + "=1\n";
+    }
+    const struct {
+        const char* name;
+        std::string atBound, beyond;
+    } cases[] = {
+        {"sections", Nested(kMaxConfigDepth, "x=1\n"), Nested(kMaxConfigDepth + 1, "x=1\n")},
+        {"dots in a section name", "s" + DeepKey(kMaxConfigDepth - 1) + " = {\nx=1\n",
+         "s" + DeepKey(kMaxConfigDepth) + " = {\nx=1\n"},
+        {"dots in a token", DeepKey(kMaxConfigDepth) + "=1\n",
+         DeepKey(kMaxConfigDepth + 1) + "=1\n"},
+        {"key length", std::string(kMaxConfigKeyBytes, 'k') + "=1\n",
+         std::string(kMaxConfigKeyBytes + 1, 'k') + "=1\n"},
+        {"entries", manyEntries.substr(0, manyEntries.rfind("e")), manyEntries},
+    };
+    for (const auto& c : cases) {
+        ConfigTree tree;
+        EXPECT_EQ(tree.Parse(c.atBound), 0) << c.name;
+        EXPECT_EQ(tree.Parse(c.beyond), 1) << c.name;
+        EXPECT_LE(tree.Entries().size(), kMaxConfigEntries) << c.name;
+    }
+    // A megabyte of openings costs no more than its size.
+    ConfigTree tree;
+    EXPECT_EQ(tree.Parse(Nested(200000, "x=1\n")), 1);
+    EXPECT_TRUE(tree.Entries().empty());
+}
+
+TEST(ConfigTreeBounds, SetRefusesWhatParseWouldRefuseAndSerializeStaysLinear) {
+    ConfigTree tree;
+    EXPECT_TRUE(tree.SetInt(DeepKey(kMaxConfigDepth), 1));
+    EXPECT_TRUE(tree.SetString(std::string(kMaxConfigKeyBytes, 'a'), "v"));
+    for (const std::string& key :
+         {DeepKey(kMaxConfigDepth + 1), std::string(kMaxConfigKeyBytes + 1, 'a'), std::string(),
+          std::string("a..b"), std::string(".a"), std::string("a."), std::string("a b"),
+          std::string("a=b"), std::string("a}"), std::string("a.//b")}) {
+        EXPECT_FALSE(tree.SetInt(key, 1)) << key;
+        EXPECT_FALSE(tree.Entries().contains(key)) << key;
+    }
+    for (std::size_t i = tree.Entries().size(); i < kMaxConfigEntries; ++i) {
+        ASSERT_TRUE(tree.SetIntArray(std::to_string(i) + DeepKey(kMaxConfigDepth), {1, 2}));
+    }
+    EXPECT_FALSE(tree.SetInt("one.more", 1));
+    EXPECT_TRUE(tree.SetInt(DeepKey(kMaxConfigDepth), 5)) << "a key already there can change";
+    tree.Erase(DeepKey(kMaxConfigDepth));
+    EXPECT_TRUE(tree.SetInt("one.more", 1));
+
+    // Every entry at the deepest level, each in sections of its own.
+    const std::string text = tree.Serialize();
+    std::size_t stored = 0;
+    for (const auto& [key, value] : tree.Entries()) {
+        stored += key.size() + value.size();
+    }
+    EXPECT_LT(text.size(), 20 * stored);
+    ConfigTree back;
+    ASSERT_EQ(back.Parse(text), 0);
+    EXPECT_EQ(back.Entries(), tree.Entries());
+}
+
 } // namespace
 } // namespace pelloria

@@ -141,6 +141,13 @@ TEST_F(EncryptedFileTest, AFailedWriteKeepsTheOldFile) {
 
     // A folder that does not exist.
     EXPECT_FALSE(WriteEncryptedFile(folder_ / "nowhere" / "sv.dat", "x", kOptionsKey));
+
+    // A text whose file the reader would refuse as too large.
+    const std::string longest(kMaxEncryptedTextSize + 1, 'x');
+    EXPECT_FALSE(WriteEncryptedFile(path, longest, kOptionsKey));
+    EXPECT_TRUE(EncodeEncrypted(longest, kOptionsKey).empty());
+    EXPECT_LE(EncodeEncrypted(std::string_view(longest).substr(1), kOptionsKey).size(),
+              kMaxEncryptedFileSize);
     std::string out;
     ASSERT_TRUE(ReadEncryptedFile(path, out, kOptionsKey));
     EXPECT_EQ(out, "the only copy");

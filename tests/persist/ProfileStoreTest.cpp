@@ -272,6 +272,100 @@ TEST_F(ProfileStoreTest, UnsafeNamesFromTheDatabaseAreNeverUsedAsPaths) {
     }
 }
 
+TEST_F(ProfileStoreTest, AThousandPlayersKeepTheDatabaseSmall) {
+    ProfileStore store(folder_, &hooks_);
+    for (int i = 0; i < 1000; ++i) {
+        store.players.push_back({"PLAYER" + std::to_string(i), "01.jpg", 0});
+    }
+    store.WritePlayers();
+    EXPECT_LT(fs::file_size(folder_ / "save" / "sv.dat"), 40u << 10);
+    ProfileStore reread(folder_, &hooks_);
+    ASSERT_TRUE(reread.ReadPlayers());
+    ASSERT_EQ(reread.players.size(), kMaxPlayers);
+    EXPECT_EQ(reread.players.back().name, "PLAYER" + std::to_string(kMaxPlayers - 1));
+}
+
+TEST_F(ProfileStoreTest, DeletedPlayersLeaveTheDatabaseWhenItIsWritten) {
+    ProfileStore store(folder_, &hooks_);
+    store.UseDefaultPlayers();
+    store.playersTree.SetInt("Game.CurrentPlayerNameless", 1); // not a record key: stays
+    store.WritePlayers();
+    store.players.resize(2);
+    store.WritePlayers();
+    ConfigTree tree;
+    ASSERT_EQ(tree.Parse(Decoded("sv.dat")), 0);
+    for (const auto& [key, stored] : tree.Entries()) {
+        EXPECT_EQ(key.find("0123"), std::string::npos) << key;
+    }
+    EXPECT_EQ(tree.GetString("Game.CurrentPlayerName01", ""), "FATHER");
+    EXPECT_EQ(tree.GetInt("Game.CurrentPlayerNameless", 0), 1);
+}
+
+TEST_F(ProfileStoreTest, PhotosArePlainFileNamesOrNone) {
+    const std::vector<std::string> photos = {
+        "../../../etc/passwd", "/etc/passwd", "a\\\\b.jpg", "..", ".", "21.jpg",
+        std::string(256, 'p')};
+    std::string text = "Game = {\n\tCurrentPlayerName=\"P0\"\n";
+    std::string suffix;
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        suffix += std::to_string(i);
+        text += "\tCurrentPlayerName" + suffix + "=\"P" + std::to_string(i) + "\"\n";
+        text += "\tCurrentPlayerFileName" + suffix + "=\"" + photos[i] + "\"\n";
+    }
+    text += "\tCurrentPlayerNumber=" + std::to_string(photos.size()) + "\n}\n";
+    Encode("sv.dat", text);
+    ProfileStore store(folder_, &hooks_);
+    ASSERT_TRUE(store.ReadPlayers());
+    ASSERT_EQ(store.players.size(), photos.size());
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        EXPECT_EQ(store.players[i].photo, photos[i] == "21.jpg" ? "21.jpg" : "") << photos[i];
+    }
+    EXPECT_EQ(store.current.photo, "");
+    store.WritePlayers();
+    EXPECT_EQ(Decoded("sv.dat").find("passwd"), std::string::npos);
+}
+
+TEST_F(ProfileStoreTest, AFullTreeKeepsTheOldFile) {
+    ProfileStore store(folder_, &hooks_);
+    store.LoadAtStart();
+    store.SaveAtEnd();
+    const std::string options = Raw(folder_ / "save" / "sv_NONAME.dat");
+    // A tree filled up by a file leaves no room for the options' own keys.
+    store.optionsTree.Clear();
+    for (std::size_t i = 0; i < kMaxConfigEntries; ++i) {
+        store.optionsTree.SetInt("Junk.K" + std::to_string(i), 1);
+    }
+    store.options.level = 2;
+    store.WriteOptions();
+    EXPECT_EQ(Raw(folder_ / "save" / "sv_NONAME.dat"), options);
+}
+
+TEST_F(ProfileStoreTest, LeftoverTemporaryFilesGoAtStartAndNothingElse) {
+    fs::create_directories(folder_ / "save");
+    const std::vector<std::string> leftovers = {"sv.dat.a1B2c3", "sv_ANNA.dat.XyZ009"};
+    const std::vector<std::string> kept = {"sv.dat.damaged", "sv.dat.abc", "sv.dat.abc-12",
+                                           "notes.txt.a1B2c3", "sv.dat.a1B2c3.bak"};
+    for (const auto& name : leftovers) {
+        std::ofstream(folder_ / "save" / name) << "partial";
+    }
+    for (const auto& name : kept) {
+        std::ofstream(folder_ / "save" / name) << "mine";
+    }
+    fs::create_directories(folder_ / "save" / "sv.dat.folder");
+    fs::create_directories(folder_ / "elsewhere");
+    std::ofstream(folder_ / "elsewhere" / "sv.dat.a1B2c3") << "not in save/";
+    ProfileStore store(folder_, &hooks_);
+    store.LoadAtStart();
+    for (const auto& name : leftovers) {
+        EXPECT_FALSE(fs::exists(folder_ / "save" / name)) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_EQ(Raw(folder_ / "save" / name), "mine") << name;
+    }
+    EXPECT_TRUE(fs::is_directory(folder_ / "save" / "sv.dat.folder"));
+    EXPECT_TRUE(fs::exists(folder_ / "elsewhere" / "sv.dat.a1B2c3"));
+}
+
 TEST_F(ProfileStoreTest, DamagedFilesFallBackAndAreKeptAside) {
     fs::create_directories(folder_ / "save");
     const std::string garbage = "\x01\x02 not an enciphered file at all \xff";

@@ -77,5 +77,23 @@ TEST(BoardDriver, BadCommandsAnswerOneErrorLineAndGoOn) {
     EXPECT_EQ(line, "board"); // the driver went on, and the bad board changed nothing
 }
 
+TEST(BoardDriver, LongLinesAndHugeNumbersAreRefusedPlainly) {
+    const std::string out = Drive(std::string(5u << 20, 'x') + "\nseed 99999999999999999999\n" +
+                                  "colours +3\nplan 1 2x\nboard\n" + std::string(5000, '0') +
+                                  Board({}).substr(6 + 17) + "print\n"); // the first row too long
+    std::istringstream lines(out);
+    std::string line;
+    std::vector<std::string> errors;
+    while (std::getline(lines, line) && line.rfind("error: ", 0) == 0) {
+        errors.push_back(line);
+    }
+    ASSERT_EQ(errors.size(), 4u) << out;
+    EXPECT_EQ(errors[0], "error: line longer than 4096 bytes");
+    EXPECT_EQ(errors[1], "error: number out of range: 99999999999999999999");
+    EXPECT_EQ(errors[2], "error: '2x' is not a number");
+    EXPECT_NE(errors[3].find("row 0"), std::string::npos) << errors[3];
+    EXPECT_EQ(line, "board");
+}
+
 } // namespace
 } // namespace pelloria

@@ -86,6 +86,33 @@ TEST_F(SaveToolTest, EntriesAndFormatShowWhatWasReadBeforeAFault) {
     EXPECT_EQ(formatted.out, "Game = {\n\tx=[1 2]\n}\nz=1\n");
 }
 
+TEST_F(SaveToolTest, InputsBeyondTheContainerAreRefusedAndNothingIsWritten) {
+    // Sparse files: nothing of them is read.
+    for (std::uintmax_t size :
+         {kMaxEncryptedTextSize + 1, std::uintmax_t{70} << 20, std::uintmax_t{2200} << 20}) {
+        std::ofstream(Path("big.txt"));
+        fs::resize_file(Path("big.txt"), size);
+        ToolRun run = Call({"encode", Path("big.txt"), Path("big.dat")});
+        EXPECT_EQ(run.status, 1) << size;
+        EXPECT_NE(run.err.find("too large"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(Path("big.dat"))) << size;
+    }
+}
+
+TEST_F(SaveToolTest, DeeplyNestedTextsShowLittleAndFail) {
+    std::string nested;
+    for (int depth = 0; depth < 200000; ++depth) {
+        nested += "a = {\n";
+    }
+    nested += "b=1\n";
+    std::ofstream(Path("nested.txt"), std::ios::binary) << nested;
+    for (const char* command : {"entries", "format"}) {
+        ToolRun run = Call({command, Path("nested.txt"), "--plain"});
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_LT(run.out.size(), 1000u) << command;
+    }
+}
+
 TEST_F(SaveToolTest, CommandLineMistakesAndHelp) {
     ToolRun help = Call({"--help"});
     EXPECT_EQ(help.status, 0);

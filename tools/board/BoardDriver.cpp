@@ -10,12 +10,14 @@
 #include "tools/board/BoardWatch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <istream>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelloria {
@@ -114,21 +116,27 @@ public:
 
     void Run() {
         std::string line;
-        while (std::getline(in_, line)) {
+        bool tooLong = false;
+        while (ReadLine(line, tooLong)) {
+            if (tooLong) {
+                Error("line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+                continue;
+            }
             std::istringstream words(line);
             std::string command;
             if (!(words >> command)) {
                 continue;
             }
             std::vector<long long> args;
-            long long value;
-            while (words >> value) {
+            std::string word;
+            std::string fault;
+            while (fault.empty() && words >> word) {
+                long long value = 0;
+                fault = ParseNumber(word, value);
                 args.push_back(value);
             }
-            std::string rest;
-            words.clear();
-            if (words >> rest) {
-                Error("'" + rest + "' is not a number");
+            if (!fault.empty()) {
+                Error(fault);
                 continue;
             }
             Dispatch(command, args);
@@ -138,6 +146,44 @@ public:
     }
 
 private:
+    // No command comes near this; a longer line is read to its end unkept.
+    static constexpr std::size_t kMaxLineBytes = 4096;
+
+    // One line without its line feed; false at the end of the input.
+    bool ReadLine(std::string& line, bool& tooLong) {
+        line.clear();
+        tooLong = false;
+        std::streambuf* buffer = in_.rdbuf();
+        bool any = false;
+        for (int c; (c = buffer->sbumpc()) != std::char_traits<char>::eof();) {
+            any = true;
+            if (c == '\n') {
+                return true;
+            }
+            if (line.size() < kMaxLineBytes) {
+                line += static_cast<char>(c);
+            } else {
+                tooLong = true;
+            }
+        }
+        return any;
+    }
+
+    // A whole word as a decimal number; the reason when it is not one.
+    static std::string ParseNumber(std::string_view word, long long& value) {
+        const bool plus = word.size() > 1 && word[0] == '+' && word[1] >= '0' && word[1] <= '9';
+        const std::string_view digits = plus ? word.substr(1) : word;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error == std::errc::result_out_of_range) {
+            return "number out of range: " + std::string(word.substr(0, 40));
+        }
+        if (error != std::errc() || end != digits.data() + digits.size()) {
+            return "'" + std::string(word.substr(0, 40)) + "' is not a number";
+        }
+        return {};
+    }
+
     using Handler = void (Driver::*)(const std::vector<int>&);
     struct Command {
         Handler handler;
@@ -211,15 +257,16 @@ private:
         std::vector<int> cells;
         std::string fault;
         std::string line;
+        bool tooLong = false;
         for (int row = 0; row < kRows; ++row) {
-            if (!std::getline(in_, line)) {
+            if (!ReadLine(line, tooLong)) {
                 fault = "the board ends after " + std::to_string(row) + " rows";
                 break;
             }
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
-            if (line.size() != kColumns && fault.empty()) {
+            if ((tooLong || line.size() != kColumns) && fault.empty()) {
                 fault = "board row " + std::to_string(row) + " is not 17 characters";
             }
             for (char c : line) {

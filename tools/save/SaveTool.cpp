@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 namespace pelloria {
@@ -102,10 +101,25 @@ int Encode(const Options& options, std::istream& in, std::ostream& err) {
     const std::string& source = options.files[0];
     const std::string& target = options.files[1];
     std::string text;
+    FileRead read = FileRead::kOk;
     if (source == "-") {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } else if (!ReadWholeFile(source, text)) {
+        // Reading stops one chunk past the limit: enough to know it is too long.
+        char chunk[1 << 16];
+        while (text.size() <= kMaxEncryptedTextSize &&
+               (in.read(chunk, sizeof chunk) || in.gcount() > 0)) {
+            text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        }
+        read = text.size() > kMaxEncryptedTextSize ? FileRead::kTooLarge : FileRead::kOk;
+    } else {
+        read = ReadFileBytes(source, text, kMaxEncryptedTextSize);
+    }
+    if (read == FileRead::kUnreadable) {
         err << "pelloria-save: " << source << ": cannot be opened\n";
+        return 1;
+    }
+    if (read == FileRead::kTooLarge) {
+        err << "pelloria-save: " << source << ": too large: a saved file holds at most "
+            << kMaxEncryptedTextSize << " bytes of text; nothing was written\n";
         return 1;
     }
     if (!WriteEncryptedFile(target, text, options.key)) {
