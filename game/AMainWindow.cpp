@@ -74,6 +74,23 @@ const OBitmap* FramePicture(const OClip& clip, int index) {
     return index >= 0 && index < static_cast<int>(frames.size()) ? frames[index].get() : nullptr;
 }
 
+// The photo shrunk to the card's place beside the board, proportions kept.
+std::unique_ptr<OBitmap> FitPhoto(const OBitmap& photo) {
+    constexpr int kMaxWidth = 110, kMaxHeight = 130;
+    const double scale = std::min({1.0, double(kMaxWidth) / std::max(photo.Width(), 1),
+                                   double(kMaxHeight) / std::max(photo.Height(), 1)});
+    const int width = std::max(1, static_cast<int>(photo.Width() * scale));
+    const int height = std::max(1, static_cast<int>(photo.Height() * scale));
+    auto fitted = std::make_unique<OBitmap>(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            fitted->SetPixel(x, y, photo.PixelAt(static_cast<int>(x / scale),
+                                                 static_cast<int>(y / scale)));
+        }
+    }
+    return fitted;
+}
+
 } // namespace
 
 AMainWindow::AMainWindow(OMainWindow* mainWindow, const GameResources& resources, Options& options,
@@ -482,10 +499,10 @@ void AMainWindow::SetPlayer(const std::string& name, const std::filesystem::path
             *sprite = nullptr;
         }
     }
-    auto picture = std::make_unique<OBitmap>();
-    if (!photo.empty() && picture->LoadJpegFile(photo)) {
+    OBitmap loaded;
+    if (!photo.empty() && loaded.LoadJpegFile(photo)) {
         auto clip = std::make_unique<OClip>();
-        clip->AddFrame(std::move(picture));
+        clip->AddFrame(FitPhoto(loaded));
         clip->x = kPlayerX;
         clip->y = kPlayerY;
         clip->z = kSignDepth;
@@ -507,7 +524,12 @@ void AMainWindow::RemoveSprite(OClip* sprite) { OEngine::RemoveSprite(sprite, tr
 
 OClip* AMainWindow::NewPicture(GamePicture picture) {
     switch (picture) {
-    case GamePicture::kScoreDigit: return Picture(names::kScoreDigits).release();
+    case GamePicture::kScoreDigit: {
+        // A digit shows the frame it is set to; it never runs on by itself.
+        auto digit = Picture(names::kScoreDigits);
+        digit->stopped = true;
+        return digit.release();
+    }
     case GamePicture::kPauseSign: return Picture(names::kPauseSign).release();
     case GamePicture::kIndicatorSlot: return Picture(names::kIndicatorSlot).release();
     case GamePicture::kIndicatorBall: return Picture(names::kIndicatorBall).release();

@@ -63,6 +63,7 @@ bool GameApp::OnCreate() {
     CreateWindows();
     LoadPlayers();
     ApplyRunOptions();
+    store_.SetHooks(this); // from here on a change of player replaces the game
     ApplyOptions();
     return true;
 }
@@ -89,7 +90,6 @@ void GameApp::CreateWindows() {
     dialogs.help = [this] { OpenHelp(false); };
     // The other dialogs are not built yet: the screen's own fallbacks act.
     dialogs.askExit = [this] { screen_->CloseProgram(); };
-    store_.SetHooks(this);
     if (onScreenReady) {
         onScreenReady(*screen_);
     }
