@@ -84,8 +84,8 @@ std::unique_ptr<OBitmap> FitPhoto(const OBitmap& photo) {
     auto fitted = std::make_unique<OBitmap>(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            fitted->SetPixel(x, y, photo.PixelAt(static_cast<int>(x / scale),
-                                                 static_cast<int>(y / scale)));
+            fitted->SetPixel(
+                x, y, photo.PixelAt(static_cast<int>(x / scale), static_cast<int>(y / scale)));
         }
     }
     return fitted;
