@@ -87,7 +87,7 @@ bool OWindow::Step() {
     }
     // Wait for input, but never past the time the next frame is due.
     const int sinceLast = static_cast<int>(TimeMs() - lastFrameTime);
-    if (idleWait && sinceLast < frameInterval) {
+    if (idleWait && !headless && sinceLast < frameInterval) {
         platform_.WaitForMessage(frameInterval - sinceLast);
     }
     const std::uint32_t now = TimeMs();
@@ -168,7 +168,7 @@ void OWindow::GetCursorClientPos(int& cursorX, int& cursorY) const {
     platform_.GetCursorClientPos(cursorX, cursorY);
 }
 
-bool OWindow::IsForeground() const { return platform_.IsForeground(); }
+bool OWindow::IsForeground() const { return headless || platform_.IsForeground(); }
 
 void OWindow::Close() {
     if (closing) {

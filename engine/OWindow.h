@@ -77,6 +77,9 @@ public:
     bool idleWait = true;
     int frameInterval = 100;
     bool closing = false;
+    // No display to wait for or lose: the loop never sleeps and the window
+    // counts as the foreground one (the headless runner's clock drives it).
+    bool headless = false;
     std::uint32_t lastFrameTime = 0;
 
 protected:

@@ -66,6 +66,16 @@ int Game::FieldLink::LauncherColourId() const {
     return game_.launcher_ ? game_.host_.BallColourId(*game_.launcher_) : 0;
 }
 
+ABall* Game::FieldLink::LauncherBall() const {
+    return game_.launcher_ ? game_.host_.AsBoardBall(game_.launcher_) : nullptr;
+}
+
+ViewSettings Game::FieldLink::Settings() const {
+    const Options& options = game_.host_.Settings();
+    return {options.fastSpeed, options.vibrationOn, options.vibrationVolume, game_.Mode(),
+            game_.host_.Watching()};
+}
+
 void Game::Reset() {
     startDelay_ = labelWait_ = nextLevelTimer_ = 0;
     celebrationGate_ = rocketTimer_ = burstTimer_ = 0;

@@ -122,6 +122,10 @@ private:
         }
         int LauncherColourId() const override;
         void KeepAliveFrame(int) override {}
+        // Lets the board's view fly the shot and follow the options.
+        ABall* LauncherBall() const override;
+        bool ShotFlying() const override { return game_.state_ == TurnState::kFlying; }
+        ViewSettings Settings() const override;
 
     private:
         Game& game_;

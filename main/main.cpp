@@ -1,108 +1,108 @@
-// Pelloria's entry point. Until the game screen and the dialogs exist it
-// opens the game's window on the game's backdrop with the intro picture,
-// sparkles and music, so that `make run` shows the pack and the engine at
-// work. Escape or the close button ends it.
+// Pelloria's entry point: reads the command line, checks every file it
+// names before anything is touched, and runs the game on screen or on the
+// headless runner's virtual clock.
 
-#include "assets/AssetNames.h"
-#include "engine/OKillWindowButton.h"
-#include "engine/OMainWindow.h"
-#include "engine/OMusicPlayer.h"
-#include "engine/OSoundPlayer.h"
-#include "engine/RequiredFiles.h"
-#include "field/SmallBalls.h"
-#include "persist/Options.h"
+#include "main/ClickScript.h"
+#include "main/CommandLine.h"
+#include "main/GameApp.h"
+#include "main/HeadlessRunner.h"
 #include "platform/AudioDevice.h"
-#include "platform/KeyCodes.h"
-#include "platform/PlatformWindow.h"
 
-#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace pelloria;
-namespace names = assetnames;
 
-// A sprite file the game cannot do without: missing or damaged, the game ends.
-std::unique_ptr<OClip> Require(const std::string& path) {
-    std::unique_ptr<OClip> clip = LoadRequiredClip(path);
-    if (!clip) {
-        PlatformWindow::MessageBox("", MissingFileMessage(path));
-        std::exit(255);
-    }
-    return clip;
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "pelloria: %s\n", message.c_str());
+    return 2;
 }
 
-// Back at the front: the music plays on, at the player's volumes.
-void ResumeAudio(const Options& options) {
-    if (options.musicOn && options.musicVolume != 0) {
-        OMusicPlayer::Instance().Resume();
-    }
-    if (options.soundVolume != -1 && options.musicVolume != -1) {
-        OSoundPlayer::Instance().SetVolume(VolumeToPlayerScale(options.soundVolume));
-        OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options.musicVolume));
-    }
+// Paths on the command line are taken from where the program was started.
+std::filesystem::path Absolute(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute;
 }
 
-class Welcome : public OKillWindowButton {
-public:
-    explicit Welcome(OMainWindow* window) : OKillWindowButton(window, 0, 0, 800, 600) {
-        backgroundColour = 0x55CFFD;
-        drawMode = kDirtyRectangles;
-        AddSprite(Require(names::kBackdropFile));
-        std::unique_ptr<OClip> intro = Require(names::kIntroFile);
-        intro->x = 90, intro->y = 45;
-        intro->z = -1;
-        AddSprite(std::move(intro));
+// Checks the files named on the command line; empty when all is well.
+std::string CheckFiles(RunOptions& run, ClickScript& script) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(run.dataDir, error)) {
+        return "--data: '" + run.dataDir.string() + "' is not a folder";
     }
-    int AmbientLeft() const override { return 40; }
-    int AmbientHeight() const override { return 560; }
-    void OnKeyDown(int key, int) override {
-        if (key == kKeyEscape) {
-            MainWindow()->Close();
+    if (run.clicks) {
+        std::string problem;
+        if (!LoadClickScript(*run.clicks, script, problem)) {
+            return "--clicks: " + problem;
         }
     }
-};
+    if (run.replay) {
+        std::ifstream file(*run.replay, std::ios::binary);
+        if (!file) {
+            return "--replay: cannot read '" + run.replay->string() + "'";
+        }
+        // Watching a recording needs the replay game, which this build lacks.
+        return "--replay: this build cannot play recordings yet";
+    }
+    if (run.statdump) {
+        run.statdump = Absolute(*run.statdump);
+        std::ofstream probe(*run.statdump, std::ios::app);
+        if (!probe) {
+            return "--statdump: cannot write '" + run.statdump->string() + "'";
+        }
+    }
+    return {};
+}
 
 } // namespace
 
-int main(int, char**) {
-    AudioDevice::Instance().OpenAsync();
-    const Options options; // the defaults until the players' files are read
-    OMainWindow window;
-    window.onActivate = [&options] { ResumeAudio(options); };
-    if (!window.Create("Pelloria", 800, 600)) {
-        return 1; // the window said why on standard error
+int main(int argc, char** argv) {
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    ParsedCommandLine parsed = ParseCommandLine(arguments);
+    if (!parsed.error.empty()) {
+        return Refuse(parsed.error);
     }
-    window.closing = true; // nothing to ask yet: a close request closes
-
-    std::vector<std::unique_ptr<OClip>> particlePictures;
-    std::array<const OClip*, names::kBallColours> pictures{};
-    for (int id = 0; id < names::kBallColours; ++id) {
-        particlePictures.push_back(Require(names::FileName(names::kParticleFile, id)));
-        pictures[id] = particlePictures.back().get();
+    RunOptions& run = parsed.options;
+    if (run.help) {
+        std::fputs(CommandLineHelp().c_str(), stdout);
+        return 0;
     }
-    SmallBalls particles;
-    particles.SetPictures(pictures);
-    window.Context().particles = &particles;
-
-    for (int number = 0; number < names::kSoundEffects; ++number) {
-        OSoundPlayer::Instance().Load(number, names::FileName(names::kSoundFile, number));
+    ClickScript script;
+    if (const std::string problem = CheckFiles(run, script); !problem.empty()) {
+        return Refuse(problem);
     }
-    int track = 0;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(names::kMusicFolder, error)) {
-        if (entry.path().extension() == names::kMusicExtension && entry.is_regular_file(error)) {
-            OMusicPlayer::Instance().Register(track++, entry.path());
-        }
+    std::filesystem::current_path(run.dataDir, error);
+    if (error) {
+        return Refuse("--data: cannot enter '" + run.dataDir.string() + "'");
     }
-    OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options.musicVolume));
-    OMusicPlayer::Instance().Play(OMusicPlayer::kRandomTrack);
 
-    Welcome welcome(&window);
-    welcome.Open(&window.Context().activeWindow);
-    window.ShowAndUpdate();
-    return window.Run();
+    if (run.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    } else {
+        AudioDevice::Instance().OpenAsync();
+    }
+    GameApp app(run);
+    if (!run.headless) {
+        if (!app.Create()) {
+            return 1;
+        }
+        app.Window().ShowAndUpdate();
+        return app.Run();
+    }
+    HeadlessRunner runner(app, std::move(script), run.statdump);
+    app.scripted = run.clicks.has_value();
+    app.onScreenReady = [&runner](AMainWindow& screen) { runner.Attach(screen); };
+    if (!app.Create()) {
+        return 1;
+    }
+    return runner.Run();
 }

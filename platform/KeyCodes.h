@@ -27,7 +27,9 @@ inline constexpr int kKeyInsert = 0x2D;
 inline constexpr int kKeyDelete = 0x2E;
 inline constexpr int kKeyNumpad0 = 0x60; // then 1..9 up to 0x69
 inline constexpr int kKeyF1 = 0x70;      // then F2..F12 up to 0x7B
+inline constexpr int kKeyF3 = 0x72;
 inline constexpr int kKeyF4 = 0x73;
+inline constexpr int kKeyF5 = 0x74;
 
 // The modifier bits of a key or character message.
 inline constexpr int kModShift = 1;

@@ -1,0 +1,652 @@
+#include "game/AMainWindow.h"
+
+#include "engine/EngineContext.h"
+#include "engine/OMainWindow.h"
+#include "engine/OMusicPlayer.h"
+#include "engine/OSoundPlayer.h"
+#include "engine/ParticleEffects.h"
+#include "field/ABall.h"
+#include "field/FieldVisual.h"
+#include "game/ClipTransparency.h"
+#include "game/GameResources.h"
+#include "game/ReplayRecorder.h"
+#include "platform/KeyCodes.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace pelloria {
+
+namespace names = assetnames;
+
+namespace {
+
+constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
+constexpr int kNovice = 1;
+constexpr int kSignDepth = -10;
+constexpr int kSignX = 590, kSignY = 496;
+constexpr int kPlayerX = 630, kPlayerY = 362;
+constexpr int kBackdropDepth = 1000;
+constexpr int kLabelKey = 0x010101; // the labels' see-through colour
+
+struct ButtonPlace {
+    int file, x, y, burstId;
+    bool shown;
+};
+
+// Indexed by AMainWindow::ButtonRole.
+constexpr std::array<ButtonPlace, AMainWindow::kButtonCount> kButtons{{
+    {names::kButtonNewGame, 577, 51, 13, true},
+    {names::kButtonMenu, 649, 51, 17, true},
+    {names::kButtonOptions, 706, 90, 15, true},
+    {names::kButtonTop10, 705, 175, 13, true},
+    {names::kButtonPlayers, 652, 236, 15, true},
+    {names::kButtonDemo, 624, 166, 14, true},
+    {names::kButtonReplay, 579, 142, 17, false},
+    {names::kButtonHelp, 694, 24, 25, true},
+    {names::kButtonFullScreen, 661, -1, 25, true},
+    {names::kButtonMinimise, 727, 10, 25, true},
+    {names::kButtonExit, 760, -1, 25, true},
+}};
+
+// A font picture for a character, or -1 for a blank.
+int FontPicture(char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (std::isdigit(c)) {
+        return c - '0';
+    }
+    if (std::isalpha(c)) {
+        return names::kFontFirstLetter + (std::toupper(c) - 'A');
+    }
+    if (ch == '-') {
+        return names::kFontDash;
+    }
+    if (ch == '?') {
+        return names::kFontQuestion;
+    }
+    return -1;
+}
+
+const OBitmap* FramePicture(const OClip& clip, int index) {
+    const auto& frames = clip.Frames();
+    return index >= 0 && index < static_cast<int>(frames.size()) ? frames[index].get() : nullptr;
+}
+
+// The photo shrunk to the card's place beside the board, proportions kept.
+std::unique_ptr<OBitmap> FitPhoto(const OBitmap& photo) {
+    constexpr int kMaxWidth = 110, kMaxHeight = 130;
+    const double scale = std::min({1.0, double(kMaxWidth) / std::max(photo.Width(), 1),
+                                   double(kMaxHeight) / std::max(photo.Height(), 1)});
+    const int width = std::max(1, static_cast<int>(photo.Width() * scale));
+    const int height = std::max(1, static_cast<int>(photo.Height() * scale));
+    auto fitted = std::make_unique<OBitmap>(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            fitted->SetPixel(
+                x, y, photo.PixelAt(static_cast<int>(x / scale), static_cast<int>(y / scale)));
+        }
+    }
+    return fitted;
+}
+
+} // namespace
+
+AMainWindow::AMainWindow(OMainWindow* mainWindow, const GameResources& resources, Options& options,
+                         std::filesystem::path gameFolder)
+    : OKillWindowButton(mainWindow, 0, 0, 800, 600), resources_(resources), options_(options),
+      gameFolder_(std::move(gameFolder)) {
+    std::error_code error;
+    std::filesystem::create_directories(gameFolder_ / "save", error);
+    ambientBalls = false;
+    backgroundColour = 0x55CFFD;
+    drawMode = kDirtyRectangles;
+    if (resources_.backdrop) {
+        auto backdrop = std::make_unique<OClip>(*resources_.backdrop);
+        backdrop->z = kBackdropDepth;
+        OEngine::AddSprite(std::move(backdrop));
+    }
+    AddButtons();
+    AddSigns();
+}
+
+AMainWindow::~AMainWindow() { game_.reset(); }
+
+std::unique_ptr<OClip> AMainWindow::Picture(int index) const {
+    const auto& source = resources_.general[index];
+    return source ? std::make_unique<OClip>(*source) : std::make_unique<OClip>();
+}
+
+void AMainWindow::AddButtons() {
+    for (int role = 0; role < kButtonCount; ++role) {
+        const ButtonPlace& place = kButtons[role];
+        auto button = std::make_unique<OClipButton>();
+        if (const auto& source = resources_.buttons[place.file]) {
+            button->CopyFrom(*source);
+        }
+        button->x = place.x;
+        button->y = place.y;
+        button->id = place.burstId;
+        button->visible = place.shown;
+        buttons_[role] = AddControl(std::move(button));
+    }
+}
+
+void AMainWindow::AddSigns() {
+    for (auto [sprite, index] :
+         {std::pair{&demoSign_, names::kDemoSign}, std::pair{&replaySign_, names::kReplaySign}}) {
+        auto sign = Picture(index);
+        sign->x = kSignX;
+        sign->y = kSignY;
+        sign->z = kSignDepth;
+        sign->visible = false;
+        *sprite = OEngine::AddSprite(std::move(sign));
+    }
+}
+
+void AMainWindow::ShowSigns(bool demo, bool replay) {
+    if (demoSign_) {
+        SetVisible(demoSign_, demo);
+    }
+    if (replaySign_) {
+        SetVisible(replaySign_, replay);
+    }
+}
+
+int AMainWindow::GameFrameInterval() const {
+    if (options_.gameType == kArcade && !watching_) {
+        return 10;
+    }
+    return kFrameIntervals[std::clamp(options_.fastSpeed, 0, kSpeedSteps - 1)];
+}
+
+void AMainWindow::CreateGame(bool newGame, bool restore, int score, int bonus, int levelNumber) {
+    SetFrameInterval(GameFrameInterval());
+    if (game_) {
+        lastScore_ = game_->Score();
+        EndGame("quit");
+    }
+    nextLevel_.reset();
+    if (watching_ && !replay_) {
+        // The demonstration plays Strategy (or Marathon) as a novice.
+        if (options_.gameType != kMarathon) {
+            options_.gameType = kStrategy;
+        }
+        options_.level = kNovice;
+    }
+    const GameKind kind = ChooseGameKind(options_.gameType, watching_, replay_, replayMode_);
+    game_ = MakeGame(kind, *this,
+                     [this](Field& field) { return std::make_unique<FieldVisual>(field, this); });
+    ShowSigns(watching_ && !replay_, watching_ && replay_);
+    bool ok = false;
+    if (game_) {
+        ok = (savedGame && !newGame) || restore ? game_->Resume()
+                                                : game_->Start(false, score, bonus, levelNumber);
+        game_->ApplySkins();
+    }
+    if (!ok) {
+        PlatformWindow::MessageBox("", "Error create game.");
+        std::exit(255);
+    }
+    RefreshReplayButton();
+    Draw();
+}
+
+void AMainWindow::EndGame(const char* how) {
+    if (game_ && onGameEnded) {
+        onGameEnded(*game_, how);
+    }
+    game_.reset();
+}
+
+void AMainWindow::EndRun() { EndGame("quit"); }
+
+void AMainWindow::SetAside() {
+    if (!watching_) {
+        asideLevel_ = options_.level;
+        asideMode_ = options_.gameType;
+    }
+}
+
+void AMainWindow::StartDemo() {
+    SetAside();
+    watching_ = true;
+    replay_ = false;
+    CreateGame(false, false, 0, 0, 0);
+}
+
+void AMainWindow::StartReplay() {
+    ReplayRecorder recorder(gameFolder_);
+    recorder.SetFiles(game_ ? game_->RecordName() : "GameOrig", playerName_);
+    const auto header = recorder.ReplayInfo();
+    if (!header) {
+        return;
+    }
+    SetAside();
+    watching_ = true;
+    replay_ = true;
+    options_.level = header->level;
+    replayMode_ = header->mode;
+    options_.gameType = header->mode;
+    CreateGame(false, false, 0, 0, 0);
+}
+
+void AMainWindow::StopWatching() {
+    if (!watching_) {
+        return;
+    }
+    watching_ = false;
+    replay_ = false;
+    options_.level = asideLevel_;
+    options_.gameType = asideMode_;
+}
+
+void AMainWindow::ReturnToOwnGame() {
+    StopWatching();
+    CreateGame(false, true, 0, 0, 0);
+}
+
+bool AMainWindow::HasGameToLose() const {
+    if (watching_) {
+        return lastScore_ != 0;
+    }
+    return game_ && game_->Score() != 0;
+}
+
+void AMainWindow::OnRestartAnswer(int answer) {
+    if (answer != 0) {
+        return;
+    }
+    StopWatching();
+    CreateGame(true, false, 0, 0, 0);
+    game_->Start(false, 0, 0, 0);
+}
+
+void AMainWindow::OnResultsClosed() {
+    if (game_) {
+        game_->Start(false, 0, 0, 0);
+    }
+}
+
+bool AMainWindow::ReadyToShoot() const {
+    return game_ && !game_->Paused() && game_->State() == TurnState::kReady &&
+           game_->Board().View().State() == ViewState::kIdle;
+}
+
+void AMainWindow::StopFieldView() {
+    if (game_) {
+        game_->StopFieldView();
+    }
+}
+
+void AMainWindow::ToggleFullScreen() {
+    if (MainWindow()->IsFullScreen()) {
+        MainWindow()->LeaveFullScreen();
+        options_.fullScreen = false;
+    } else {
+        options_.fullScreen = MainWindow()->EnterFullScreen();
+    }
+}
+
+void AMainWindow::MinimiseMainWindow() { MainWindow()->Show(false); }
+
+void AMainWindow::CloseProgram() {
+    MainWindow()->closing = true;
+    MainWindow()->Close();
+}
+
+void AMainWindow::AskToExit() {
+    if (!options_.autoSave && game_ && dialogs.askExit) {
+        StopFieldView();
+        dialogs.askExit();
+    } else {
+        CloseProgram();
+    }
+}
+
+void AMainWindow::OnButtonCommand(OClipControl* control) {
+    const auto role = std::find(buttons_.begin(), buttons_.end(), control) - buttons_.begin();
+    auto open = [this](const std::function<void()>& dialog) {
+        StopFieldView();
+        if (dialog) {
+            dialog();
+        }
+    };
+    switch (role) {
+    case kNewGame:
+        if (HasGameToLose() && dialogs.askRestart) {
+            open(dialogs.askRestart);
+        } else {
+            StopWatching();
+            CreateGame(true, false, 0, 0, 0);
+        }
+        break;
+    case kMenu:
+        if (watching_) {
+            ReturnToOwnGame();
+        }
+        ClearParticles();
+        open(dialogs.menu);
+        break;
+    case kOptions: open(dialogs.options); break;
+    case kTop10: open(dialogs.top10); break;
+    case kPlayers: open(dialogs.players); break;
+    case kHelp:
+        ClearParticles();
+        open(dialogs.help);
+        break;
+    case kDemo: StartDemo(); break;
+    case kReplay:
+        ShowSigns(false, true);
+        StartReplay();
+        break;
+    case kFullScreen: ToggleFullScreen(); break;
+    case kMinimise: MinimiseMainWindow(); break;
+    case kExit: AskToExit(); break;
+    default: break;
+    }
+}
+
+void AMainWindow::OnKeyDown(int key, int modifiers) {
+    if (key == kKeyEscape) {
+        AskToExit();
+    }
+    if ((key == kKeySpace || key == kKeyPause) && options_.gameType == kArcade && !watching_) {
+        if (game_) {
+            game_->SetPaused(!game_->Paused());
+        }
+        return;
+    }
+    if (game_) {
+        game_->OnKey(key, modifiers);
+    }
+    if (key == kKeyReturn || key == kKeyF3) {
+        MinimiseMainWindow();
+        return;
+    }
+    if (key == kKeyF5) {
+        ToggleFullScreen();
+        return;
+    }
+    if (key == kKeyEscape || MainWindow()->closing) {
+        return; // the program is on its way out
+    }
+    if (!watching_) {
+        if (game_) {
+            game_->SetPaused(false);
+        }
+    } else {
+        ReturnToOwnGame();
+    }
+}
+
+bool AMainWindow::InGameField(int x, int y) const { return game_ && game_->InField(x, y); }
+
+OClipControl* AMainWindow::OnLButtonDown(int x, int y) {
+    OClipButton* minimise = buttons_[kMinimise];
+    if (minimise && minimise->visible && minimise->Inside(x - this->x, y - this->y)) {
+        MinimiseMainWindow();
+        return minimise;
+    }
+    if (game_ && game_->Paused()) {
+        game_->SetPaused(false);
+        if (InGameField(x, y)) {
+            ignoreNextRelease_ = true;
+            return nullptr;
+        }
+    }
+    return OKillWindowButton::OnLButtonDown(x, y);
+}
+
+OClipControl* AMainWindow::OnLButtonUp(int x, int y) {
+    if (ignoreNextRelease_) {
+        ignoreNextRelease_ = false;
+        mouseDown = false;
+        return nullptr;
+    }
+    if (x > 620 && x < 750 && y > 400 && y < 540) {
+        StopFieldView();
+        if (dialogs.players) {
+            dialogs.players();
+        }
+    }
+    OClipControl* taken = OKillWindowButton::OnLButtonUp(x, y);
+    if (taken || !game_) {
+        return taken;
+    }
+    if (watching_) {
+        ReturnToOwnGame();
+        if (InGameField(x, y)) {
+            return nullptr;
+        }
+    } else if (game_->Paused()) {
+        game_->SetPaused(false);
+        if (InGameField(x, y)) {
+            return nullptr;
+        }
+    }
+    game_->OnClick(x, y);
+    return nullptr;
+}
+
+bool AMainWindow::OnRButtonUp(int, int) {
+    if (game_ && options_.gameType == kArcade && !watching_) {
+        game_->SetPaused(!game_->Paused());
+        return true;
+    }
+    return false;
+}
+
+void AMainWindow::OnSpriteArrived(OClip* sprite) {
+    if (game_) {
+        game_->OnSpriteFinished(sprite);
+    }
+}
+
+void AMainWindow::BlinkSign(int elapsedMs) {
+    OClip* sign = replay_ ? replaySign_ : demoSign_;
+    signGathered_ += elapsedMs;
+    if (!sign || signGathered_ <= 25) {
+        return;
+    }
+    signGathered_ = 0;
+    signAlpha_ += 10 * signStep_;
+    if (signAlpha_ >= 255 || signAlpha_ <= 0) {
+        signAlpha_ = std::clamp(signAlpha_, 0, 255);
+        signStep_ = -signStep_;
+    }
+    SetClipTransparency(*sign, signAlpha_);
+    sign->needsRedraw = true;
+}
+
+void AMainWindow::Tick(int elapsedMs) {
+    if (game_ && !MainWindow()->IsForeground() && (options_.gameType == kArcade || watching_)) {
+        game_->SetPaused(true);
+    }
+    if (watching_) {
+        BlinkSign(elapsedMs);
+    }
+    SortByDepth();
+    if (game_) {
+        game_->OnFrame(elapsedMs);
+    }
+    OKillWindowButton::Tick(elapsedMs);
+    // The next level replaces the game after its frame, never inside it.
+    if (nextLevel_) {
+        const NextLevel next = *nextLevel_;
+        nextLevel_.reset();
+        if (game_ && onGameEnded) {
+            onGameEnded(*game_, "level");
+        }
+        game_.reset();
+        CreateGame(true, false, next.score, next.bonus, next.levelNumber);
+    }
+}
+
+void AMainWindow::Open(OEngine** activeSlot) {
+    SetPlayer(playerName_, photoPath_);
+    SetFrameInterval(GameFrameInterval());
+    OKillWindowButton::Open(activeSlot);
+}
+
+void AMainWindow::SetPlayer(const std::string& name, const std::filesystem::path& photo) {
+    playerName_ = name;
+    photoPath_ = photo;
+    for (OClip** sprite : {&nameSprite_, &photo_}) {
+        if (*sprite) {
+            OEngine::RemoveSprite(*sprite, true);
+            *sprite = nullptr;
+        }
+    }
+    OBitmap loaded;
+    if (!photo.empty() && loaded.LoadJpegFile(photo)) {
+        auto clip = std::make_unique<OClip>();
+        clip->AddFrame(FitPhoto(loaded));
+        clip->x = kPlayerX;
+        clip->y = kPlayerY;
+        clip->z = kSignDepth;
+        photo_ = OEngine::AddSprite(std::move(clip));
+    }
+    if (OClip* label = NewLabel(name, names::kNameFont)) {
+        label->x = kPlayerX + std::max(0, (110 - label->width) / 2);
+        label->y = kPlayerY + (photo_ ? photo_->height + 4 : 0);
+        label->z = kSignDepth;
+        nameSprite_ = OEngine::AddSprite(std::unique_ptr<OClip>(label));
+    }
+}
+
+// --- The game's host -------------------------------------------------------
+
+void AMainWindow::AddSprite(OClip* sprite) { OEngine::AddSprite(std::unique_ptr<OClip>(sprite)); }
+
+void AMainWindow::RemoveSprite(OClip* sprite) { OEngine::RemoveSprite(sprite, true); }
+
+OClip* AMainWindow::NewPicture(GamePicture picture) {
+    switch (picture) {
+    case GamePicture::kScoreDigit: {
+        // A digit shows the frame it is set to; it never runs on by itself.
+        auto digit = Picture(names::kScoreDigits);
+        digit->stopped = true;
+        return digit.release();
+    }
+    case GamePicture::kPauseSign: return Picture(names::kPauseSign).release();
+    case GamePicture::kIndicatorSlot: return Picture(names::kIndicatorSlot).release();
+    case GamePicture::kIndicatorBall: return Picture(names::kIndicatorBall).release();
+    case GamePicture::kStrategyTitle: return Picture(names::kStrategyTitle).release();
+    case GamePicture::kSniperTitle: return Picture(names::kSniperTitle).release();
+    case GamePicture::kMarathonTitle: return Picture(names::kMarathonTitle).release();
+    }
+    return new OClip;
+}
+
+OClip* AMainWindow::NewLabel(const std::string& text, int font) {
+    const OClip* letters =
+        font >= 0 && font < names::kFonts ? resources_.fonts[font].get() : nullptr;
+    int width = 0, height = 0;
+    std::vector<std::pair<const OBitmap*, int>> placed;
+    for (char ch : text) {
+        const OBitmap* picture = letters ? FramePicture(*letters, FontPicture(ch)) : nullptr;
+        const OBitmap* measure = letters ? FramePicture(*letters, 0) : nullptr;
+        if (picture) {
+            placed.emplace_back(picture, width);
+            height = std::max(height, picture->Height());
+            width += picture->Width() - 2;
+        } else if (measure) {
+            width += measure->Width() / 2;
+        }
+    }
+    auto clip = new OClip;
+    auto bitmap =
+        std::make_unique<OBitmap>(std::max(width + 2, 1), std::max(height, 1), nullptr, kLabelKey);
+    for (const auto& [picture, at] : placed) {
+        bitmap->DrawKeyed(picture, at, 0);
+    }
+    bitmap->SetColourKey(kLabelKey);
+    clip->AddFrame(std::move(bitmap));
+    return clip;
+}
+
+// Ball hooks: the board's own ball sprites stand behind these until the
+// game uses ABall directly; they go when it does.
+OClip* AMainWindow::NewBall(int colourId) {
+    const int id = std::clamp(colourId, 0, names::kBallColours - 1);
+    const auto& picture = resources_.balls[id];
+    auto* ball = picture ? new ABall(*picture, id) : new ABall(OClip(), id);
+    ball->screen = this;
+    ball->reportHost = this;
+    return ball;
+}
+
+int AMainWindow::BallColourId(const OClip& ball) const {
+    const auto* board = dynamic_cast<const ABall*>(&ball);
+    return board ? board->colour : 0;
+}
+
+void AMainWindow::StartAppearing(OClip& ball, int, int ballDelayMs) {
+    if (auto* board = dynamic_cast<ABall*>(&ball)) {
+        board->StartAppearing(std::max(ballDelayMs, 1));
+    }
+}
+
+bool AMainWindow::BallInPlace(const OClip& ball) const {
+    const auto* board = dynamic_cast<const ABall*>(&ball);
+    return !board || board->state == ABall::kResting ||
+           board->FrameKey() % 1000 == ABall::kFullFrame;
+}
+
+void AMainWindow::ApplySkin(OClip&) {}
+
+ABall* AMainWindow::AsBoardBall(OClip* ball) { return dynamic_cast<ABall*>(ball); }
+// End of the ball hooks.
+
+void AMainWindow::Explode(int x, int y, int colourId, int mode, int transparency) {
+    if (ParticleEffects* particles = Context() ? Context()->particles : nullptr) {
+        particles->Explode(this, x, y, colourId, static_cast<ParticleMode>(mode), transparency, 0,
+                           0);
+    }
+}
+
+void AMainWindow::ClearParticles() {
+    if (ParticleEffects* particles = Context() ? Context()->particles : nullptr) {
+        particles->ClearParticles();
+    }
+}
+
+void AMainWindow::PlaySound(int number) { OSoundPlayer::Instance().Play(number, true); }
+
+void AMainWindow::PauseMusic(bool paused) {
+    if (paused) {
+        OMusicPlayer::Instance().Pause();
+    } else if (options_.musicOn) {
+        OMusicPlayer::Instance().Resume();
+    }
+}
+
+void AMainWindow::SetFrameInterval(int milliseconds) {
+    MainWindow()->SetFrameInterval(milliseconds);
+}
+
+void AMainWindow::RefreshReplayButton() {
+    OClipButton* button = buttons_[kReplay];
+    if (!button || !game_) {
+        return;
+    }
+    ReplayRecorder recorder(gameFolder_);
+    recorder.SetFiles(game_->RecordName(), playerName_);
+    SetVisible(button, recorder.ReplayInfo().has_value());
+}
+
+void AMainWindow::OpenResults(bool sniper) {
+    if (dialogs.results) {
+        dialogs.results(sniper);
+    } else {
+        OnResultsClosed();
+    }
+}
+
+void AMainWindow::StartNextLevel(int score, int bonus, int levelNumber) {
+    nextLevel_ = NextLevel{score, bonus, levelNumber};
+}
+
+} // namespace pelloria

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "engine/OKillWindowButton.h"
+#include "game/Game.h"
+#include "game/GameFactory.h"
+#include "game/GameHost.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pelloria {
+
+struct GameResources;
+class OClipButton;
+
+// The game screen: it owns the running game, creates it with the class the
+// mode and the watching state call for, forwards every frame, click and key
+// to it, carries the screen's buttons and switches between playing and
+// watching a demonstration or a replay.
+class AMainWindow : public OKillWindowButton, public GameHost {
+public:
+    // The windows the screen opens over itself; the program around it fills
+    // them in (the dialogs live in a layer above this one).
+    struct Dialogs {
+        std::function<void()> menu;
+        std::function<void()> options;
+        std::function<void()> help;
+        std::function<void()> players;
+        std::function<void()> top10;
+        std::function<void()> askRestart; // answers through OnRestartAnswer
+        std::function<void()> askExit;
+        std::function<void(bool sniper)> results;
+    };
+    // Told whenever a game object ends (replaced, next level, or the run closes).
+    std::function<void(Game& game, const char* how)> onGameEnded;
+
+    enum ButtonRole {
+        kNewGame,
+        kMenu,
+        kOptions,
+        kTop10,
+        kPlayers,
+        kDemo,
+        kReplay,
+        kHelp,
+        kFullScreen,
+        kMinimise,
+        kExit,
+        kButtonCount
+    };
+
+    AMainWindow(OMainWindow* mainWindow, const GameResources& resources, Options& options,
+                std::filesystem::path gameFolder);
+    ~AMainWindow() override;
+
+    void CreateGame(bool newGame, bool restore, int score, int bonus, int levelNumber);
+    void StartDemo();
+    void StopWatching();
+    void StartReplay();
+    bool HasGameToLose() const;
+    void OnRestartAnswer(int answer);
+    // The result window was confirmed or cancelled: a new game begins.
+    void OnResultsClosed();
+    // At the end of the run: the game that is still on ends as "quit".
+    void EndRun();
+
+    // The player whose name and photo the screen shows.
+    void SetPlayer(const std::string& name, const std::filesystem::path& photo);
+    const std::string& PlayerName() const { return playerName_; }
+    // Set when the player's options were loaded: the next game resumes.
+    bool savedGame = false;
+    bool firstStart = false;
+    Dialogs dialogs;
+
+    Game* CurrentGame() const { return game_.get(); }
+    bool Replaying() const { return watching_ && replay_; }
+    // A click on the field would shoot now.
+    bool ReadyToShoot() const;
+    OClipButton* Button(ButtonRole role) const { return buttons_[role]; }
+    void ToggleFullScreen();
+    void MinimiseMainWindow();
+    void CloseProgram();
+
+    // The window object.
+    void Open(OEngine** activeSlot) override;
+    void Tick(int elapsedMs) override;
+    OClipControl* OnLButtonDown(int x, int y) override;
+    OClipControl* OnLButtonUp(int x, int y) override;
+    bool OnRButtonUp(int x, int y) override;
+    void OnKeyDown(int key, int modifiers) override;
+    void OnButtonCommand(OClipControl* control) override;
+    void OnSpriteArrived(OClip* sprite) override;
+
+    // The game's host.
+    void AddSprite(OClip* sprite) override;
+    void RemoveSprite(OClip* sprite) override;
+    void SortByDepth() override { OEngine::SortByDepth(); }
+    OClip* NewPicture(GamePicture picture) override;
+    OClip* NewLabel(const std::string& text, int font) override;
+    OClip* NewBall(int colourId) override;
+    int BallColourId(const OClip& ball) const override;
+    void StartAppearing(OClip& ball, int sequenceDelayMs, int ballDelayMs) override;
+    bool BallInPlace(const OClip& ball) const override;
+    void ApplySkin(OClip& ball) override;
+    ABall* AsBoardBall(OClip* ball) override;
+    void Explode(int x, int y, int colourId, int mode, int transparency) override;
+    void ClearParticles() override;
+    void PlaySound(int number) override;
+    void PauseMusic(bool paused) override;
+    void SetFrameInterval(int milliseconds) override;
+    void RefreshReplayButton() override;
+    void OpenResults(bool sniper) override;
+    void StartNextLevel(int score, int bonus, int levelNumber) override;
+    Options& Settings() override { return options_; }
+    bool Watching() const override { return watching_; }
+
+private:
+    struct NextLevel {
+        int score, bonus, levelNumber;
+    };
+
+    void AddButtons();
+    void AddSigns();
+    void ShowSigns(bool demo, bool replay);
+    void BlinkSign(int elapsedMs);
+    int GameFrameInterval() const;
+    void StopFieldView();
+    void AskToExit();
+    void ReturnToOwnGame();
+    void SetAside();
+    void EndGame(const char* how);
+    bool InGameField(int x, int y) const;
+    std::unique_ptr<OClip> Picture(int index) const;
+
+    const GameResources& resources_;
+    Options& options_;
+    std::filesystem::path gameFolder_;
+    std::unique_ptr<Game> game_;
+    bool watching_ = false;
+    bool replay_ = false;
+    int replayMode_ = 0;
+    int lastScore_ = 0;
+    bool ignoreNextRelease_ = false;
+    int signAlpha_ = 0;
+    int signStep_ = 1;
+    int signGathered_ = 0;
+    int asideLevel_ = 0;
+    int asideMode_ = 0;
+    std::array<OClipButton*, kButtonCount> buttons_{};
+    OClip* demoSign_ = nullptr;
+    OClip* replaySign_ = nullptr;
+    OClip* nameSprite_ = nullptr;
+    OClip* photo_ = nullptr;
+    std::string playerName_;
+    std::filesystem::path photoPath_;
+    std::optional<NextLevel> nextLevel_;
+};
+
+} // namespace pelloria

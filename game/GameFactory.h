@@ -1,0 +1,20 @@
+#pragma once
+
+#include "field/Field.h"
+
+#include <memory>
+
+namespace pelloria {
+
+class Game;
+class GameHost;
+
+// Which class plays a game: the mode and whether it is watched decide.
+enum class GameKind { kOrig, kTime, kSaved, kSavedTime, kDemo };
+
+GameKind ChooseGameKind(int mode, bool watching, bool replay, int replayMode);
+
+// The one place that builds a game of a kind.
+std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host, const Field::ViewFactory& makeView);
+
+} // namespace pelloria

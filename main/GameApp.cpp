@@ -1,0 +1,204 @@
+#include "main/GameApp.h"
+
+#include "engine/OMusicPlayer.h"
+#include "engine/OSoundPlayer.h"
+#include "main/ResourceLoader.h"
+
+#include <cstdlib>
+
+namespace pelloria {
+
+namespace names = assetnames;
+
+namespace {
+constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
+constexpr int kLoadingFrameMs = 10;
+} // namespace
+
+GameApp::GameApp(const RunOptions& run) : run_(run), store_(".") {
+    window_.onCreate = [this] { return OnCreate(); };
+    window_.onDestroy = [this] { OnDestroy(); };
+    window_.onActivate = [this] {
+        if (store_.options.musicOn && !window_.headless) {
+            OMusicPlayer::Instance().Resume();
+        }
+    };
+}
+
+GameApp::~GameApp() {
+    // The screen's sprites may hold particles: the screen goes first.
+    help_.reset();
+    screen_.reset();
+    intro_.reset();
+}
+
+bool GameApp::Create() {
+    window_.headless = run_.headless;
+    return window_.Create("Pelloria", 800, 600);
+}
+
+int GameApp::Run() { return window_.Run(); }
+
+bool GameApp::OnCreate() {
+    OSoundPlayer::Instance().SetDirectSound(true); // until the options say otherwise
+    window_.Context().particles = &particles_;
+    LoadTable(resources_.fonts, names::kFontFile);
+    ShowIntro();
+    RegisterMusic();
+    LoadTable(resources_.particleBalls, names::kParticleFile);
+    SmallBalls::Pictures pictures{};
+    for (int id = 0; id < names::kBallColours; ++id) {
+        pictures[id] = resources_.particleBalls[id].get();
+    }
+    particles_.SetPictures(pictures);
+    LoadTable(resources_.balls, names::kBallFile);
+    window_.SetCaption("Pelloria");
+    LoadTable(resources_.skins, names::kSkinFile, true);
+    LoadTable(resources_.skinShadows, names::kSkinShadowFile, true);
+    resources_.backdrop = RequireClip(names::kBackdropFile);
+    StepEveryTick(*resources_.backdrop);
+    LoadTable(resources_.general, names::kGeneralFile, true);
+    LoadTable(resources_.buttons, names::kButtonFile);
+    LoadSounds();
+    CreateWindows();
+    LoadPlayers();
+    ApplyRunOptions();
+    store_.SetHooks(this); // from here on a change of player replaces the game
+    ApplyOptions();
+    return true;
+}
+
+void GameApp::ShowIntro() {
+    introLetters_ = RequireClip(names::FileName(names::kGeneralFile, names::kLargeLetters));
+    intro_ =
+        std::make_unique<AWndIntro>(&window_, RequireClip(names::kIntroFile), introLetters_.get());
+    intro_->onEnd = [this] { StartGame(); };
+    window_.SetFrameInterval(kLoadingFrameMs);
+    intro_->Open(&window_.Context().activeWindow);
+    int screenWidth = 0, screenHeight = 0;
+    window_.GetScreenSize(screenWidth, screenHeight);
+    window_.MoveTo((screenWidth - AWndIntro::kSize) / 2, (screenHeight - AWndIntro::kSize) / 2,
+                   AWndIntro::kSize, AWndIntro::kSize);
+    window_.Invalidate();
+}
+
+void GameApp::CreateWindows() {
+    screen_ = std::make_unique<AMainWindow>(&window_, resources_, store_.options, ".");
+    help_ = std::make_unique<AWndHelp>(&window_);
+    help_->onClosedAlone = [this] { StartGame(); };
+    AMainWindow::Dialogs& dialogs = screen_->dialogs;
+    dialogs.help = [this] { OpenHelp(false); };
+    // The other dialogs are not built yet: the screen's own fallbacks act.
+    dialogs.askExit = [this] { screen_->CloseProgram(); };
+    if (onScreenReady) {
+        onScreenReady(*screen_);
+    }
+}
+
+void GameApp::OpenHelp(bool) {
+    help_->CenterInMainWindow();
+    help_->Open(&window_.Context().activeWindow);
+}
+
+void GameApp::LoadPlayers() {
+    firstStart_ = !store_.LoadAtStart();
+    screen_->savedGame = !firstStart_;
+}
+
+void GameApp::ApplyRunOptions() {
+    if (run_.player && *run_.player != store_.current.name) {
+        bool known = false;
+        for (const PlayerRecord& player : store_.players) {
+            known = known || player.name == *run_.player;
+        }
+        if (!known) {
+            store_.players.push_back(PlayerRecord{*run_.player, "", 0});
+        }
+        store_.SelectPlayer(*run_.player, false, false);
+        firstStart_ = false;
+    }
+    if (run_.mode) {
+        store_.options.gameType = *run_.mode;
+    }
+    if (run_.level) {
+        store_.options.level = *run_.level;
+    }
+    if (run_.speed) {
+        store_.options.fastSpeed = *run_.speed;
+    }
+    if (scripted) {
+        firstStart_ = false;
+        screen_->savedGame = false;
+    }
+}
+
+void GameApp::ApplyOptions() {
+    const Options& options = store_.options;
+    OSoundPlayer::Instance().SetDirectSound(options.directSound);
+    OSoundPlayer::Instance().Enable(options.soundOn);
+    if (options.soundVolume >= 0) {
+        OSoundPlayer::Instance().SetVolume(VolumeToPlayerScale(options.soundVolume));
+    }
+    OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options.musicVolume));
+    RefreshPhoto();
+}
+
+void GameApp::RefreshPhoto() {
+    if (!screen_) {
+        return;
+    }
+    const std::string& photo = store_.current.photo;
+    screen_->SetPlayer(store_.current.name,
+                       photo.empty() ? std::filesystem::path()
+                                     : std::filesystem::path(names::kPhotoFolder) / photo);
+}
+
+void GameApp::StartGame() {
+    Options& options = store_.options;
+    window_.SetFrameInterval(kFrameIntervals[std::clamp(options.fastSpeed, 0, kSpeedSteps - 1)]);
+    if (options.musicOn && !window_.headless) {
+        OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options.musicVolume));
+        OMusicPlayer::Instance().Play(OMusicPlayer::kRandomTrack);
+    }
+    if (intro_ && window_.Context().activeWindow == intro_.get()) {
+        intro_->Close(0);
+        window_.Context().activeWindow = nullptr; // nothing lies under the game screen
+        int screenWidth = 0, screenHeight = 0;
+        window_.GetScreenSize(screenWidth, screenHeight);
+        window_.MoveTo((screenWidth - 800) / 2, (screenHeight - 600) / 2, 800, 600);
+        if (options.fullScreen && !window_.headless) {
+            window_.EnterFullScreen();
+        }
+    }
+    options.gameNumber = 0;
+    if (window_.Context().activeWindow != screen_.get()) {
+        screen_->Open(&window_.Context().activeWindow);
+    }
+    if (firstStart_) {
+        // The rules first, over a game that plays itself.
+        firstStart_ = false;
+        screen_->StartDemo();
+        OpenHelp(true);
+        return;
+    }
+    screen_->CreateGame(scripted, false, 0, 0, 0);
+}
+
+void GameApp::CreateGame(bool resume) {
+    if (screen_) {
+        screen_->CreateGame(!resume, resume, 0, 0, 0);
+    }
+}
+
+void GameApp::EnableSound(bool on) { OSoundPlayer::Instance().Enable(on); }
+
+void GameApp::SetSoundVolume(int volume) { OSoundPlayer::Instance().SetVolume(volume); }
+
+void GameApp::OnDestroy() {
+    if (screen_) {
+        screen_->EndRun();
+    }
+    store_.SaveAtEnd();
+}
+
+} // namespace pelloria

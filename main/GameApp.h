@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/OMainWindow.h"
+#include "field/SmallBalls.h"
+#include "game/AMainWindow.h"
+#include "game/GameResources.h"
+#include "main/CommandLine.h"
+#include "persist/ProfileStore.h"
+#include "screens/AWndHelp.h"
+#include "screens/AWndIntro.h"
+
+#include <functional>
+#include <memory>
+
+namespace pelloria {
+
+// The whole program: the main window, the loaded resources, the game screen
+// and its dialogs, the players and options. It loads everything at the
+// window's creation, hands over from the intro to the game and saves at
+// the end.
+class GameApp : public StoreHooks {
+public:
+    explicit GameApp(const RunOptions& run);
+    ~GameApp() override;
+
+    // Creates the window; false when it could not be made.
+    bool Create();
+    // The frame loop until the window closes; the exit code.
+    int Run();
+
+    OMainWindow& Window() { return window_; }
+    AMainWindow* Screen() const { return screen_.get(); }
+    ProfileStore& Store() { return store_; }
+    // Told once the game screen exists, before the first frame.
+    std::function<void(AMainWindow&)> onScreenReady;
+    // A scripted run plays a fresh game and asks nothing at the first start.
+    bool scripted = false;
+
+    // StoreHooks.
+    bool GameScreenExists() override { return screen_ != nullptr; }
+    void CreateGame(bool resume) override;
+    void RefreshPhoto() override;
+    void EnableSound(bool on) override;
+    void SetSoundVolume(int volume) override;
+    bool ActualFullScreen(bool) override { return window_.IsFullScreen(); }
+
+private:
+    bool OnCreate();
+    void OnDestroy();
+    void ShowIntro();
+    void CreateWindows();
+    void LoadPlayers();
+    void ApplyRunOptions();
+    void ApplyOptions();
+    void StartGame();
+    void OpenHelp(bool firstStart);
+
+    RunOptions run_;
+    OMainWindow window_;
+    ProfileStore store_;
+    GameResources resources_;
+    SmallBalls particles_;
+    std::unique_ptr<OClip> introLetters_;
+    std::unique_ptr<AWndIntro> intro_;
+    std::unique_ptr<AMainWindow> screen_;
+    std::unique_ptr<AWndHelp> help_;
+    bool firstStart_ = false;
+};
+
+} // namespace pelloria

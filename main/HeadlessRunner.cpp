@@ -1,0 +1,216 @@
+#include "main/HeadlessRunner.h"
+
+#include "game/AMainWindow.h"
+#include "main/GameApp.h"
+#include "platform/Clock.h"
+#include "platform/KeyCodes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace pelloria {
+
+namespace {
+
+// Where the celebration is clicked away: inside the field.
+constexpr int kFieldX = 300, kFieldY = 300;
+
+int KeyCode(const std::string& name) {
+    static const std::map<std::string, int> codes{
+        {"Escape", kKeyEscape}, {"Space", kKeySpace}, {"Enter", kKeyReturn},
+        {"Pause", kKeyPause},   {"F3", kKeyF3},       {"F5", kKeyF5},
+    };
+    const auto it = codes.find(name);
+    return it == codes.end() ? 0 : it->second;
+}
+
+bool BoardWon(Game& game) {
+    const auto& cells = game.Board().Cells();
+    return std::none_of(cells.begin(), cells.end(), [](int cell) { return cell >= 0 && cell < 6; });
+}
+
+} // namespace
+
+HeadlessRunner::HeadlessRunner(GameApp& app, ClickScript script,
+                               std::optional<std::filesystem::path> statdump)
+    : app_(app), script_(std::move(script)), statdump_(std::move(statdump)) {
+    SetClockForTesting([this] { return now_; });
+}
+
+void HeadlessRunner::Attach(AMainWindow& screen) {
+    screen_ = &screen;
+    screen.onGameEnded = [this](Game& game, const char* how) {
+        if (!lineWritten_) {
+            WriteLine(game, how);
+        }
+        followed_ = nullptr;
+    };
+    screen.dialogs.results = [this](bool) {
+        if (Game* game = screen_->CurrentGame(); game && !lineWritten_) {
+            WriteLine(*game, ended_.value_or(false) ? "won" : "lost");
+        }
+        confirmPending_ = true; // confirmed on the next frame, outside the game's own
+    };
+    screen.dialogs.askExit = [this] { screen_->CloseProgram(); };
+    screen.dialogs.askRestart = [this] { screen_->OnRestartAnswer(0); };
+}
+
+int HeadlessRunner::Run() {
+    OMainWindow& window = app_.Window();
+    long long frames = 0;
+    bool started = false;
+    for (;;) {
+        if (!started || window.lastFrameTime == now_) {
+            started = true;
+            if (++frames > kMaxFrames) {
+                std::fprintf(stderr, "pelloria: the run got no further in %lld frames\n",
+                             kMaxFrames);
+                window.OnDestroy();
+                return 1;
+            }
+            BeforeFrame(window.frameInterval);
+            now_ += static_cast<std::uint32_t>(window.frameInterval);
+        }
+        if (!window.Step()) {
+            break;
+        }
+    }
+    window.OnDestroy();
+    SetClockForTesting({});
+    return writeFailed_ ? 1 : 0;
+}
+
+void HeadlessRunner::BeforeFrame(int intervalMs) {
+    if (!screen_ || screen_->MainWindow()->Context().activeWindow != screen_) {
+        return; // the intro still shows
+    }
+    FollowGame();
+    if (confirmPending_) {
+        confirmPending_ = false;
+        screen_->OnResultsClosed();
+        Finish();
+        return;
+    }
+    ++frames_;
+    gameMs_ += intervalMs;
+    if (std::getenv("PELLORIA_DEBUG_RUN") && frames_ % 100 == 0 && screen_->CurrentGame()) {
+        Game& g = *screen_->CurrentGame();
+        std::fprintf(stderr, "frame %lld state %d view %d launcher %p waiting %p\n", frames_,
+                     static_cast<int>(g.State()), static_cast<int>(g.Board().View().State()),
+                     static_cast<void*>(g.LauncherBall()), static_cast<void*>(g.WaitingBall()));
+    }
+    if (!finishing_ && !ended_) {
+        FeedScript(intervalMs);
+    }
+}
+
+void HeadlessRunner::FollowGame() {
+    Game* game = screen_->CurrentGame();
+    if (game != followed_) {
+        followed_ = game;
+        frames_ = gameMs_ = 0;
+        lineWritten_ = false;
+        ended_.reset();
+        celebrationClicked_ = false;
+    }
+    if (!game) {
+        return;
+    }
+    const TurnState state = game->State();
+    if (state == TurnState::kCelebration && !ended_) {
+        ended_ = BoardWon(*game);
+    }
+    if (ended_ && state == TurnState::kCelebration && !celebrationClicked_) {
+        celebrationClicked_ = true;
+        Click(kFieldX, kFieldY);
+    } else if (ended_ && state != TurnState::kCelebration && state != TurnState::kFinished &&
+               !lineWritten_) {
+        // A game without a score starts again without a result window.
+        WriteLine(*game, *ended_ ? "won" : "lost");
+        Finish();
+    }
+}
+
+void HeadlessRunner::FeedScript(int intervalMs) {
+    if (waitLeft_ > 0) {
+        waitLeft_ -= intervalMs;
+        return;
+    }
+    if (next_ >= script_.steps.size()) {
+        if (screen_->ReadyToShoot()) {
+            Finish();
+        }
+        return;
+    }
+    OMainWindow& window = *screen_->MainWindow();
+    const ScriptStep& step = script_.steps[next_];
+    switch (step.kind) {
+    case ScriptStep::Kind::kClick:
+        if (screen_->ReadyToShoot()) {
+            Click(step.x, step.y);
+            ++next_;
+        }
+        break;
+    case ScriptStep::Kind::kRightClick:
+        window.OnRButtonDown(step.x, step.y);
+        window.OnRButtonUp(step.x, step.y);
+        ++next_;
+        break;
+    case ScriptStep::Kind::kKey:
+        window.OnKeyDown(KeyCode(step.key), 0);
+        window.OnKeyUp(KeyCode(step.key), 0);
+        ++next_;
+        break;
+    case ScriptStep::Kind::kWait:
+        waitLeft_ = step.milliseconds;
+        ++next_;
+        break;
+    }
+}
+
+void HeadlessRunner::Click(int x, int y) {
+    OMainWindow& window = *screen_->MainWindow();
+    window.OnMouseMove(x, y);
+    window.OnLButtonDown(x, y);
+    window.OnLButtonUp(x, y);
+}
+
+void HeadlessRunner::Finish() {
+    if (finishing_) {
+        return;
+    }
+    finishing_ = true;
+    screen_->MainWindow()->OnKeyDown(kKeyEscape, 0);
+}
+
+GameSummary HeadlessRunner::Summarise(Game& game, const char* result) const {
+    GameSummary summary;
+    summary.result = result;
+    summary.mode = game.Mode();
+    summary.level = game.Level();
+    summary.levelNumber = game.LevelNumber();
+    summary.score = game.Score();
+    summary.bonus = game.Bonus();
+    summary.shots = game.ShotsFired();
+    summary.left = game.MissesLeft();
+    summary.maxLeft = game.MissesAllowed();
+    summary.colours = game.NumberOfColours();
+    summary.frames = frames_;
+    summary.gameMs = gameMs_;
+    const auto& cells = game.Board().Cells();
+    std::copy_n(cells.begin(), std::min(cells.size(), summary.board.size()), summary.board.begin());
+    return summary;
+}
+
+void HeadlessRunner::WriteLine(Game& game, const char* result) {
+    lineWritten_ = true;
+    if (statdump_ && !AppendStatLine(*statdump_, Summarise(game, result))) {
+        std::fprintf(stderr, "pelloria: cannot write %s\n", statdump_->string().c_str());
+        writeFailed_ = true;
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "main/ClickScript.h"
+#include "main/StatDump.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace pelloria {
+
+class AMainWindow;
+class Game;
+class GameApp;
+
+// Runs the game on a virtual clock: every frame gets exactly its frame
+// interval and nothing sleeps. It feeds a click script to the game screen
+// (each click at the first frame at which the game would shoot it), clicks
+// the end-of-game celebration away, confirms the result and closes as on
+// Escape; it writes a statistics line whenever a game object ends.
+class HeadlessRunner {
+public:
+    // Enough for hours of play: a run that gets no further is stuck.
+    static constexpr long long kMaxFrames = 1'000'000;
+
+    HeadlessRunner(GameApp& app, ClickScript script, std::optional<std::filesystem::path> statdump);
+
+    // Connects to the game screen once it exists.
+    void Attach(AMainWindow& screen);
+    // The whole run; the exit code.
+    int Run();
+
+private:
+    void BeforeFrame(int intervalMs);
+    void FollowGame();
+    void FeedScript(int intervalMs);
+    void Click(int x, int y);
+    void Finish();
+    void WriteLine(Game& game, const char* result);
+    GameSummary Summarise(Game& game, const char* result) const;
+
+    GameApp& app_;
+    AMainWindow* screen_ = nullptr;
+    ClickScript script_;
+    std::optional<std::filesystem::path> statdump_;
+    std::uint32_t now_ = 1;
+    std::size_t next_ = 0;
+    int waitLeft_ = 0;
+    bool finishing_ = false;
+    bool writeFailed_ = false;
+    // The game being followed, with its frames and time so far.
+    const Game* followed_ = nullptr;
+    long long frames_ = 0;
+    long long gameMs_ = 0;
+    bool lineWritten_ = false;
+    std::optional<bool> ended_; // won, once the celebration began
+    bool confirmPending_ = false;
+    bool celebrationClicked_ = false;
+};
+
+} // namespace pelloria

@@ -1,0 +1,58 @@
+#include "screens/AWndIntro.h"
+
+#include "assets/AssetNames.h"
+
+#include <cctype>
+
+namespace pelloria {
+
+namespace {
+constexpr int kLetterPitch = 22;
+constexpr int kWordX = 215, kWordY = 285;
+} // namespace
+
+AWndIntro::AWndIntro(OMainWindow* mainWindow, std::unique_ptr<OClip> picture, const OClip* letters)
+    : OKillWindowButton(mainWindow, 0, 0, kSize, kSize) {
+    backgroundColour = kBackgroundColour;
+    drawMode = kDirtyRectangles;
+    if (picture) {
+        picture->x = (kSize - picture->width) / 2;
+        picture->y = (kSize - picture->height) / 2;
+        picture->z = 1;
+        AddSprite(std::move(picture));
+    }
+    if (letters) {
+        AddWord("PREMIA", kWordX - 3 * kLetterPitch, kWordY, *letters);
+    }
+}
+
+void AWndIntro::AddWord(const std::string& word, int atX, int atY, const OClip& letters) {
+    const auto& frames = letters.Frames();
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const int picture = assetnames::kFontFirstLetter +
+                            (std::toupper(static_cast<unsigned char>(word[i])) - 'A');
+        if (picture < 0 || picture >= static_cast<int>(frames.size())) {
+            continue;
+        }
+        auto letter = std::make_unique<OClip>(letters);
+        letter->SetFrame(picture, -1);
+        letter->stopped = true;
+        letter->x = atX + static_cast<int>(i) * kLetterPitch;
+        letter->y = atY;
+        letter->z = -1;
+        AddSprite(std::move(letter));
+    }
+}
+
+void AWndIntro::Tick(int elapsedMs) {
+    OKillWindowButton::Tick(elapsedMs);
+    elapsedMs_ += elapsedMs;
+    if (!ended_ && elapsedMs_ >= kShowMs) {
+        ended_ = true;
+        if (onEnd) {
+            onEnd();
+        }
+    }
+}
+
+} // namespace pelloria

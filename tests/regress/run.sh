@@ -1,0 +1,59 @@
+#!/bin/bash
+# Scripted games on the headless runner; each statistics line is checked
+# against what the rules say it must hold. Usage: run.sh BIN_DIR DATA_DIR
+set -euo pipefail
+bin="$1"; data="$2"; here="$(cd "$(dirname "$0")" && pwd)"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$data" "$work/data"
+rm -rf "$work/data/save"
+failures=0
+
+field() { sed -E "s/.*\"$2\":(\"?)([^,\"]*)\1.*/\2/" <<<"$1"; }
+expect() { # name actual expected
+    if [ "$2" != "$3" ]; then echo "FAIL $1: $2, expected $3"; failures=$((failures + 1)); fi
+}
+
+play() { # script mode level -> the statistics line
+    rm -f "$work/stats"
+    "$bin/pelloria" --headless --data "$work/data" --player REGRESS --mode "$2" --level "$3" \
+        --clicks "$here/$1" --statdump "$work/stats"
+    [ "$(wc -l <"$work/stats")" = 1 ] || { echo "FAIL $1: not one line"; exit 1; }
+    cat "$work/stats"
+}
+
+# Sniper counts shots: every click of the script is one point, nothing else scores.
+line=$(play sniper-three-shots.clicks sniper expert)
+expect sniper.result "$(field "$line" result)" quit
+expect sniper.score "$(field "$line" score)" 3
+expect sniper.mode "$(field "$line" mode)" 2
+expect sniper.colours "$(field "$line" colours)" 6
+# Expert allows 8 - 2 x 2 misses.
+expect sniper.max_left "$(field "$line" max_left)" 4
+# Every frame is 10 ms at the default speed 4.
+frames=$(field "$line" frames)
+expect sniper.virtual_clock "$(field "$line" game_ms)" $((frames * 10))
+
+# Strategy: bursts score by tens and falls by hundreds.
+line=$(play strategy-novice.clicks strategy novice)
+expect strategy.mode "$(field "$line" mode)" 0
+expect strategy.max_left "$(field "$line" max_left)" 6
+expect strategy.tens "$(( $(field "$line" score) % 10 ))" 0
+frames=$(field "$line" frames)
+expect strategy.virtual_clock "$(field "$line" game_ms)" $((frames * 10))
+left=$(field "$line" left)
+[ "$left" -ge 3 ] && [ "$left" -le 6 ] || { echo "FAIL strategy.left $left"; failures=$((failures + 1)); }
+
+# The run ended as on Escape: the player's options are on disk.
+[ -f "$work/data/save/sv_REGRESS.dat" ] || { echo "FAIL options not written"; failures=$((failures + 1)); }
+
+# A bad argument touches nothing.
+rm -rf "$work/data/save"
+if "$bin/pelloria" --headless --data "$work/data" --clicks "$work/missing" 2>"$work/err"; then
+    echo "FAIL a missing script was accepted"; failures=$((failures + 1))
+elif [ $? -ne 2 ] || [ -e "$work/data/save" ] || [ "$(wc -l <"$work/err")" != 1 ]; then
+    echo "FAIL a missing script: exit code, save/ or message"; failures=$((failures + 1))
+fi
+
+[ "$failures" = 0 ] && echo "all regression games passed"
+exit "$failures"
