@@ -22,8 +22,7 @@ void GameSaved::OnFrame(int elapsedMs) {
     const bool mayHandOver = State() == TurnState::kNextLevel;
     Game::OnFrame(elapsedMs);
     if (mayHandOver || State() != TurnState::kReady || Paused() ||
-        Board().View().State() != ViewState::kIdle ||
-        !playback_.Due(elapsedMs, SpeedIndex())) {
+        Board().View().State() != ViewState::kIdle || !playback_.Due(elapsedMs, SpeedIndex())) {
         return;
     }
     if (const auto click = playback_.NextClick()) {

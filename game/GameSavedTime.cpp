@@ -18,8 +18,7 @@ void GameSavedTime::OnFrame(int elapsedMs) {
     }
     Game::OnFrame(elapsedMs);
     if (!TimerRunning() || State() != TurnState::kReady || Paused() ||
-        Board().View().State() != ViewState::kIdle ||
-        !playback_.Due(elapsedMs, SpeedIndex())) {
+        Board().View().State() != ViewState::kIdle || !playback_.Due(elapsedMs, SpeedIndex())) {
         return;
     }
     if (const auto record = playback_.NextTimed()) {
