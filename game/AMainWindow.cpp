@@ -8,7 +8,10 @@
 #include "field/ABall.h"
 #include "field/FieldVisual.h"
 #include "game/ClipTransparency.h"
+#include "game/GameDemo.h"
 #include "game/GameResources.h"
+#include "game/PlaybackGames.h"
+#include "game/RecordingFormat.h"
 #include "game/ReplayRecorder.h"
 #include "platform/KeyCodes.h"
 
@@ -161,7 +164,31 @@ int AMainWindow::GameFrameInterval() const {
     return kFrameIntervals[std::clamp(options_.fastSpeed, 0, kSpeedSteps - 1)];
 }
 
+std::unique_ptr<Game> AMainWindow::BuildGame(GameKind kind, Game* levelBefore) {
+    const auto view = [this](Field& field) { return std::make_unique<FieldVisual>(field, this); };
+    const bool playback = kind == GameKind::kSaved || kind == GameKind::kSavedTime;
+    if (playback && levelBefore) {
+        return CreateNextLevelPlayback(*this, view, *levelBefore);
+    }
+    std::unique_ptr<ReplayRecorder> replay;
+    if (playback) {
+        replay = std::make_unique<ReplayRecorder>(gameFolder_);
+        replay->SetFiles(std::string(RecordNameForMode(replayMode_)), playerName_);
+    }
+    auto game = MakeGame(kind, *this, view, std::move(replay));
+    if (auto* demo = dynamic_cast<GameDemo*>(game.get())) {
+        // While the demonstration thinks, the screen keeps moving.
+        demo->SetScreenTick([this](int elapsedMs) { OKillWindowButton::Tick(elapsedMs); });
+    }
+    return game;
+}
+
 void AMainWindow::CreateGame(bool newGame, bool restore, int score, int bonus, int levelNumber) {
+    CreateGameAfter(nullptr, newGame, restore, score, bonus, levelNumber);
+}
+
+void AMainWindow::CreateGameAfter(Game* levelBefore, bool newGame, bool restore, int score,
+                                  int bonus, int levelNumber) {
     SetFrameInterval(GameFrameInterval());
     if (game_) {
         lastScore_ = game_->Score();
@@ -176,8 +203,7 @@ void AMainWindow::CreateGame(bool newGame, bool restore, int score, int bonus, i
         options_.level = kNovice;
     }
     const GameKind kind = ChooseGameKind(options_.gameType, watching_, replay_, replayMode_);
-    game_ = MakeGame(kind, *this,
-                     [this](Field& field) { return std::make_unique<FieldVisual>(field, this); });
+    game_ = BuildGame(kind, levelBefore);
     ShowSigns(watching_ && !replay_, watching_ && replay_);
     bool ok = false;
     if (game_) {
@@ -479,8 +505,9 @@ void AMainWindow::Tick(int elapsedMs) {
         if (game_ && onGameEnded) {
             onGameEnded(*game_, "level");
         }
-        game_.reset();
-        CreateGame(true, false, next.score, next.bonus, next.levelNumber);
+        // The level won stays until the next one is built: a replay reads on from it.
+        std::unique_ptr<Game> levelBefore = std::move(game_);
+        CreateGameAfter(levelBefore.get(), true, false, next.score, next.bonus, next.levelNumber);
     }
 }
 

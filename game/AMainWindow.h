@@ -119,6 +119,10 @@ public:
     bool Watching() const override { return watching_; }
 
 private:
+    // The game of `kind`; a replayed Marathon level reads on from `levelBefore`.
+    std::unique_ptr<Game> BuildGame(GameKind kind, Game* levelBefore);
+    void CreateGameAfter(Game* levelBefore, bool newGame, bool restore, int score, int bonus,
+                         int levelNumber);
     struct NextLevel {
         int score, bonus, levelNumber;
     };

@@ -1,6 +1,10 @@
 #include "game/GameFactory.h"
 
+#include "game/GameDemo.h"
 #include "game/GameOrig.h"
+#include "game/GameTime.h"
+#include "game/PlaybackGames.h"
+#include "game/ReplayRecorder.h"
 
 namespace pelloria {
 
@@ -14,14 +18,13 @@ GameKind ChooseGameKind(int mode, bool watching, bool replay, int replayMode) {
     return replayMode == kArcade ? GameKind::kSavedTime : GameKind::kSaved;
 }
 
-std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host, const Field::ViewFactory& makeView) {
+std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host, const Field::ViewFactory& makeView,
+                               std::unique_ptr<ReplayRecorder> replay) {
     switch (kind) {
-    // The timed game, the replays and the demonstration are still to come:
-    // until then the shot-counting game plays in their place.
-    case GameKind::kTime:
+    case GameKind::kTime: return std::make_unique<GameTime>(host, makeView);
     case GameKind::kSaved:
-    case GameKind::kSavedTime:
-    case GameKind::kDemo:
+    case GameKind::kSavedTime: return CreatePlayback(host, makeView, std::move(replay));
+    case GameKind::kDemo: return std::make_unique<GameDemo>(host, makeView);
     case GameKind::kOrig: return std::make_unique<GameOrig>(host, makeView);
     }
     return nullptr;

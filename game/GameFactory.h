@@ -8,13 +8,15 @@ namespace pelloria {
 
 class Game;
 class GameHost;
+class ReplayRecorder;
 
 // Which class plays a game: the mode and whether it is watched decide.
 enum class GameKind { kOrig, kTime, kSaved, kSavedTime, kDemo };
 
 GameKind ChooseGameKind(int mode, bool watching, bool replay, int replayMode);
 
-// The one place that builds a game of a kind.
-std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host, const Field::ViewFactory& makeView);
+// The one place that builds a game of a kind. The replays play `replay`, whose files are named.
+std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host, const Field::ViewFactory& makeView,
+                               std::unique_ptr<ReplayRecorder> replay = nullptr);
 
 } // namespace pelloria

@@ -21,6 +21,7 @@ enum class GamePicture {
     kStrategyTitle,
     kSniperTitle,
     kMarathonTitle,
+    kArcadeTitle,
 };
 
 class GameHost {

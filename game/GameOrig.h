@@ -22,6 +22,9 @@ public:
 
     const MissIndicator& Indicator() const { return indicator_; }
 
+protected:
+    MissIndicator& EditIndicator() { return indicator_; }
+
 private:
     void CountMiss();
 

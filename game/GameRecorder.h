@@ -14,6 +14,9 @@ public:
     virtual void CloseRecording() {}
     virtual void RecordColour(int /*value*/) {}
     virtual void RecordClick(int /*x*/, int /*y*/) {}
+    // An Arcade click, or the row timer's rows (x = 9999, y = rows), with the
+    // misses counters.
+    virtual void RecordTimed(int /*x*/, int /*y*/, int /*left*/, int /*allowed*/) {}
     virtual void Flush() {}
     virtual void FinishRecording() {}
 };

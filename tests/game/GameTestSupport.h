@@ -8,6 +8,7 @@
 #include "game/GameHost.h"
 #include "game/GameOrig.h"
 #include "game/HeadlessFieldView.h"
+#include "game/RecordingFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -234,5 +235,95 @@ struct GameFixture {
 };
 
 inline int CellAt(int column, int row) { return row * kColumns + column; }
+
+// ---- For the Arcade, playback and demonstration tests ----
+
+// Makes instant views and tells each its game once the game exists.
+struct InstantViews {
+    Field::ViewFactory Factory() {
+        return [this](Field& field) {
+            auto view = std::make_unique<InstantView>(field);
+            last = view.get();
+            return view;
+        };
+    }
+    template <typename G> G& Attach(G& game, FakeHost& host) {
+        last->game = &game;
+        last->host = &host;
+        return game;
+    }
+    InstantView* last = nullptr;
+};
+
+// Any game class on the instant view; `args` follow the host and the view.
+template <typename G, typename... Args>
+std::unique_ptr<G> MakeGameOf(FakeHost& host, Args&&... args) {
+    InstantViews views;
+    auto game = std::make_unique<G>(host, views.Factory(), std::forward<Args>(args)...);
+    views.Attach(*game, host);
+    return game;
+}
+
+// A recording written in memory, byte for byte as the recorder writes it;
+// a recording already begun goes on (the next Marathon level).
+class MemoryRecorder : public GameRecorder {
+public:
+    MemoryRecorder(std::vector<std::uint8_t>& bytes, int level, int mode)
+        : bytes_(bytes), header_{level, mode} {}
+    void StartRecording() override {
+        if (bytes_.empty()) {
+            AppendHeader(bytes_, header_);
+        }
+    }
+    void RecordColour(int value) override {
+        AppendColour(bytes_, static_cast<std::uint16_t>(value));
+    }
+    void RecordClick(int x, int y) override { AppendClick(bytes_, {x, y}); }
+    void RecordTimed(int x, int y, int left, int allowed) override {
+        const TimedRecord record{x, y, static_cast<std::uint8_t>(left),
+                                 static_cast<std::uint8_t>(allowed)};
+        AppendTimed(bytes_, record);
+        timed.push_back(record);
+    }
+    std::vector<TimedRecord> timed;
+
+private:
+    std::vector<std::uint8_t>& bytes_;
+    RecordingHeader header_;
+};
+
+// Drives any game as the screen does: a flying shot arrives, and falling
+// black balls land, within the frame.
+struct GameDriver {
+    void Frame(int ms = GameFixture::kFrameMs) {
+        game->OnFrame(ms);
+        if (game->State() == TurnState::kFlying && game->LauncherBall()) {
+            game->OnSpriteFinished(game->LauncherBall());
+        }
+        std::vector<OClip*> falling;
+        for (const auto& sprite : host.sprites) {
+            auto* ball = dynamic_cast<TestBall*>(sprite.get());
+            if (ball && ball->colourId == kBlackBall) {
+                falling.push_back(ball);
+            }
+        }
+        for (OClip* ball : falling) {
+            game->OnSpriteFinished(ball);
+        }
+    }
+    template <typename Done> bool RunUntil(Done done, int maxFrames = 5000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            Frame();
+        }
+        return done();
+    }
+    bool RunUntil(TurnState state, int maxFrames = 5000) {
+        return RunUntil([this, state] { return game->State() == state; }, maxFrames);
+    }
+    bool ViewIdle() const { return game->Board().View().State() == ViewState::kIdle; }
+
+    FakeHost& host;
+    Game* game;
+};
 
 } // namespace pelloria::testing

@@ -1,0 +1,65 @@
+#include "game/GameDemo.h"
+
+#include "field/ShotEvaluation.h"
+#include "game/GameHost.h"
+
+namespace pelloria {
+
+namespace {
+constexpr int kNovice = 1;
+constexpr int kShotPaceMs = 3000;
+} // namespace
+
+GameDemo::GameDemo(GameHost& host, const Field::ViewFactory& makeView, MillisecondClock clock)
+    : GameOrig(host, makeView), clock_(clock ? std::move(clock) : MillisecondClock(TimeMs)) {}
+
+void GameDemo::PrepareSettings(Options& options) {
+    options.level = kNovice;
+    if (options.gameType != kMarathon) {
+        options.gameType = kStrategy;
+    }
+}
+
+bool GameDemo::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+    Game::Start(restoring, score, oldBonus, levelNumber);
+    EditIndicator().Clear();
+    return true;
+}
+
+bool GameDemo::Resume() { return Start(false, 0, 0, 0); }
+
+void GameDemo::OnFrame(int elapsedMs) {
+    // The frame that ends the next-level wait hands this game over to the
+    // next level; after it nothing here may be touched.
+    const bool mayHandOver = State() == TurnState::kNextLevel;
+    Game::OnFrame(elapsedMs);
+    if (mayHandOver || State() != TurnState::kReady || Paused() ||
+        Board().View().State() != ViewState::kIdle) {
+        return;
+    }
+    shotTimerMs_ += elapsedMs;
+    if (shotTimerMs_ > kShotPaceMs / (SpeedIndex() + 1)) {
+        shotTimerMs_ = 0;
+        TakeShot();
+    }
+}
+
+void GameDemo::TakeShot() {
+    const CellPoint aim = FindShot(Board(), searchLink_, clock_);
+    Shoot(aim.x, aim.y);
+}
+
+int GameDemo::SearchLink::LauncherColourId() const {
+    const OClip* ball = demo_.LauncherBall();
+    return ball ? demo_.host_.BallColourId(*ball) : 0;
+}
+
+void GameDemo::SearchLink::KeepAliveFrame(int elapsedMs) {
+    // The base frame only: the demonstration's own would search again.
+    demo_.Game::OnFrame(elapsedMs);
+    if (demo_.screenTick_) {
+        demo_.screenTick_(elapsedMs);
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,46 @@
+#include "game/GameSavedTime.h"
+
+namespace pelloria {
+
+GameSavedTime::GameSavedTime(GameHost& host, const Field::ViewFactory& makeView,
+                             std::unique_ptr<ReplayRecorder> replay)
+    : GameTime(host, makeView), playback_(std::move(replay)) {}
+
+bool GameSavedTime::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+    playback_.Open(false);
+    StartClock(restoring, score, oldBonus, levelNumber);
+    return true;
+}
+
+void GameSavedTime::OnFrame(int elapsedMs) {
+    if (playback_.RestartDue()) {
+        Start(false, 0, 0, 0);
+    }
+    Game::OnFrame(elapsedMs);
+    if (!TimerRunning() || State() != TurnState::kReady || Paused() ||
+        Board().View().State() != ViewState::kIdle || !playback_.Due(elapsedMs, SpeedIndex())) {
+        return;
+    }
+    if (const auto record = playback_.NextTimed()) {
+        Play(*record);
+    }
+}
+
+void GameSavedTime::Play(const TimedRecord& record) {
+    missesLeft_ = record.left;
+    missesAllowed_ = record.allowed;
+    EditIndicator().Show(missesLeft_, missesAllowed_);
+    if (record.IsRowsEvent()) {
+        PushTimedRows(record.y);
+    } else {
+        Shoot(record.x, record.y);
+    }
+}
+
+bool GameSavedTime::Resume() { return Start(false, 0, 0, 0); }
+
+int GameSavedTime::RandomColour(int n) { return playback_.Colour(n); }
+
+void GameSavedTime::OnGameFinished() { Start(false, 0, 0, 0); }
+
+} // namespace pelloria

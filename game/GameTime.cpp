@@ -1,0 +1,126 @@
+#include "game/GameTime.h"
+
+#include "engine/OClip.h"
+#include "game/GameHost.h"
+#include "game/RecordingFormat.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pelloria {
+
+namespace {
+constexpr std::array<int, 4> kRowTimes{6500, 5500, 4000, 4000};
+constexpr int kEasyRide = 0;
+} // namespace
+
+GameTime::GameTime(GameHost& host, const Field::ViewFactory& makeView)
+    : Game(host, makeView), indicator_(host), rowTime_(RowTimeFor(Level())) {
+    title_ = host_.NewPicture(GamePicture::kArcadeTitle);
+    title_->x = 398;
+    title_->y = 537;
+    title_->z = -1;
+    host_.AddSprite(title_);
+    host_.SortByDepth();
+}
+
+GameTime::~GameTime() {
+    recorder_->CloseRecording();
+    host_.RemoveSprite(title_);
+}
+
+int GameTime::RowTimeFor(int level) { return kRowTimes[std::clamp(level, 0, 3)]; }
+
+bool GameTime::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+    if (!restoring) {
+        recorder_->CloseRecording();
+        recorder_->StartRecording();
+    }
+    StartClock(restoring, score, oldBonus, levelNumber);
+    return true;
+}
+
+void GameTime::StartClock(bool restoring, int score, int oldBonus, int levelNumber) {
+    rowTime_ = RowTimeFor(Level());
+    Game::Start(restoring, score, oldBonus, levelNumber);
+    timeLeft_ = rowTime_;
+    indicator_.Clear();
+    indicator_.Show(missesLeft_, missesAllowed_);
+    timerRunning_ = true;
+}
+
+void GameTime::OnClick(int x, int y) {
+    if (state_ == TurnState::kReady && Board().View().State() == ViewState::kIdle &&
+        InField(x, y)) {
+        recorder_->RecordTimed(x, y, missesLeft_, missesAllowed_);
+    }
+    Shoot(x, y);
+}
+
+bool GameTime::Resume() {
+    Game::Resume();
+    indicator_.Clear();
+    indicator_.Show(missesLeft_, missesAllowed_);
+    return true;
+}
+
+int GameTime::RandomColour(int n) {
+    const int value = Game::RandomColour(n);
+    recorder_->RecordColour(value);
+    return value;
+}
+
+void GameTime::OnGameFinished() {
+    recorder_->FinishRecording();
+    Game::OnGameFinished();
+}
+
+void GameTime::OnFrame(int elapsedMs) {
+    Game::OnFrame(elapsedMs);
+    RunRowTimer(elapsedMs);
+}
+
+// Only shooting time counts: not while balls fly, the board settles or the
+// game is paused.
+void GameTime::RunRowTimer(int elapsedMs) {
+    if (!timerRunning_ || state_ != TurnState::kReady ||
+        Board().View().State() != ViewState::kIdle || Paused()) {
+        return;
+    }
+    timeLeft_ -= elapsedMs;
+    SaveState();
+    recorder_->Flush();
+    if (timeLeft_ >= 1) {
+        return;
+    }
+    timeLeft_ = rowTime_;
+    Expire();
+    indicator_.Show(missesLeft_, missesAllowed_);
+}
+
+void GameTime::Expire() {
+    if (--missesLeft_ > 0) {
+        return;
+    }
+    const int rows = (Level() == kEasyRide ? 5 : 7) - NumberOfColours();
+    recorder_->RecordTimed(kRowsEventX, rows, missesLeft_, missesAllowed_);
+    PushTimedRows(rows);
+    if (--missesAllowed_ < 1) {
+        missesAllowed_ = std::max(RefillMissesAllowed(), 1);
+    }
+    missesLeft_ = missesAllowed_;
+}
+
+int GameTime::RefillMissesAllowed() const {
+    const int colours = NumberOfColours();
+    return Level() == kEasyRide ? colours + 2 : colours - 2 * Level();
+}
+
+void GameTime::PushTimedRows(int rows) {
+    Board().PushRowsDown(rows);
+    if (Board().View().State() != ViewState::kIdle) {
+        state_ = TurnState::kCheck;
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,31 @@
+#include "game/PlaybackGames.h"
+
+#include "game/GameHost.h"
+#include "game/GameSaved.h"
+#include "game/GameSavedTime.h"
+
+namespace pelloria {
+
+std::unique_ptr<Game> CreatePlayback(GameHost& host, const Field::ViewFactory& makeView,
+                                     std::unique_ptr<ReplayRecorder> replay) {
+    const auto header = replay ? replay->ReplayInfo() : std::nullopt;
+    if (header) {
+        host.Settings().level = header->level;
+        host.Settings().gameType = header->mode;
+    }
+    if (header && header->mode == kArcade) {
+        return std::make_unique<GameSavedTime>(host, makeView, std::move(replay));
+    }
+    return std::make_unique<GameSaved>(host, makeView, std::move(replay));
+}
+
+std::unique_ptr<Game> CreateNextLevelPlayback(GameHost& host, const Field::ViewFactory& makeView,
+                                              Game& levelBefore) {
+    auto* saved = dynamic_cast<GameSaved*>(&levelBefore);
+    if (!saved) {
+        return nullptr;
+    }
+    return std::make_unique<GameSaved>(host, makeView, saved->HandOverReplay());
+}
+
+} // namespace pelloria

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/ReplayRecorder.h"
+
+#include <memory>
+#include <optional>
+
+namespace pelloria {
+
+// What the watching games share: the replay's records in the order the
+// game asks for them, the pace at which clicks are played, and what happens
+// when the records run out. Starting over is never done from inside a read:
+// a colour asked for while a board is built would start the board again
+// from within itself. The game asks RestartDue on its next frame instead.
+class ReplayPlayback {
+public:
+    explicit ReplayPlayback(std::unique_ptr<ReplayRecorder> replay);
+
+    // A new run from the first record; with `goOn` the reader keeps its place
+    // (the next Marathon level of the same recording).
+    void Open(bool goOn);
+
+    // A recorded RandomColour result for `n` colours; one out of range reads
+    // as 0, and so does every colour once the records have run out.
+    int Colour(int n);
+    std::optional<ClickRecord> NextClick();
+    std::optional<TimedRecord> NextTimed();
+
+    // Adds the elapsed time; true when the next record is due, every
+    // 2000 / (speed index + 1) ms.
+    bool Due(int elapsedMs, int speedIndex);
+    // True once after the records have run out: the game starts over now.
+    bool RestartDue();
+    // Nothing more will be played: the replay could not be read, or a run
+    // played no click at all, so starting over would only repeat that.
+    bool Ended() const { return ended_; }
+
+    std::size_t Position() const { return replay_ ? replay_->ReplayPosition() : 0; }
+    // The recorder with its reader where it stands, for the next level.
+    std::unique_ptr<ReplayRecorder> HandOver();
+
+private:
+    void RunOut();
+
+    std::unique_ptr<ReplayRecorder> replay_;
+    int pacingMs_ = 0;
+    bool playedAClick_ = false;
+    bool restartPending_ = false;
+    bool ended_ = false;
+};
+
+} // namespace pelloria
