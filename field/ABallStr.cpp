@@ -11,7 +11,7 @@ namespace pelloria {
 namespace {
 constexpr int kFadeStepMs = 10;
 constexpr int kFadeStride = 20;
-constexpr double kBounceLoss = 3.0;   // a bounce keeps a third of the speed
+constexpr double kBounceLoss = 3.0;    // a bounce keeps a third of the speed
 constexpr double kSlowestBounce = 1.0; // slower than this, the digit lies still
 } // namespace
 

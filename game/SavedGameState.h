@@ -22,17 +22,17 @@ inline constexpr int kColourSlots = 7;         // six colours and the black ball
 inline constexpr int kNoLauncherBall = -1;
 
 struct SavedGameState {
-    int maxLeft = 0;                 // ".MaxLeft": misses allowed
-    int left = 0;                    // ".Left": misses left
-    int score = 0;                   // ".Score": the score display's value
-    int oldBonus = 0;                // ".OldBonus"
-    int colourCount = 6;             // ".ColorLeft": colours in play
-    int levelNumber = 0;             // ".BlackBallLevelNumber": Marathon level, 0-based
-    std::vector<int> colourIds;      // ".ColorsLeft": colour id (0..6) of each slot in play
+    int maxLeft = 0;            // ".MaxLeft": misses allowed
+    int left = 0;               // ".Left": misses left
+    int score = 0;              // ".Score": the score display's value
+    int oldBonus = 0;           // ".OldBonus"
+    int colourCount = 6;        // ".ColorLeft": colours in play
+    int levelNumber = 0;        // ".BlackBallLevelNumber": Marathon level, 0-based
+    std::vector<int> colourIds; // ".ColorsLeft": colour id (0..6) of each slot in play
     // ".GameBall": lowest slot with the launcher ball's picture, or
     // kNoLauncherBall when the state is saved before the balls are loaded.
     std::optional<int> launcherSlot;
-    std::optional<int> waitingSlot;  // ".WaitBall": the same for the waiting ball
+    std::optional<int> waitingSlot; // ".WaitBall": the same for the waiting ball
     // ".Field": 272 cells, -1 empty or the lowest slot with the ball's
     // picture (black 6). Empty when the field writes its own key.
     std::vector<int> field;

@@ -135,7 +135,15 @@ public:
     int frameInterval = 0;
 };
 
-// A game whose random colours can be scripted, per range asked for.
+// What a game recorded, in order: a colour (y unused) or a click.
+struct Recorded {
+    enum Kind { kColour, kClick } kind;
+    int x, y;
+    bool operator==(const Recorded&) const = default;
+};
+
+// A game whose random colours can be scripted, per range asked for; what it
+// records is written down as well.
 class ScriptedGame : public GameOrig {
 public:
     using GameOrig::GameOrig;
@@ -145,9 +153,19 @@ public:
             script.pop_front();
             return value;
         }
-        return GameOrig::RandomColour(n);
+        const int value = GameOrig::RandomColour(n);
+        recorded.push_back({Recorded::kColour, value, 0});
+        return value;
+    }
+    void OnClick(int x, int y) override {
+        if (State() == TurnState::kReady && Board().View().State() == ViewState::kIdle &&
+            InField(x, y)) {
+            recorded.push_back({Recorded::kClick, x, y});
+        }
+        GameOrig::OnClick(x, y);
     }
     std::deque<int> script;
+    std::vector<Recorded> recorded;
 };
 
 // The one place that makes a game; the screen reports to the newest.
@@ -251,6 +269,28 @@ struct GameFixture {
             }
         }
         FAIL() << "the shot never settled";
+    }
+
+    // A click in the field, played until the next turn (or the game's end).
+    void Click(int x, int y) {
+        ASSERT_EQ(game->State(), TurnState::kReady);
+        game->OnClick(x, y);
+        ASSERT_EQ(game->State(), TurnState::kFlying);
+        for (int i = 0; i < 10000; ++i) {
+            Frame();
+            const TurnState s = game->State();
+            if (s == TurnState::kReady || s == TurnState::kCelebration ||
+                s == TurnState::kNextLevel) {
+                return;
+            }
+        }
+        FAIL() << "the shot never settled";
+    }
+    // The game screen makes its next game: the old one goes first.
+    void Replace() {
+        game.reset();
+        game = MakeGame(host);
+        Observe();
     }
 
     // Every ball of the board at its home (the view stopped them).

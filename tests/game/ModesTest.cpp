@@ -161,4 +161,3 @@ TEST(Modes, AWonMarathonLevelHandsScoreAndBonusToTheNext) {
 
 } // namespace
 } // namespace pelloria
-
