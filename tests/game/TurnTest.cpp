@@ -10,6 +10,7 @@ using testing::GameFixture;
 void LoseAtNextShot(GameFixture& f) {
     f.SetBoard({"012345"});
     f.game->Board().Cells()[CellAt(3, 15)] = 2;
+    f.game->BoardView().CreateSprite(CellAt(3, 15), 2);
     f.ShootInto(CellAt(16, 3), 1); // alone: no burst, no rows
 }
 
