@@ -193,7 +193,7 @@ void Game::RestoreState(const SavedGameState& saved) {
     }
     missesAllowed_ = saved.maxLeft;
     missesLeft_ = saved.left;
-    if (saved.launcherSlot) {
+    if (saved.launcherSlot && *saved.launcherSlot != kNoLauncherBall) {
         LoadLauncher(*saved.launcherSlot);
         if (saved.waitingSlot) {
             LoadWaiting(*saved.waitingSlot);

@@ -86,7 +86,9 @@ SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, 
     const std::vector<std::int32_t> ids = tree.GetIntArray(key(".ColorsLeft"));
     s.colourIds.assign(ids.begin(), ids.end());
     const int launcher = tree.GetInt(key(".GameBall"), 0);
-    if (launcher != kNoLauncherBall) {
+    if (launcher == kNoLauncherBall) {
+        s.launcherSlot = kNoLauncherBall;
+    } else {
         s.launcherSlot = SlotInPlay(launcher, s.colourCount);
         s.waitingSlot = SlotInPlay(tree.GetInt(key(".WaitBall"), 0), s.colourCount);
     }

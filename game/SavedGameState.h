@@ -62,8 +62,8 @@ struct SavedGameRead {
 // bonus and level number are held in range; colour lists that do not fit the
 // seven slots and a board that is not 272 cells of -1..6 start afresh. With
 // kRestore, the tree's ".Field" is exactly what Field::LoadCells restores
-// whole, and launcherSlot and waitingSlot are within the colours in play;
-// both are empty when ".GameBall" holds kNoLauncherBall.
+// whole, and launcherSlot and waitingSlot are within the colours in play,
+// or launcherSlot is kNoLauncherBall and waitingSlot empty.
 SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, int level);
 
 } // namespace pelloria
