@@ -21,6 +21,10 @@ enum ParticleMode : int {
     kFireworkLastParticles = 8,   // chained from the second stage: shrinking
 };
 
+// How transparent a ball's explosion starts: the board's bursts, falls that
+// end, and the game's fireworks all use it.
+inline constexpr int kExplosionTransparency = 50;
+
 // A particle's stage: it grows or shrinks frame by frame to an end frame,
 // then takes the next stage, bursts into a chained mode, or ends.
 enum ParticleType : int {

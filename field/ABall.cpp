@@ -15,7 +15,6 @@ constexpr int kPulseStepMs = 50;
 constexpr int kVanishFramesPerSecond = 20;
 constexpr double kFallSpeed = 4.0;
 constexpr int kSoundFall = 4;
-constexpr int kExplodeTransparency = 50;
 } // namespace
 
 ABall::ABall(const OClip& picture, int colourId) : OClip(picture), colour(colourId) {
@@ -119,7 +118,7 @@ void ABall::EndFall() {
     EngineContext* context = screen ? screen->Context() : nullptr;
     if (ParticleEffects* particles = context ? context->particles : nullptr) {
         particles->Explode(screen, static_cast<int>(x), static_cast<int>(y), colour,
-                           kBallBurstParticles, kExplodeTransparency, 0, 0);
+                           kBallBurstParticles, kExplosionTransparency, 0, 0);
     }
     if (reportHost) {
         reportHost->OnSpriteArrived(this);

@@ -21,7 +21,6 @@ constexpr int kModeSniper = 2;
 constexpr int kDefaultSpeed = 4; // an Arcade game runs at this speed
 constexpr int kSoundSlide = 0;   // balls appear or slide down
 constexpr int kSoundBurst = 6;
-constexpr int kExplodeTransparency = 50;
 constexpr int kAppearPerStep = 10;
 constexpr int kMovesPerStep = 5;
 constexpr std::size_t kSoundEvery = 8; // entries left, while appearing or sliding
@@ -240,7 +239,7 @@ void FieldVisual::Explode(int cell, int colour, ParticleMode mode) {
     EngineContext* context = host_ ? host_->Context() : nullptr;
     if (ParticleEffects* particles = context ? context->particles : nullptr) {
         const CellPoint place = field_.CellPosition(cell);
-        particles->Explode(host_, place.x, place.y, colour, mode, kExplodeTransparency, 0, 0);
+        particles->Explode(host_, place.x, place.y, colour, mode, kExplosionTransparency, 0, 0);
     }
 }
 

@@ -29,7 +29,10 @@ void CheckRanges(const SavedGameState& s, SavedGameOutcome outcome) {
     auto slotInPlay = [&](const std::optional<int>& slot) {
         return slot && Within(*slot, 0, s.colourCount - 1);
     };
-    if (!Within(s.colourCount, 1, 6) || !slotInPlay(s.launcherSlot) || !slotInPlay(s.waitingSlot) ||
+    // Saved before the turn's balls: no launcher ball and no waiting ball.
+    const bool noBalls = s.launcherSlot == pelloria::kNoLauncherBall && !s.waitingSlot;
+    if (!Within(s.colourCount, 1, 6) ||
+        (!noBalls && (!slotInPlay(s.launcherSlot) || !slotInPlay(s.waitingSlot))) ||
         s.colourIds.size() > 7 || s.field.size() != 272 ||
         !std::all_of(s.colourIds.begin(), s.colourIds.end(),
                      [](int id) { return Within(id, 0, 6); }) ||

@@ -9,13 +9,15 @@
 namespace pelloria {
 
 void FloatingLabels::Add(int x, int y, const std::string& text, int font, int showMs) {
-    OClip* sprite = host_.NewLabel(text, font);
-    sprite->x = x;
-    sprite->y = y;
-    sprite->z = -200;
-    host_.AddSprite(sprite);
+    std::unique_ptr<OClip> label = host_.NewLabel(text, font);
+    label->x = x;
+    label->y = y;
+    label->z = -200;
+    OClip* sprite = host_.AddSprite(std::move(label));
     host_.SortByDepth();
-    labels_.push_back({sprite, showMs});
+    if (sprite) {
+        labels_.push_back({sprite, showMs});
+    }
 }
 
 void FloatingLabels::FinishAll() {

@@ -1,7 +1,13 @@
 #include "game/Game.h"
 
+#include "engine/EngineContext.h"
 #include "engine/OClip.h"
+#include "engine/ParticleEffects.h"
+#include "field/ABall.h"
+#include "field/PlainBallPicture.h"
 #include "game/GameHost.h"
+#include "game/SavedGameState.h"
+#include "persist/ConfigTree.h"
 #include "platform/GameRandom.h"
 
 #include <algorithm>
@@ -25,8 +31,6 @@ constexpr int kBurstEveryMs = 4000;
 constexpr int kRocketDepth = -1000;
 constexpr int kRocketSequence = 3;
 constexpr double kRocketSpeed = 5.0;
-constexpr int kExplodeMode = 6;
-constexpr int kExplodeTransparency = 50;
 constexpr int kSequenceDelayMs = 20;
 constexpr int kSoundShot = 4;
 constexpr int kSoundColourRemoved = 3;
@@ -39,11 +43,14 @@ int InRange(int value, int low, int high, int fallback) {
 
 } // namespace
 
-Game::Game(GameHost& host, const Field::ViewFactory& makeView)
+Game::Game(GameHost& host)
     : GameAll(host),
       score_(host, host.Watching() ? -100 : 579, host.Watching() ? -100 : 530, -1,
              Mode() == kMarathon ? ScoreCounter::Rule::kChain : ScoreCounter::Rule::kTriads),
-      field_(&link_, makeView), levelLabels_(host) {
+      field_(
+          &link_,
+          [&host](Field& field) { return std::make_unique<FieldVisual>(field, &host.Screen()); }),
+      levelLabels_(host) {
     Reset();
 }
 
@@ -63,17 +70,33 @@ int Game::SlotColourId(int slot) const {
 }
 
 int Game::FieldLink::LauncherColourId() const {
-    return game_.launcher_ ? game_.host_.BallColourId(*game_.launcher_) : 0;
-}
-
-ABall* Game::FieldLink::LauncherBall() const {
-    return game_.launcher_ ? game_.host_.AsBoardBall(game_.launcher_) : nullptr;
+    return game_.launcher_ ? game_.launcher_->colour : 0;
 }
 
 ViewSettings Game::FieldLink::Settings() const {
     const Options& options = game_.host_.Settings();
     return {options.fastSpeed, options.vibrationOn, options.vibrationVolume, game_.Mode(),
             game_.host_.Watching()};
+}
+
+const OClip* Game::FieldLink::BallPicture(int slot) const {
+    // Slot 7 is the sparkle ball, which no colour slot holds.
+    const int colourId = slot == kColourSlots ? slot : game_.SlotColourId(slot);
+    return &game_.BallPicture(colourId);
+}
+
+void Game::FieldLink::BlackBallFalls(ABall* ball) {
+    game_.blackBallBonus_ += 10;
+    game_.fallingBlackBalls_.push_back(ball);
+    ++game_.ballsInMotion_;
+}
+
+const OClip& Game::BallPicture(int colourId) const {
+    const OClip* picture = host_.BallPicture(colourId);
+    if (picture && (picture->HasFrames() || !picture->SubClips().empty())) {
+        return *picture;
+    }
+    return PlainBallPicture(colourId);
 }
 
 void Game::Reset() {
@@ -101,7 +124,9 @@ void Game::Reset() {
 }
 
 bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
-    host_.ClearParticles();
+    if (EngineContext* context = host_.Screen().Context(); context && context->particles) {
+        context->particles->ClearParticles();
+    }
     host_.SetFrameInterval(kFrameIntervals[SpeedIndex()]);
     RemoveSprites(rockets_);
     levelNumber_ = levelNumber;
@@ -130,9 +155,102 @@ bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     return true;
 }
 
+bool Game::NewGameNeeded() {
+    return InRange(host_.Settings().gameNumber, 0, 6, 0) == 0 && host_.Settings().newGameNeeded;
+}
+
 bool Game::Resume() {
-    // Until saved games can be restored every resume starts afresh.
-    return Start(false, 0, 0, 0);
+    // Both flags are read, so that a new player's flag never outlives this call.
+    const bool newPlayer = host_.TakeNewPlayerFlag();
+    if (newPlayer || NewGameNeeded()) {
+        Start(false, 0, 0, 0);
+        return true;
+    }
+    // Whatever the tree holds, the game goes on: restored when the state
+    // fits, else as a new board (with the score when only the board is
+    // missing). A damaged state must not keep the player from playing.
+    const SavedGameRead read = ReadSavedGameState(host_.SavedGames(), RecordName(), Level());
+    const SavedGameState& saved = read.state;
+    switch (read.outcome) {
+    case SavedGameOutcome::kRestore: RestoreState(saved); break;
+    case SavedGameOutcome::kScoreOnly:
+        Start(false, saved.score, saved.oldBonus, saved.levelNumber);
+        break;
+    case SavedGameOutcome::kStartAfresh: Start(false, 0, 0, 0); break;
+    }
+    return true;
+}
+
+void Game::RestoreState(const SavedGameState& saved) {
+    Start(true, saved.score, saved.oldBonus, saved.levelNumber);
+    recorder_.ContinueRecording(Level(), Mode(), saved.recordLength);
+    numberOfColours_ = saved.colourCount;
+    // Only the slots in play: those beyond keep their own colour, which
+    // the next ball's choice by colour id relies on.
+    const std::size_t listed = std::min<std::size_t>(saved.colourIds.size(), numberOfColours_);
+    for (std::size_t slot = 0; slot < listed; ++slot) {
+        slots_[slot] = saved.colourIds[slot];
+    }
+    missesAllowed_ = saved.maxLeft;
+    missesLeft_ = saved.left;
+    if (saved.launcherSlot && *saved.launcherSlot != kNoLauncherBall) {
+        LoadLauncher(*saved.launcherSlot);
+        if (saved.waitingSlot) {
+            LoadWaiting(*saved.waitingSlot);
+        }
+    }
+    field_.LoadCells(host_.SavedGames());
+    if (launcher_) {
+        state_ = waiting_ ? TurnState::kReady : TurnState::kLoading;
+    }
+    // Without balls the state was saved before the turn began: the game
+    // goes on from there (the level label, then the first balls).
+}
+
+int Game::LowestSlotOf(int colourId) const {
+    for (int slot = 0; slot < kColourSlots; ++slot) {
+        if (slots_[slot] == colourId) {
+            return slot;
+        }
+    }
+    return 0;
+}
+
+SavedGameState Game::StateToSave() const {
+    SavedGameState state;
+    state.maxLeft = missesAllowed_;
+    state.left = missesLeft_;
+    state.score = Score();
+    state.oldBonus = oldBonus_;
+    state.colourCount = numberOfColours_;
+    state.levelNumber = levelNumber_;
+    state.colourIds.assign(slots_.begin(), slots_.begin() + std::clamp(numberOfColours_, 0, 7));
+    if (launcher_) {
+        state.launcherSlot = LowestSlotOf(launcher_->colour);
+        if (waiting_) {
+            state.waitingSlot = LowestSlotOf(waiting_->colour);
+        }
+    } else {
+        state.launcherSlot = kNoLauncherBall;
+    }
+    state.recordLength = recorder_.RecordedLength();
+    return state;
+}
+
+void Game::SaveState() {
+    if (host_.Watching()) {
+        return;
+    }
+    if (InRange(host_.Settings().gameNumber, 0, 6, 0) == 0) {
+        host_.Settings().newGameNeeded = 0;
+    }
+    ConfigTree& tree = host_.SavedGames();
+    WriteSavedGameState(tree, RecordName(), StateToSave());
+    field_.SaveCells(tree);
+    host_.MarkGameSaved();
+    // The recording ends where the state was saved, so a resume goes on
+    // from the same point.
+    recorder_.Flush();
 }
 
 void Game::OnFrame(int elapsedMs) {
@@ -168,10 +286,9 @@ bool Game::RunState(int elapsedMs) {
         if (!waiting_ || waiting_->lifetime == 0) {
             LoadWaiting(-1);
         }
-        if (launcher_ && waiting_ && host_.BallInPlace(*launcher_) &&
-            host_.BallInPlace(*waiting_)) {
+        if (launcher_ && waiting_ && InPlace(*launcher_) && InPlace(*waiting_)) {
             SaveState();
-            recorder_->Flush();
+            recorder_.Flush(); // also when the mode saves nothing
             state_ = TurnState::kReady;
         }
         break;
@@ -205,6 +322,7 @@ bool Game::RunState(int elapsedMs) {
     case TurnState::kNextLevel:
         nextLevelTimer_ += elapsedMs;
         if (nextLevelTimer_ > kNextLevelDelayMs) {
+            recorder_.Flush(); // the next level goes on with this recording
             host_.StartNextLevel(Score(), Bonus(), levelNumber_ + 1);
             return false;
         }
@@ -264,14 +382,13 @@ void Game::OnSpriteFinished(OClip* sprite) {
         --ballsInMotion_;
     }
     if (auto it = std::find(rockets_.begin(), rockets_.end(), sprite); it != rockets_.end()) {
-        host_.Explode(static_cast<int>(sprite->x), static_cast<int>(sprite->y),
-                      host_.BallColourId(*sprite), kExplodeMode, kExplodeTransparency);
+        Explode(**it, (*it)->colour);
         sprite->lifetime = 0; // its screen lets it go
         rockets_.erase(it);
     }
     if (sprite == launcher_) {
         const int cell = field_.targetCell;
-        field_.Attach(cell, host_.BallColourId(*launcher_), host_.AsBoardBall(launcher_));
+        field_.Attach(cell, launcher_->colour, launcher_);
         launcher_ = nullptr; // the board owns it now
         if (!field_.BurstFrom(cell, 3)) {
             host_.PlaySound(kSoundMiss);
@@ -279,11 +396,6 @@ void Game::OnSpriteFinished(OClip* sprite) {
         }
         state_ = TurnState::kSettle;
     }
-}
-
-void Game::AddBallInMotion(OClip* ball) {
-    fallingBlackBalls_.push_back(ball);
-    ++ballsInMotion_;
 }
 
 void Game::OnFieldSettled() {
@@ -294,7 +406,7 @@ void Game::OnFieldSettled() {
         return;
     }
     state_ = TurnState::kLoading;
-    const int colour = waiting_ ? host_.BallColourId(*waiting_) : -1;
+    const int colour = waiting_ ? waiting_->colour : -1;
     RemoveSprite(waiting_);
     LoadLauncher(colour);
 }
@@ -335,7 +447,7 @@ void Game::PruneColours() {
         return;
     }
     const int before = numberOfColours_;
-    const int waitingColour = host_.BallColourId(*waiting_);
+    const int waitingColour = waiting_->colour;
     for (int slot = 0; slot < numberOfColours_;) {
         const int colour = slots_[slot];
         const bool onBoard = std::find(present.begin(), present.end(), colour) != present.end();
@@ -360,33 +472,50 @@ void Game::AddRows() {
     field_.PushRowsDown(rows);
 }
 
-OClip* Game::NewBall(int slot, double x, double y) {
-    OClip* ball = host_.NewBall(SlotColourId(slot));
+bool Game::InPlace(const ABall& ball) {
+    return ball.state == ABall::kResting && ball.currentFrame == ABall::kFullFrame;
+}
+
+ABall* Game::NewBall(int slot, double x, double y, int ballDelayMs) {
+    const int colourId = SlotColourId(slot);
+    auto ball = std::make_unique<ABall>(BallPicture(colourId), colourId);
     ball->x = x;
     ball->y = y;
     ball->z = kBallDepth;
-    return ball;
+    ball->screen = &host_.Screen();
+    if (ballDelayMs > 0) {
+        ball->StartAppearing(kSequenceDelayMs);
+        ball->frameDelay = ballDelayMs;
+    }
+    ball->visible = !Paused();
+    ABall* added = host_.AddSprite(std::move(ball));
+    host_.SortByDepth();
+    return added;
 }
 
 void Game::LoadLauncher(int slot) {
     ++shotsFired_;
     RemoveSprite(launcher_);
     const int chosen = slot == -1 ? RandomColour(numberOfColours_) : slot;
-    launcher_ = NewBall(chosen, kLauncherX, kLauncherY);
-    host_.StartAppearing(*launcher_, kSequenceDelayMs, 50 / (SpeedIndex() + 1));
-    launcher_->visible = !Paused();
-    host_.AddSprite(launcher_);
-    host_.SortByDepth();
+    launcher_ = NewBall(chosen, kLauncherX, kLauncherY, 50 / (SpeedIndex() + 1));
 }
 
 void Game::LoadWaiting(int slot) {
     RemoveSprite(waiting_);
     const int chosen = slot == -1 ? RandomColour(numberOfColours_) : slot;
-    waiting_ = NewBall(chosen, kWaitingX, kWaitingY);
-    host_.StartAppearing(*waiting_, kSequenceDelayMs, kSequenceDelayMs);
-    waiting_->visible = !Paused();
-    host_.AddSprite(waiting_);
-    host_.SortByDepth();
+    waiting_ = NewBall(chosen, kWaitingX, kWaitingY, kSequenceDelayMs);
+}
+
+void Game::Explode(int x, int y, int colourId) {
+    EngineContext* context = host_.Screen().Context();
+    if (context && context->particles) {
+        context->particles->Explode(&host_.Screen(), x, y, colourId, kFireworkParticles,
+                                    kExplosionTransparency, 0, 0);
+    }
+}
+
+void Game::Explode(const OClip& ball, int colourId) {
+    Explode(static_cast<int>(ball.x), static_cast<int>(ball.y), colourId);
 }
 
 void Game::Celebrate(int elapsedMs) {
@@ -394,8 +523,7 @@ void Game::Celebrate(int elapsedMs) {
     rocketTimer_ += elapsedMs;
     burstTimer_ += elapsedMs;
     if (waiting_) {
-        host_.Explode(static_cast<int>(waiting_->x), static_cast<int>(waiting_->y),
-                      host_.BallColourId(*waiting_), kExplodeMode, kExplodeTransparency);
+        Explode(*waiting_, waiting_->colour);
         RemoveSprite(waiting_);
     }
     if (celebrationGate_ <= kRemoveBallEveryMs) {
@@ -413,26 +541,28 @@ void Game::Celebrate(int elapsedMs) {
         burstTimer_ = 0;
         const int colour = GameRand() % 6;
         const CellPoint at = field_.CellPosition(GameRand() % kCells);
-        host_.Explode(at.x, at.y, colour, kExplodeMode, kExplodeTransparency);
+        Explode(at.x, at.y, colour);
     }
 }
 
 void Game::LaunchRocket() {
-    OClip* rocket = NewBall(GameRand() % 6, kLauncherX, kLauncherY);
+    ABall* rocket = NewBall(GameRand() % 6, kLauncherX, kLauncherY, 0);
+    if (!rocket) {
+        return;
+    }
     rocket->z = kRocketDepth;
     rocket->SetFrame(0, kRocketSequence);
     const CellPoint to = field_.CellPosition(GameRand() % kCells);
     rocket->path = {{static_cast<double>(to.x), static_cast<double>(to.y), 0, kRocketSpeed}};
     rocket->moving = true;
     rockets_.push_back(rocket);
-    host_.AddSprite(rocket);
     host_.SortByDepth();
 }
 
 void Game::ApplySkins() {
-    for (OClip* ball : {launcher_, waiting_}) {
+    for (ABall* ball : {launcher_, waiting_}) {
         if (ball) {
-            host_.ApplySkin(*ball);
+            ball->TakePicture(BallPicture(ball->colour));
         }
     }
     field_.View().RefreshSkins();
@@ -443,7 +573,7 @@ void Game::SetPaused(bool on) {
         return;
     }
     field_.View().SetSpritesVisible(on);
-    for (OClip* ball : {launcher_, waiting_}) {
+    for (ABall* ball : {launcher_, waiting_}) {
         if (ball) {
             ball->visible = !on;
         }
@@ -453,15 +583,15 @@ void Game::SetPaused(bool on) {
 
 void Game::StopFieldView() { field_.View().StopSprites(); }
 
-void Game::RemoveSprite(OClip*& sprite) {
+template <typename Sprite> void Game::RemoveSprite(Sprite*& sprite) {
     if (sprite) {
         host_.RemoveSprite(sprite);
         sprite = nullptr;
     }
 }
 
-void Game::RemoveSprites(std::vector<OClip*>& sprites) {
-    for (OClip* sprite : sprites) {
+void Game::RemoveSprites(std::vector<ABall*>& sprites) {
+    for (ABall* sprite : sprites) {
         host_.RemoveSprite(sprite);
     }
     sprites.clear();

@@ -2,6 +2,7 @@
 
 #include "field/Field4.h"
 #include "field/FieldGame.h"
+#include "field/FieldVisual.h"
 #include "game/GameAll.h"
 #include "game/ScoreCounter.h"
 
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace pelloria {
+
+class ABall;
+struct SavedGameState;
 
 enum class TurnState {
     kFinished = 0, // the celebration was clicked away
@@ -40,7 +44,8 @@ public:
     static constexpr int kBallDepth = -15;
     static constexpr int kShotY = 543; // launcher centre
 
-    Game(GameHost& host, const Field::ViewFactory& makeView);
+    // The board's view is a FieldVisual on the host's screen.
+    explicit Game(GameHost& host);
     ~Game() override;
 
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
@@ -48,7 +53,7 @@ public:
     void OnFrame(int elapsedMs) override;
     void Reset() override;
     bool Resume() override;
-    void SaveState() override {}
+    void SaveState() override;
     void OnSpriteFinished(OClip* sprite) override;
     int Score() const override { return score_.Value(); }
     int Bonus() override;
@@ -68,15 +73,13 @@ public:
     // Where every playing mode's click ends, and replays shoot.
     void Shoot(int x, int y);
 
-    // What the board's view reports while it shows a turn.
     ScoreCounter& ScoreDisplay() { return score_; }
-    void AddBlackBallBonus(int points) { blackBallBonus_ += points; }
-    void AddBallInMotion(OClip* ball);
 
     TurnState State() const { return state_; }
     Field& Board() { return field_; }
-    OClip* LauncherBall() const { return launcher_; }
-    OClip* WaitingBall() const { return waiting_; }
+    FieldVisual& BoardView() { return static_cast<FieldVisual&>(field_.View()); }
+    ABall* LauncherBall() const { return launcher_; }
+    ABall* WaitingBall() const { return waiting_; }
     int NumberOfColours() const { return numberOfColours_; }
     int SlotColourId(int slot) const;
     int LevelNumber() const { return levelNumber_; }
@@ -85,6 +88,7 @@ public:
     int ShotsFired() const { return shotsFired_; }
     int BallsInMotion() const { return ballsInMotion_; }
     int OldBonus() const { return oldBonus_; }
+    int BlackBallBonus() const { return blackBallBonus_; }
     bool LevelLabelsShowing() const { return !levelLabels_.IsEmpty(); }
 
     int Mode() const;
@@ -97,6 +101,15 @@ protected:
     int SpeedIndex() const;
     // A frame of the ready state (the clock of timed modes).
     virtual void ReadyFrame(int /*elapsedMs*/) {}
+    // The game state as SaveState writes it, and the resumed game's own.
+    SavedGameState StateToSave() const;
+    void RestoreState(const SavedGameState& saved);
+    bool NewGameNeeded();
+    int LowestSlotOf(int colourId) const;
+    // Grown to its full size and resting.
+    static bool InPlace(const ABall& ball);
+    // The picture of colour id `colourId` (0..7), the plain ball without one.
+    const OClip& BallPicture(int colourId) const;
 
     TurnState state_ = TurnState::kSettle;
     int missesLeft_ = 0;
@@ -122,10 +135,13 @@ private:
         }
         int LauncherColourId() const override;
         void KeepAliveFrame(int) override {}
-        // Lets the board's view fly the shot and follow the options.
-        ABall* LauncherBall() const override;
-        bool ShotFlying() const override { return game_.state_ == TurnState::kFlying; }
         ViewSettings Settings() const override;
+        const OClip* BallPicture(int slot) const override;
+        ABall* LauncherBall() const override { return game_.launcher_; }
+        bool ShotFlying() const override { return game_.state_ == TurnState::kFlying; }
+        void AddBurst() override { game_.score_.AddBurst(); }
+        void AddFall() override { game_.score_.AddFall(); }
+        void BlackBallFalls(ABall* ball) override;
 
     private:
         Game& game_;
@@ -136,9 +152,12 @@ private:
     void EndOfBoard();
     void Celebrate(int elapsedMs);
     void LaunchRocket();
-    OClip* NewBall(int slot, double x, double y);
-    void RemoveSprite(OClip*& sprite);
-    void RemoveSprites(std::vector<OClip*>& sprites);
+    void Explode(int x, int y, int colourId);
+    void Explode(const OClip& ball, int colourId);
+    // A ball of colour slot `slot` at (x, y), growing in, on the screen.
+    ABall* NewBall(int slot, double x, double y, int ballDelayMs);
+    template <typename Sprite> void RemoveSprite(Sprite*& sprite);
+    void RemoveSprites(std::vector<ABall*>& sprites);
     void PruneColours();
     void SetNewGameNeeded();
     bool Won() const { return state_ == TurnState::kWon; }
@@ -146,13 +165,13 @@ private:
     std::array<int, kColourSlots> slots_{};
     FieldLink link_{*this};
     ScoreCounter score_;
-    OClip* launcher_ = nullptr;
+    ABall* launcher_ = nullptr;
     Field4 field_;
     int levelNumber_ = 0;
     int blackBallBonus_ = 0;
     int ballsInMotion_ = 0;
-    std::vector<OClip*> fallingBlackBalls_;
-    OClip* waiting_ = nullptr;
+    std::vector<ABall*> fallingBlackBalls_;
+    ABall* waiting_ = nullptr;
     int shotsFired_ = 0;
     int oldBonus_ = 0;
     int startDelay_ = 0;
@@ -162,7 +181,7 @@ private:
     int burstTimer_ = 0;
     int nextLevelTimer_ = 0;
     FloatingLabels levelLabels_;
-    std::vector<OClip*> rockets_;
+    std::vector<ABall*> rockets_;
 };
 
 } // namespace pelloria

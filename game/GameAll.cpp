@@ -12,7 +12,8 @@ constexpr int kBlinkStride = 10;
 } // namespace
 
 GameAll::GameAll(GameHost& host)
-    : host_(host), recorder_(std::make_unique<GameRecorder>()), bannerLabels_(host) {}
+    : host_(host), recorder_(host.GameFolder(), [&host] { return host.Watching(); }),
+      bannerLabels_(host) {}
 
 GameAll::~GameAll() {
     if (pauseSign_) {
@@ -24,9 +25,7 @@ bool GameAll::InField(int x, int y) const {
     return x > kFieldLeft && x < kFieldRight && y > kFieldTop && y < kFieldBottom;
 }
 
-void GameAll::SetRecorder(std::unique_ptr<GameRecorder> recorder) {
-    recorder_ = recorder ? std::move(recorder) : std::make_unique<GameRecorder>();
-}
+void GameAll::NameRecordings() { recorder_.SetFiles(RecordName(), host_.PlayerName()); }
 
 void GameAll::SetPaused(bool on) {
     if (on == paused_) {
@@ -35,12 +34,12 @@ void GameAll::SetPaused(bool on) {
     paused_ = on;
     host_.PauseMusic(on);
     if (on) {
-        pauseSign_ = host_.NewPicture(GamePicture::kPauseSign);
+        std::unique_ptr<OClip> sign = host_.NewPicture(GamePicture::kPauseSign);
         const CellPoint at = PauseSignPos();
-        pauseSign_->x = at.x;
-        pauseSign_->y = at.y;
-        pauseSign_->z = -500;
-        host_.AddSprite(pauseSign_);
+        sign->x = at.x;
+        sign->y = at.y;
+        sign->z = -500;
+        pauseSign_ = host_.AddSprite(std::move(sign));
         host_.SortByDepth();
     } else if (pauseSign_) {
         host_.RemoveSprite(pauseSign_);

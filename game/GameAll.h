@@ -2,7 +2,7 @@
 
 #include "field/FieldGeometry.h"
 #include "game/FloatingLabels.h"
-#include "game/GameRecorder.h"
+#include "game/ReplayRecorder.h"
 
 #include <memory>
 #include <string>
@@ -43,15 +43,16 @@ public:
 
     bool Paused() const { return paused_; }
     int BlinkAlpha() const { return blinkAlpha_; }
-    // Replaces the recorder (the base one records nothing).
-    void SetRecorder(std::unique_ptr<GameRecorder> recorder);
-    GameRecorder& Recorder() { return *recorder_; }
+    ReplayRecorder& Recorder() { return recorder_; }
 
 protected:
     void BlinkPauseSign(int elapsedMs);
+    // Names the recorder's files after RecordName and the current player;
+    // every mode's constructor calls it.
+    void NameRecordings();
 
     GameHost& host_;
-    std::unique_ptr<GameRecorder> recorder_;
+    ReplayRecorder recorder_;
     int numberOfColours_ = 0;
     FloatingLabels bannerLabels_;
 

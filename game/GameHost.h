@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/OEngine.h"
 #include "persist/Options.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 // What a game asks of the screen that hosts it and of the process around
@@ -9,7 +12,7 @@
 
 namespace pelloria {
 
-class ABall;
+class ConfigTree;
 class OClip;
 
 // Pictures the game shows besides balls.
@@ -28,27 +31,20 @@ class GameHost {
 public:
     virtual ~GameHost() = default;
 
-    // The screen's sprite list: added sprites belong to it, removed ones are deleted.
-    virtual void AddSprite(OClip* sprite) = 0;
-    virtual void RemoveSprite(OClip* sprite) = 0;
-    virtual void SortByDepth() = 0;
+    // The window object the game draws in: its sprite list owns every sprite
+    // of the game, the board's included, and it reports sprites that arrive
+    // (a flown shot, a rocket, a black ball that has fallen) to the game's
+    // OnSpriteFinished.
+    virtual OEngine& Screen() = 0;
 
     // Sprites made from the loaded pictures, not yet in the list.
-    virtual OClip* NewPicture(GamePicture picture) = 0;
+    virtual std::unique_ptr<OClip> NewPicture(GamePicture picture) = 0;
     // A line of text in a sprite font (0 the label font).
-    virtual OClip* NewLabel(const std::string& text, int font) = 0;
+    virtual std::unique_ptr<OClip> NewLabel(const std::string& text, int font) = 0;
+    // The ball picture of colour id 0..7 with the player's skin; null when
+    // there is none (the game then draws plain balls).
+    virtual const OClip* BallPicture(int colourId) const = 0;
 
-    // Ball sprites are the board's own kind, so that a shot ball can join it.
-    virtual OClip* NewBall(int colourId) = 0;
-    virtual int BallColourId(const OClip& ball) const = 0;
-    virtual void StartAppearing(OClip& ball, int sequenceDelayMs, int ballDelayMs) = 0;
-    // Grown to its full size and resting.
-    virtual bool BallInPlace(const OClip& ball) const = 0;
-    virtual void ApplySkin(OClip& ball) = 0;
-    virtual ABall* AsBoardBall(OClip* ball) = 0;
-
-    virtual void Explode(int x, int y, int colourId, int mode, int transparency) = 0;
-    virtual void ClearParticles() = 0;
     virtual void PlaySound(int number) = 0;
     virtual void PauseMusic(bool paused) = 0;
     virtual void SetFrameInterval(int milliseconds) = 0;
@@ -61,8 +57,24 @@ public:
     virtual void StartNextLevel(int score, int bonus, int levelNumber) = 0;
 
     virtual Options& Settings() = 0;
+    // The current player's options tree, which keeps the interrupted game.
+    virtual ConfigTree& SavedGames() = 0;
+    // Where the recordings go: the folder that holds save/, and the player.
+    virtual std::filesystem::path GameFolder() const = 0;
+    virtual std::string PlayerName() const = 0;
+    // Answers whether a player was just created, and clears that flag.
+    virtual bool TakeNewPlayerFlag() = 0;
+    // A game state has been saved (the screen then resumes it).
+    virtual void MarkGameSaved() = 0;
     // A demonstration or a replay is playing.
     virtual bool Watching() const = 0;
+
+    // The screen's sprite list, as the game uses it.
+    template <typename Sprite> Sprite* AddSprite(std::unique_ptr<Sprite> sprite) {
+        return Screen().AddSprite(std::move(sprite));
+    }
+    void RemoveSprite(OClip* sprite) { Screen().RemoveSprite(sprite, true); }
+    void SortByDepth() { Screen().SortByDepth(); }
 };
 
 } // namespace pelloria

@@ -19,25 +19,31 @@ GamePicture TitleOf(int mode) {
 
 } // namespace
 
-GameOrig::GameOrig(GameHost& host, const Field::ViewFactory& makeView)
-    : Game(host, makeView), indicator_(host) {
-    title_ = host_.NewPicture(TitleOf(Mode()));
-    title_->x = 398;
-    title_->y = 537;
-    title_->z = -100;
-    host_.AddSprite(title_);
+GameOrig::GameOrig(GameHost& host) : Game(host), indicator_(host) {
+    std::unique_ptr<OClip> title = host_.NewPicture(TitleOf(Mode()));
+    title->x = 398;
+    title->y = 537;
+    title->z = -100;
+    title_ = host_.AddSprite(std::move(title));
     host_.SortByDepth();
+    NameRecordings();
 }
 
 GameOrig::~GameOrig() {
-    recorder_->CloseRecording();
+    recorder_.CloseRecording();
     host_.RemoveSprite(title_);
 }
 
 bool GameOrig::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     if (!restoring) {
-        recorder_->CloseRecording();
-        recorder_->StartRecording();
+        recorder_.CloseRecording();
+        // A Marathon game is one recording across its levels: the next
+        // level goes on with the file of the level before.
+        if (IsMarathon() && levelNumber > 0) {
+            recorder_.ContinueRecording(Level(), Mode());
+        } else {
+            recorder_.StartRecording(Level(), Mode());
+        }
     }
     Game::Start(restoring, score, oldBonus, levelNumber);
     indicator_.Clear();
@@ -48,7 +54,7 @@ bool GameOrig::Start(bool restoring, int score, int oldBonus, int levelNumber) {
 void GameOrig::OnClick(int x, int y) {
     if (state_ == TurnState::kReady && Board().View().State() == ViewState::kIdle &&
         InField(x, y)) {
-        recorder_->RecordClick(x, y);
+        recorder_.RecordClick(x, y, false);
     }
     Shoot(x, y);
 }
@@ -84,12 +90,12 @@ void GameOrig::CountMiss() {
 
 int GameOrig::RandomColour(int n) {
     const int value = Game::RandomColour(n);
-    recorder_->RecordColour(value);
+    recorder_.RecordColour(static_cast<std::uint16_t>(value));
     return value;
 }
 
 void GameOrig::OnGameFinished() {
-    recorder_->FinishRecording();
+    recorder_.FinishRecording();
     Game::OnGameFinished();
 }
 

@@ -8,7 +8,7 @@ namespace pelloria {
 // Strategy, Sniper and Marathon: rows come down when the misses run out.
 class GameOrig : public Game {
 public:
-    GameOrig(GameHost& host, const Field::ViewFactory& makeView);
+    explicit GameOrig(GameHost& host);
     ~GameOrig() override;
 
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;

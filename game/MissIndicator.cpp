@@ -10,18 +10,24 @@ constexpr int kGrowSequence = 0;
 constexpr int kFirstFrame = 2; // a speck that grows to the ball
 } // namespace
 
+OClip* MissIndicator::Place(GamePicture picture, int x, int y, int z) {
+    std::unique_ptr<OClip> sprite = host_.NewPicture(picture);
+    sprite->x = x;
+    sprite->y = y;
+    sprite->z = z;
+    OClip* placed = host_.AddSprite(std::move(sprite));
+    // A picture the screen refuses still needs a place to keep its state.
+    if (!placed) {
+        spares_.push_back(std::make_unique<OClip>());
+        placed = spares_.back().get();
+    }
+    return placed;
+}
+
 MissIndicator::MissIndicator(GameHost& host) : host_(host) {
     for (int i = 0; i < kPlaces; ++i) {
-        slots_[i] = host_.NewPicture(GamePicture::kIndicatorSlot);
-        slots_[i]->x = 55 + 42 * i;
-        slots_[i]->y = 559;
-        slots_[i]->z = -1 - i;
-        balls_[i] = host_.NewPicture(GamePicture::kIndicatorBall);
-        balls_[i]->x = 57 + 42 * i;
-        balls_[i]->y = 561;
-        balls_[i]->z = -9;
-        host_.AddSprite(slots_[i]);
-        host_.AddSprite(balls_[i]);
+        slots_[i] = Place(GamePicture::kIndicatorSlot, 55 + 42 * i, 559, -1 - i);
+        balls_[i] = Place(GamePicture::kIndicatorBall, 57 + 42 * i, 561, -9);
     }
     Clear();
     host_.SortByDepth();

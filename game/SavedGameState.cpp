@@ -85,8 +85,13 @@ SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, 
     }
     const std::vector<std::int32_t> ids = tree.GetIntArray(key(".ColorsLeft"));
     s.colourIds.assign(ids.begin(), ids.end());
-    s.launcherSlot = SlotInPlay(tree.GetInt(key(".GameBall"), 0), s.colourCount);
-    s.waitingSlot = SlotInPlay(tree.GetInt(key(".WaitBall"), 0), s.colourCount);
+    const int launcher = tree.GetInt(key(".GameBall"), 0);
+    if (launcher == kNoLauncherBall) {
+        s.launcherSlot = kNoLauncherBall;
+    } else {
+        s.launcherSlot = SlotInPlay(launcher, s.colourCount);
+        s.waitingSlot = SlotInPlay(tree.GetInt(key(".WaitBall"), 0), s.colourCount);
+    }
     const std::vector<std::int32_t> cells = tree.GetIntArray(key(".Field"));
     s.field.assign(cells.begin(), cells.end());
     const std::int32_t length = tree.GetInt(key(".RecordLength"), -1);

@@ -17,17 +17,22 @@ inline constexpr int kMaxScore = 999999999;    // the score display's nine digit
 inline constexpr int kMaxMissesAllowed = 8;    // the largest refill: 6 colours + 2
 inline constexpr int kMaxLevelNumber = 999999; // far past the level where every ball is black
 inline constexpr int kColourSlots = 7;         // six colours and the black ball
+// ".GameBall" of a state saved before the turn's balls were loaded (while
+// a Marathon level label shows): the resumed game loads them as a new turn.
+inline constexpr int kNoLauncherBall = -1;
 
 struct SavedGameState {
-    int maxLeft = 0;                 // ".MaxLeft": misses allowed
-    int left = 0;                    // ".Left": misses left
-    int score = 0;                   // ".Score": the score display's value
-    int oldBonus = 0;                // ".OldBonus"
-    int colourCount = 6;             // ".ColorLeft": colours in play
-    int levelNumber = 0;             // ".BlackBallLevelNumber": Marathon level, 0-based
-    std::vector<int> colourIds;      // ".ColorsLeft": colour id (0..6) of each slot in play
-    std::optional<int> launcherSlot; // ".GameBall": lowest slot with the launcher ball's picture
-    std::optional<int> waitingSlot;  // ".WaitBall": the same for the waiting ball
+    int maxLeft = 0;            // ".MaxLeft": misses allowed
+    int left = 0;               // ".Left": misses left
+    int score = 0;              // ".Score": the score display's value
+    int oldBonus = 0;           // ".OldBonus"
+    int colourCount = 6;        // ".ColorLeft": colours in play
+    int levelNumber = 0;        // ".BlackBallLevelNumber": Marathon level, 0-based
+    std::vector<int> colourIds; // ".ColorsLeft": colour id (0..6) of each slot in play
+    // ".GameBall": lowest slot with the launcher ball's picture, or
+    // kNoLauncherBall when the state is saved before the balls are loaded.
+    std::optional<int> launcherSlot;
+    std::optional<int> waitingSlot; // ".WaitBall": the same for the waiting ball
     // ".Field": 272 cells, -1 empty or the lowest slot with the ball's
     // picture (black 6). Empty when the field writes its own key.
     std::vector<int> field;
@@ -57,8 +62,8 @@ struct SavedGameRead {
 // bonus and level number are held in range; colour lists that do not fit the
 // seven slots and a board that is not 272 cells of -1..6 start afresh. With
 // kRestore, the tree's ".Field" is exactly what Field::LoadCells restores
-// whole, and launcherSlot and waitingSlot are set and within the colours in
-// play.
+// whole, and launcherSlot and waitingSlot are within the colours in play,
+// or launcherSlot is kNoLauncherBall and waitingSlot empty.
 SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, int level);
 
 } // namespace pelloria

@@ -1,31 +1,33 @@
 #include "game/ScoreCounter.h"
 
-#include "engine/OClip.h"
+#include "field/ABallStr.h"
 #include "game/GameHost.h"
 
 namespace pelloria {
 
-namespace {
-constexpr double kSlideSpeed = 20.0;
-}
-
 ScoreCounter::ScoreCounter(GameHost& host, int x, int y, int depth, Rule rule)
     : host_(host), x_(x), y_(y), depth_(depth), rule_(rule) {
+    const std::unique_ptr<OClip> picture = host_.NewPicture(GamePicture::kScoreDigit);
     for (int i = 0; i < kDigits; ++i) {
-        OClip* digit = host_.NewPicture(GamePicture::kScoreDigit);
+        auto digit = std::make_unique<ABallStr>(*picture);
         digit->x = DigitX(i);
         digit->y = y_;
         digit->z = depth_ - i;
         digit->visible = false;
-        digits_[i] = digit;
-        host_.AddSprite(digit);
+        digit->playSound = [this](int number) { host_.PlaySound(number); };
+        ABallStr* kept = digit.get();
+        if (!host_.AddSprite(std::move(digit))) {
+            refused_.push_back(std::make_unique<ABallStr>(*picture));
+            kept = refused_.back().get();
+        }
+        digits_[i] = kept;
     }
     host_.SortByDepth();
     Redraw();
 }
 
 ScoreCounter::~ScoreCounter() {
-    for (OClip* digit : digits_) {
+    for (ABallStr* digit : digits_) {
         host_.RemoveSprite(digit);
     }
 }
@@ -33,7 +35,7 @@ ScoreCounter::~ScoreCounter() {
 void ScoreCounter::Reset() {
     score_ = 0;
     chain_ = 1;
-    for (OClip* digit : digits_) {
+    for (ABallStr* digit : digits_) {
         digit->visible = false;
     }
     Redraw();
@@ -59,7 +61,7 @@ void ScoreCounter::AddFall() {
 void ScoreCounter::Redraw() {
     int rest = score_ > 0 ? score_ : 0;
     for (int i = 0; i < kDigits; ++i) {
-        OClip& digit = *digits_[i];
+        ABallStr& digit = *digits_[i];
         const bool shown = i == 0 || rest > 0;
         if (shown) {
             digit.SetFrame(rest % 10, -1);
@@ -67,8 +69,7 @@ void ScoreCounter::Redraw() {
                 digit.visible = true;
                 digit.x = DigitX(i);
                 digit.y = y_ - kSlideHeight;
-                digit.path = {{static_cast<double>(DigitX(i)), static_cast<double>(y_), digit.z,
-                               kSlideSpeed}};
+                digit.DropOnto(y_, 0);
             }
         } else {
             digit.visible = false;

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "field/ABallStr.h"
+
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace pelloria {
 
 class GameHost;
-class OClip;
 
-// The score display: nine digit sprites, right-aligned, units first. It
-// applies the scoring rule per ball as the board shows the balls.
+// The score display: nine digit sprites, right-aligned, units first; a digit
+// that appears drops onto its place and bounces. It applies the scoring rule
+// per ball as the board shows the balls.
 class ScoreCounter {
 public:
     static constexpr int kDigits = 9;
@@ -34,7 +38,7 @@ public:
     void ResetChain() { chain_ = 1; }
     int Chain() const { return chain_; }
 
-    const OClip& Digit(int index) const { return *digits_[index]; }
+    const ABallStr& Digit(int index) const { return *digits_[index]; }
 
 private:
     void Redraw();
@@ -46,7 +50,8 @@ private:
     Rule rule_;
     int chain_ = 1;
     int xOffset_ = 0;
-    std::array<OClip*, kDigits> digits_{};
+    std::array<ABallStr*, kDigits> digits_{};
+    std::vector<std::unique_ptr<ABallStr>> refused_; // digits the screen would not take
 };
 
 } // namespace pelloria

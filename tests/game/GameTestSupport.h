@@ -1,72 +1,96 @@
 #pragma once
 
-// A headless game: a stand-in screen that owns the sprites and records what
-// the game asked of it, a board view that plays every animation out within
-// one frame, and a clock the test drives frame by frame.
+// A game on the real board view, in a game screen that is never shown: the
+// test drives the clock and the frames (the game's frame, then the screen's
+// tick, as the game screen does) until what it waits for has happened.
 
+#include "engine/EngineContext.h"
 #include "engine/OClip.h"
+#include "engine/ParticleEffects.h"
+#include "engine/WindowHarness.h"
+#include "field/ABall.h"
 #include "game/GameHost.h"
 #include "game/GameOrig.h"
-#include "game/HeadlessFieldView.h"
 #include "game/RecordingFormat.h"
+#include "persist/ConfigTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace pelloria::testing {
 
-struct TestBall : OClip {
-    explicit TestBall(int colour) : colourId(colour) {}
-    int colourId;
-    bool inPlace = true;
+// The particle manager, writing down every explosion instead of showing it.
+class RecordingParticles : public ParticleEffects {
+public:
+    struct Explosion {
+        int x, y, colour;
+        ParticleMode mode;
+        int transparency;
+    };
+    void Explode(OEngine*, int x, int y, int colour, ParticleMode mode, int transparency, double,
+                 double) override {
+        explosions.push_back({x, y, colour, mode, transparency});
+    }
+    void ClearParticles() override { ++clears; }
+    void Animate(int) override {}
+    // The game's own fireworks (the board's bursts and falls use another mode).
+    std::size_t Fireworks() const {
+        return std::count_if(explosions.begin(), explosions.end(),
+                             [](const Explosion& e) { return e.mode == kFireworkParticles; });
+    }
+
+    std::vector<Explosion> explosions;
+    int clears = 0;
+};
+
+// The game screen: it hands arrived sprites to its game, as AMainWindow does.
+class TestScreen : public OEngine {
+public:
+    explicit TestScreen(OMainWindow* mainWindow) : OEngine(mainWindow, 0, 0, 800, 600) {}
+    void OnSpriteArrived(OClip* sprite) override {
+        if (game) {
+            game->OnSpriteFinished(sprite);
+        }
+    }
+    GameAll* game = nullptr;
 };
 
 class FakeHost : public GameHost {
 public:
-    ~FakeHost() override = default;
-
-    void AddSprite(OClip* sprite) override { sprites.emplace_back(sprite); }
-    void RemoveSprite(OClip* sprite) override {
-        auto it = std::find_if(sprites.begin(), sprites.end(),
-                               [sprite](const auto& owned) { return owned.get() == sprite; });
-        if (it == sprites.end()) {
-            ADD_FAILURE() << "removed a sprite the screen does not hold";
-            return;
-        }
-        sprites.erase(it);
+    FakeHost() {
+        static int made = 0;
+        folder = std::filesystem::temp_directory_path() /
+                 ("pelloria-game-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+        std::filesystem::remove_all(folder);
+        harness.window.Context().particles = &particles;
     }
-    void SortByDepth() override {}
-    OClip* NewPicture(GamePicture picture) override {
-        auto* clip = new OClip;
+    ~FakeHost() override {
+        screen.Clear(true);
+        std::filesystem::remove_all(folder);
+    }
+
+    OEngine& Screen() override { return screen; }
+    std::unique_ptr<OClip> NewPicture(GamePicture picture) override {
+        auto clip = std::make_unique<OClip>();
         const int frames = picture == GamePicture::kScoreDigit ? 10 : 1;
         for (int i = 0; i < frames; ++i) {
             clip->AddFrame(std::make_unique<OBitmap>(2, 2));
         }
         return clip;
     }
-    OClip* NewLabel(const std::string& text, int) override {
+    std::unique_ptr<OClip> NewLabel(const std::string& text, int) override {
         labels.push_back(text);
         return NewPicture(GamePicture::kPauseSign);
     }
-    OClip* NewBall(int colourId) override { return new TestBall(colourId); }
-    int BallColourId(const OClip& ball) const override {
-        return static_cast<const TestBall&>(ball).colourId;
-    }
-    void StartAppearing(OClip&, int, int) override {}
-    bool BallInPlace(const OClip& ball) const override {
-        return static_cast<const TestBall&>(ball).inPlace;
-    }
-    void ApplySkin(OClip&) override { ++skinned; }
-    ABall* AsBoardBall(OClip*) override { return nullptr; }
-    void Explode(int x, int y, int colourId, int, int) override {
-        explosions.push_back({x, y, colourId});
-    }
-    void ClearParticles() override {}
+    const OClip* BallPicture(int) const override { return nullptr; } // plain balls
     void PlaySound(int number) override { sounds.push_back(number); }
     void PauseMusic(bool paused) override { musicPaused = paused; }
     void SetFrameInterval(int ms) override { frameInterval = ms; }
@@ -76,30 +100,51 @@ public:
         nextLevel = {score, bonus, levelNumber};
     }
     Options& Settings() override { return options; }
+    ConfigTree& SavedGames() override { return tree; }
+    std::filesystem::path GameFolder() const override { return folder; }
+    std::string PlayerName() const override { return "ANNA"; }
+    bool TakeNewPlayerFlag() override { return std::exchange(newPlayer, false); }
+    void MarkGameSaved() override { ++saves; }
     bool Watching() const override { return watching; }
 
     bool Holds(const OClip* sprite) const {
-        return std::any_of(sprites.begin(), sprites.end(),
-                           [sprite](const auto& owned) { return owned.get() == sprite; });
+        const auto& sprites = screen.Sprites();
+        return std::find(sprites.begin(), sprites.end(), sprite) != sprites.end();
+    }
+    // The sounds the game played, the score digits' bounces left out.
+    std::vector<int> GameSounds() const {
+        std::vector<int> played;
+        std::copy_if(sounds.begin(), sounds.end(), std::back_inserter(played),
+                     [](int number) { return number != 9; });
+        return played;
     }
 
-    struct Explosion {
-        int x, y, colour;
-    };
+    WindowHarness harness; // the clock and the main window the screen belongs to
+    RecordingParticles particles;
+    TestScreen screen{&harness.window};
     Options options;
+    ConfigTree tree;
+    std::filesystem::path folder;
     bool watching = false;
-    std::vector<std::unique_ptr<OClip>> sprites;
+    bool newPlayer = false;
+    int saves = 0;
     std::vector<std::string> labels;
     std::vector<int> sounds;
-    std::vector<Explosion> explosions;
     std::vector<bool> results;
     std::vector<int> nextLevel; // score, bonus, level number
     bool musicPaused = false;
     int frameInterval = 0;
-    int skinned = 0;
 };
 
-// A game whose random colours can be scripted, per range asked for.
+// What a game recorded, in order: a colour (y unused) or a click.
+struct Recorded {
+    enum Kind { kColour, kClick } kind;
+    int x, y;
+    bool operator==(const Recorded&) const = default;
+};
+
+// A game whose random colours can be scripted, per range asked for; what it
+// records is written down as well.
 class ScriptedGame : public GameOrig {
 public:
     using GameOrig::GameOrig;
@@ -109,51 +154,25 @@ public:
             script.pop_front();
             return value;
         }
-        return GameOrig::RandomColour(n);
+        const int value = GameOrig::RandomColour(n);
+        recorded.push_back({Recorded::kColour, value, 0});
+        return value;
+    }
+    void OnClick(int x, int y) override {
+        if (State() == TurnState::kReady && Board().View().State() == ViewState::kIdle &&
+            InField(x, y)) {
+            recorded.push_back({Recorded::kClick, x, y});
+        }
+        GameOrig::OnClick(x, y);
     }
     std::deque<int> script;
+    std::vector<Recorded> recorded;
 };
 
-// The board's view reporting to the game as the real one does (each burst
-// and falling ball scores, a cleared board's black balls fall to the
-// bottom), with every animation played out within the frame.
-class InstantView : public HeadlessFieldView {
-public:
-    using HeadlessFieldView::HeadlessFieldView;
-    void Update(int) override { FinishAnimations(); }
-    void DropSprite(int cell) override {
-        HeadlessFieldView::DropSprite(cell);
-        game->AddBlackBallBonus(10);
-        OClip* ball = host->NewBall(kBlackBall);
-        host->AddSprite(ball);
-        game->AddBallInMotion(ball);
-    }
-    Game* game = nullptr;
-    FakeHost* host = nullptr;
-
-protected:
-    void ShowBurst(int) override {
-        if (game->Mode() != kSniper) {
-            game->ScoreDisplay().AddBurst();
-        }
-    }
-    void ShowFall(int) override {
-        if (game->Board().fallsScore && game->Mode() != kSniper) {
-            game->ScoreDisplay().AddFall();
-        }
-    }
-};
-
-// The one place that makes the game and its board's view.
+// The one place that makes a game; the screen reports to the newest.
 inline std::unique_ptr<ScriptedGame> MakeGame(FakeHost& host) {
-    InstantView* view = nullptr;
-    auto game = std::make_unique<ScriptedGame>(host, [&view](Field& field) {
-        auto made = std::make_unique<InstantView>(field);
-        view = made.get();
-        return made;
-    });
-    view->game = game.get();
-    view->host = &host;
+    auto game = std::make_unique<ScriptedGame>(host);
+    host.screen.game = game.get();
     return game;
 }
 
@@ -164,15 +183,30 @@ struct GameFixture {
     explicit GameFixture(int mode, int level = 1) {
         host.options.gameType = mode;
         host.options.level = level;
+        host.options.vibrationOn = false; // balls stay in their cells
         game = MakeGame(host);
+        Observe();
+    }
+    ~GameFixture() {
+        game.reset(); // before the screen it draws on
     }
 
-    // The screen's frame: the game's frame, then a flying shot arrives.
+    // What the board's view shows, written down.
+    void Observe() {
+        game->BoardView().SetObserver([this](FieldVisual::Shown what, int cell) {
+            if (what == FieldVisual::Shown::kExplode) {
+                exploded.push_back(cell);
+            }
+        });
+    }
+
+    // The screen's frame: the game's frame, then the screen's sprites move,
+    // animate and end (a flown shot, a rocket or a black ball arrives).
     void Frame(int ms = kFrameMs) {
+        host.harness.now += static_cast<std::uint32_t>(ms);
         game->OnFrame(ms);
-        if (game->State() == TurnState::kFlying && game->LauncherBall()) {
-            game->OnSpriteFinished(game->LauncherBall());
-        }
+        host.screen.skipNextDraw = true; // nobody looks at the pictures
+        host.screen.Tick(ms);
     }
     void Frames(int count, int ms = kFrameMs) {
         for (int i = 0; i < count; ++i) {
@@ -180,7 +214,7 @@ struct GameFixture {
         }
     }
     // Frames until the state is reached; false when it never comes.
-    bool RunUntil(TurnState state, int maxFrames = 2000) {
+    bool RunUntil(TurnState state, int maxFrames = 5000) {
         for (int i = 0; i < maxFrames && game->State() != state; ++i) {
             Frame();
         }
@@ -191,13 +225,18 @@ struct GameFixture {
         ASSERT_TRUE(RunUntil(TurnState::kReady));
     }
 
-    // Rows from the top: '.' empty, '0'..'6' a ball; missing rows are empty.
+    // Rows from the top: '.' empty, '0'..'6' a ball, shown resting in its
+    // cell; missing rows are empty.
     void SetBoard(const std::vector<std::string>& rows) {
-        auto& cells = game->Board().Cells();
-        cells.assign(kCells, kEmpty);
+        Field& board = game->Board();
+        board.NewBoard(true);
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             for (int c = 0; c < kColumns && c < static_cast<int>(rows[r].size()); ++c) {
-                cells[r * kColumns + c] = rows[r][c] == '.' ? kEmpty : rows[r][c] - '0';
+                if (rows[r][c] != '.') {
+                    const int cell = r * kColumns + c;
+                    board.Cells()[cell] = rows[r][c] - '0';
+                    game->BoardView().CreateSprite(cell, rows[r][c] - '0');
+                }
             }
         }
     }
@@ -209,17 +248,20 @@ struct GameFixture {
         }
         return line;
     }
-    void SetWaiting(int colour) { static_cast<TestBall*>(game->WaitingBall())->colourId = colour; }
+    void SetWaiting(int colour) { game->WaitingBall()->colour = colour; }
 
     // A shot of `colour` that sticks in `cell`, played until the next turn
     // (or the end of the game).
     void ShootInto(int cell, int colour) {
         ASSERT_EQ(game->State(), TurnState::kReady);
-        static_cast<TestBall*>(game->LauncherBall())->colourId = colour;
+        ABall* shot = game->LauncherBall();
+        shot->colour = colour;
         game->OnClick(288, 200);
         ASSERT_EQ(game->State(), TurnState::kFlying);
         game->Board().targetCell = cell;
-        for (int i = 0; i < 2000; ++i) {
+        const CellPoint to = game->Board().CellPosition(cell);
+        shot->path.assign(1, PathPoint{static_cast<double>(to.x), static_cast<double>(to.y), 0, 0});
+        for (int i = 0; i < 10000; ++i) {
             Frame();
             const TurnState s = game->State();
             if (s == TurnState::kReady || s == TurnState::kWon || s == TurnState::kLost ||
@@ -230,8 +272,42 @@ struct GameFixture {
         FAIL() << "the shot never settled";
     }
 
+    // A click in the field, played until the next turn (or the game's end).
+    void Click(int x, int y) {
+        ASSERT_EQ(game->State(), TurnState::kReady);
+        game->OnClick(x, y);
+        ASSERT_EQ(game->State(), TurnState::kFlying);
+        for (int i = 0; i < 10000; ++i) {
+            Frame();
+            const TurnState s = game->State();
+            if (s == TurnState::kReady || s == TurnState::kCelebration ||
+                s == TurnState::kNextLevel) {
+                return;
+            }
+        }
+        FAIL() << "the shot never settled";
+    }
+    // The game screen makes its next game: the old one goes first.
+    void Replace() {
+        game.reset();
+        game = MakeGame(host);
+        Observe();
+    }
+
+    // Every ball of the board at its home (the view stopped them).
+    bool BoardAtRest() {
+        for (int cell = 0; cell < kCells; ++cell) {
+            const ABall* ball = game->BoardView().Sprite(cell);
+            if (ball && (ball->x != ball->homeX || ball->y != ball->homeY)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     FakeHost host;
     std::unique_ptr<ScriptedGame> game;
+    std::vector<int> exploded; // board balls the view burst away (celebration)
 };
 
 inline int CellAt(int column, int row) { return row * kColumns + column; }

@@ -6,7 +6,6 @@ namespace {
 using testing::CellAt;
 using testing::FakeHost;
 using testing::GameFixture;
-using testing::TestBall;
 
 TEST(Modes, MissesBringRowsInShrinkingCycles) {
     struct Miss {
@@ -129,7 +128,7 @@ TEST(Modes, MarathonLevelShowsItsLabelAndAClickOnlyHurriesIt) {
     EXPECT_EQ(f.game->State(), TurnState::kLabelWait);
     f.Frames(60); // fades out, well before the label's own 1000 ms
     EXPECT_FALSE(f.game->LevelLabelsShowing());
-    EXPECT_TRUE(f.RunUntil(TurnState::kReady, 10));
+    EXPECT_TRUE(f.RunUntil(TurnState::kReady)); // once the board and the balls are in
 }
 
 TEST(Modes, AWonMarathonLevelHandsScoreAndBonusToTheNext) {
@@ -145,13 +144,12 @@ TEST(Modes, AWonMarathonLevelHandsScoreAndBonusToTheNext) {
     f.ShootInto(CellAt(2, 0), 0);
     EXPECT_EQ(f.game->State(), TurnState::kWon);
     EXPECT_EQ(f.game->BallsInMotion(), 2);
-    f.Frames(300);
+    f.Frames(30);
     EXPECT_EQ(f.game->State(), TurnState::kWon); // the black balls still fall
-    for (auto& sprite : f.host.sprites) {
-        if (auto* ball = dynamic_cast<TestBall*>(sprite.get()); ball && ball->colourId == 6) {
-            f.game->OnSpriteFinished(ball);
-        }
+    for (int i = 0; i < 1000 && f.game->BallsInMotion() > 0; ++i) {
+        f.Frame(); // until they reach the floor
     }
+    ASSERT_EQ(f.game->BallsInMotion(), 0);
     f.Frame();
     EXPECT_EQ(f.game->State(), TurnState::kNextLevel);
     f.Frames(150);
@@ -159,46 +157,6 @@ TEST(Modes, AWonMarathonLevelHandsScoreAndBonusToTheNext) {
     f.Frame();
     // 500 + 1 + 2 + 3; two black balls of 10 each on top of the 70 carried.
     EXPECT_EQ(f.host.nextLevel, (std::vector<int>{506, 90, 3}));
-}
-
-} // namespace
-} // namespace pelloria
-
-namespace pelloria {
-namespace {
-
-class LogRecorder : public GameRecorder {
-public:
-    explicit LogRecorder(std::vector<std::string>& log) : log_(log) {}
-    void StartRecording() override { log_.push_back("start"); }
-    void CloseRecording() override { log_.push_back("close"); }
-    void RecordColour(int) override { ++colours; }
-    void RecordClick(int x, int y) override {
-        log_.push_back("click " + std::to_string(x) + " " + std::to_string(y));
-    }
-    void Flush() override { log_.push_back("flush"); }
-    void FinishRecording() override { log_.push_back("finish"); }
-    int colours = 0;
-
-private:
-    std::vector<std::string>& log_;
-};
-
-TEST(Modes, APlayingGameRecordsItsCourseAtTheTurnsSeams) {
-    testing::GameFixture f(kSniper);
-    EXPECT_EQ(f.game->RecordName(), "GameSniper");
-    std::vector<std::string> log;
-    auto recorder = std::make_unique<LogRecorder>(log);
-    LogRecorder* colours = recorder.get();
-    f.game->SetRecorder(std::move(recorder));
-    f.Start();
-    EXPECT_GE(colours->colours, 153 + 2); // the board, the launcher and the waiting ball
-    f.game->OnClick(5, 5);                // outside: not recorded
-    f.game->OnClick(300, 200);
-    f.game->OnFrame(10);
-    EXPECT_EQ(log, (std::vector<std::string>{"close", "start", "flush", "click 300 200"}));
-    f.game->OnGameFinished();
-    EXPECT_EQ(log.back(), "finish");
 }
 
 } // namespace

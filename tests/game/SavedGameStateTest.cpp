@@ -76,6 +76,17 @@ TEST(SavedGameStateTest, BallsAreWrittenOnlyWhenInPlace) {
     EXPECT_EQ(tree.GetInt("GameOrig.GameBall", -1), 1);
     EXPECT_EQ(tree.GetInt("GameOrig.WaitBall", -1), 3);
     EXPECT_EQ(tree.GetIntArray("GameOrig.Field").size(), 272u);
+
+    // Saved before the turn's balls were loaded: the older balls are not
+    // taken for this state's.
+    state = GameInProgress();
+    state.launcherSlot = kNoLauncherBall;
+    state.waitingSlot.reset();
+    WriteSavedGameState(tree, "GameOrig", state);
+    const SavedGameRead read = ReadSavedGameState(tree, "GameOrig", 1);
+    ASSERT_EQ(read.outcome, SavedGameOutcome::kRestore);
+    EXPECT_EQ(read.state.launcherSlot, kNoLauncherBall);
+    EXPECT_EQ(read.state.waitingSlot, std::nullopt);
 }
 
 TEST(SavedGameStateTest, DamagedValuesAreHeldInRange) {

@@ -1,4 +1,5 @@
 #include "GameTestSupport.h"
+#include "field/ABallStr.h"
 
 namespace pelloria {
 namespace {
@@ -97,7 +98,7 @@ TEST(Scoring, TheWaitingBallKeepsItsColourInPlay) {
     f.ShootInto(CellAt(16, 1), 1);
     EXPECT_EQ(f.game->NumberOfColours(), 6);
     EXPECT_EQ(f.game->Bonus(), 0);
-    EXPECT_EQ(f.host.BallColourId(*f.game->LauncherBall()), 4);
+    EXPECT_EQ(f.game->LauncherBall()->colour, 4);
 }
 
 TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
@@ -116,10 +117,26 @@ TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
         EXPECT_EQ(score.Digit(i).z, -1 - i);
     }
     EXPECT_FALSE(score.Digit(4).visible);
-    // A digit that appears comes down from 400 pixels above its place.
+    // A digit that appears comes down from 400 pixels above its place,
+    // bounces (the first bounce clinks) and comes to rest on it.
     EXPECT_EQ(score.Digit(3).y, 530 - 400);
-    ASSERT_EQ(score.Digit(3).path.size(), 1u);
-    EXPECT_EQ(score.Digit(3).path.front().y, 530);
+    EXPECT_EQ(score.Digit(3).floorY, 530);
+    f.host.sounds.clear();
+    bool landed = false;
+    double highestAfterLanding = 530;
+    for (int i = 0; i < 400 && score.Digit(3).state != ABallStr::kResting; ++i) {
+        f.Frame();
+        landed = landed || score.Digit(3).bounces > 0;
+        if (landed) {
+            highestAfterLanding = std::min(highestAfterLanding, score.Digit(3).y);
+        }
+    }
+    EXPECT_EQ(score.Digit(3).state, ABallStr::kResting);
+    EXPECT_EQ(score.Digit(3).y, 530);
+    EXPECT_GE(score.Digit(3).bounces, 2);
+    EXPECT_LT(highestAfterLanding, 525.0) << "it bounced up again";
+    // Three new digits each clink once.
+    EXPECT_EQ(f.host.sounds, std::vector<int>(3, 9));
 
     score.Add(2000000000 - 1204); // ten digits: the top one is not shown
     for (int i = 0; i < ScoreCounter::kDigits; ++i) {

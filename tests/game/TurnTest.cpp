@@ -5,12 +5,12 @@ namespace {
 
 using testing::CellAt;
 using testing::GameFixture;
-using testing::TestBall;
 
 // A board that loses at the next settled turn: a ball in the bottom row.
 void LoseAtNextShot(GameFixture& f) {
     f.SetBoard({"012345"});
     f.game->Board().Cells()[CellAt(3, 15)] = 2;
+    f.game->BoardView().CreateSprite(CellAt(3, 15), 2);
     f.ShootInto(CellAt(16, 3), 1); // alone: no burst, no rows
 }
 
@@ -24,13 +24,13 @@ TEST(Turn, StartsReadyWithBothBallsInPlace) {
 
     // The balls wait until they have grown.
     ASSERT_TRUE(f.RunUntil(TurnState::kLoading));
-    static_cast<TestBall*>(f.game->LauncherBall())->inPlace = false;
     f.Frames(5);
     EXPECT_EQ(f.game->State(), TurnState::kLoading);
     ASSERT_NE(f.game->WaitingBall(), nullptr);
-    static_cast<TestBall*>(f.game->LauncherBall())->inPlace = true;
-    f.Frame();
-    EXPECT_EQ(f.game->State(), TurnState::kReady);
+    EXPECT_LT(f.game->LauncherBall()->currentFrame, ABall::kFullFrame);
+    ASSERT_TRUE(f.RunUntil(TurnState::kReady));
+    EXPECT_EQ(f.game->LauncherBall()->currentFrame, ABall::kFullFrame);
+    EXPECT_EQ(f.game->WaitingBall()->currentFrame, ABall::kFullFrame);
     EXPECT_EQ(f.game->ShotsFired(), 1);
     EXPECT_EQ(f.game->LauncherBall()->x, kLauncherX);
     EXPECT_EQ(f.game->WaitingBall()->x, 15);
@@ -64,18 +64,19 @@ TEST(Turn, ALostGameCelebratesThenOpensTheResultsOrStartsAgain) {
         f.game->ScoreDisplay().Add(score);
         f.host.sounds.clear();
         LoseAtNextShot(f);
+        f.host.particles.explosions.clear();
         ASSERT_TRUE(f.RunUntil(TurnState::kCelebration));
         EXPECT_EQ(f.host.options.newGameNeeded, 1);
-        EXPECT_EQ(f.host.sounds.back(), 6);
+        EXPECT_EQ(f.host.GameSounds().back(), 6);
         EXPECT_EQ(f.host.frameInterval, 10);
 
         // The waiting ball bursts at once, then a board ball every 250 ms.
         f.Frame();
         EXPECT_EQ(f.game->WaitingBall(), nullptr);
-        EXPECT_EQ(f.host.explosions.size(), 1u);
+        EXPECT_EQ(f.host.particles.explosions.size(), 1u);
+        EXPECT_EQ(f.host.particles.explosions[0].transparency, kExplosionTransparency);
         f.Frames(26);
-        auto* view = static_cast<HeadlessFieldView*>(&f.game->Board().View());
-        EXPECT_EQ(view->exploded.size(), 1u);
+        EXPECT_EQ(f.exploded.size(), 1u);
 
         f.game->OnClick(300, 300);
         EXPECT_EQ(f.game->State(), TurnState::kFinished);
@@ -87,7 +88,7 @@ TEST(Turn, ALostGameCelebratesThenOpensTheResultsOrStartsAgain) {
             EXPECT_NE(f.game->State(), TurnState::kFinished); // a new game began
         } else {
             EXPECT_EQ(f.host.results, std::vector<bool>{false});
-            EXPECT_EQ(view->stops, 1);
+            EXPECT_TRUE(f.BoardAtRest()); // the view was stopped
         }
     }
 }
@@ -97,27 +98,38 @@ TEST(Turn, AnEmptyBoardCelebratesWithRocketsThatBurstWhereTheyLand) {
     f.Start();
     LoseAtNextShot(f);
     ASSERT_TRUE(f.RunUntil(TurnState::kCelebration));
-    f.Frames(300 * 9); // every ball gone, then a rocket every two seconds
-    TestBall* rocket = nullptr;
-    for (auto& sprite : f.host.sprites) {
-        if (sprite->z == -1000) {
-            rocket = static_cast<TestBall*>(sprite.get());
+    // Every ball goes, then a rocket comes every two seconds.
+    ABall* rocket = nullptr;
+    for (int i = 0; i < 300 * 9 && !rocket; ++i) {
+        f.Frame();
+        for (OClip* sprite : f.host.screen.Sprites()) {
+            if (sprite->z == -1000) {
+                rocket = static_cast<ABall*>(sprite);
+            }
         }
     }
     ASSERT_NE(rocket, nullptr);
+    EXPECT_TRUE(f.game->Board().Cells() == std::vector<int>(kCells, kEmpty));
     ASSERT_EQ(rocket->path.size(), 1u);
-    const std::size_t before = f.host.explosions.size();
+    const std::size_t before = f.host.particles.Fireworks();
     f.game->OnSpriteFinished(rocket);
-    EXPECT_EQ(f.host.explosions.size(), before + 1);
+    EXPECT_EQ(f.host.particles.Fireworks(), before + 1);
     EXPECT_EQ(rocket->lifetime, 0);
+
+    // A rocket that lands on its own bursts there too.
+    for (int i = 0; i < 600 && f.host.particles.Fireworks() == before + 1; ++i) {
+        f.Frame();
+    }
+    EXPECT_GE(f.host.particles.Fireworks(), before + 2);
 }
 
 TEST(Turn, PauseHidesTheBoardAndBlinksItsSign) {
     GameFixture f(kStrategy);
     f.Start();
     f.game->SetPaused(true);
-    auto* view = static_cast<HeadlessFieldView*>(&f.game->Board().View());
-    EXPECT_TRUE(view->hidden);
+    const ABall* boardBall = f.game->BoardView().Sprite(0);
+    ASSERT_NE(boardBall, nullptr);
+    EXPECT_FALSE(boardBall->visible);
     EXPECT_TRUE(f.host.musicPaused);
     EXPECT_FALSE(f.game->LauncherBall()->visible);
     const int alphas[] = {10, 20, 30};
@@ -134,12 +146,12 @@ TEST(Turn, PauseHidesTheBoardAndBlinksItsSign) {
     // Paused outside Marathon, the celebration takes the waiting ball.
     EXPECT_EQ(f.game->WaitingBall(), nullptr);
 
-    const std::size_t sprites = f.host.sprites.size();
+    const std::size_t sprites = f.host.screen.Sprites().size();
     f.game->SetPaused(false);
-    EXPECT_FALSE(view->hidden);
+    EXPECT_TRUE(boardBall->visible);
     EXPECT_FALSE(f.host.musicPaused);
     EXPECT_TRUE(f.game->LauncherBall()->visible);
-    EXPECT_EQ(f.host.sprites.size(), sprites - 1); // the sign is gone
+    EXPECT_EQ(f.host.screen.Sprites().size(), sprites - 1); // the sign is gone
 }
 
 TEST(Turn, StartingAgainDoesNotCarryTheOldBonus) {
