@@ -97,9 +97,9 @@ std::unique_ptr<OBitmap> FitPhoto(const OBitmap& photo) {
 } // namespace
 
 AMainWindow::AMainWindow(OMainWindow* mainWindow, const GameResources& resources, Options& options,
-                         std::filesystem::path gameFolder)
+                         ConfigTree& savedGames, std::filesystem::path gameFolder)
     : OKillWindowButton(mainWindow, 0, 0, 800, 600), resources_(resources), options_(options),
-      gameFolder_(std::move(gameFolder)) {
+      savedGames_(savedGames), gameFolder_(std::move(gameFolder)) {
     std::error_code error;
     std::filesystem::create_directories(gameFolder_ / "save", error);
     ambientBalls = false;
@@ -165,17 +165,16 @@ int AMainWindow::GameFrameInterval() const {
 }
 
 std::unique_ptr<Game> AMainWindow::BuildGame(GameKind kind, Game* levelBefore) {
-    const auto view = [this](Field& field) { return std::make_unique<FieldVisual>(field, this); };
     const bool playback = kind == GameKind::kSaved || kind == GameKind::kSavedTime;
     if (playback && levelBefore) {
-        return CreateNextLevelPlayback(*this, view, *levelBefore);
+        return CreateNextLevelPlayback(*this, *levelBefore);
     }
     std::unique_ptr<ReplayRecorder> replay;
     if (playback) {
         replay = std::make_unique<ReplayRecorder>(gameFolder_);
         replay->SetFiles(std::string(RecordNameForMode(replayMode_)), playerName_);
     }
-    auto game = MakeGame(kind, *this, view, std::move(replay));
+    auto game = MakeGame(kind, *this, std::move(replay));
     if (auto* demo = dynamic_cast<GameDemo*>(game.get())) {
         // While the demonstration thinks, the screen keeps moving.
         demo->SetScreenTick([this](int elapsedMs) { OKillWindowButton::Tick(elapsedMs); });
@@ -535,39 +534,35 @@ void AMainWindow::SetPlayer(const std::string& name, const std::filesystem::path
         clip->z = kSignDepth;
         photo_ = OEngine::AddSprite(std::move(clip));
     }
-    if (OClip* label = NewLabel(name, names::kNameFont)) {
-        label->x = kPlayerX + std::max(0, (110 - label->width) / 2);
-        label->y = kPlayerY + (photo_ ? photo_->height + 4 : 0);
-        label->z = kSignDepth;
-        nameSprite_ = OEngine::AddSprite(std::unique_ptr<OClip>(label));
-    }
+    std::unique_ptr<OClip> label = NewLabel(name, names::kNameFont);
+    label->x = kPlayerX + std::max(0, (110 - label->width) / 2);
+    label->y = kPlayerY + (photo_ ? photo_->height + 4 : 0);
+    label->z = kSignDepth;
+    nameSprite_ = OEngine::AddSprite(std::move(label));
 }
 
 // --- The game's host -------------------------------------------------------
 
-void AMainWindow::AddSprite(OClip* sprite) { OEngine::AddSprite(std::unique_ptr<OClip>(sprite)); }
-
-void AMainWindow::RemoveSprite(OClip* sprite) { OEngine::RemoveSprite(sprite, true); }
-
-OClip* AMainWindow::NewPicture(GamePicture picture) {
+std::unique_ptr<OClip> AMainWindow::NewPicture(GamePicture picture) {
     switch (picture) {
     case GamePicture::kScoreDigit: {
         // A digit shows the frame it is set to; it never runs on by itself.
         auto digit = Picture(names::kScoreDigits);
         digit->stopped = true;
-        return digit.release();
+        return digit;
     }
-    case GamePicture::kPauseSign: return Picture(names::kPauseSign).release();
-    case GamePicture::kIndicatorSlot: return Picture(names::kIndicatorSlot).release();
-    case GamePicture::kIndicatorBall: return Picture(names::kIndicatorBall).release();
-    case GamePicture::kStrategyTitle: return Picture(names::kStrategyTitle).release();
-    case GamePicture::kSniperTitle: return Picture(names::kSniperTitle).release();
-    case GamePicture::kMarathonTitle: return Picture(names::kMarathonTitle).release();
+    case GamePicture::kPauseSign: return Picture(names::kPauseSign);
+    case GamePicture::kIndicatorSlot: return Picture(names::kIndicatorSlot);
+    case GamePicture::kIndicatorBall: return Picture(names::kIndicatorBall);
+    case GamePicture::kStrategyTitle: return Picture(names::kStrategyTitle);
+    case GamePicture::kSniperTitle: return Picture(names::kSniperTitle);
+    case GamePicture::kMarathonTitle: return Picture(names::kMarathonTitle);
+    case GamePicture::kArcadeTitle: return Picture(names::kArcadeTitle);
     }
-    return new OClip;
+    return std::make_unique<OClip>();
 }
 
-OClip* AMainWindow::NewLabel(const std::string& text, int font) {
+std::unique_ptr<OClip> AMainWindow::NewLabel(const std::string& text, int font) {
     const OClip* letters =
         font >= 0 && font < names::kFonts ? resources_.fonts[font].get() : nullptr;
     int width = 0, height = 0;
@@ -583,7 +578,7 @@ OClip* AMainWindow::NewLabel(const std::string& text, int font) {
             width += measure->Width() / 2;
         }
     }
-    auto clip = new OClip;
+    auto clip = std::make_unique<OClip>();
     auto bitmap =
         std::make_unique<OBitmap>(std::max(width + 2, 1), std::max(height, 1), nullptr, kLabelKey);
     for (const auto& [picture, at] : placed) {
@@ -594,44 +589,11 @@ OClip* AMainWindow::NewLabel(const std::string& text, int font) {
     return clip;
 }
 
-// Ball hooks: the board's own ball sprites stand behind these until the
-// game uses ABall directly; they go when it does.
-OClip* AMainWindow::NewBall(int colourId) {
-    const int id = std::clamp(colourId, 0, names::kBallColours - 1);
-    const auto& picture = resources_.balls[id];
-    auto* ball = picture ? new ABall(*picture, id) : new ABall(OClip(), id);
-    ball->screen = this;
-    ball->reportHost = this;
-    return ball;
-}
-
-int AMainWindow::BallColourId(const OClip& ball) const {
-    const auto* board = dynamic_cast<const ABall*>(&ball);
-    return board ? board->colour : 0;
-}
-
-void AMainWindow::StartAppearing(OClip& ball, int, int ballDelayMs) {
-    if (auto* board = dynamic_cast<ABall*>(&ball)) {
-        board->StartAppearing(std::max(ballDelayMs, 1));
+const OClip* AMainWindow::BallPicture(int colourId) const {
+    if (colourId < 0 || colourId >= names::kBallColours) {
+        return nullptr;
     }
-}
-
-bool AMainWindow::BallInPlace(const OClip& ball) const {
-    const auto* board = dynamic_cast<const ABall*>(&ball);
-    return !board || board->state == ABall::kResting ||
-           board->FrameKey() % 1000 == ABall::kFullFrame;
-}
-
-void AMainWindow::ApplySkin(OClip&) {}
-
-ABall* AMainWindow::AsBoardBall(OClip* ball) { return dynamic_cast<ABall*>(ball); }
-// End of the ball hooks.
-
-void AMainWindow::Explode(int x, int y, int colourId, int mode, int transparency) {
-    if (ParticleEffects* particles = Context() ? Context()->particles : nullptr) {
-        particles->Explode(this, x, y, colourId, static_cast<ParticleMode>(mode), transparency, 0,
-                           0);
-    }
+    return resources_.balls[colourId].get();
 }
 
 void AMainWindow::ClearParticles() {

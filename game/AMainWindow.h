@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace pelloria {
 
@@ -53,8 +54,10 @@ public:
         kButtonCount
     };
 
+    // `savedGames` is the current player's options tree, which keeps the
+    // interrupted game.
     AMainWindow(OMainWindow* mainWindow, const GameResources& resources, Options& options,
-                std::filesystem::path gameFolder);
+                ConfigTree& savedGames, std::filesystem::path gameFolder);
     ~AMainWindow() override;
 
     void CreateGame(bool newGame, bool restore, int score, int bonus, int levelNumber);
@@ -70,9 +73,11 @@ public:
 
     // The player whose name and photo the screen shows.
     void SetPlayer(const std::string& name, const std::filesystem::path& photo);
-    const std::string& PlayerName() const { return playerName_; }
-    // Set when the player's options were loaded: the next game resumes.
+    // Set when the player's options were loaded or a game state was saved:
+    // the next game resumes.
     bool savedGame = false;
+    // Set when a player was just created: the next game starts afresh.
+    bool newPlayer = false;
     bool firstStart = false;
     Dialogs dialogs;
 
@@ -96,19 +101,13 @@ public:
     void OnSpriteArrived(OClip* sprite) override;
 
     // The game's host.
-    void AddSprite(OClip* sprite) override;
-    void RemoveSprite(OClip* sprite) override;
-    void SortByDepth() override { OEngine::SortByDepth(); }
-    OClip* NewPicture(GamePicture picture) override;
-    OClip* NewLabel(const std::string& text, int font) override;
-    OClip* NewBall(int colourId) override;
-    int BallColourId(const OClip& ball) const override;
-    void StartAppearing(OClip& ball, int sequenceDelayMs, int ballDelayMs) override;
-    bool BallInPlace(const OClip& ball) const override;
-    void ApplySkin(OClip& ball) override;
-    ABall* AsBoardBall(OClip* ball) override;
-    void Explode(int x, int y, int colourId, int mode, int transparency) override;
-    void ClearParticles() override;
+    using OEngine::AddSprite;
+    using OEngine::RemoveSprite;
+    using OEngine::SortByDepth;
+    OEngine& Screen() override { return *this; }
+    std::unique_ptr<OClip> NewPicture(GamePicture picture) override;
+    std::unique_ptr<OClip> NewLabel(const std::string& text, int font) override;
+    const OClip* BallPicture(int colourId) const override;
     void PlaySound(int number) override;
     void PauseMusic(bool paused) override;
     void SetFrameInterval(int milliseconds) override;
@@ -116,6 +115,11 @@ public:
     void OpenResults(bool sniper) override;
     void StartNextLevel(int score, int bonus, int levelNumber) override;
     Options& Settings() override { return options_; }
+    ConfigTree& SavedGames() override { return savedGames_; }
+    std::filesystem::path GameFolder() const override { return gameFolder_; }
+    std::string PlayerName() const override { return playerName_; }
+    bool TakeNewPlayerFlag() override { return std::exchange(newPlayer, false); }
+    void MarkGameSaved() override { savedGame = true; }
     bool Watching() const override { return watching_; }
 
 private:
@@ -139,9 +143,11 @@ private:
     void EndGame(const char* how);
     bool InGameField(int x, int y) const;
     std::unique_ptr<OClip> Picture(int index) const;
+    void ClearParticles();
 
     const GameResources& resources_;
     Options& options_;
+    ConfigTree& savedGames_;
     std::filesystem::path gameFolder_;
     std::unique_ptr<Game> game_;
     bool watching_ = false;

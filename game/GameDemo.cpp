@@ -1,5 +1,6 @@
 #include "game/GameDemo.h"
 
+#include "field/ABall.h"
 #include "field/ShotEvaluation.h"
 #include "game/GameHost.h"
 
@@ -10,8 +11,10 @@ constexpr int kNovice = 1;
 constexpr int kShotPaceMs = 3000;
 } // namespace
 
-GameDemo::GameDemo(GameHost& host, const Field::ViewFactory& makeView, MillisecondClock clock)
-    : GameOrig(host, makeView), clock_(clock ? std::move(clock) : MillisecondClock(TimeMs)) {}
+GameDemo::GameDemo(GameHost& host, MillisecondClock clock)
+    : GameOrig(host), clock_(clock ? std::move(clock) : MillisecondClock(TimeMs)) {
+    NameRecordings();
+}
 
 void GameDemo::PrepareSettings(Options& options) {
     options.level = kNovice;
@@ -50,8 +53,8 @@ void GameDemo::TakeShot() {
 }
 
 int GameDemo::SearchLink::LauncherColourId() const {
-    const OClip* ball = demo_.LauncherBall();
-    return ball ? demo_.host_.BallColourId(*ball) : 0;
+    const ABall* ball = demo_.LauncherBall();
+    return ball ? ball->colour : 0;
 }
 
 void GameDemo::SearchLink::KeepAliveFrame(int elapsedMs) {

@@ -15,7 +15,7 @@ struct Options;
 class GameDemo : public GameOrig {
 public:
     // `clock` paces the frames the shot search lets run while it thinks.
-    GameDemo(GameHost& host, const Field::ViewFactory& makeView, MillisecondClock clock = TimeMs);
+    explicit GameDemo(GameHost& host, MillisecondClock clock = TimeMs);
 
     // The settings a demonstration plays with: "Novice", and Strategy
     // unless Marathon is selected.

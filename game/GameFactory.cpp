@@ -18,14 +18,14 @@ GameKind ChooseGameKind(int mode, bool watching, bool replay, int replayMode) {
     return replayMode == kArcade ? GameKind::kSavedTime : GameKind::kSaved;
 }
 
-std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host, const Field::ViewFactory& makeView,
+std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host,
                                std::unique_ptr<ReplayRecorder> replay) {
     switch (kind) {
-    case GameKind::kTime: return std::make_unique<GameTime>(host, makeView);
+    case GameKind::kTime: return std::make_unique<GameTime>(host);
     case GameKind::kSaved:
-    case GameKind::kSavedTime: return CreatePlayback(host, makeView, std::move(replay));
-    case GameKind::kDemo: return std::make_unique<GameDemo>(host, makeView);
-    case GameKind::kOrig: return std::make_unique<GameOrig>(host, makeView);
+    case GameKind::kSavedTime: return CreatePlayback(host, std::move(replay));
+    case GameKind::kDemo: return std::make_unique<GameDemo>(host);
+    case GameKind::kOrig: return std::make_unique<GameOrig>(host);
     }
     return nullptr;
 }

@@ -16,7 +16,7 @@ enum class GameKind { kOrig, kTime, kSaved, kSavedTime, kDemo };
 GameKind ChooseGameKind(int mode, bool watching, bool replay, int replayMode);
 
 // The one place that builds a game of a kind. The replays play `replay`, whose files are named.
-std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host, const Field::ViewFactory& makeView,
+std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host,
                                std::unique_ptr<ReplayRecorder> replay = nullptr);
 
 } // namespace pelloria

@@ -2,9 +2,8 @@
 
 namespace pelloria {
 
-GameSaved::GameSaved(GameHost& host, const Field::ViewFactory& makeView,
-                     std::unique_ptr<ReplayRecorder> replay)
-    : GameOrig(host, makeView), playback_(std::move(replay)) {}
+GameSaved::GameSaved(GameHost& host, std::unique_ptr<ReplayRecorder> replay)
+    : GameOrig(host), playback_(std::move(replay)) {}
 
 bool GameSaved::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     playback_.Open(levelNumber > 0);

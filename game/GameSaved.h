@@ -11,8 +11,7 @@ namespace pelloria {
 // played. It starts over when the recording has run out.
 class GameSaved : public GameOrig {
 public:
-    GameSaved(GameHost& host, const Field::ViewFactory& makeView,
-              std::unique_ptr<ReplayRecorder> replay);
+    GameSaved(GameHost& host, std::unique_ptr<ReplayRecorder> replay);
 
     // A level number above 0 goes on reading where the level before stopped.
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;

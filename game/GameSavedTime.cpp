@@ -2,9 +2,8 @@
 
 namespace pelloria {
 
-GameSavedTime::GameSavedTime(GameHost& host, const Field::ViewFactory& makeView,
-                             std::unique_ptr<ReplayRecorder> replay)
-    : GameTime(host, makeView), playback_(std::move(replay)) {}
+GameSavedTime::GameSavedTime(GameHost& host, std::unique_ptr<ReplayRecorder> replay)
+    : GameTime(host), playback_(std::move(replay)) {}
 
 bool GameSavedTime::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     playback_.Open(false);

@@ -10,8 +10,7 @@ namespace pelloria {
 // counters it was recorded with. Its own clock adds no rows.
 class GameSavedTime : public GameTime {
 public:
-    GameSavedTime(GameHost& host, const Field::ViewFactory& makeView,
-                  std::unique_ptr<ReplayRecorder> replay);
+    GameSavedTime(GameHost& host, std::unique_ptr<ReplayRecorder> replay);
 
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int, int) override {}

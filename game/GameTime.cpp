@@ -14,18 +14,18 @@ constexpr std::array<int, 4> kRowTimes{6500, 5500, 4000, 4000};
 constexpr int kEasyRide = 0;
 } // namespace
 
-GameTime::GameTime(GameHost& host, const Field::ViewFactory& makeView)
-    : Game(host, makeView), indicator_(host), rowTime_(RowTimeFor(Level())) {
-    title_ = host_.NewPicture(GamePicture::kArcadeTitle);
-    title_->x = 398;
-    title_->y = 537;
-    title_->z = -1;
-    host_.AddSprite(title_);
+GameTime::GameTime(GameHost& host) : Game(host), indicator_(host), rowTime_(RowTimeFor(Level())) {
+    std::unique_ptr<OClip> title = host_.NewPicture(GamePicture::kArcadeTitle);
+    title->x = 398;
+    title->y = 537;
+    title->z = -1;
+    title_ = host_.AddSprite(std::move(title));
     host_.SortByDepth();
+    NameRecordings();
 }
 
 GameTime::~GameTime() {
-    recorder_->CloseRecording();
+    recorder_.CloseRecording();
     host_.RemoveSprite(title_);
 }
 
@@ -33,8 +33,8 @@ int GameTime::RowTimeFor(int level) { return kRowTimes[std::clamp(level, 0, 3)];
 
 bool GameTime::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     if (!restoring) {
-        recorder_->CloseRecording();
-        recorder_->StartRecording();
+        recorder_.CloseRecording();
+        recorder_.StartRecording(Level(), Mode());
     }
     StartClock(restoring, score, oldBonus, levelNumber);
     return true;
@@ -52,7 +52,7 @@ void GameTime::StartClock(bool restoring, int score, int oldBonus, int levelNumb
 void GameTime::OnClick(int x, int y) {
     if (state_ == TurnState::kReady && Board().View().State() == ViewState::kIdle &&
         InField(x, y)) {
-        recorder_->RecordTimed(x, y, missesLeft_, missesAllowed_);
+        recorder_.RecordTimed(x, y, missesLeft_, missesAllowed_);
     }
     Shoot(x, y);
 }
@@ -66,12 +66,12 @@ bool GameTime::Resume() {
 
 int GameTime::RandomColour(int n) {
     const int value = Game::RandomColour(n);
-    recorder_->RecordColour(value);
+    recorder_.RecordColour(static_cast<std::uint16_t>(value));
     return value;
 }
 
 void GameTime::OnGameFinished() {
-    recorder_->FinishRecording();
+    recorder_.FinishRecording();
     Game::OnGameFinished();
 }
 
@@ -89,7 +89,7 @@ void GameTime::RunRowTimer(int elapsedMs) {
     }
     timeLeft_ -= elapsedMs;
     SaveState();
-    recorder_->Flush();
+    recorder_.Flush();
     if (timeLeft_ >= 1) {
         return;
     }
@@ -103,7 +103,7 @@ void GameTime::Expire() {
         return;
     }
     const int rows = (Level() == kEasyRide ? 5 : 7) - NumberOfColours();
-    recorder_->RecordTimed(kRowsEventX, rows, missesLeft_, missesAllowed_);
+    recorder_.RecordTimed(kRowsEventX, rows, missesLeft_, missesAllowed_);
     PushTimedRows(rows);
     if (--missesAllowed_ < 1) {
         missesAllowed_ = std::max(RefillMissesAllowed(), 1);

@@ -10,7 +10,7 @@ namespace pelloria {
 // come down. Misses themselves cost nothing.
 class GameTime : public Game {
 public:
-    GameTime(GameHost& host, const Field::ViewFactory& makeView);
+    explicit GameTime(GameHost& host);
     ~GameTime() override;
 
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;

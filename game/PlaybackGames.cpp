@@ -6,26 +6,24 @@
 
 namespace pelloria {
 
-std::unique_ptr<Game> CreatePlayback(GameHost& host, const Field::ViewFactory& makeView,
-                                     std::unique_ptr<ReplayRecorder> replay) {
+std::unique_ptr<Game> CreatePlayback(GameHost& host, std::unique_ptr<ReplayRecorder> replay) {
     const auto header = replay ? replay->ReplayInfo() : std::nullopt;
     if (header) {
         host.Settings().level = header->level;
         host.Settings().gameType = header->mode;
     }
     if (header && header->mode == kArcade) {
-        return std::make_unique<GameSavedTime>(host, makeView, std::move(replay));
+        return std::make_unique<GameSavedTime>(host, std::move(replay));
     }
-    return std::make_unique<GameSaved>(host, makeView, std::move(replay));
+    return std::make_unique<GameSaved>(host, std::move(replay));
 }
 
-std::unique_ptr<Game> CreateNextLevelPlayback(GameHost& host, const Field::ViewFactory& makeView,
-                                              Game& levelBefore) {
+std::unique_ptr<Game> CreateNextLevelPlayback(GameHost& host, Game& levelBefore) {
     auto* saved = dynamic_cast<GameSaved*>(&levelBefore);
     if (!saved) {
         return nullptr;
     }
-    return std::make_unique<GameSaved>(host, makeView, saved->HandOverReplay());
+    return std::make_unique<GameSaved>(host, saved->HandOverReplay());
 }
 
 } // namespace pelloria

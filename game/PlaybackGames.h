@@ -12,13 +12,11 @@ namespace pelloria {
 // the settings' skill level and game mode become the recording's, as a
 // demonstration sets its own, and the screen puts the player's back when
 // watching ends. A replay that cannot be read plays nothing.
-std::unique_ptr<Game> CreatePlayback(GameHost& host, const Field::ViewFactory& makeView,
-                                     std::unique_ptr<ReplayRecorder> replay);
+std::unique_ptr<Game> CreatePlayback(GameHost& host, std::unique_ptr<ReplayRecorder> replay);
 
 // The next Marathon level of a replay being watched, reading on where
 // `levelBefore` stopped; the caller starts it as any next level. Null when
 // `levelBefore` plays no replay.
-std::unique_ptr<Game> CreateNextLevelPlayback(GameHost& host, const Field::ViewFactory& makeView,
-                                              Game& levelBefore);
+std::unique_ptr<Game> CreateNextLevelPlayback(GameHost& host, Game& levelBefore);
 
 } // namespace pelloria

@@ -83,7 +83,8 @@ void GameApp::ShowIntro() {
 }
 
 void GameApp::CreateWindows() {
-    screen_ = std::make_unique<AMainWindow>(&window_, resources_, store_.options, ".");
+    screen_ = std::make_unique<AMainWindow>(&window_, resources_, store_.options,
+                                            store_.optionsTree, ".");
     help_ = std::make_unique<AWndHelp>(&window_);
     help_->onClosedAlone = [this] { StartGame(); };
     AMainWindow::Dialogs& dialogs = screen_->dialogs;
