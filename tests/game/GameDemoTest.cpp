@@ -8,7 +8,6 @@ namespace {
 using testing::FakeHost;
 using testing::GameDriver;
 using testing::MakeGameOf;
-using testing::MemoryRecorder;
 
 // A demonstration on a virtual clock that moves 5 ms at every reading.
 struct DemoFixture {
@@ -19,7 +18,6 @@ struct DemoFixture {
         GameDemo::PrepareSettings(host.options);
         game = MakeGameOf<GameDemo>(host, [this] { return clockMs += 5; });
         game->SetScreenTick([this](int) { ++screenTicks; });
-        game->SetRecorder(std::make_unique<MemoryRecorder>(recorded, 1, kStrategy));
         driver.game = game.get();
         game->Start(false, 0, 0, 0);
     }
@@ -27,9 +25,10 @@ struct DemoFixture {
     FakeHost host;
     std::uint32_t clockMs = 0;
     int screenTicks = 0;
-    std::vector<std::uint8_t> recorded;
     std::unique_ptr<GameDemo> game;
     GameDriver driver{host, nullptr};
+
+    ~DemoFixture() { game.reset(); } // before the screen it draws on
 };
 
 TEST(Demo, PlaysStrategyOrMarathonOnNovice) {
@@ -63,7 +62,8 @@ TEST(Demo, ShootsByItselfEvery600MsOfReadyTime) {
 
     f.driver.RunUntil([&] { return f.game->ShotsFired() > 12; }, 20000);
     EXPECT_GT(f.game->ShotsFired(), 12);
-    EXPECT_TRUE(f.recorded.empty()) << "a demonstration records nothing";
+    EXPECT_FALSE(std::filesystem::exists(f.host.folder / "save"))
+        << "a demonstration records nothing";
     for (const std::string& label : f.host.labels) {
         EXPECT_NE(label, "Novice") << "no skill-level banner while watching";
     }

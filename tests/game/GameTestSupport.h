@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -314,78 +316,59 @@ inline int CellAt(int column, int row) { return row * kColumns + column; }
 
 // ---- For the Arcade, playback and demonstration tests ----
 
-// Makes instant views and tells each its game once the game exists.
-struct InstantViews {
-    Field::ViewFactory Factory() {
-        return [this](Field& field) {
-            auto view = std::make_unique<InstantView>(field);
-            last = view.get();
-            return view;
-        };
-    }
-    template <typename G> G& Attach(G& game, FakeHost& host) {
-        last->game = &game;
-        last->host = &host;
-        return game;
-    }
-    InstantView* last = nullptr;
-};
-
-// Any game class on the instant view; `args` follow the host and the view.
+// Any game class on the host's screen; `args` follow the host. The screen
+// reports to the newest.
 template <typename G, typename... Args>
 std::unique_ptr<G> MakeGameOf(FakeHost& host, Args&&... args) {
-    InstantViews views;
-    auto game = std::make_unique<G>(host, views.Factory(), std::forward<Args>(args)...);
-    views.Attach(*game, host);
+    auto game = std::make_unique<G>(host, std::forward<Args>(args)...);
+    host.screen.game = game.get();
     return game;
 }
 
-// A recording written in memory, byte for byte as the recorder writes it;
-// a recording already begun goes on (the next Marathon level).
-class MemoryRecorder : public GameRecorder {
-public:
-    MemoryRecorder(std::vector<std::uint8_t>& bytes, int level, int mode)
-        : bytes_(bytes), header_{level, mode} {}
-    void StartRecording() override {
-        if (bytes_.empty()) {
-            AppendHeader(bytes_, header_);
-        }
-    }
-    void RecordColour(int value) override {
-        AppendColour(bytes_, static_cast<std::uint16_t>(value));
-    }
-    void RecordClick(int x, int y) override { AppendClick(bytes_, {x, y}); }
-    void RecordTimed(int x, int y, int left, int allowed) override {
-        const TimedRecord record{x, y, static_cast<std::uint8_t>(left),
-                                 static_cast<std::uint8_t>(allowed)};
-        AppendTimed(bytes_, record);
-        timed.push_back(record);
-    }
+// What the game's recorder has written so far, the buffer flushed first.
+inline std::vector<std::uint8_t> RecordedBytes(Game& game) {
+    game.Recorder().Flush();
+    std::ifstream file(game.Recorder().CurrentGamePath(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Writes a recording file, its folder made.
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// The timed records of an Arcade recording. Records carry no tag, but an
+// Arcade game's colours are below 7 while a timed record's x, a click in the
+// field or the rows event, is at least 10.
+inline std::vector<TimedRecord> TimedRecordsIn(const std::vector<std::uint8_t>& bytes) {
     std::vector<TimedRecord> timed;
+    std::size_t at = kRecordingHeaderSize;
+    while (at + kColourRecordSize <= bytes.size()) {
+        if (ReadUint16(&bytes[at]) < 10) {
+            at += kColourRecordSize;
+            continue;
+        }
+        if (at + kTimedRecordSize > bytes.size()) {
+            break;
+        }
+        timed.push_back(
+            {ReadInt32(&bytes[at]), ReadInt32(&bytes[at + 4]), bytes[at + 8], bytes[at + 9]});
+        at += kTimedRecordSize;
+    }
+    return timed;
+}
 
-private:
-    std::vector<std::uint8_t>& bytes_;
-    RecordingHeader header_;
-};
-
-// Drives any game as the screen does: a flying shot arrives, and falling
-// black balls land, within the frame.
+// Drives any game as the game screen does: the game's frame, then the
+// screen's tick, on the host's clock.
 struct GameDriver {
     void Frame(int ms = GameFixture::kFrameMs) {
+        host.harness.now += static_cast<std::uint32_t>(ms);
         game->OnFrame(ms);
-        if (game->State() == TurnState::kFlying && game->LauncherBall()) {
-            game->OnSpriteFinished(game->LauncherBall());
-        }
-        std::vector<OClip*> falling;
-        for (const auto& sprite : host.sprites) {
-            auto* ball = dynamic_cast<TestBall*>(sprite.get());
-            if (ball && ball->colourId == kBlackBall) {
-                falling.push_back(ball);
-            }
-        }
-        for (OClip* ball : falling) {
-            game->OnSpriteFinished(ball);
-        }
+        host.screen.skipNextDraw = true;
+        host.screen.Tick(ms);
     }
     template <typename Done> bool RunUntil(Done done, int maxFrames = 5000) {
         for (int i = 0; i < maxFrames && !done(); ++i) {

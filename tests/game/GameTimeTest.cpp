@@ -7,39 +7,41 @@ namespace {
 using testing::FakeHost;
 using testing::GameDriver;
 using testing::MakeGameOf;
-using testing::MemoryRecorder;
 
 // An Arcade game at the ready, its row-timer events caught.
 struct ArcadeFixture {
     explicit ArcadeFixture(int level) {
         host.options.gameType = kArcade;
         host.options.level = level;
+        host.options.vibrationOn = false; // balls stay in their cells
         game = MakeGameOf<GameTime>(host);
-        auto made = std::make_unique<MemoryRecorder>(bytes, level, kArcade);
-        recorder = made.get();
-        game->SetRecorder(std::move(made));
         driver.game = game.get();
         game->Start(false, 0, 0, 0);
         EXPECT_TRUE(driver.RunUntil(TurnState::kReady));
     }
-    // One frame of `ms` ready time, then a frame that lets the board show
-    // any rows and runs the end test.
+    // One frame of `ms` ready time, then the frames that let the board show
+    // any rows and run the end test, until the next shot could go.
     void Expire(int ms) {
         driver.Frame(ms);
-        driver.Frame(0);
+        EXPECT_TRUE(driver.RunUntil(
+            [this] { return game->State() != TurnState::kCheck && driver.ViewIdle(); }));
     }
     int Balls() const {
         const auto& cells = game->Board().Cells();
         return static_cast<int>(
             std::count_if(cells.begin(), cells.end(), [](int cell) { return cell != kEmpty; }));
     }
-    int RowEvents() const { return static_cast<int>(recorder->timed.size()); }
+    // The timed records in the game's recording so far.
+    std::vector<TimedRecord> Timed() const {
+        return testing::TimedRecordsIn(testing::RecordedBytes(*game));
+    }
+    int RowEvents() const { return static_cast<int>(Timed().size()); }
 
     FakeHost host;
-    std::vector<std::uint8_t> bytes;
-    MemoryRecorder* recorder = nullptr;
     std::unique_ptr<GameTime> game;
     GameDriver driver{host, nullptr};
+
+    ~ArcadeFixture() { game.reset(); } // before the screen it draws on
 };
 
 TEST(Arcade, MasterRowTimerCountsOnlyUnpausedReadyTime) {
@@ -79,7 +81,7 @@ TEST(Arcade, MasterRowTimerCountsOnlyUnpausedReadyTime) {
         EXPECT_EQ(f.game->MissesAllowed(), 1);
         EXPECT_EQ(f.game->State(), TurnState::kReady);
     }
-    const TimedRecord first = f.recorder->timed.front();
+    const TimedRecord first = f.Timed().front();
     EXPECT_EQ(first, (TimedRecord{kRowsEventX, 1, 0, 2}));
 }
 
@@ -104,7 +106,7 @@ TEST(Arcade, RefillsAreTwoBelowStrategysPerLevel) {
             f.Expire(f.game->RowTime());
             if (f.RowEvents() > events) {
                 allowed.push_back(f.game->MissesAllowed());
-                EXPECT_EQ(f.recorder->timed.back().y, 1) << "all colours in play: one row";
+                EXPECT_EQ(f.Timed().back().y, 1) << "all colours in play: one row";
             }
         }
         EXPECT_EQ(allowed, c.allowedAfterEachRow);
@@ -113,13 +115,17 @@ TEST(Arcade, RefillsAreTwoBelowStrategysPerLevel) {
 
 TEST(Arcade, RowsFromTheClockThatReachTheBottomLoseTheGame) {
     ArcadeFixture f(3);
-    auto& cells = f.game->Board().Cells();
-    std::fill(cells.begin(), cells.begin() + 15 * kColumns, 0); // down to row 14
+    Field& board = f.game->Board();
+    board.NewBoard(true);
+    for (int cell = 0; cell < 15 * kColumns; ++cell) { // down to row 14
+        board.Cells()[cell] = 0;
+        f.game->BoardView().CreateSprite(cell, 0);
+    }
     f.Expire(4000);
     EXPECT_EQ(f.game->State(), TurnState::kReady);
     f.driver.Frame(4000);
     EXPECT_EQ(f.game->State(), TurnState::kCheck);
-    f.driver.Frame(0);
+    EXPECT_TRUE(f.driver.RunUntil([&] { return f.game->State() != TurnState::kCheck; }));
     EXPECT_EQ(f.game->State(), TurnState::kLost);
     EXPECT_EQ(f.host.options.newGameNeeded, 1);
 }
@@ -129,7 +135,7 @@ TEST(Arcade, ClicksAreRecordedWithTheMissesCounters) {
     f.game->OnClick(5, 5); // outside the field: neither recorded nor shot
     f.game->OnClick(288, 200);
     ASSERT_EQ(f.RowEvents(), 1);
-    EXPECT_EQ(f.recorder->timed.front(), (TimedRecord{288, 200, 6, 6}));
+    EXPECT_EQ(f.Timed().front(), (TimedRecord{288, 200, 6, 6}));
     EXPECT_EQ(f.game->State(), TurnState::kFlying);
 }
 

@@ -4,6 +4,7 @@
 #include "game/GameSavedTime.h"
 #include "game/GameTime.h"
 #include "game/PlaybackGames.h"
+#include "platform/GameRandom.h"
 
 #include <fstream>
 #include <unistd.h>
@@ -15,10 +16,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using testing::FakeHost;
 using testing::GameDriver;
-using testing::InstantViews;
 using testing::MakeGameOf;
-using testing::MemoryRecorder;
-using testing::TestBall;
 
 // What a replay must reproduce.
 struct Outcome {
@@ -29,9 +27,7 @@ struct Outcome {
 
 Outcome OutcomeOf(const Game& constGame) {
     auto& game = const_cast<Game&>(constGame);
-    auto colour = [](const OClip* ball) {
-        return ball ? static_cast<const TestBall*>(ball)->colourId : -1;
-    };
+    auto colour = [](const ABall* ball) { return ball ? ball->colour : -1; };
     return {game.Board().Cells(),      game.Score(),         game.Bonus(),
             game.MissesLeft(),         game.MissesAllowed(), colour(game.LauncherBall()),
             colour(game.WaitingBall())};
@@ -46,25 +42,28 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "save");
         watcher_.watching = true;
+        GameSrand(1); // the scripted clicks' outcome must not hang on earlier tests
     }
     void TearDown() override { fs::remove_all(folder_); }
 
     // Plays `turns` scripted clicks (and, in Arcade, a row-timer expiry
-    // before each) in a game that records into `bytes`.
+    // before each) in a game whose recording is appended to `bytes`: a
+    // recording already begun goes on (the next Marathon level).
     Outcome Record(int mode, int level, int turns, Bytes& bytes, int levelNumber = 0,
                    int oldBonus = 0) {
         FakeHost host;
         host.options.gameType = mode;
         host.options.level = level;
+
         std::unique_ptr<Game> game;
         if (mode == kArcade) {
             game = MakeGameOf<GameTime>(host);
         } else {
             game = MakeGameOf<GameOrig>(host);
         }
-        auto recorder = std::make_unique<MemoryRecorder>(bytes, level, mode);
-        const MemoryRecorder& timed = *recorder;
-        game->SetRecorder(std::move(recorder));
+        if (!bytes.empty()) {
+            testing::WriteBytes(game->Recorder().CurrentGamePath(), bytes);
+        }
         GameDriver driver{host, game.get()};
         game->Start(false, 0, oldBonus, levelNumber);
         EXPECT_TRUE(driver.RunUntil(TurnState::kReady));
@@ -80,26 +79,29 @@ protected:
                                              game->State() == TurnState::kCelebration);
             });
         }
+        bytes = testing::RecordedBytes(*game);
+        const auto timed =
+            mode == kArcade ? testing::TimedRecordsIn(bytes) : std::vector<TimedRecord>{};
         rowsEvents_ = static_cast<int>(
-            std::count_if(timed.timed.begin(), timed.timed.end(),
+            std::count_if(timed.begin(), timed.end(),
                           [](const TimedRecord& record) { return record.IsRowsEvent(); }));
-        return OutcomeOf(*game);
+        const Outcome outcome = OutcomeOf(*game);
+        game.reset(); // before the screen it draws on
+        return outcome;
     }
 
     std::unique_ptr<ReplayRecorder> Replay(int mode, const Bytes& bytes) {
         auto replay = std::make_unique<ReplayRecorder>(folder_, [] { return true; });
         replay->SetFiles(RecordNameForMode(mode), "ANNA");
-        std::ofstream(replay->ReplayPath(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        testing::WriteBytes(replay->ReplayPath(), bytes);
         return replay;
     }
     std::unique_ptr<Game> Watch(int selectedMode, int selectedLevel, int fileMode,
                                 const Bytes& bytes) {
         watcher_.options.gameType = selectedMode;
         watcher_.options.level = selectedLevel;
-        auto game = CreatePlayback(watcher_, views_.Factory(), Replay(fileMode, bytes));
-        views_.Attach(*game, watcher_);
+        auto game = CreatePlayback(watcher_, Replay(fileMode, bytes));
+        watcher_.screen.game = game.get();
         game->Start(false, 0, 0, 0);
         return game;
     }
@@ -121,7 +123,6 @@ protected:
     fs::path folder_;
     int rowsEvents_ = 0; // of the last recorded game
     FakeHost watcher_;
-    InstantViews views_;
 };
 
 // The recording's header decides the rules, not the mode and level the
@@ -181,9 +182,10 @@ TEST_F(PlaybackTest, AWholeMarathonRecordingReproducesItsLevels) {
     ASSERT_TRUE(driver.RunUntil([&] { return !watcher_.nextLevel.empty(); }));
     EXPECT_EQ(watcher_.nextLevel, (std::vector<int>{0, blackBonus, 1}));
 
-    auto next = CreateNextLevelPlayback(watcher_, views_.Factory(), *game);
+    // The game screen builds the next level while the level won still exists.
+    auto next = CreateNextLevelPlayback(watcher_, *game);
     ASSERT_NE(next, nullptr);
-    views_.Attach(*next, watcher_);
+    watcher_.screen.game = next.get();
     game = std::move(next);
     game->Start(false, watcher_.nextLevel[0], watcher_.nextLevel[1], watcher_.nextLevel[2]);
     driver.game = game.get();
@@ -224,8 +226,8 @@ TEST_F(PlaybackTest, RecordingsThatRunOutEndCleanly) {
         watcher_.options = {};
         auto replay = std::make_unique<ReplayRecorder>(folder_, [] { return true; });
         replay->SetFiles("GameOrig", "ANNA");
-        auto game = CreatePlayback(watcher_, views_.Factory(), std::move(replay));
-        views_.Attach(*game, watcher_);
+        auto game = CreatePlayback(watcher_, std::move(replay));
+        watcher_.screen.game = game.get();
         game->Start(false, 0, 0, 0);
         GameDriver driver{watcher_, game.get()};
         std::size_t furthest = 0;
