@@ -126,6 +126,9 @@ void OClip::SetFrame(int frame, int sequence) {
         ChangedFrame();
         layers[0] = frames_[currentFrame].get();
         if (parent_) {
+            // The parent shows the sequence's frame: its number too, which
+            // whoever watches the parent (a ball growing in) reads.
+            parent_->currentFrame = currentFrame;
             parent_->layers[0] = layers[0];
             parent_->sequenceStepped = false;
             parent_->ChangedFrame();

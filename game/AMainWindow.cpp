@@ -173,6 +173,9 @@ std::unique_ptr<Game> AMainWindow::BuildGame(GameKind kind, Game* levelBefore) {
     if (playback) {
         replay = std::make_unique<ReplayRecorder>(gameFolder_);
         replay->SetFiles(std::string(RecordNameForMode(replayMode_)), playerName_);
+        if (replayFile_) {
+            replay->PlayFile(*replayFile_);
+        }
     }
     auto game = MakeGame(kind, *this, std::move(replay));
     if (auto* demo = dynamic_cast<GameDemo*>(game.get())) {
@@ -225,7 +228,11 @@ void AMainWindow::EndGame(const char* how) {
     game_.reset();
 }
 
-void AMainWindow::EndRun() { EndGame("quit"); }
+void AMainWindow::EndRun() {
+    EndGame("quit");
+    // The player's own mode and level are what is saved, not the watched game's.
+    StopWatching();
+}
 
 void AMainWindow::SetAside() {
     if (!watching_) {
@@ -241,13 +248,17 @@ void AMainWindow::StartDemo() {
     CreateGame(false, false, 0, 0, 0);
 }
 
-void AMainWindow::StartReplay() {
+bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) {
     ReplayRecorder recorder(gameFolder_);
     recorder.SetFiles(game_ ? game_->RecordName() : "GameOrig", playerName_);
+    if (file) {
+        recorder.PlayFile(*file);
+    }
     const auto header = recorder.ReplayInfo();
     if (!header) {
-        return;
+        return false;
     }
+    replayFile_ = file;
     SetAside();
     watching_ = true;
     replay_ = true;
@@ -255,6 +266,7 @@ void AMainWindow::StartReplay() {
     replayMode_ = header->mode;
     options_.gameType = header->mode;
     CreateGame(false, false, 0, 0, 0);
+    return true;
 }
 
 void AMainWindow::StopWatching() {

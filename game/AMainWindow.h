@@ -63,7 +63,9 @@ public:
     void CreateGame(bool newGame, bool restore, int score, int bonus, int levelNumber);
     void StartDemo();
     void StopWatching();
-    void StartReplay();
+    // The player's replay of the mode, or the recording `file`; false when
+    // there is none to play.
+    bool StartReplay(const std::optional<std::filesystem::path>& file = std::nullopt);
     bool HasGameToLose() const;
     void OnRestartAnswer(int answer);
     // The result window was confirmed or cancelled: a new game begins.
@@ -153,6 +155,7 @@ private:
     bool watching_ = false;
     bool replay_ = false;
     int replayMode_ = 0;
+    std::optional<std::filesystem::path> replayFile_;
     int lastScore_ = 0;
     bool ignoreNextRelease_ = false;
     int signAlpha_ = 0;

@@ -34,6 +34,8 @@ public:
     // Nothing more will be played: the replay could not be read, or a run
     // played no click at all, so starting over would only repeat that.
     bool Ended() const { return ended_; }
+    // The records have run out and the game starts over on its next frame.
+    bool RestartPending() const { return restartPending_; }
 
     std::size_t Position() const { return replay_ ? replay_->ReplayPosition() : 0; }
     // The recorder with its reader where it stands, for the next level.

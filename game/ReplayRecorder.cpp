@@ -54,6 +54,11 @@ void ReplayRecorder::SetFiles(std::string_view recordName, std::string_view play
     replayPath_ = folder_ / kSaveFolder / (stem + "_repl.dat");
 }
 
+void ReplayRecorder::PlayFile(const std::filesystem::path& path) {
+    recordName_.clear();
+    replayPath_ = path;
+}
+
 void ReplayRecorder::StartRecording(int level, int mode) {
     if (Watching() || file_) {
         return;

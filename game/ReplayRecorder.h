@@ -38,6 +38,9 @@ public:
     // Names both files after the record name and the current player. A name
     // that is no plain file-name part keeps save/def.dat.
     void SetFiles(std::string_view recordName, std::string_view playerName);
+    // Plays `path` instead of the player's replay file, a recording of any
+    // mode (one handed over from outside the game).
+    void PlayFile(const std::filesystem::path& path);
     const std::filesystem::path& CurrentGamePath() const { return currentPath_; }
     const std::filesystem::path& ReplayPath() const { return replayPath_; }
 

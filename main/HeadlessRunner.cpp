@@ -1,11 +1,14 @@
 #include "main/HeadlessRunner.h"
 
 #include "game/AMainWindow.h"
+#include "game/GameSaved.h"
+#include "game/GameSavedTime.h"
 #include "main/GameApp.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -40,10 +43,15 @@ HeadlessRunner::HeadlessRunner(GameApp& app, ClickScript script,
     SetClockForTesting([this] { return now_; });
 }
 
+void HeadlessRunner::WatchRecording(std::filesystem::path file, bool timedemo) {
+    replayFile_ = std::move(file);
+    timedemo_ = timedemo;
+}
+
 void HeadlessRunner::Attach(AMainWindow& screen) {
     screen_ = &screen;
     screen.onGameEnded = [this](Game& game, const char* how) {
-        if (!lineWritten_) {
+        if (!lineWritten_ && Counts(game)) {
             WriteLine(game, how);
         }
         followed_ = nullptr;
@@ -60,6 +68,7 @@ void HeadlessRunner::Attach(AMainWindow& screen) {
 
 int HeadlessRunner::Run() {
     OMainWindow& window = app_.Window();
+    const auto startedAt = std::chrono::steady_clock::now();
     long long frames = 0;
     bool started = false;
     for (;;) {
@@ -80,6 +89,15 @@ int HeadlessRunner::Run() {
     }
     window.OnDestroy();
     SetClockForTesting({});
+    if (timedemo_) {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt).count();
+        std::printf("%lld frames, %.3f s, %.1f fps\n", frames, seconds,
+                    seconds > 0 ? frames / seconds : 0.0);
+    }
+    if (replayFile_ && !replayStarted_) {
+        return 1;
+    }
     return writeFailed_ ? 1 : 0;
 }
 
@@ -102,8 +120,55 @@ void HeadlessRunner::BeforeFrame(int intervalMs) {
                      static_cast<int>(g.State()), static_cast<int>(g.Board().View().State()),
                      static_cast<void*>(g.LauncherBall()), static_cast<void*>(g.WaitingBall()));
     }
-    if (!finishing_ && !ended_) {
+    if (replayFile_) {
+        WatchReplay();
+    } else if (!finishing_ && !ended_) {
         FeedScript(intervalMs);
+    }
+}
+
+const ReplayPlayback* HeadlessRunner::PlaybackOf(const Game& game) {
+    if (const auto* timed = dynamic_cast<const GameSavedTime*>(&game)) {
+        return &timed->Playback();
+    }
+    const auto* saved = dynamic_cast<const GameSaved*>(&game);
+    return saved ? &saved->Playback() : nullptr;
+}
+
+bool HeadlessRunner::Counts(const Game& game) const {
+    return !replayFile_ || PlaybackOf(game) != nullptr;
+}
+
+void HeadlessRunner::WatchReplay() {
+    if (finishing_) {
+        return;
+    }
+    if (!replayStarted_) {
+        if (!screen_->CurrentGame()) {
+            return;
+        }
+        if (!screen_->StartReplay(*replayFile_)) {
+            std::fprintf(stderr, "pelloria: '%s' is no recording to play\n",
+                         replayFile_->string().c_str());
+            Finish();
+            return;
+        }
+        replayStarted_ = true;
+        FollowGame();
+        return;
+    }
+    Game* game = screen_->CurrentGame();
+    const ReplayPlayback* playback = game ? PlaybackOf(*game) : nullptr;
+    if (!playback) {
+        Finish();
+        return;
+    }
+    // Caught before the next frame starts the recording over.
+    if (playback->RestartPending() || playback->Ended()) {
+        if (!lineWritten_) {
+            WriteLine(*game, "quit");
+        }
+        Finish();
     }
 }
 
@@ -122,14 +187,24 @@ void HeadlessRunner::FollowGame() {
     const TurnState state = game->State();
     if (state == TurnState::kCelebration && !ended_) {
         ended_ = BoardWon(*game);
+        // The board as the game ended, before the celebration bursts it away.
+        if (!lineWritten_ && Counts(*game)) {
+            WriteLine(*game, *ended_ ? "won" : "lost");
+        }
+    }
+    if (replayFile_) {
+        // A watched game ends where the recorded one did; a click would only
+        // leave the replay.
+        if (ended_) {
+            Finish();
+        }
+        return;
     }
     if (ended_ && state == TurnState::kCelebration && !celebrationClicked_) {
         celebrationClicked_ = true;
         Click(kFieldX, kFieldY);
-    } else if (ended_ && state != TurnState::kCelebration && state != TurnState::kFinished &&
-               !lineWritten_) {
+    } else if (ended_ && state != TurnState::kCelebration && state != TurnState::kFinished) {
         // A game without a score starts again without a result window.
-        WriteLine(*game, *ended_ ? "won" : "lost");
         Finish();
     }
 }

@@ -12,6 +12,7 @@ namespace pelloria {
 class AMainWindow;
 class Game;
 class GameApp;
+class ReplayPlayback;
 
 // Runs the game on a virtual clock: every frame gets exactly its frame
 // interval and nothing sleeps. It feeds a click script to the game screen
@@ -25,6 +26,10 @@ public:
 
     HeadlessRunner(GameApp& app, ClickScript script, std::optional<std::filesystem::path> statdump);
 
+    // Watches the recording `file` instead of playing a script: from its
+    // start until its game ends or its records run out. With `timedemo` the
+    // run ends with its frames, wall time and frames per second on stdout.
+    void WatchRecording(std::filesystem::path file, bool timedemo);
     // Connects to the game screen once it exists.
     void Attach(AMainWindow& screen);
     // The whole run; the exit code.
@@ -34,6 +39,11 @@ private:
     void BeforeFrame(int intervalMs);
     void FollowGame();
     void FeedScript(int intervalMs);
+    void WatchReplay();
+    // A game whose line goes into the statistics: with a recording to watch,
+    // only the game that plays it.
+    bool Counts(const Game& game) const;
+    static const ReplayPlayback* PlaybackOf(const Game& game);
     void Click(int x, int y);
     void Finish();
     void WriteLine(Game& game, const char* result);
@@ -56,6 +66,9 @@ private:
     std::optional<bool> ended_; // won, once the celebration began
     bool confirmPending_ = false;
     bool celebrationClicked_ = false;
+    std::optional<std::filesystem::path> replayFile_;
+    bool replayStarted_ = false;
+    bool timedemo_ = false;
 };
 
 } // namespace pelloria

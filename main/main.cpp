@@ -48,8 +48,7 @@ std::string CheckFiles(RunOptions& run, ClickScript& script) {
         if (!file) {
             return "--replay: cannot read '" + run.replay->string() + "'";
         }
-        // Watching a recording needs the replay game, which this build lacks.
-        return "--replay: this build cannot play recordings yet";
+        run.replay = Absolute(*run.replay);
     }
     if (run.statdump) {
         run.statdump = Absolute(*run.statdump);
@@ -99,7 +98,10 @@ int main(int argc, char** argv) {
         return app.Run();
     }
     HeadlessRunner runner(app, std::move(script), run.statdump);
-    app.scripted = run.clicks.has_value();
+    app.scripted = run.clicks.has_value() || run.replay.has_value();
+    if (run.replay) {
+        runner.WatchRecording(*run.replay, run.timedemo);
+    }
     app.onScreenReady = [&runner](AMainWindow& screen) { runner.Attach(screen); };
     if (!app.Create()) {
         return 1;
