@@ -44,6 +44,22 @@ expect strategy.virtual_clock "$(field "$line" game_ms)" $((frames * 10))
 left=$(field "$line" left)
 [ "$left" -ge 3 ] && [ "$left" -le 6 ] || { echo "FAIL strategy.left $left"; failures=$((failures + 1)); }
 
+# A game played to its end leaves its recording; watched, it ends on the same board and score.
+line=$(play strategy-master-lost.clicks strategy master)
+expect lost.result "$(field "$line" result)" lost
+board() { grep -o '"board":\[[^]]*\]' <<<"$1"; }
+rm -f "$work/replayed"
+"$bin/pelloria" --headless --data "$work/data" --replay "$work/data/save/GameOrig_REGRESS_repl.dat" \
+    --statdump "$work/replayed" --timedemo >"$work/timedemo"
+replayed=$(cat "$work/replayed")
+expect replay.lines "$(wc -l <"$work/replayed")" 1
+expect replay.result "$(field "$replayed" result)" lost
+expect replay.score "$(field "$replayed" score)" "$(field "$line" score)"
+expect replay.shots "$(field "$replayed" shots)" "$(field "$line" shots)"
+expect replay.board "$(board "$replayed")" "$(board "$line")"
+grep -Eq '^[0-9]+ frames, [0-9.]+ s, [0-9.]+ fps$' "$work/timedemo" ||
+    { echo "FAIL timedemo: $(cat "$work/timedemo")"; failures=$((failures + 1)); }
+
 # The run ended as on Escape: the player's options are on disk.
 [ -f "$work/data/save/sv_REGRESS.dat" ] || { echo "FAIL options not written"; failures=$((failures + 1)); }
 
