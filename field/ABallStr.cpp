@@ -15,7 +15,12 @@ constexpr double kBounceLoss = 3.0;    // a bounce keeps a third of the speed
 constexpr double kSlowestBounce = 1.0; // slower than this, the digit lies still
 } // namespace
 
-ABallStr::ABallStr(const OClip& picture) : OClip(picture) { moving = true; }
+// Its frames are characters: it shows the one it is set to and never runs on by itself (the
+// font pictures step on every tick otherwise).
+ABallStr::ABallStr(const OClip& picture) : OClip(picture) {
+    moving = true;
+    stopped = true;
+}
 
 void ABallStr::DropOnto(int floor, int delayMs) {
     floorY = floor;

@@ -86,6 +86,7 @@ public:
         for (int i = 0; i < frames; ++i) {
             clip->AddFrame(std::make_unique<OBitmap>(2, 2));
         }
+        clip->frameDelay = 0; // as the game's pictures are loaded: they step on every tick
         return clip;
     }
     std::unique_ptr<OClip> NewLabel(const std::string& text, int) override {

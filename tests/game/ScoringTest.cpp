@@ -135,8 +135,11 @@ TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
     EXPECT_EQ(score.Digit(3).y, 530);
     EXPECT_GE(score.Digit(3).bounces, 2);
     EXPECT_LT(highestAfterLanding, 525.0) << "it bounced up again";
-    // Three new digits each clink once.
+    // Three new digits each clink once, and every digit still shows its own number.
     EXPECT_EQ(f.host.sounds, std::vector<int>(3, 9));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(score.Digit(i).currentFrame, frames[i]) << i;
+    }
 
     score.Add(2000000000 - 1204); // ten digits: the top one is not shown
     for (int i = 0; i < ScoreCounter::kDigits; ++i) {
