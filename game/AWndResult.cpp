@@ -18,8 +18,8 @@ constexpr int kBonusX = 370, kBonusY = 172;
 constexpr int kTotalX = 420, kTotalY = 247;
 constexpr int kShotsX = 370, kShotsY = 149;
 constexpr int kLabelX = 60;
-constexpr int kFieldX = 190, kFieldY = 290, kFieldWidth = 336, kFieldHeight = 30;
-constexpr int kButtonY = 328;
+constexpr int kFieldX = 240, kFieldY = 296, kFieldWidth = 336, kFieldHeight = 30;
+constexpr int kButtonY = 332;
 constexpr int kOkX = 170, kCancelX = 320;
 
 } // namespace

@@ -21,7 +21,8 @@ constexpr int kHeader2Y = 61;
 constexpr int kHeaderWidth = 300;
 constexpr int kTitleX = 24, kTitleY = 24;
 constexpr int kLevelX = 91, kLevelY = 96;
-constexpr int kChoiceY = 96;
+// The choice buttons stand over the first header line, which is blank.
+constexpr int kChoiceY = 12;
 constexpr int kOnlyMineX = 290, kEverybodyX = 430;
 constexpr int kButtonY = 504;
 constexpr int kCloseX = 60, kClearX = 240, kSubmitX = 400;
@@ -135,6 +136,7 @@ void AWndTop10::Fill() {
         Drop(header2_);
         header2_ = AddSystemText(name, HeaderStyle(), kHeaderX, kHeader2Y);
     }
+    header2_->x = kHeaderX + (kHeaderWidth - header2_->width) / 2;
     level_ = AddSpriteText(names::kLabelFont, kLevelX, kLevelY, SkillLevelName(options.level));
 
     const auto rows = BestRows(store.scores, store.ScoreCategory(),

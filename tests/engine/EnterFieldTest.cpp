@@ -1,6 +1,6 @@
 #include "engine/EnterField.h"
-#include "engine/EnterFieldClp.h"
 #include "WindowHarness.h"
+#include "engine/EnterFieldClp.h"
 #include "platform/KeyCodes.h"
 #include "platform/PlatformWindow.h"
 
