@@ -14,7 +14,7 @@ namespace {
 
 namespace names = assetnames;
 
-constexpr int kNameLabelX = 80, kNameLabelY = 108;
+constexpr int kNameLabelX = 50, kNameLabelY = 108;
 constexpr int kRowY = 176;
 constexpr int kPhotoPitch = 112;
 constexpr int kSlotIndex = 2; // the middle of the five
