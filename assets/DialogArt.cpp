@@ -419,7 +419,7 @@ ClpFile DialogPicture(int number) {
     case 8: return Panel(380, 260, 0xF7A21B, "");
     case 9: return Panel(600, 380, 0x9B4BD6, "WELL PLAYED!");
     case 10: return Panel(600, 380, 0x35B548, "SNIPER");
-    case 14: return Panel(580, 520, 0x2F7DE1, "");
+    case 14: return Panel(580, 570, 0x2F7DE1, "");
     case 15: return Panel(420, 430, 0x1CC2C9, "PLAYERS");
     case 16: return Panel(680, 400, 0x9B4BD6, "NEW PLAYER");
     case 17:
