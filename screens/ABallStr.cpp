@@ -15,8 +15,8 @@ namespace {
 
 namespace names = assetnames;
 
-constexpr double kGravity = 9.81;      // pixels per 10 ms, gained each second
-constexpr double kMaxFallSeconds = 2;  // the gain stops growing here
+constexpr double kGravity = 9.81;     // pixels per 10 ms, gained each second
+constexpr double kMaxFallSeconds = 2; // the gain stops growing here
 constexpr double kBounceKeeps = 1.0 / 3;
 constexpr double kRestSpeed = 1;
 
@@ -91,8 +91,8 @@ void ABallStr::Animate(int elapsedMs) {
     }
 }
 
-std::vector<OClip*> AddLargeText(OEngine& host, const OClip& letters, std::string_view text,
-                                 int x, int y) {
+std::vector<OClip*> AddLargeText(OEngine& host, const OClip& letters, std::string_view text, int x,
+                                 int y) {
     const int count = static_cast<int>(text.size());
     if (x == -1) {
         x = (host.width - count * ABallStr::kSpacing) / 2;
@@ -111,8 +111,8 @@ std::vector<OClip*> AddLargeText(OEngine& host, const OClip& letters, std::strin
         }
         const int left = x + i * ABallStr::kSpacing - (c == '?' ? ABallStr::kQuestionShift : 0);
         const double startSpeed = 4 + (random() % 2001) / 1000.0;
-        auto letter = std::make_unique<ABallStr>(letters, picture, left, y, random() % 500,
-                                                 startSpeed);
+        auto letter =
+            std::make_unique<ABallStr>(letters, picture, left, y, random() % 500, startSpeed);
         letter->visible = c != ' ';
         if (OClip* kept = host.AddSprite(std::move(letter))) {
             added.push_back(kept);

@@ -12,7 +12,7 @@ namespace pelloria {
 // drops from above onto its place and bounces there until it rests.
 class ABallStr : public OClip {
 public:
-    static constexpr int kSpacing = 22;   // from one letter to the next
+    static constexpr int kSpacing = 22; // from one letter to the next
     static constexpr int kDropHeight = 165;
     static constexpr int kQuestionShift = 15; // "?" stands this much further left
     static constexpr int kMaxBounces = 5;
@@ -45,7 +45,7 @@ private:
 // Writes `text` in large letters on `host`, one sprite per character from
 // (x, y): x = -1 centres the line, y = -1 puts it a third down the free
 // height. Returns the sprites, which the host owns.
-std::vector<OClip*> AddLargeText(OEngine& host, const OClip& letters, std::string_view text,
-                                 int x, int y);
+std::vector<OClip*> AddLargeText(OEngine& host, const OClip& letters, std::string_view text, int x,
+                                 int y);
 
 } // namespace pelloria

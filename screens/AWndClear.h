@@ -27,9 +27,7 @@ public:
     std::function<void()> onCleared;
 
 protected:
-    std::vector<Line> Lines() override {
-        return {{"DELETE ALL", 30, 30}, {" RECORDS ?", 30, 100}};
-    }
+    std::vector<Line> Lines() override { return {{"DELETE ALL", 30, 30}, {" RECORDS ?", 30, 100}}; }
     void OnYes() override;
     void OnNo() override { Close(1); }
 

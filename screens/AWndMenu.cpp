@@ -57,8 +57,8 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
         AddSprite(loader_.General(names::kLevelMarks + level, kMarkX, y + 6));
     }
     const TextStyle style = MakeTextStyle(0x123A5A, 0x010203, 0, 14, "Arial");
-    about_ = AddSprite(std::make_unique<AScrollText>(&style, 300, 250, 360, 120,
-                                                     std::string_view{}, kAlignLeft, false));
+    about_ = AddSprite(std::make_unique<AScrollText>(&style, 300, 250, 360, 120, std::string_view{},
+                                                     kAlignLeft, false));
     accept_ = AddControl(loader_.Button(names::kButtonOk, 410, kButtonY, kAcceptId));
     cancel_ = AddControl(loader_.Button(names::kButtonCancel, 540, kButtonY, kCancelId));
     SortByDepth();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "persist/Options.h"
+#include "screens/ADialog.h"
 #include "screens/AWndRest.h"
 #include "screens/DialogLinks.h"
-#include "screens/ADialog.h"
 
 #include <array>
 

@@ -28,8 +28,12 @@ struct BoxPlace {
     const char* label;
 };
 constexpr BoxPlace kBoxPlaces[] = {
-    {27, "Let sounds overlap"}, {74, "Music"},      {117, "Sounds"},
-    {174, "Keep an unfinished game"}, {275, "Rest between frames"}, {371, "Springs"},
+    {27, "Let sounds overlap"},
+    {74, "Music"},
+    {117, "Sounds"},
+    {174, "Keep an unfinished game"},
+    {275, "Rest between frames"},
+    {371, "Springs"},
 };
 constexpr int kBarY[] = {75, 123, 335, 381};
 
@@ -94,8 +98,8 @@ void AWndOptions::Open(OEngine** activeSlot) {
     bars_[kMusicVolume]->SetEnabled(options_.musicOn);
     bars_[kSoundVolume]->SetEnabled(options_.soundOn);
     bars_[kSpringStrength]->SetEnabled(options_.vibrationOn);
-    remembered_ = {options_.soundOn,     options_.musicOn,     options_.vibrationOn,
-                   options_.autoSave,    options_.soundVolume, options_.musicVolume,
+    remembered_ = {options_.soundOn,        options_.musicOn,     options_.vibrationOn,
+                   options_.autoSave,       options_.soundVolume, options_.musicVolume,
                    options_.vibrationVolume};
     skins_ = options_.skins;
     for (int colour = 0; colour < names::kSkinnedColours; ++colour) {

@@ -19,8 +19,7 @@ constexpr int kBackgroundDepth = 1000;
 
 } // namespace
 
-AWndQuestion::AWndQuestion(OMainWindow* mainWindow)
-    : ADialog(mainWindow, 0, 0, kWidth, kHeight) {
+AWndQuestion::AWndQuestion(OMainWindow* mainWindow) : ADialog(mainWindow, 0, 0, kWidth, kHeight) {
     auto background = loader_.General(names::kQuestionBackground, 0, 0);
     background->z = kBackgroundDepth;
     AddSprite(std::move(background));

@@ -40,7 +40,6 @@ protected:
     virtual void OnYes() = 0;
     virtual void OnNo() = 0;
 
-
 private:
     std::unique_ptr<OClip> letterSprite_;
     std::vector<OClip*> letters_;

@@ -14,8 +14,7 @@ void AWndRest::SetQuestion(AQuestionAsker* receiver, int question, std::string f
     second_ = std::move(second);
 }
 
-void AWndRest::Ask(AQuestionAsker* receiver, int question, std::string first,
-                   std::string second) {
+void AWndRest::Ask(AQuestionAsker* receiver, int question, std::string first, std::string second) {
     SetQuestion(receiver, question, std::move(first), std::move(second));
     if (EngineContext* context = Context()) {
         Open(&context->activeWindow);

@@ -62,11 +62,11 @@ void SetFaded(OClip& sprite, bool faded) {
     sprite.needsRedraw = true;
 }
 
-std::unique_ptr<AScrollText> MakeLabel(const std::string& text, int x, int y, int width,
-                                       int height, int size) {
+std::unique_ptr<AScrollText> MakeLabel(const std::string& text, int x, int y, int width, int height,
+                                       int size) {
     const TextStyle style = MakeTextStyle(kLabelColour, kLabelKey, 1, size, "Arial");
-    return std::make_unique<AScrollText>(&style, x, y, width, height, "<sh>" + text,
-                                         kAlignLeftClip, true, kLabelShadow);
+    return std::make_unique<AScrollText>(&style, x, y, width, height, "<sh>" + text, kAlignLeftClip,
+                                         true, kLabelShadow);
 }
 
 } // namespace pelloria

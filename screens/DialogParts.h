@@ -43,7 +43,7 @@ public:
 void SetFaded(OClip& sprite, bool faded);
 
 // A line of plain text on a dialog, left-aligned in a box of the given size.
-std::unique_ptr<AScrollText> MakeLabel(const std::string& text, int x, int y, int width,
-                                       int height, int size = 14);
+std::unique_ptr<AScrollText> MakeLabel(const std::string& text, int x, int y, int width, int height,
+                                       int size = 14);
 
 } // namespace pelloria
