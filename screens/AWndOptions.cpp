@@ -26,14 +26,15 @@ constexpr int kBackgroundDepth = 1000;
 struct BoxPlace {
     int y;
     const char* label;
+    bool barBeside; // the label must end before the bar
 };
 constexpr BoxPlace kBoxPlaces[] = {
-    {27, "Let sounds overlap"},
-    {74, "Music"},
-    {117, "Sounds"},
-    {174, "Keep an unfinished game"},
-    {275, "Rest between frames"},
-    {371, "Springs"},
+    {27, "Let sounds overlap", false},
+    {74, "Music", true},
+    {117, "Sounds", true},
+    {174, "Keep an unfinished game", false},
+    {275, "Rest between frames", false},
+    {371, "Springs", true},
 };
 constexpr int kBarY[] = {75, 123, 335, 381};
 
@@ -56,7 +57,8 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
         const BoxPlace& place = kBoxPlaces[box];
         boxes_[box] = AddControl(loader_.Load<ADialogCheckBox>(
             PackFile(names::kGeneralFile, names::kCheckBox), kBoxX, place.y, 1 + box));
-        AddSprite(MakeLabel(place.label, kLabelX, place.y + 5, kBarX - kLabelX - 4, 24));
+        const int right = place.barBeside ? kBarX - 4 : kWidth - 40;
+        AddSprite(MakeLabel(place.label, kLabelX, place.y + 5, right - kLabelX, 24));
     }
     // The two lines without a check box of their own get a longer label.
     AddSprite(MakeLabel("Balls", kBoxX, kBallY + 5, kBallX - kBoxX - 4, 24));
