@@ -10,6 +10,23 @@ namespace names = assetnames;
 ADialog::ADialog(OMainWindow* mainWindow, int width, int height)
     : OKillWindowButton(mainWindow, 0, 0, width, height) {}
 
+// Centred when it opens: the dialogs are made while the main window still
+// has the intro's size.
+void ADialog::Open(OEngine** activeSlot) {
+    CenterInMainWindow();
+    OKillWindowButton::Open(activeSlot);
+}
+
+void ADialog::Close(int result) {
+    // Otherwise the burst button would act when the dialog next opens.
+    if (pending) {
+        pendingButton->visible = true;
+        pending = false;
+        pendingButton = nullptr;
+    }
+    OKillWindowButton::Close(result);
+}
+
 OClip* ADialog::AddBackground(int generalPicture) {
     auto background =
         LoadClip<OClip>(names::FileName(names::kGeneralFile, generalPicture), missingFile_);

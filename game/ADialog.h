@@ -18,6 +18,9 @@ class ADialog : public OKillWindowButton {
 public:
     ADialog(OMainWindow* mainWindow, int width, int height);
 
+    void Open(OEngine** activeSlot) override;
+    void Close(int result) override;
+
     // The first sprite file that could not be loaded, or empty.
     const std::string& MissingFile() const { return missingFile_; }
 

@@ -1,6 +1,7 @@
 #include "game/PlayerPhoto.h"
 
 #include "assets/AssetNames.h"
+#include "persist/Players.h"
 #include "platform/BmpCodec.h"
 #include "platform/FileBytes.h"
 #include "platform/JpegCodec.h"
@@ -65,15 +66,6 @@ RgbImage ScaleImage(const RgbImage& source, int width, int height) {
 }
 
 } // namespace
-
-bool IsPlainPhotoName(std::string_view name) {
-    if (name.empty() || name == "." || name == ".." || name.size() > 255) {
-        return false;
-    }
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20;
-    });
-}
 
 std::unique_ptr<OBitmap> LoadPlayerPhoto(std::string_view name, int width, int height) {
     RgbImage image;

@@ -17,9 +17,6 @@ inline constexpr int kListPhotoHeight = 32;
 inline constexpr int kLargePhotoWidth = 108;
 inline constexpr int kLargePhotoHeight = 124;
 
-// A plain file name: no folder part, nothing that climbs out of PHOTO/.
-bool IsPlainPhotoName(std::string_view name);
-
 // The photo scaled to width x height inside a one-pixel frame, or null when
 // the name is no plain file name or the file is no picture we can read.
 // JPEG when the name says so (".JPG", ".JPEG" in any case), else a bitmap.
