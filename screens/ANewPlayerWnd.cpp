@@ -3,6 +3,7 @@
 #include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
 #include "game/PlayerPhoto.h"
+#include "persist/Players.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
@@ -26,6 +27,16 @@ constexpr int kAcceptX = 220, kCancelX = 350;
 constexpr int kHalfTransparent = 128;
 constexpr int kPhotoDepth = 10;
 constexpr int kSlotDepth = 5;
+constexpr int kRefusalY = 306;
+
+// Told when the list is full: the store keeps no player beyond it.
+TextStyle RefusalStyle() {
+    TextStyle style;
+    style.textColour = 0xFFE14D;
+    style.flags = TextStyle::kBold;
+    style.points = 13;
+    return style;
+}
 
 std::string UpperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -56,6 +67,7 @@ ANewPlayerWnd::~ANewPlayerWnd() = default;
 
 void ANewPlayerWnd::Open(OEngine** activeSlot) {
     slot_ = activeSlot;
+    Drop(refusal_);
     field_->SetText(UpperCase(nameToEdit_));
     field_->SetFocus(true);
     photos_.clear();
@@ -136,6 +148,10 @@ void ANewPlayerWnd::Accept() {
     const std::string photo = ChosenPhoto();
     auto record = std::find_if(store.players.begin(), store.players.end(),
                                [&](const PlayerRecord& p) { return UpperCase(p.name) == name; });
+    if (record == store.players.end() && store.players.size() >= kMaxPlayers) {
+        RefuseNewPlayer();
+        return;
+    }
     if (record == store.players.end()) {
         store.players.insert(store.players.begin(), {name, photo, 0});
     } else {
@@ -158,6 +174,17 @@ void ANewPlayerWnd::Accept() {
     pendingName_ = name;
     if (links_.ask) {
         links_.ask(kQuestionNewGame, "", "");
+    }
+}
+
+void ANewPlayerWnd::RefuseNewPlayer() {
+    Drop(refusal_);
+    const std::string text = "No room for another player: " + std::to_string(kMaxPlayers) +
+                             " is the most. Delete one first.";
+    refusal_ = AddSystemText(text, RefusalStyle(), 0, kRefusalY);
+    refusal_->x = (kWidth - refusal_->width) / 2;
+    if (Picture()) {
+        Draw();
     }
 }
 

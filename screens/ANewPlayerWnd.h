@@ -45,16 +45,21 @@ public:
     EnterFieldClp& NameField() { return *field_; }
     const std::vector<std::string>& Photos() const { return photos_; }
     std::string ChosenPhoto() const;
+    // The answer shown when no player may be added, or null.
+    const OClip* Refusal() const { return refusal_; }
 
 private:
     void ShowPhotos();
     void SwitchTo(const std::string& name);
+    // The list is full: the window says so and stays open.
+    void RefuseNewPlayer();
 
     PlayerLinks links_;
     OEngine** slot_ = nullptr;
     std::string nameToEdit_;
     std::string pendingName_; // waits for the answer to the new-game question
     EnterFieldClp* field_ = nullptr;
+    OClip* refusal_ = nullptr;
     std::vector<std::string> photos_;
     std::vector<std::unique_ptr<OBitmap>> pictures_; // beside photos_
     std::vector<OClip*> photoSprites_;

@@ -240,6 +240,33 @@ TEST_F(PlayerWindowsTest, NewPlayersAreUpperCaseAndAnExistingNameTakesTheNewPhot
     EXPECT_EQ(store_->players.size(), count);
 }
 
+TEST_F(PlayerWindowsTest, AFullListRefusesANewPlayerOnScreenButStillTakesAnExistingOne) {
+    for (std::size_t i = store_->players.size(); i < kMaxPlayers; ++i) {
+        store_->players.push_back({"P" + std::to_string(i), "", 0});
+    }
+    ANewPlayerWnd edit(&harness_.window, links_);
+    edit.SetNameToEdit("NEWCOMER");
+    edit.Open(&harness_.ActiveWindow());
+    edit.Accept();
+    EXPECT_EQ(store_->players.size(), kMaxPlayers);
+    EXPECT_EQ(store_->current.name, "NONAME");
+    EXPECT_EQ(harness_.ActiveWindow(), &edit); // it stays open and says why
+    ASSERT_NE(edit.Refusal(), nullptr);
+    EXPECT_TRUE(edit.Refusal()->visible);
+    EXPECT_GE(edit.Refusal()->x, 0);
+    EXPECT_LE(edit.Refusal()->x + edit.Refusal()->width, ANewPlayerWnd::kWidth);
+    harness_.Frame();
+    WriteShown(edit, "new-player-refused");
+
+    edit.NameField().SetText("son");
+    edit.Accept(); // an existing player needs no room
+    EXPECT_EQ(store_->current.name, "SON");
+    EXPECT_EQ(store_->players.size(), kMaxPlayers);
+    edit.SetNameToEdit("");
+    edit.Open(&harness_.ActiveWindow());
+    EXPECT_EQ(edit.Refusal(), nullptr); // a fresh start forgets the refusal
+}
+
 TEST_F(PlayerWindowsTest, TheNameFieldPastesOnlyWhatCouldBeTyped) {
     ANewPlayerWnd edit(&harness_.window, links_);
     edit.SetNameToEdit("AB");
