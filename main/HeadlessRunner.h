@@ -33,6 +33,7 @@ public:
 private:
     void BeforeFrame(int intervalMs);
     void FollowGame();
+    void ConfirmResult();
     void FeedScript(int intervalMs);
     void Click(int x, int y);
     void Finish();
@@ -55,6 +56,7 @@ private:
     bool lineWritten_ = false;
     std::optional<bool> ended_; // won, once the celebration began
     bool confirmPending_ = false;
+    bool sniperResult_ = false;
     bool celebrationClicked_ = false;
 };
 
