@@ -108,8 +108,14 @@ void GameDialogs::OpenResults(bool sniper) {
         screen_.OnResultsClosed();
         return;
     }
+    // Opening ticks the screen once more, and its finished game asks again.
+    if (openingResults_) {
+        return;
+    }
+    openingResults_ = true;
     const FinishedGame finished{game->Score(), game->Bonus(), game->NumberOfColours()};
     ResultWindow(sniper).Open(Slot(), finished);
+    openingResults_ = false;
 }
 
 } // namespace pelloria

@@ -64,6 +64,7 @@ private:
     AMainWindow& screen_;
     ProfileStore& store_;
     Hooks hooks_;
+    bool openingResults_ = false;
     GameLink gameLink_;
     Asker screenAsker_;
     Asker pickAsker_;
