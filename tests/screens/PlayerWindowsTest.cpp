@@ -37,7 +37,11 @@ protected:
     void SetUp() override {
         output_ = testing::TestOutputFolder();
         saved_ = fs::current_path();
-        storeFolder_ = output_ / "player-store";
+        // One folder per test: ctest runs the tests side by side.
+        storeFolder_ =
+            output_ /
+            ("player-store-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(storeFolder_);
         fs::create_directories(storeFolder_ / "save");
         fs::current_path(PELLORIA_PACK_DIR);
