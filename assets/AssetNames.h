@@ -140,8 +140,12 @@ inline constexpr int kButtonPhotoRight = 25;
 // The scroll buttons and the intro picture.
 inline constexpr const char* kScrollUpFile = "clp/t_up.clp";
 inline constexpr const char* kScrollDownFile = "clp/t_down.clp";
-inline constexpr const char* kScrollTopFile = "clp/t_beg.clp";
-inline constexpr const char* kScrollBottomFile = "clp/t_pol.clp";
+inline constexpr const char* kScrollTopFile = "clp/t_beg.clp";    // the thumb: a small knob
+inline constexpr const char* kScrollBottomFile = "clp/t_pol.clp"; // the groove it runs in
+// The help window's scroll bar between its up and down buttons.
+inline constexpr int kScrollColumnWidth = 20;
+inline constexpr int kScrollThumbHeight = 44;
+inline constexpr int kScrollGrooveHeight = 304;
 inline constexpr const char* kIntroFile = "clp/intro.clp";
 
 // Sound effects, wav/N.wav.

@@ -130,11 +130,10 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
             ok = pack.Sprite(name, DialogButton(number));
         }
     }
-    const char* const scrolls[] = {kScrollUpFile, kScrollDownFile, kScrollTopFile,
-                                   kScrollBottomFile};
-    for (int kind = 0; kind < 4; ++kind) {
-        ok = ok && pack.Sprite(scrolls[kind], ScrollButton(kind));
-    }
+    ok = ok && pack.Sprite(kScrollUpFile, ScrollButton(0));
+    ok = ok && pack.Sprite(kScrollDownFile, ScrollButton(1));
+    ok = ok && pack.Sprite(kScrollTopFile, ScrollThumb());
+    ok = ok && pack.Sprite(kScrollBottomFile, ScrollGroove());
     for (int number = 0; number < kSoundEffects && ok; ++number) {
         ok = pack.Bytes(FileName(kSoundFile, number), SoundEffect(number));
     }

@@ -1,5 +1,6 @@
 #include "assets/DialogArt.h"
 
+#include "assets/AssetNames.h"
 #include "assets/Canvas.h"
 
 #include <cmath>
@@ -9,6 +10,10 @@
 namespace pelloria::assets {
 
 namespace {
+
+using assetnames::kScrollColumnWidth;
+using assetnames::kScrollGrooveHeight;
+using assetnames::kScrollThumbHeight;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kFace = "Liberation Sans";
@@ -369,7 +374,7 @@ const std::map<int, PillLook>& Pills() {
     return pills;
 }
 
-// A small round arrow button: up, down, to the top, to the bottom.
+// A small round arrow button: up or down.
 ClpImage ArrowImage(int kind, int look) {
     Canvas canvas(36, 36);
     cairo_t* cr = *canvas;
@@ -381,17 +386,13 @@ ClpImage ArrowImage(int kind, int look) {
     }
     Ball(cr, 18, 18 + (look == 1 ? 1 : 0), 16, base);
     SetColour(cr, 0xFFFFFF);
-    const double dir = (kind == 0 || kind == 2) ? -1 : 1;
+    const double dir = kind == 0 ? -1 : 1;
     cairo_new_path(cr);
     cairo_move_to(cr, 10, 18 - dir * 4);
     cairo_line_to(cr, 26, 18 - dir * 4);
     cairo_line_to(cr, 18, 18 + dir * 6);
     cairo_close_path(cr);
     cairo_fill(cr);
-    if (kind >= 2) {
-        cairo_rectangle(cr, 10, dir < 0 ? 8 : 26, 16, 3);
-        cairo_fill(cr);
-    }
     return canvas.ToImage(true);
 }
 
@@ -419,7 +420,7 @@ ClpFile DialogPicture(int number) {
     case 8: return Panel(380, 260, 0xF7A21B, "");
     case 9: return Panel(600, 380, 0x9B4BD6, "WELL PLAYED!");
     case 10: return Panel(600, 380, 0x35B548, "SNIPER");
-    case 14: return Panel(580, 520, 0x2F7DE1, "");
+    case 14: return Panel(580, 570, 0x2F7DE1, "");
     case 15: return Panel(420, 430, 0x1CC2C9, "PLAYERS");
     case 16: return Panel(680, 400, 0x9B4BD6, "NEW PLAYER");
     case 17:
@@ -454,6 +455,54 @@ ClpFile DialogButton(int number) {
 
 ClpFile ScrollButton(int kind) {
     return ThreeLooks({ArrowImage(kind, 0), ArrowImage(kind, 1), ArrowImage(kind, 2)});
+}
+
+// The scroll bar's knob: a glossy blue pill, upright, with three grip lines.
+ClpFile ScrollThumb() {
+    constexpr int w = kScrollColumnWidth, h = kScrollThumbHeight;
+    Canvas canvas(w, h);
+    cairo_t* cr = *canvas;
+    RoundedRect(cr, 1, 1, w - 2, h - 2, (w - 2) / 2.0);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, w, 0);
+    AddStop(body, 0.0, Mix(0x2F7DE1, 0xFFFFFF, 0.45));
+    AddStop(body, 0.5, 0x2F7DE1);
+    AddStop(body, 1.0, Mix(0x2F7DE1, 0x000000, 0.35));
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    SetColour(cr, 0xFFFFFF, 0.85);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    RoundedRect(cr, 4, 4, 5, h - 12, 2.5);
+    SetColour(cr, 0xFFFFFF, 0.35);
+    cairo_fill(cr);
+    SetColour(cr, 0xFFFFFF, 0.8);
+    cairo_set_line_width(cr, 2);
+    for (int i = -1; i <= 1; ++i) {
+        cairo_move_to(cr, 6, h / 2.0 + i * 5);
+        cairo_line_to(cr, w - 6, h / 2.0 + i * 5);
+    }
+    cairo_stroke(cr);
+    return One(canvas.ToImage(true));
+}
+
+// The groove the knob runs in: a narrow inset channel, darker at its top.
+ClpFile ScrollGroove() {
+    constexpr int w = kScrollColumnWidth, h = kScrollGrooveHeight;
+    Canvas canvas(w, h);
+    cairo_t* cr = *canvas;
+    RoundedRect(cr, 2, 0.5, w - 4, h - 1, (w - 4) / 2.0);
+    cairo_pattern_t* inset = cairo_pattern_create_linear(2, 0, w - 2, 0);
+    AddStop(inset, 0.0, 0x1E5A8C, 0.55);
+    AddStop(inset, 0.4, 0x2A6FA8, 0.35);
+    AddStop(inset, 1.0, 0xFFFFFF, 0.35);
+    cairo_set_source(cr, inset);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(inset);
+    SetColour(cr, 0xFFFFFF, 0.7);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    return One(canvas.ToImage(true));
 }
 
 ClpFile IntroPicture() {

@@ -11,8 +11,11 @@ bool HasDialogPicture(int number);
 ClpFile DialogPicture(int number);
 bool HasDialogButton(int number);
 ClpFile DialogButton(int number);
-// "t_up", "t_down", "t_beg", "t_pol".
-ClpFile ScrollButton(int kind); // 0 up, 1 down, 2 to the top, 3 to the bottom
+// "t_up" and "t_down": round arrow buttons of three looks.
+ClpFile ScrollButton(int kind); // 0 up, 1 down
+// "t_beg", the scroll bar's knob, and "t_pol", the groove it runs in.
+ClpFile ScrollThumb();
+ClpFile ScrollGroove();
 ClpFile IntroPicture();
 
 } // namespace pelloria::assets

@@ -68,6 +68,8 @@ public:
     bool StartReplay(const std::optional<std::filesystem::path>& file = std::nullopt);
     bool HasGameToLose() const;
     void OnRestartAnswer(int answer);
+    // The frame interval the speed setting (or Arcade) calls for, now.
+    void ApplyFrameInterval() { SetFrameInterval(GameFrameInterval()); }
     // The result window was confirmed or cancelled: a new game begins.
     void OnResultsClosed();
     // At the end of the run: the game that is still on ends as "quit".

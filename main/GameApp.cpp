@@ -27,7 +27,7 @@ GameApp::GameApp(const RunOptions& run) : run_(run), store_(".") {
 
 GameApp::~GameApp() {
     // The screen's sprites may hold particles: the screen goes first.
-    help_.reset();
+    dialogs_.reset();
     screen_.reset();
     intro_.reset();
 }
@@ -85,20 +85,16 @@ void GameApp::ShowIntro() {
 void GameApp::CreateWindows() {
     screen_ = std::make_unique<AMainWindow>(&window_, resources_, store_.options,
                                             store_.optionsTree, ".");
-    help_ = std::make_unique<AWndHelp>(&window_);
-    help_->onClosedAlone = [this] { StartGame(); };
-    AMainWindow::Dialogs& dialogs = screen_->dialogs;
-    dialogs.help = [this] { OpenHelp(false); };
-    // The other dialogs are not built yet: the screen's own fallbacks act.
-    dialogs.askExit = [this] { screen_->CloseProgram(); };
+    GameDialogs::Hooks hooks;
+    hooks.startGame = [this] { StartGame(); };
+    hooks.setNewPlayerFlag = [this] { screen_->newPlayer = true; };
+    dialogs_ = std::make_unique<GameDialogs>(window_, *screen_, store_, std::move(hooks));
+    if (const std::string missing = dialogs_->MissingFile(); !missing.empty()) {
+        FailMissingFile(missing);
+    }
     if (onScreenReady) {
         onScreenReady(*screen_);
     }
-}
-
-void GameApp::OpenHelp(bool) {
-    help_->CenterInMainWindow();
-    help_->Open(&window_.Context().activeWindow);
 }
 
 void GameApp::LoadPlayers() {
@@ -179,7 +175,7 @@ void GameApp::StartGame() {
         // The rules first, over a game that plays itself.
         firstStart_ = false;
         screen_->StartDemo();
-        OpenHelp(true);
+        dialogs_->OpenHelp();
         return;
     }
     screen_->CreateGame(scripted, false, 0, 0, 0);

@@ -5,8 +5,8 @@
 #include "game/AMainWindow.h"
 #include "game/GameResources.h"
 #include "main/CommandLine.h"
+#include "main/GameDialogs.h"
 #include "persist/ProfileStore.h"
-#include "screens/AWndHelp.h"
 #include "screens/AWndIntro.h"
 
 #include <functional>
@@ -30,6 +30,7 @@ public:
 
     OMainWindow& Window() { return window_; }
     AMainWindow* Screen() const { return screen_.get(); }
+    GameDialogs* Dialogs() const { return dialogs_.get(); }
     ProfileStore& Store() { return store_; }
     // Told once the game screen exists, before the first frame.
     std::function<void(AMainWindow&)> onScreenReady;
@@ -53,7 +54,6 @@ private:
     void ApplyRunOptions();
     void ApplyOptions();
     void StartGame();
-    void OpenHelp(bool firstStart);
 
     RunOptions run_;
     OMainWindow window_;
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<OClip> introLetters_;
     std::unique_ptr<AWndIntro> intro_;
     std::unique_ptr<AMainWindow> screen_;
-    std::unique_ptr<AWndHelp> help_;
+    std::unique_ptr<GameDialogs> dialogs_;
     bool firstStart_ = false;
 };
 

@@ -56,11 +56,17 @@ void HeadlessRunner::Attach(AMainWindow& screen) {
         }
         followed_ = nullptr;
     };
-    screen.dialogs.results = [this](bool) {
+    // The real result window opens; it is confirmed on the next frame,
+    // outside the game's own, with the name it offers.
+    screen.dialogs.results = [this, open = screen.dialogs.results](bool sniper) {
         if (Game* game = screen_->CurrentGame(); game && !lineWritten_) {
             WriteLine(*game, ended_.value_or(false) ? "won" : "lost");
         }
-        confirmPending_ = true; // confirmed on the next frame, outside the game's own
+        sniperResult_ = sniper;
+        confirmPending_ = true;
+        if (open) {
+            open(sniper);
+        }
     };
     screen.dialogs.askExit = [this] { screen_->CloseProgram(); };
     screen.dialogs.askRestart = [this] { screen_->OnRestartAnswer(0); };
@@ -102,16 +108,14 @@ int HeadlessRunner::Run() {
 }
 
 void HeadlessRunner::BeforeFrame(int intervalMs) {
+    if (confirmPending_) {
+        ConfirmResult();
+        return;
+    }
     if (!screen_ || screen_->MainWindow()->Context().activeWindow != screen_) {
         return; // the intro still shows
     }
     FollowGame();
-    if (confirmPending_) {
-        confirmPending_ = false;
-        screen_->OnResultsClosed();
-        Finish();
-        return;
-    }
     ++frames_;
     gameMs_ += intervalMs;
     if (std::getenv("PELLORIA_DEBUG_RUN") && frames_ % 100 == 0 && screen_->CurrentGame()) {
@@ -207,6 +211,18 @@ void HeadlessRunner::FollowGame() {
         // A game without a score starts again without a result window.
         Finish();
     }
+}
+
+void HeadlessRunner::ConfirmResult() {
+    confirmPending_ = false;
+    OEngine* active = screen_->MainWindow()->Context().activeWindow;
+    GameDialogs* dialogs = app_.Dialogs();
+    if (dialogs && active == &dialogs->ResultWindow(sniperResult_)) {
+        dialogs->ResultWindow(sniperResult_).Confirm(); // the row, then a new game
+    } else if (active == screen_) {
+        screen_->OnResultsClosed(); // no window to confirm: the new game all the same
+    }
+    Finish();
 }
 
 void HeadlessRunner::FeedScript(int intervalMs) {

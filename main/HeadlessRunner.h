@@ -38,6 +38,7 @@ public:
 private:
     void BeforeFrame(int intervalMs);
     void FollowGame();
+    void ConfirmResult();
     void FeedScript(int intervalMs);
     void WatchReplay();
     // A game whose line goes into the statistics: with a recording to watch,
@@ -65,6 +66,7 @@ private:
     bool lineWritten_ = false;
     std::optional<bool> ended_; // won, once the celebration began
     bool confirmPending_ = false;
+    bool sniperResult_ = false;
     bool celebrationClicked_ = false;
     std::optional<std::filesystem::path> replayFile_;
     bool replayStarted_ = false;

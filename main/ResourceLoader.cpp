@@ -15,10 +15,14 @@ namespace names = assetnames;
 std::unique_ptr<OClip> RequireClip(const std::string& path) {
     std::unique_ptr<OClip> clip = LoadRequiredClip(path);
     if (!clip) {
-        PlatformWindow::MessageBox("", MissingFileMessage(path));
-        std::exit(255);
+        FailMissingFile(path);
     }
     return clip;
+}
+
+void FailMissingFile(const std::string& path) {
+    PlatformWindow::MessageBox("", MissingFileMessage(path));
+    std::exit(255);
 }
 
 void StepEveryTick(OClip& clip) {

@@ -11,6 +11,8 @@ namespace pelloria {
 // A sprite file the game cannot do without: missing or damaged, the game
 // shows the not-found message and ends with exit code 255.
 std::unique_ptr<OClip> RequireClip(const std::string& path);
+// The not-found message for `path`, then the end with exit code 255.
+[[noreturn]] void FailMissingFile(const std::string& path);
 
 // Loads pictures 0..N-1 of a numbered sprite file pattern; `stepEveryTick`
 // lets their animations step on every frame tick.

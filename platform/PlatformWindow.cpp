@@ -389,6 +389,10 @@ std::string PlatformWindow::ClipboardText() {
     return result;
 }
 
+bool PlatformWindow::SetClipboardText(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+}
+
 void PlatformWindow::MessageBox(const std::string& title, const std::string& text) {
     std::fprintf(stderr, "%s%s%s\n", title.c_str(), title.empty() ? "" : ": ", text.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);

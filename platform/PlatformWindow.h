@@ -72,6 +72,8 @@ public:
     int RefreshRate() const; // the display's, in Hz (60 when it does not say)
 
     static std::string ClipboardText();
+    // Plain text to the clipboard; false when the system refused it.
+    static bool SetClipboardText(const std::string& text);
     // A message box, with the same text on standard error.
     static void MessageBox(const std::string& title, const std::string& text);
 

@@ -18,6 +18,10 @@ namespace names = assetnames;
 // travelling between them.
 constexpr int kColumnX = 540;
 constexpr int kScrollButtonSize = 36;
+constexpr int kBarX = kColumnX + (kScrollButtonSize - names::kScrollColumnWidth) / 2;
+static_assert(AWndHelp::kTextArea.bottom - AWndHelp::kTextArea.top - 2 * kScrollButtonSize ==
+                  names::kScrollGrooveHeight,
+              "the pack's groove fills the track between the buttons");
 constexpr int kCloseButtonY = 444;
 constexpr int kBackgroundDepth = 1000;
 
@@ -43,12 +47,13 @@ AWndHelp::AWndHelp(OMainWindow* mainWindow) : OKillWindowButton(mainWindow, 0, 0
     sprites.up = Load<OClipButton>(names::kScrollUpFile, kColumnX, kTextArea.top, kUpId);
     sprites.down = Load<OClipButton>(names::kScrollDownFile, kColumnX,
                                      kTextArea.bottom - kScrollButtonSize, kDownId);
-    sprites.thumb = Load<OClip>(names::kScrollTopFile, kColumnX, 0);
-    sprites.trackArea = {kColumnX, kTextArea.top + kScrollButtonSize, kColumnX + kScrollButtonSize,
-                         kTextArea.bottom - kScrollButtonSize};
+    // The knob and its groove stand in the middle of the buttons' column.
+    sprites.thumb = Load<OClip>(names::kScrollTopFile, kBarX, 0);
+    sprites.trackArea = {kBarX, kTextArea.top + kScrollButtonSize,
+                         kBarX + names::kScrollColumnWidth, kTextArea.bottom - kScrollButtonSize};
     // A track picture shorter than the track would leave the groove half
     // drawn: the thumb then travels over the window's own background.
-    sprites.track = Load<OClip>(names::kScrollBottomFile, kColumnX, 0);
+    sprites.track = Load<OClip>(names::kScrollBottomFile, kBarX, 0);
     if (sprites.track->height < sprites.trackArea.bottom - sprites.trackArea.top) {
         sprites.track.reset();
     }

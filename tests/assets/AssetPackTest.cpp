@@ -123,6 +123,23 @@ TEST_F(AssetPackTest, EveryFileTheGameLoadsIsThereAndLoads) {
     OClip box;
     ASSERT_TRUE(box.Load(folder_ / "clp/22.clp"));
     EXPECT_EQ(box.sequenceCount, 6); // six looks of a check box
+
+    // The help window's scroll bar: a knob that fits the column and travels
+    // in a groove as long as the track.
+    OClip thumb, groove;
+    ASSERT_TRUE(thumb.Load(folder_ / names::kScrollTopFile));
+    ASSERT_TRUE(groove.Load(folder_ / names::kScrollBottomFile));
+    EXPECT_EQ(thumb.width, names::kScrollColumnWidth);
+    EXPECT_LT(thumb.height, names::kScrollGrooveHeight / 4);
+    EXPECT_EQ(groove.width, names::kScrollColumnWidth);
+    EXPECT_EQ(groove.height, names::kScrollGrooveHeight);
+    for (const OClip* part : {&thumb, &groove}) {
+        const OBitmap& picture = *part->Frames()[0];
+        ASSERT_NE(picture.Mask(), nullptr);
+        EXPECT_GT(picture.Mask()[0], 250); // rounded: the corner is clear
+        const int middle = (picture.Height() / 2) * picture.Width() + picture.Width() / 2;
+        EXPECT_LT(picture.Mask()[middle], 255); // something is drawn in the middle
+    }
 }
 
 TEST_F(AssetPackTest, BallsGrowToTheirFullFrameAndHaveTheRocketSequence) {

@@ -63,6 +63,18 @@ grep -Eq '^[0-9]+ frames, [0-9.]+ s, [0-9.]+ fps$' "$work/timedemo" ||
 # The run ended as on Escape: the player's options are on disk.
 [ -f "$work/data/save/sv_REGRESS.dat" ] || { echo "FAIL options not written"; failures=$((failures + 1)); }
 
+# A game played to its end: the runner clicks the celebration away and
+# confirms the real result window (opening it once ticks the finished game
+# again, which must not open it twice). A lost Sniper game stores no row, and a
+# row of any other ended game with a score goes into the player database.
+rm -rf "$work/data/save"
+line=$(play sniper-to-the-end.clicks sniper novice)
+expect sniper_end.result "$(field "$line" result)" lost
+score=$(field "$line" score)
+[ "$score" -gt 0 ] || { echo "FAIL sniper_end.score $score"; failures=$((failures + 1)); }
+table=$("$bin/pelloria-save" entries "$work/data/save/sv.dat" | grep '^Game.Scores.Table' || true)
+expect sniper_end.no_row "$table" "$(printf 'Game.Scores.Table\t""')"
+
 # A bad argument touches nothing.
 rm -rf "$work/data/save"
 if "$bin/pelloria" --headless --data "$work/data" --clicks "$work/missing" 2>"$work/err"; then

@@ -1,0 +1,92 @@
+#include "game/ADialog.h"
+
+#include "assets/AssetNames.h"
+#include "engine/EnterFieldClp.h"
+
+namespace pelloria {
+
+namespace names = assetnames;
+
+ADialog::ADialog(OMainWindow* mainWindow, int width, int height)
+    : OKillWindowButton(mainWindow, 0, 0, width, height) {}
+
+// Centred when it opens: the dialogs are made while the main window still
+// has the intro's size.
+void ADialog::Open(OEngine** activeSlot) {
+    CenterInMainWindow();
+    OKillWindowButton::Open(activeSlot);
+}
+
+void ADialog::Close(int result) {
+    // Otherwise the burst button would act when the dialog next opens.
+    if (pending) {
+        pendingButton->visible = true;
+        pending = false;
+        pendingButton = nullptr;
+    }
+    OKillWindowButton::Close(result);
+}
+
+OClip* ADialog::AddBackground(int generalPicture) {
+    auto background =
+        LoadClip<OClip>(names::FileName(names::kGeneralFile, generalPicture), missingFile_);
+    background->z = kBackgroundDepth;
+    return AddSprite(std::move(background));
+}
+
+OClipButton* ADialog::AddButton(int buttonNumber, int bx, int by, int id) {
+    auto button =
+        LoadClip<OClipButton>(names::FileName(names::kButtonFile, buttonNumber), missingFile_);
+    button->x = bx, button->y = by;
+    button->id = id;
+    button->pixelExact = true;
+    return AddControl(std::move(button));
+}
+
+const OClip* ADialog::Font(int font) {
+    auto& slot = fonts_.at(static_cast<std::size_t>(font));
+    if (!slot) {
+        slot = LoadClip<OClip>(names::FileName(names::kFontFile, font), missingFile_);
+    }
+    return slot.get();
+}
+
+SpriteText* ADialog::AddSpriteText(int font, int tx, int ty, const std::string& text) {
+    auto line = std::make_unique<SpriteText>(Font(font));
+    line->SetText(text);
+    line->x = tx, line->y = ty;
+    return AddSprite(std::move(line));
+}
+
+OClip* ADialog::AddSystemText(const std::string& text, const TextStyle& style, int tx, int ty) {
+    auto line = std::make_unique<OClip>();
+    line->AddFrame(TextPicture(text, style));
+    line->x = tx, line->y = ty;
+    return AddSprite(std::move(line));
+}
+
+EnterFieldClp* ADialog::AddNameField(int fx, int fy, int fieldWidth, int fieldHeight,
+                                     int maxLength) {
+    if (!caret_) {
+        caret_ =
+            LoadClip<OClip>(names::FileName(names::kGeneralFile, names::kNameCaret), missingFile_);
+    }
+    auto field = std::make_unique<EnterFieldClp>(Font(names::kNameFont), caret_.get(), fx, fy, 0,
+                                                 fieldWidth, fieldHeight);
+    field->allowedCharacters = kNameCharacters;
+    field->maxLength = maxLength;
+    return AddControl(std::move(field));
+}
+
+void ADialog::Show(OClip* sprite, bool shown) {
+    if (sprite) {
+        SetVisible(sprite, shown);
+    }
+}
+
+const char* SkillLevelName(int level) {
+    static const char* const kNames[] = {"Easy Ride", "Novice", "Expert", "Master"};
+    return level >= 0 && level < 4 ? kNames[level] : kNames[0];
+}
+
+} // namespace pelloria

@@ -1,0 +1,155 @@
+#include "game/AWndResult.h"
+
+#include "assets/AssetNames.h"
+#include "engine/EnterFieldClp.h"
+#include "platform/KeyCodes.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+namespace {
+
+namespace names = assetnames;
+
+// Where the numbers go; the labels stand left of them.
+constexpr int kScoreX = 310, kScoreY = 107;
+constexpr int kBonusX = 370, kBonusY = 172;
+constexpr int kTotalX = 420, kTotalY = 247;
+constexpr int kShotsX = 370, kShotsY = 149;
+constexpr int kLabelX = 60;
+constexpr int kFieldX = 240, kFieldY = 296, kFieldWidth = 336, kFieldHeight = 30;
+constexpr int kButtonY = 332;
+constexpr int kOkX = 170, kCancelX = 320;
+
+} // namespace
+
+AWndResult::AWndResult(OMainWindow* mainWindow, ResultLinks links)
+    : AWndResult(mainWindow, std::move(links), names::kResultBackground) {
+    AddSpriteText(names::kLabelFont, kLabelX, kScoreY, "SCORE");
+    AddSpriteText(names::kLabelFont, kLabelX, kBonusY, "BONUS");
+    AddSpriteText(names::kLabelFont, kLabelX, kTotalY, "TOTAL");
+    score_ = AddSpriteText(names::kDigitFont, kScoreX, kScoreY, "0");
+    bonus_ = AddSpriteText(names::kDigitFont, kBonusX, kBonusY, "0");
+    totalText_ = AddSpriteText(names::kDigitFont, kTotalX, kTotalY, "0");
+    SortByDepth();
+}
+
+AWndResult::AWndResult(OMainWindow* mainWindow, ResultLinks links, int background)
+    : ADialog(mainWindow, kWidth, kHeight), links_(std::move(links)) {
+    AddBackground(background);
+    Build();
+}
+
+void AWndResult::Build() {
+    nameLabel_ = AddSpriteText(names::kLabelFont, kLabelX, kFieldY - 6, "NAME");
+    field_ = AddNameField(kFieldX, kFieldY, kFieldWidth, kFieldHeight, kLongestName);
+    AddButton(names::kButtonOk, kOkX, kButtonY, kOkId);
+    AddButton(names::kButtonCancel, kCancelX, kButtonY, kCancelId);
+}
+
+void AWndResult::Open(OEngine** activeSlot, const FinishedGame& game) {
+    game_ = game;
+    Prepare();
+    CenterInMainWindow();
+    SortByDepth();
+    ADialog::Open(activeSlot);
+}
+
+void AWndResult::Prepare() {
+    total_ = game_.score + game_.bonus;
+    score_->SetText(std::to_string(game_.score));
+    bonus_->SetText(std::to_string(game_.bonus));
+    totalText_->SetText(std::to_string(total_));
+    field_->SetText(links_.store ? links_.store->current.name : "");
+    field_->SetFocus(true);
+}
+
+void AWndResult::AddRow() {
+    if (!links_.store) {
+        return;
+    }
+    ProfileStore& store = *links_.store;
+    rememberedName_ = field_->GetText();
+    const std::string typed = field_->visible ? rememberedName_ : "Anonymous";
+    const std::string date = links_.today ? links_.today() : TodayScoreDate();
+    store.scores.AddScoreLine(ScoreLine(date, ScorePlayerField(store.current.name, typed),
+                                        store.ScoreCategory(), RowValue()));
+}
+
+void AWndResult::Finish() {
+    Close(0);
+    if (links_.startNewGame) {
+        links_.startNewGame();
+    }
+}
+
+void AWndResult::Confirm() {
+    if (StoresRow()) {
+        AddRow();
+    }
+    Finish();
+}
+
+void AWndResult::Cancel() { Finish(); }
+
+void AWndResult::OnButtonCommand(OClipControl* control) {
+    if (control->id == kOkId) {
+        Confirm();
+    } else if (control->id == kCancelId) {
+        Cancel();
+    }
+}
+
+void AWndResult::OnKeyDown(int key, int modifiers) {
+    if (key == kKeyReturn) {
+        Confirm();
+    } else if (key == kKeyEscape) {
+        Cancel();
+    } else if (!field_->TakePasteKey(key, modifiers) && key != kKeyTab) {
+        ADialog::OnKeyDown(key, modifiers);
+    }
+}
+
+AWndResult2::AWndResult2(OMainWindow* mainWindow, ResultLinks links)
+    : AWndResult(mainWindow, std::move(links), names::kSniperResultBackground) {
+    AddSpriteText(names::kLabelFont, kLabelX, kShotsY, "SHOTS");
+    shots_ = AddSpriteText(names::kDigitFont, kShotsX, kShotsY, "0");
+    auto banner =
+        LoadClip<OClip>(names::FileName(names::kGeneralFile, names::kBannerGameOver), missingFile_);
+    banner->x = (kWidth - banner->width) / 2;
+    banner->y = kFieldY - 20;
+    lostBanner_ = AddSprite(std::move(banner));
+    SortByDepth();
+}
+
+std::string AWndResult2::DefaultName() const {
+    std::string name = rememberedName_;
+    const ProfileStore* store = links_.store;
+    if (name.empty() && store) {
+        const ScoreRow* best =
+            BestRowOf(store->scores, store->ScoreCategory(), store->current.name);
+        name = best ? TypedName(*best) : "";
+    }
+    const bool blank = name.find_first_not_of(' ') == std::string::npos;
+    bool levelName = false;
+    for (int level = 0; level < 4; ++level) {
+        levelName = levelName || name == SkillLevelName(level);
+    }
+    if (blank || levelName) {
+        name = SkillLevelName(store ? store->options.level : 0);
+    }
+    return name;
+}
+
+void AWndResult2::Prepare() {
+    total_ = game_.score;
+    shots_->SetText(std::to_string(game_.score));
+    Show(field_, Won());
+    Show(nameLabel_, Won());
+    Show(lostBanner_, !Won());
+    field_->SetText(DefaultName());
+    field_->SetFocus(Won());
+}
+
+} // namespace pelloria

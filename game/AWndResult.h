@@ -1,0 +1,81 @@
+#pragma once
+
+#include "game/ADialog.h"
+#include "game/ResultLinks.h"
+
+namespace pelloria {
+
+class EnterFieldClp;
+
+// The result of a Strategy, Arcade or Marathon game: score, bonus and total,
+// and the name the row goes under. OK stores the row, both buttons start a
+// new game.
+class AWndResult : public ADialog {
+public:
+    static constexpr int kWidth = 600;
+    static constexpr int kHeight = 380;
+    static constexpr int kOkId = 12;     // bursts green
+    static constexpr int kCancelId = 10; // bursts red
+    static constexpr int kLongestName = 24;
+
+    AWndResult(OMainWindow* mainWindow, ResultLinks links);
+
+    // Prepares the window from the game that ended, then opens it.
+    void Open(OEngine** activeSlot, const FinishedGame& game);
+    using ADialog::Open;
+
+    void OnButtonCommand(OClipControl* control) override;
+    void OnKeyDown(int key, int modifiers) override;
+
+    void Confirm();
+    void Cancel();
+
+    EnterFieldClp& NameField() { return *field_; }
+    int Total() const { return total_; }
+    const std::string& RememberedName() const { return rememberedName_; }
+
+protected:
+    AWndResult(OMainWindow* mainWindow, ResultLinks links, int background);
+    // Fills the window from game_.
+    virtual void Prepare();
+    // Whether OK stores a row, and its value.
+    virtual bool StoresRow() const { return game_.score != 0; }
+    virtual int RowValue() const { return total_; }
+    void AddRow();
+    void Finish();
+
+    ResultLinks links_;
+    FinishedGame game_;
+    std::string rememberedName_;
+    int total_ = 0;
+    EnterFieldClp* field_ = nullptr;
+    OClip* nameLabel_ = nullptr;
+
+private:
+    void Build();
+
+    SpriteText* score_ = nullptr;
+    SpriteText* bonus_ = nullptr;
+    SpriteText* totalText_ = nullptr;
+};
+
+// The result of a Sniper game: the shots, and for a cleared board the name
+// the row goes under; a lost game stores nothing.
+class AWndResult2 : public AWndResult {
+public:
+    AWndResult2(OMainWindow* mainWindow, ResultLinks links);
+
+protected:
+    void Prepare() override;
+    bool StoresRow() const override { return game_.score != 0 && Won(); }
+    int RowValue() const override { return kSniperBase - game_.score; }
+
+private:
+    bool Won() const { return game_.colours == 0; }
+    std::string DefaultName() const;
+
+    SpriteText* shots_ = nullptr;
+    OClip* lostBanner_ = nullptr;
+};
+
+} // namespace pelloria

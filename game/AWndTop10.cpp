@@ -1,0 +1,209 @@
+#include "game/AWndTop10.h"
+
+#include "assets/AssetNames.h"
+#include "game/PlayerPhoto.h"
+#include "game/ResultSubmission.h"
+#include "platform/KeyCodes.h"
+#include "platform/UrlOpener.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pelloria {
+
+namespace {
+
+namespace names = assetnames;
+
+constexpr int kHeaderX = 253;
+constexpr int kHeader1Y = 21;
+constexpr int kHeader2Y = 61;
+constexpr int kHeaderWidth = 300;
+constexpr int kTitleX = 24, kTitleY = 24;
+constexpr int kLevelX = 91, kLevelY = 96;
+// The choice buttons stand over the first header line, which is blank.
+constexpr int kChoiceY = 12;
+constexpr int kOnlyMineX = 290, kEverybodyX = 430;
+constexpr int kButtonY = 504;
+constexpr int kCloseX = 60, kClearX = 240, kSubmitX = 400;
+constexpr int kPhotoDepth = -100;
+constexpr int kDigitCell = 20;
+
+TextStyle HeaderStyle() {
+    TextStyle style;
+    style.textColour = 0xFFFFFF;
+    style.flags = TextStyle::kBold;
+    style.points = 14;
+    style.faceName = "Arial";
+    return style;
+}
+
+} // namespace
+
+AWndTop10::AWndTop10(OMainWindow* mainWindow, ResultLinks links)
+    : ADialog(mainWindow, kWidth, kHeight), links_(std::move(links)) {
+    AddBackground(names::kTop10Background);
+    AddButton(names::kButtonOnlyMine, kOnlyMineX, kChoiceY, kOnlyMineId);
+    AddButton(names::kButtonEverybody, kEverybodyX, kChoiceY, kEverybodyId);
+    AddButton(names::kButtonClose, kCloseX, kButtonY, kCloseId);
+    clear_ = AddButton(names::kButtonClear, kClearX, kButtonY, kClearId);
+    submit_ = AddButton(names::kButtonSubmit, kSubmitX, kButtonY, kSubmitId);
+    // Make the fonts known now, so that a missing one shows at start.
+    Font(names::kLabelFont), Font(names::kDigitFont), Font(names::kNameFont);
+}
+
+AWndTop10::~AWndTop10() = default;
+
+void AWndTop10::Open(OEngine** activeSlot) {
+    Fill();
+    CenterInMainWindow();
+    ADialog::Open(activeSlot);
+}
+
+void AWndTop10::SetTitle(int gameMode) {
+    static const int kTitles[] = {names::kStrategyTitle, names::kArcadeTitle, names::kSniperTitle,
+                                  names::kMarathonTitle};
+    Drop(title_);
+    auto title = LoadClip<OClip>(
+        names::FileName(names::kGeneralFile, kTitles[std::clamp(gameMode, 0, 3)]), missingFile_);
+    title->x = kTitleX, title->y = kTitleY;
+    title_ = AddSprite(std::move(title));
+}
+
+void AWndTop10::ClearRows() {
+    for (OClip* sprite : rowSprites_) {
+        RemoveSprite(sprite, true);
+    }
+    rowSprites_.clear();
+    shown_.clear();
+}
+
+const OBitmap* AWndTop10::OwnerPhoto(const std::string& owner) {
+    const auto& players = links_.store->players;
+    const auto record = std::find_if(players.begin(), players.end(),
+                                     [&](const PlayerRecord& p) { return p.name == owner; });
+    if (record == players.end() || record->photo.empty()) {
+        return nullptr;
+    }
+    auto found = photos_.find(record->photo);
+    if (found == photos_.end()) {
+        found = photos_
+                    .emplace(record->photo,
+                             LoadPlayerPhoto(record->photo, kListPhotoWidth, kListPhotoHeight))
+                    .first;
+    }
+    return found->second.get();
+}
+
+void AWndTop10::AddRow(int place, const std::string& name, int value, const std::string& owner) {
+    const int rowY = kFirstRowY + kRowPitch * place;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%8d", value);
+    const std::string shownName = name.substr(0, kShownNameLength);
+    rowSprites_.push_back(AddSpriteText(names::kNameFont, kNameX, rowY, shownName));
+    auto valueText = std::make_unique<SpriteText>(Font(names::kDigitFont));
+    valueText->SetCells(digits, kDigitCell, 0);
+    valueText->x = kValueX, valueText->y = rowY - 2;
+    rowSprites_.push_back(AddSprite(std::move(valueText)));
+    ShownRow shown{shownName, digits, false};
+    if (const OBitmap* photo = owner.empty() ? nullptr : OwnerPhoto(owner)) {
+        auto sprite = std::make_unique<OClip>();
+        sprite->AddFrame(std::make_unique<OBitmap>(*photo));
+        sprite->x = kPhotoX, sprite->y = rowY + 2, sprite->z = kPhotoDepth;
+        rowSprites_.push_back(AddSprite(std::move(sprite)));
+        shown.hasPhoto = true;
+    }
+    shown_.push_back(shown);
+}
+
+void AWndTop10::Fill() {
+    ClearRows();
+    if (!links_.store) {
+        return;
+    }
+    const ProfileStore& store = *links_.store;
+    const Options& options = store.options;
+    SetTitle(options.gameType);
+    Drop(header1_);
+    Drop(header2_);
+    Drop(level_);
+    header1_ = AddSystemText(" ", HeaderStyle(), kHeaderX, kHeader1Y);
+    // The name keeps to its 300-pixel box.
+    std::string name = store.current.name;
+    header2_ = AddSystemText(name, HeaderStyle(), kHeaderX, kHeader2Y);
+    while (header2_->width > kHeaderWidth && !name.empty()) {
+        name.pop_back();
+        Drop(header2_);
+        header2_ = AddSystemText(name, HeaderStyle(), kHeaderX, kHeader2Y);
+    }
+    header2_->x = kHeaderX + (kHeaderWidth - header2_->width) / 2;
+    level_ = AddSpriteText(names::kLabelFont, kLevelX, kLevelY, SkillLevelName(options.level));
+
+    const auto rows = BestRows(store.scores, store.ScoreCategory(),
+                               onlyMine_ ? &store.current.name : nullptr, kTop10Rows);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        AddRow(static_cast<int>(i), TypedName(*rows[i]),
+               ShownValue(rows[i]->score, options.gameType), ProfileName(*rows[i]));
+    }
+    for (int place = static_cast<int>(rows.size()); place < kTop10Rows; ++place) {
+        AddRow(place, "empty", 0, "");
+    }
+    Show(clear_, !rows.empty());
+    Show(submit_, BestRowOf(store.scores, store.ScoreCategory(), store.current.name) != nullptr);
+    SortByDepth();
+}
+
+void AWndTop10::SetOnlyMine(bool onlyMine) {
+    onlyMine_ = onlyMine;
+    Fill();
+    if (Picture()) {
+        Draw();
+    }
+}
+
+void AWndTop10::Submit() {
+    if (links_.store) {
+        const ProfileStore& store = *links_.store;
+        const int gameMode = store.options.gameType;
+        if (const ScoreRow* best =
+                BestRowOf(store.scores, store.ScoreCategory(), store.current.name)) {
+            const std::string line =
+                SubmissionLine(ShownValue(best->score, gameMode),
+                               SubmissionCategory(gameMode, store.options.level), TypedName(*best));
+            const std::string url = SubmissionUrl(ResultServerAddress(), ScrambleSubmission(line));
+            if (links_.openUrl) {
+                links_.openUrl(url);
+            } else {
+                OpenUrlInBrowser(url);
+            }
+        }
+    }
+    Close(0);
+}
+
+void AWndTop10::OnButtonCommand(OClipControl* control) {
+    switch (control->id) {
+    case kOnlyMineId: SetOnlyMine(true); break;
+    case kEverybodyId: SetOnlyMine(false); break;
+    case kClearId:
+        if (links_.openClearDialog) {
+            links_.openClearDialog(onlyMine_);
+        }
+        break;
+    case kSubmitId: Submit(); break;
+    case kCloseId: Close(0); break;
+    default: break;
+    }
+}
+
+void AWndTop10::OnKeyDown(int key, int modifiers) {
+    if (key == kKeyEscape || key == kKeyReturn) {
+        Close(0);
+    } else {
+        ADialog::OnKeyDown(key, modifiers);
+    }
+}
+
+void AWndTop10::OnChildClosed(OEngine*, int) { SetOnlyMine(onlyMine_); }
+
+} // namespace pelloria

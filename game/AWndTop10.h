@@ -1,0 +1,76 @@
+#pragma once
+
+#include "game/ADialog.h"
+#include "game/ResultLinks.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace pelloria {
+
+// The ten best rows of the current mode and skill level, for everybody or
+// only the current player, with their owners' photos; clears rows through
+// the clear dialog and sends the player's best row to the result server.
+class AWndTop10 : public ADialog {
+public:
+    static constexpr int kWidth = 580;
+    static constexpr int kHeight = 570;
+    static constexpr int kFirstRowY = 151;
+    static constexpr int kRowPitch = 33;
+    static constexpr int kNameX = 90;
+    static constexpr int kValueX = 348;
+    static constexpr int kPhotoX = 30;
+    static constexpr int kShownNameLength = 14;
+    static constexpr int kOnlyMineId = 1;
+    static constexpr int kEverybodyId = 2;
+    static constexpr int kCloseId = 13; // bursts blue
+    static constexpr int kClearId = 10; // bursts red
+    static constexpr int kSubmitId = 14;
+
+    AWndTop10(OMainWindow* mainWindow, ResultLinks links);
+    ~AWndTop10() override;
+
+    void Open(OEngine** activeSlot) override;
+    void OnButtonCommand(OClipControl* control) override;
+    void OnKeyDown(int key, int modifiers) override;
+    // The clear dialog closed over this window: the rows may have gone.
+    void OnChildClosed(OEngine* child, int result) override;
+
+    void SetOnlyMine(bool onlyMine);
+    bool OnlyMine() const { return onlyMine_; }
+    // Sends the player's best row of the category (when there is one), then closes.
+    void Submit();
+    // Rebuilds the title, headers and rows from the table.
+    void Fill();
+
+    // What the rows show, for checking: name and value text of each place.
+    struct ShownRow {
+        std::string name;
+        std::string value;
+        bool hasPhoto = false;
+    };
+    const std::vector<ShownRow>& ShownRows() const { return shown_; }
+    OClipButton* ClearButton() const { return clear_; }
+    OClipButton* SubmitButton() const { return submit_; }
+
+private:
+    void ClearRows();
+    void AddRow(int place, const std::string& name, int value, const std::string& owner);
+    const OBitmap* OwnerPhoto(const std::string& owner);
+    void SetTitle(int gameMode);
+
+    ResultLinks links_;
+    bool onlyMine_ = false;
+    OClip* title_ = nullptr;
+    OClip* header1_ = nullptr;
+    OClip* header2_ = nullptr;
+    SpriteText* level_ = nullptr;
+    std::vector<OClip*> rowSprites_;
+    std::vector<ShownRow> shown_;
+    std::map<std::string, std::unique_ptr<OBitmap>> photos_; // by file name; null: unreadable
+    OClipButton* clear_ = nullptr;
+    OClipButton* submit_ = nullptr;
+};
+
+} // namespace pelloria

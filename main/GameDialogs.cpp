@@ -1,0 +1,121 @@
+#include "main/GameDialogs.h"
+
+namespace pelloria {
+
+GameDialogs::GameDialogs(OMainWindow& window, AMainWindow& screen, ProfileStore& store, Hooks hooks)
+    : window_(window), screen_(screen), store_(store), hooks_(std::move(hooks)),
+      gameLink_(MakeGameLink()),
+      screenAsker_([this](int, int answer) { screen_.OnRestartAnswer(answer); }),
+      pickAsker_([this](int question, int answer) { pick_.OnAnswer(question, answer); }),
+      newPlayerAsker_([this](int question, int answer) { newPlayer_.OnAnswer(question, answer); }),
+      menu_(&window, store.options, gameLink_, question_),
+      newPlayer_(&window, MakePlayerLinks(newPlayerAsker_)),
+      pick_(&window, MakePlayerLinks(pickAsker_)), options_(&window, store.options, gameLink_),
+      help_(&window), question_(&window), result_(&window, MakeResultLinks()),
+      result2_(&window, MakeResultLinks()), top10_(&window, MakeResultLinks()),
+      clear_(&window, store), exit_(&window) {
+    help_.onClosedAlone = [this] { GameLink::Run(hooks_.startGame); };
+    pick_.SetNewPlayerWindow(&newPlayer_);
+    newPlayer_.onCancel = [this](OEngine** slot) { pick_.Open(slot); };
+    exit_.quit = [this] { screen_.CloseProgram(); };
+    ConnectScreen();
+}
+
+std::string GameDialogs::MissingFile() const {
+    for (const std::string* missing :
+         {&menu_.MissingFile(), &newPlayer_.MissingFile(), &pick_.MissingFile(),
+          &options_.MissingFile(), &help_.MissingFile(), &question_.MissingFile(),
+          &result_.MissingFile(), &result2_.MissingFile(), &top10_.MissingFile(),
+          &clear_.MissingFile(), &exit_.MissingFile()}) {
+        if (!missing->empty()) {
+            return *missing;
+        }
+    }
+    return {};
+}
+
+GameLink GameDialogs::MakeGameLink() {
+    GameLink link;
+    link.gameUnderWay = [this] { return screen_.HasGameToLose(); };
+    link.gameHasScore = [this] {
+        return screen_.CurrentGame() && !screen_.Watching() && screen_.CurrentGame()->Score() != 0;
+    };
+    link.leaveDemonstration = [this] { screen_.StopWatching(); };
+    link.newGame = [this] { screen_.CreateGame(true, false, 0, 0, 0); };
+    link.restartGame = [this] { screen_.CreateGame(true, false, 0, 0, 0); };
+    link.applySkins = [this] {
+        if (Game* game = screen_.CurrentGame()) {
+            game->ApplySkins();
+        }
+    };
+    link.applySpeed = [this] { screen_.ApplyFrameInterval(); };
+    link.quit = [this] { screen_.CloseProgram(); };
+    return link;
+}
+
+// Back to the player's own game before the player changes, so that the
+// level and mode set aside come back.
+void GameDialogs::LeaveWatching() {
+    if (screen_.Watching()) {
+        screen_.StopWatching();
+        screen_.CreateGame(false, true, 0, 0, 0);
+    }
+}
+
+PlayerLinks GameDialogs::MakePlayerLinks(Asker& asker) {
+    PlayerLinks links;
+    links.store = &store_;
+    links.gameUnderWay = [this] { return screen_.HasGameToLose(); };
+    links.leaveWatching = [this] { LeaveWatching(); };
+    links.setNewPlayerFlag = [this] { GameLink::Run(hooks_.setNewPlayerFlag); };
+    links.ask = [this, &asker](int question, const std::string& first, const std::string& second) {
+        question_.Ask(&asker, question, first, second);
+    };
+    return links;
+}
+
+ResultLinks GameDialogs::MakeResultLinks() {
+    ResultLinks links;
+    links.store = &store_;
+    links.startNewGame = [this] { screen_.OnResultsClosed(); };
+    links.openClearDialog = [this](bool onlyMine) {
+        clear_.SetScope(onlyMine);
+        Open(clear_);
+    };
+    return links;
+}
+
+void GameDialogs::ConnectScreen() {
+    AMainWindow::Dialogs& dialogs = screen_.dialogs;
+    dialogs.menu = [this] { Open(menu_); };
+    dialogs.options = [this] { Open(options_); };
+    dialogs.help = [this] { OpenHelp(); };
+    dialogs.players = [this] { Open(pick_); };
+    dialogs.top10 = [this] { Open(top10_); };
+    dialogs.askRestart = [this] { question_.Ask(&screenAsker_, AWndRest::kNewGame); };
+    dialogs.askExit = [this] { Open(exit_); };
+    dialogs.results = [this](bool sniper) { OpenResults(sniper); };
+}
+
+void GameDialogs::OpenHelp() {
+    help_.CenterInMainWindow();
+    Open(help_);
+}
+
+void GameDialogs::OpenResults(bool sniper) {
+    Game* game = screen_.CurrentGame();
+    if (!game) {
+        screen_.OnResultsClosed();
+        return;
+    }
+    // Opening ticks the screen once more, and its finished game asks again.
+    if (openingResults_) {
+        return;
+    }
+    openingResults_ = true;
+    const FinishedGame finished{game->Score(), game->Bonus(), game->NumberOfColours()};
+    ResultWindow(sniper).Open(Slot(), finished);
+    openingResults_ = false;
+}
+
+} // namespace pelloria

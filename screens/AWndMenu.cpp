@@ -1,0 +1,163 @@
+// The game menu: choosing the mode and the skill level.
+
+#include "screens/AWndMenu.h"
+
+#include "assets/AssetNames.h"
+#include "platform/KeyCodes.h"
+#include "screens/AScrollText.h"
+#include "screens/PackFile.h"
+
+namespace pelloria {
+
+namespace {
+
+namespace names = assetnames;
+
+constexpr int kModeTop = 56;
+constexpr int kModeLeft = 14;
+constexpr int kModePitch = 164;
+constexpr int kLevelX = 14;
+constexpr int kLevelTop = 254;
+constexpr int kLevelPitch = 35;
+constexpr int kLabelX = 54;
+constexpr int kMarkX = 166;
+constexpr int kButtonY = 396;
+constexpr int kBackgroundDepth = 1000;
+
+constexpr const char* kLevelNames[] = {"Easy Ride", "Novice", "Expert", "Master"};
+constexpr const char* kModeAbout[] = {
+    "<b>Strategy</b><br>Take your time: new rows come down only after a number of misses.",
+    "<b>Arcade</b><br>Be quick: new rows come down with time, whatever you do.",
+    "<b>Sniper</b><br>Clear the board in as few shots as you can; every shot counts.",
+    "<b>Marathon</b><br>Black balls that never burst, and a harder board after every cleared "
+    "one.",
+};
+
+} // namespace
+
+AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& game,
+                   AWndRest& question)
+    : ADialog(mainWindow, kWidth, kHeight), options_(options), game_(game), question_(question) {
+    auto background = loader_.General(names::kMenuBackground, 0, 0);
+    background->z = kBackgroundDepth;
+    AddSprite(std::move(background));
+    for (int mode = 0; mode < kModes; ++mode) {
+        auto area = loader_.Load<OClipButton>(
+            PackFile(names::kGeneralFile, names::kModePictureStrategy + mode),
+            kModeLeft + mode * kModePitch, kModeTop, 1 + mode);
+        modes_[static_cast<std::size_t>(mode)] = AddControl(std::move(area));
+    }
+    AddSprite(MakeLabel("Skill level", kLevelX, kLevelTop - 30, 200, 24, 15));
+    for (int level = 0; level < kLevels; ++level) {
+        const int y = kLevelTop + kLevelPitch * level;
+        levels_[static_cast<std::size_t>(level)] = AddControl(loader_.Load<ADialogCheckBox>(
+            PackFile(names::kGeneralFile, names::kCheckBox), kLevelX, y, 5 + level));
+        AddSprite(MakeLabel(kLevelNames[level], kLabelX, y + 6, 110, 22));
+        AddSprite(loader_.General(names::kLevelMarks + level, kMarkX, y + 6));
+    }
+    const TextStyle style = MakeTextStyle(0x123A5A, 0x010203, 0, 14, "Arial");
+    about_ = AddSprite(std::make_unique<AScrollText>(&style, 300, 250, 360, 120, std::string_view{},
+                                                     kAlignLeft, false));
+    accept_ = AddControl(loader_.Button(names::kButtonOk, 410, kButtonY, kAcceptId));
+    cancel_ = AddControl(loader_.Button(names::kButtonCancel, 540, kButtonY, kCancelId));
+    SortByDepth();
+}
+
+void AWndMenu::Open(OEngine** activeSlot) {
+    rememberedLevel_ = options_.level;
+    rememberedMode_ = options_.gameType;
+    chosenMode_ = options_.gameType;
+    ShowChoice();
+    ADialog::Open(activeSlot);
+}
+
+// The chosen mode stands out, the others fade; one level box is checked.
+void AWndMenu::ShowChoice() {
+    for (int mode = 0; mode < kModes; ++mode) {
+        if (OClipButton* area = modes_[static_cast<std::size_t>(mode)]) {
+            SetFaded(*area, mode != chosenMode_);
+        }
+    }
+    for (int level = 0; level < kLevels; ++level) {
+        if (ADialogCheckBox* box = levels_[static_cast<std::size_t>(level)]) {
+            box->SetChecked(level == options_.level);
+        }
+    }
+    if (about_ && chosenMode_ >= 0 && chosenMode_ < kModes) {
+        about_->SetText(kModeAbout[chosenMode_], kAlignLeft);
+        about_->DrawFromPixel(0);
+    }
+}
+
+void AWndMenu::OnButtonCommand(OClipControl* control) {
+    for (int mode = 0; mode < kModes; ++mode) {
+        if (control == modes_[static_cast<std::size_t>(mode)]) {
+            chosenMode_ = mode;
+        }
+    }
+    for (int level = 0; level < kLevels; ++level) {
+        if (control == levels_[static_cast<std::size_t>(level)]) {
+            options_.level = level;
+        }
+    }
+    if (control == accept_) {
+        Accept();
+    } else if (control == cancel_) {
+        Close(0); // a level clicked meanwhile stays, for the next game
+    } else {
+        ShowChoice();
+    }
+}
+
+void AWndMenu::OnKeyDown(int key, int modifiers) {
+    if (key == kKeyEscape) {
+        Close(0);
+    } else if (key == kKeyReturn) {
+        Accept();
+    } else {
+        ADialog::OnKeyDown(key, modifiers);
+    }
+}
+
+void AWndMenu::Accept() {
+    if (chosenMode_ == rememberedMode_) {
+        if (options_.level == rememberedLevel_) {
+            Close(0);
+        } else if (!game_.GameHasScore()) {
+            Close(0);
+            GameLink::Run(game_.leaveDemonstration);
+            GameLink::Run(game_.restartGame);
+        } else {
+            AskFirst();
+        }
+        return;
+    }
+    if (game_.GameUnderWay()) {
+        AskFirst();
+        return;
+    }
+    GameLink::Run(game_.leaveDemonstration);
+    Close(0);
+    options_.gameType = chosenMode_;
+    GameLink::Run(game_.newGame);
+}
+
+void AWndMenu::AskFirst() { question_.Ask(this, AWndRest::kNewGame); }
+
+void AWndMenu::OnAnswer(AWndRest&, int, int answer) {
+    if (answer != AWndRest::kYes) {
+        options_.level = rememberedLevel_;
+        chosenMode_ = rememberedMode_;
+        ShowChoice();
+        return;
+    }
+    Close(0);
+    if (chosenMode_ != rememberedMode_) {
+        options_.gameType = chosenMode_;
+        GameLink::Run(game_.newGame);
+    } else {
+        GameLink::Run(game_.restartGame);
+    }
+}
+
+} // namespace pelloria

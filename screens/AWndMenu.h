@@ -1,0 +1,60 @@
+#pragma once
+
+#include "game/ADialog.h"
+#include "persist/Options.h"
+#include "screens/AWndRest.h"
+#include "screens/DialogLinks.h"
+#include "screens/DialogParts.h"
+
+#include <array>
+
+namespace pelloria {
+
+class AScrollText;
+
+// The game menu: the four modes as pictures, the four skill levels as check
+// boxes, accept and cancel. A level takes effect as soon as it is clicked; a
+// mode only on accept, which may ask first whether to give up the game.
+class AWndMenu : public ADialog, public AQuestionAsker {
+public:
+    static constexpr int kWidth = 680;
+    static constexpr int kHeight = 460;
+    static constexpr int kModes = 4;
+    static constexpr int kLevels = 4;
+    static constexpr int kAcceptId = 12; // bursts in green
+    static constexpr int kCancelId = 10; // bursts in red
+
+    // `question` is the window that asks before a game is given up.
+    AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& game, AWndRest& question);
+
+    void Open(OEngine** activeSlot) override;
+    void OnButtonCommand(OClipControl* control) override;
+    void OnKeyDown(int key, int modifiers) override;
+    void OnAnswer(AWndRest& window, int question, int answer) override;
+
+    int ChosenMode() const { return chosenMode_; }
+    OClipButton* ModeArea(int mode) const { return modes_[static_cast<std::size_t>(mode)]; }
+    ADialogCheckBox* LevelBox(int level) const { return levels_[static_cast<std::size_t>(level)]; }
+    OClipButton* AcceptButton() const { return accept_; }
+    OClipButton* CancelButton() const { return cancel_; }
+
+private:
+    PackLoader loader_{missingFile_};
+    void ShowChoice();
+    void Accept();
+    void AskFirst();
+
+    Options& options_;
+    const GameLink& game_;
+    AWndRest& question_;
+    std::array<OClipButton*, kModes> modes_{};
+    std::array<ADialogCheckBox*, kLevels> levels_{};
+    AScrollText* about_ = nullptr;
+    OClipButton* accept_ = nullptr;
+    OClipButton* cancel_ = nullptr;
+    int chosenMode_ = 0;
+    int rememberedMode_ = 0;
+    int rememberedLevel_ = 0;
+};
+
+} // namespace pelloria

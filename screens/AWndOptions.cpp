@@ -1,0 +1,293 @@
+// The options window: what each control changes, and when.
+
+#include "screens/AWndOptions.h"
+
+#include "assets/AssetNames.h"
+#include "engine/OMainWindow.h"
+#include "platform/KeyCodes.h"
+#include "screens/PackFile.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+namespace {
+
+namespace names = assetnames;
+
+constexpr int kBoxX = 60;
+constexpr int kLabelX = 100;
+constexpr int kBarX = 209;
+constexpr int kBallX = 169;
+constexpr int kBallY = 225;
+constexpr int kBallPitch = 32;
+constexpr int kBackgroundDepth = 1000;
+
+struct BoxPlace {
+    int y;
+    const char* label;
+    bool barBeside; // the label must end before the bar
+};
+constexpr BoxPlace kBoxPlaces[] = {
+    {27, "Let sounds overlap", false},
+    {74, "Music", true},
+    {117, "Sounds", true},
+    {174, "Keep an unfinished game", false},
+    {275, "Rest between frames", false},
+    {371, "Springs", true},
+};
+constexpr int kBarY[] = {75, 123, 335, 381};
+
+// The game's first settings, as Defaults shows them.
+constexpr int kDefaultSpeed = 4;
+constexpr int kDefaultSpringStrength = 2;
+constexpr int kDefaultVolume = 4;
+
+int Scaled(int volume) { return VolumeToPlayerScale(std::clamp(volume, 0, kMaxVolume)); }
+
+} // namespace
+
+AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLink& game,
+                         AudioLink& audio)
+    : ADialog(mainWindow, kWidth, kHeight), options_(options), game_(game), audio_(audio) {
+    auto background = loader_.General(names::kOptionsBackground, 0, 0);
+    background->z = kBackgroundDepth;
+    AddSprite(std::move(background));
+    for (int box = 0; box < kBoxes; ++box) {
+        const BoxPlace& place = kBoxPlaces[box];
+        boxes_[box] = AddControl(loader_.Load<ADialogCheckBox>(
+            PackFile(names::kGeneralFile, names::kCheckBox), kBoxX, place.y, 1 + box));
+        const int right = place.barBeside ? kBarX - 4 : kWidth - 40;
+        AddSprite(MakeLabel(place.label, kLabelX, place.y + 5, right - kLabelX, 24));
+    }
+    // The two lines without a check box of their own get a longer label.
+    AddSprite(MakeLabel("Balls", kBoxX, kBallY + 5, kBallX - kBoxX - 4, 24));
+    AddSprite(MakeLabel("Speed", kBoxX, kBarY[kSpeed] - 1, kBarX - kBoxX - 4, 24));
+    for (int bar = 0; bar < kBars; ++bar) {
+        bars_[bar] = std::make_unique<AProgressBar>(*this, loader_, kBarX, kBarY[bar]);
+    }
+    for (int colour = 0; colour < names::kSkinnedColours; ++colour) {
+        auto ball = loader_.Load<ASkinBall>(PackFile(names::kSkinFile, colour),
+                                            kBallX + colour * kBallPitch, kBallY);
+        ball->stopped = true;
+        balls_[static_cast<std::size_t>(colour)] = AddControl(std::move(ball));
+    }
+    defaults_ = AddControl(loader_.Button(names::kButtonDefaults, 65, 431, kDefaultsId));
+    accept_ = AddControl(loader_.Button(names::kButtonOk, 211, 462, kAcceptId));
+    cancel_ = AddControl(loader_.Button(names::kButtonCancel, 344, 445, kCancelId));
+    SortByDepth();
+}
+
+bool AWndOptions::Checked(Box box) const { return boxes_[box] && boxes_[box]->checked; }
+
+void AWndOptions::Check(Box box, bool on) {
+    if (boxes_[box]) {
+        boxes_[box]->SetChecked(on);
+    }
+}
+
+void AWndOptions::Open(OEngine** activeSlot) {
+    Check(kDirectSound, audio_.DirectSound());
+    Check(kMusic, options_.musicOn);
+    Check(kSound, options_.soundOn);
+    Check(kKeepGame, options_.autoSave);
+    Check(kIdleWait, options_.safeMode);
+    Check(kSprings, options_.vibrationOn);
+    bars_[kMusicVolume]->SetValue(options_.musicVolume);
+    bars_[kSoundVolume]->SetValue(options_.soundVolume);
+    bars_[kSpeed]->SetValue(options_.fastSpeed);
+    bars_[kSpringStrength]->SetValue(options_.vibrationVolume);
+    bars_[kMusicVolume]->SetEnabled(options_.musicOn);
+    bars_[kSoundVolume]->SetEnabled(options_.soundOn);
+    bars_[kSpringStrength]->SetEnabled(options_.vibrationOn);
+    remembered_ = {options_.soundOn,        options_.musicOn,     options_.vibrationOn,
+                   options_.autoSave,       options_.soundVolume, options_.musicVolume,
+                   options_.vibrationVolume};
+    skins_ = options_.skins;
+    for (int colour = 0; colour < names::kSkinnedColours; ++colour) {
+        ShowSkin(colour);
+    }
+    dragging_ = nullptr;
+    ADialog::Open(activeSlot);
+}
+
+void AWndOptions::OnButtonCommand(OClipControl* control) {
+    for (int box = 0; box < kBoxes; ++box) {
+        if (control == boxes_[box]) {
+            OnBoxClicked(static_cast<Box>(box));
+        }
+    }
+    for (int colour = 0; colour < names::kSkinnedColours; ++colour) {
+        if (control == balls_[static_cast<std::size_t>(colour)]) {
+            StepSkin(colour);
+        }
+    }
+    if (control == accept_) {
+        Accept();
+    } else if (control == cancel_) {
+        Cancel();
+    } else if (control == defaults_) {
+        Defaults();
+    }
+}
+
+// Sound and music switch at once; the springs box only wakes its bar.
+void AWndOptions::OnBoxClicked(Box box) {
+    switch (box) {
+    case kSound:
+        options_.soundOn = Checked(kSound);
+        audio_.EnableSound(options_.soundOn);
+        bars_[kSoundVolume]->SetEnabled(options_.soundOn);
+        break;
+    case kMusic:
+        options_.musicOn = Checked(kMusic);
+        bars_[kMusicVolume]->SetEnabled(options_.musicOn);
+        StartOrStopMusic(options_.musicOn);
+        break;
+    case kSprings: bars_[kSpringStrength]->SetEnabled(Checked(kSprings)); break;
+    default: break;
+    }
+}
+
+void AWndOptions::OnBarChanged(Bar bar) {
+    if (bar == kSoundVolume) {
+        options_.soundVolume = bars_[bar]->Value();
+        audio_.SetSoundVolume(Scaled(options_.soundVolume));
+        audio_.PlaySample();
+    } else if (bar == kMusicVolume) {
+        options_.musicVolume = bars_[bar]->Value();
+        audio_.SetMusicVolume(Scaled(options_.musicVolume));
+        audio_.PlaySample();
+    }
+}
+
+OClipControl* AWndOptions::OnLButtonDown(int mx, int my) {
+    for (int bar = 0; bar < kBars; ++bar) {
+        AProgressBar& levels = *bars_[bar];
+        if (levels.Contains(mx - x, my - y)) {
+            dragging_ = &levels;
+            if (levels.Press(mx - x, my - y)) {
+                OnBarChanged(static_cast<Bar>(bar));
+            }
+        }
+    }
+    return ADialog::OnLButtonDown(mx, my);
+}
+
+OClipControl* AWndOptions::OnMouseMove(int mx, int my) {
+    if (dragging_ && mouseDown && dragging_->Drag(mx - x, my - y)) {
+        for (int bar = 0; bar < kBars; ++bar) {
+            if (bars_[bar].get() == dragging_) {
+                OnBarChanged(static_cast<Bar>(bar));
+            }
+        }
+    }
+    return ADialog::OnMouseMove(mx, my);
+}
+
+OClipControl* AWndOptions::OnLButtonUp(int mx, int my) {
+    dragging_ = nullptr;
+    return ADialog::OnLButtonUp(mx, my);
+}
+
+void AWndOptions::OnKeyDown(int key, int modifiers) {
+    if (key == kKeyEscape) {
+        Cancel();
+    } else {
+        ADialog::OnKeyDown(key, modifiers);
+    }
+}
+
+void AWndOptions::StepSkin(int colour) {
+    const ASkinBall* ball = balls_[static_cast<std::size_t>(colour)];
+    const int pictures = ball ? std::max(1, ball->frameCount) : 1;
+    int& skin = skins_[static_cast<std::size_t>(colour)];
+    skin = skin + 1 >= pictures ? 0 : skin + 1;
+    ShowSkin(colour);
+}
+
+void AWndOptions::ShowSkin(int colour) {
+    ASkinBall* ball = balls_[static_cast<std::size_t>(colour)];
+    if (!ball) {
+        return;
+    }
+    const int skin = skins_[static_cast<std::size_t>(colour)];
+    // A stored picture the colour lacks shows its first one, as the game does.
+    ball->SetFrame(skin >= 0 && skin < ball->frameCount ? skin : 0, 0);
+    ball->needsRedraw = true;
+}
+
+void AWndOptions::StartOrStopMusic(bool on) {
+    if (!on) {
+        audio_.StopMusic();
+    } else if (!audio_.MusicPlaying()) {
+        audio_.SetMusicVolume(Scaled(options_.musicVolume));
+        audio_.StartMusic();
+    }
+}
+
+void AWndOptions::ApplyVolumes() {
+    if (options_.soundVolume >= 0) { // -1: the system's volume is still in force
+        audio_.SetSoundVolume(Scaled(options_.soundVolume));
+    }
+    audio_.SetMusicVolume(Scaled(options_.musicVolume));
+}
+
+void AWndOptions::Accept() {
+    options_.skins = skins_;
+    GameLink::Run(game_.applySkins);
+    options_.directSound = Checked(kDirectSound);
+    audio_.SetDirectSound(options_.directSound);
+    options_.autoSave = Checked(kKeepGame);
+    options_.safeMode = Checked(kIdleWait);
+    if (MainWindow()) {
+        MainWindow()->idleWait = options_.safeMode;
+    }
+    options_.fastSpeed = std::min(bars_[kSpeed]->Value(), kSpeedSteps - 1);
+    GameLink::Run(game_.applySpeed);
+    options_.soundOn = Checked(kSound);
+    options_.musicOn = Checked(kMusic);
+    options_.vibrationOn = Checked(kSprings);
+    audio_.EnableSound(options_.soundOn);
+    StartOrStopMusic(options_.musicOn);
+    options_.soundVolume = bars_[kSoundVolume]->Value();
+    options_.musicVolume = bars_[kMusicVolume]->Value();
+    ApplyVolumes();
+    options_.vibrationVolume = std::min(bars_[kSpringStrength]->Value(), kVibrationSteps - 1);
+    Close(0);
+}
+
+void AWndOptions::Cancel() {
+    options_.soundOn = remembered_.soundOn;
+    options_.musicOn = remembered_.musicOn;
+    options_.vibrationOn = remembered_.vibrationOn;
+    options_.autoSave = remembered_.autoSave;
+    options_.soundVolume = remembered_.soundVolume;
+    options_.musicVolume = remembered_.musicVolume;
+    options_.vibrationVolume = remembered_.vibrationVolume;
+    audio_.EnableSound(options_.soundOn);
+    ApplyVolumes();
+    StartOrStopMusic(options_.musicOn);
+    Close(1);
+}
+
+void AWndOptions::Defaults() {
+    Check(kKeepGame, true);
+    Check(kIdleWait, false);
+    Check(kDirectSound, true);
+    Check(kSprings, true);
+    Check(kSound, true);
+    Check(kMusic, true);
+    bars_[kSpeed]->SetValue(kDefaultSpeed);
+    bars_[kSpringStrength]->SetValue(kDefaultSpringStrength);
+    bars_[kSoundVolume]->SetValue(kDefaultVolume);
+    bars_[kMusicVolume]->SetValue(kDefaultVolume);
+    for (int bar = 0; bar < kBars; ++bar) {
+        bars_[bar]->SetEnabled(true);
+    }
+    options_.soundVolume = kDefaultVolume;
+    options_.musicVolume = kDefaultVolume;
+    ApplyVolumes();
+}
+
+} // namespace pelloria

@@ -1,0 +1,244 @@
+#include "engine/EnterFieldClp.h"
+#include "engine/PictureFixture.h"
+#include "engine/WindowHarness.h"
+#include "game/AWndResult.h"
+#include "game/AWndTop10.h"
+#include "game/ResultSubmission.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace pelloria {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The windows load their pictures from the generated pack, where the game
+// runs; the store keeps its files in a folder of its own.
+class ResultWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        output_ = testing::TestOutputFolder();
+        saved_ = fs::current_path();
+        storeFolder_ = output_ / "result-store";
+        fs::remove_all(storeFolder_);
+        fs::current_path(PELLORIA_PACK_DIR);
+        store_ = std::make_unique<ProfileStore>(storeFolder_);
+        store_->UseDefaultPlayers();
+        store_->SelectPlayer("FATHER", true, true);
+        links_.store = store_.get();
+        links_.startNewGame = [this] { ++newGames_; };
+        links_.today = [] { return std::string("5-7-125"); };
+        links_.openUrl = [this](const std::string& url) {
+            opened_.push_back(url);
+            return true;
+        };
+        // A plain screen under the dialogs, as the game screen would be.
+        screen_.backgroundColour = 0x3050A0;
+        screen_.Open(&harness_.ActiveWindow());
+    }
+    void TearDown() override { fs::current_path(saved_); }
+
+    void SetMode(int mode, int level) {
+        store_->options.gameType = mode;
+        store_->options.level = level;
+    }
+    // Plays the result window of a finished game through to OK.
+    void FinishGame(int mode, int level, FinishedGame game, const std::string& name) {
+        SetMode(mode, level);
+        AWndResult plain(&harness_.window, links_);
+        AWndResult2 sniper(&harness_.window, links_);
+        AWndResult& window = mode == kSniperMode ? sniper : plain;
+        ASSERT_EQ(window.MissingFile(), "");
+        window.Open(&harness_.ActiveWindow(), game);
+        window.NameField().SetText(name);
+        window.Confirm();
+        EXPECT_EQ(harness_.ActiveWindow(), &screen_);
+    }
+    std::vector<ScoreRow> Rows() const {
+        std::vector<ScoreRow> rows;
+        for (const auto& [score, row] : store_->scores.GetRows()) {
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    void WriteShown(OEngine& window, const std::string& name) {
+        window.Picture()->WritePng(output_ / (name + ".png"));
+    }
+
+    testing::WindowHarness harness_;
+    OEngine screen_{&harness_.window, 0, 0, 800, 600};
+    fs::path output_, saved_, storeFolder_;
+    std::unique_ptr<ProfileStore> store_;
+    ResultLinks links_;
+    int newGames_ = 0;
+    std::vector<std::string> opened_;
+};
+
+TEST_F(ResultWindowsTest, EveryCategoryStoresItsRowAndStartsANewGame) {
+    const struct {
+        int mode, level, category;
+        FinishedGame game;
+        int stored;
+    } cases[] = {
+        {0, 0, 1, {500, 120, 2}, 620},      {1, 1, 12, {900, 0, 3}, 900},
+        {0, 2, 21, {1000, 50, 0}, 1050},    {3, 0, 4, {4000, 400, 1}, 4400},
+        {3, 3, 34, {70, 5, 0}, 75},         {2, 1, 13, {37, 0, 0}, 9999963},
+        {2, 3, 33, {120, 999, 0}, 9999880},
+    };
+    for (const auto& c : cases) {
+        store_->scores.Clear();
+        FinishGame(c.mode, c.level, c.game, "ACE");
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 1u) << c.category;
+        EXPECT_EQ(rows[0].category, std::to_string(c.category));
+        EXPECT_EQ(rows[0].score, c.stored);
+        EXPECT_EQ(rows[0].date, "5-7-125");
+        EXPECT_EQ(rows[0].player, ScorePlayerField("FATHER", "ACE"));
+    }
+    EXPECT_EQ(newGames_, 7);
+
+    // A lost Sniper game, and Cancel, store nothing but still start a new game.
+    store_->scores.Clear();
+    FinishGame(kSniperMode, 0, {40, 0, 3}, "ACE");
+    SetMode(0, 0);
+    AWndResult window(&harness_.window, links_);
+    window.Open(&harness_.ActiveWindow(), {300, 0, 1});
+    window.Cancel();
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(newGames_, 9);
+}
+
+TEST_F(ResultWindowsTest, TheResultWindowsShowTheGameAndTakeATypedName) {
+    SetMode(0, 1);
+    AWndResult window(&harness_.window, links_);
+    window.Open(&harness_.ActiveWindow(), {12345, 678, 2});
+    EXPECT_EQ(window.Total(), 13023);
+    EXPECT_EQ(window.NameField().GetText(), "FATHER");
+    // Keys through the main window: Backspace twice, typing (a blank and "_"
+    // refused), Return for OK.
+    harness_.Key(SDLK_BACKSPACE);
+    harness_.Key(SDLK_BACKSPACE);
+    harness_.Frame(); // a key's own character queues behind what is waiting
+    harness_.Type("r_ 2");
+    harness_.Frame();
+    EXPECT_EQ(window.NameField().GetText(), "FATHr2");
+    WriteShown(window, "result-window");
+    harness_.Key(SDLK_RETURN);
+    harness_.Frame();
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(TypedName(Rows()[0]), "FATHr2");
+
+    // Sniper: a cleared board offers the name of the player's best row, a
+    // level name is replaced by the current level's; a lost game hides the entry.
+    SetMode(kSniperMode, 2);
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "Novice"), 23,
+                                          StoredValue(50, kSniperMode)));
+    AWndResult2 sniper(&harness_.window, links_);
+    sniper.Open(&harness_.ActiveWindow(), {37, 0, 0});
+    EXPECT_EQ(sniper.NameField().GetText(), "Expert");
+    EXPECT_TRUE(sniper.NameField().visible);
+    WriteShown(sniper, "result-sniper-won");
+    sniper.Cancel();
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "SHARP"), 23,
+                                          StoredValue(40, kSniperMode)));
+    sniper.Open(&harness_.ActiveWindow(), {37, 0, 0});
+    EXPECT_EQ(sniper.NameField().GetText(), "SHARP");
+    sniper.Cancel();
+    sniper.Open(&harness_.ActiveWindow(), {61, 0, 4});
+    EXPECT_FALSE(sniper.NameField().visible);
+    WriteShown(sniper, "result-sniper-lost");
+    sniper.Confirm();
+    EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST_F(ResultWindowsTest, TheTableShowsTheBestTenCutNamesAndSniperShots) {
+    SetMode(kSniperMode, 1);
+    FinishGame(kSniperMode, 1, {37, 0, 0}, "ABCDEFGHIJKLMNOPQR");
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].score, 9999963);
+    EXPECT_EQ(TypedName(Rows()[0]), "ABCDEFGHIJKLMNOPQR"); // stored whole
+    for (int shots = 40; shots < 52; ++shots) {
+        const char* owner = shots % 2 ? "MOTHER" : "STRANGER";
+        store_->scores.AddScoreLine(ScoreLine("1-1-125",
+                                              ScorePlayerField(owner, "P" + std::to_string(shots)),
+                                              13, StoredValue(shots, kSniperMode)));
+    }
+    AWndTop10 top10(&harness_.window, links_);
+    ASSERT_EQ(top10.MissingFile(), "");
+    top10.Open(&harness_.ActiveWindow());
+    const auto& shown = top10.ShownRows();
+    ASSERT_EQ(shown.size(), 10u);
+    EXPECT_EQ(shown[0].name, "ABCDEFGHIJKLMN");
+    EXPECT_EQ(shown[0].value, "      37");
+    EXPECT_TRUE(shown[0].hasPhoto); // FATHER's
+    EXPECT_EQ(shown[1].name, "P40");
+    EXPECT_FALSE(shown[1].hasPhoto); // nobody the game knows
+    EXPECT_TRUE(shown[2].hasPhoto);  // MOTHER's
+    EXPECT_EQ(shown[9].value, "      48");
+    EXPECT_TRUE(top10.ClearButton()->visible);
+    EXPECT_TRUE(top10.SubmitButton()->visible);
+    harness_.Frame();
+    WriteShown(top10, "top10-everybody");
+
+    top10.OnButtonCommand(top10.ClearButton());
+    top10.SetOnlyMine(true);
+    ASSERT_EQ(top10.ShownRows().size(), 10u);
+    EXPECT_EQ(top10.ShownRows()[1].name, "empty");
+    EXPECT_EQ(top10.ShownRows()[1].value, "       0");
+}
+
+TEST_F(ResultWindowsTest, OnlyMineWithOtherPlayersRowsShowsTenEmptyPlaces) {
+    SetMode(0, 0);
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("MOTHER", "MUM"), 1, 900));
+    bool clearOnlyMine = false;
+    links_.openClearDialog = [&](bool onlyMine) { clearOnlyMine = onlyMine; };
+    AWndTop10 top10(&harness_.window, links_);
+    top10.Open(&harness_.ActiveWindow());
+    EXPECT_EQ(top10.ShownRows()[0].name, "MUM");
+    EXPECT_FALSE(top10.SubmitButton()->visible); // FATHER has no row here
+    top10.SetOnlyMine(true);
+    for (const auto& row : top10.ShownRows()) {
+        EXPECT_EQ(row.name, "empty");
+        EXPECT_EQ(row.value, "       0");
+    }
+    EXPECT_FALSE(top10.ClearButton()->visible);
+    top10.OnButtonCommand(top10.ClearButton());
+    EXPECT_TRUE(clearOnlyMine);
+    harness_.Frame();
+    WriteShown(top10, "top10-only-mine-empty");
+    // Submitting without a row of the player only closes.
+    top10.Submit();
+    EXPECT_TRUE(opened_.empty());
+    EXPECT_EQ(harness_.ActiveWindow(), &screen_);
+}
+
+TEST_F(ResultWindowsTest, SubmitSendsThePlayersBestRowOfTheCategory) {
+    SetMode(0, 2); // Strategy, Expert: table 21, server 2
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "ACE"), 21, 1234));
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "LOW"), 21, 99));
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("MOTHER", "TOP"), 21, 5000));
+    AWndTop10 top10(&harness_.window, links_);
+    top10.Open(&harness_.ActiveWindow());
+    top10.Submit();
+    ASSERT_EQ(opened_.size(), 1u);
+    const std::string line = "1234\t2\tACE\tplo\texe";
+    EXPECT_EQ(opened_[0], SubmissionUrl(ResultServerAddress(), ScrambleSubmission(line)));
+    const std::string prefix = ResultServerAddress() + "/cgi-bin/gameres.pl?g=plo&e=";
+    ASSERT_EQ(opened_[0].rfind(prefix, 0), 0u);
+    EXPECT_EQ(UnscrambleSubmission(opened_[0].substr(prefix.size())), line);
+    EXPECT_EQ(harness_.ActiveWindow(), &screen_);
+
+    // Sniper sends the shots.
+    SetMode(kSniperMode, 0);
+    store_->scores.AddScoreLine(
+        ScoreLine("1-1-125", ScorePlayerField("FATHER", "EYE"), 3, StoredValue(37, kSniperMode)));
+    top10.Open(&harness_.ActiveWindow());
+    top10.Submit();
+    ASSERT_EQ(opened_.size(), 2u);
+    EXPECT_EQ(UnscrambleSubmission(opened_[1].substr(prefix.size())), "37\t15\tEYE\tplo\texe");
+}
+
+} // namespace
+} // namespace pelloria

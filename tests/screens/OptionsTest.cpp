@@ -1,0 +1,187 @@
+#include "DialogFixture.h"
+#include "screens/AWndOptions.h"
+
+namespace pelloria {
+namespace {
+
+using testing::DialogTest;
+
+// The sound and music players as a log of calls.
+class AudioRecorder : public AudioLink {
+public:
+    bool DirectSound() override { return directSound; }
+    bool SetDirectSound(bool on) override { return directSound = on, true; }
+    void EnableSound(bool on) override { soundEnabled = on; }
+    void SetSoundVolume(int volume) override { soundVolume = volume; }
+    void PlaySample() override { ++samples; }
+    bool MusicPlaying() override { return musicPlaying; }
+    void StartMusic() override { musicPlaying = true, ++musicStarts; }
+    void StopMusic() override { musicPlaying = false; }
+    void SetMusicVolume(int volume) override { musicVolume = volume; }
+
+    bool directSound = false;
+    bool soundEnabled = true;
+    bool musicPlaying = true;
+    int soundVolume = -1, musicVolume = -1, samples = 0, musicStarts = 0;
+};
+
+class OptionsTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        options_.soundVolume = 7, options_.musicVolume = 3;
+        options_.vibrationOn = false, options_.vibrationVolume = 5;
+        options_.fastSpeed = 6, options_.safeMode = true;
+        link_.applySkins = [this] { ++skinsApplied; };
+        link_.applySpeed = [this] { ++speedApplied; };
+    }
+    // A click on segment k of a level bar.
+    void ClickSegment(AWndOptions::Bar bar, int k) {
+        ClickOn(options_window_, options_window_.LevelBar(bar).Segments()[k], 2);
+    }
+    std::vector<int> Values() {
+        std::vector<int> values;
+        for (int bar = 0; bar < AWndOptions::kBars; ++bar) {
+            values.push_back(options_window_.LevelBar(static_cast<AWndOptions::Bar>(bar)).Value());
+        }
+        return values;
+    }
+
+    Options options_;
+    GameLink link_;
+    AudioRecorder audio_;
+    int skinsApplied = 0, speedApplied = 0;
+    AWndOptions options_window_{&harness_.window, options_, link_, audio_};
+};
+
+TEST_F(OptionsTest, ShowsTheOptionsAndTheSoundPlayersActualMode) {
+    ASSERT_EQ(options_window_.MissingFile(), "");
+    options_.skins = {1, 2, 3, 0, 1, 9, 0}; // 9: a picture the colour lacks
+    Show(options_window_);
+    EXPECT_FALSE(options_window_.CheckBox(AWndOptions::kDirectSound)->checked); // the player's
+    EXPECT_TRUE(options_window_.CheckBox(AWndOptions::kSound)->checked);
+    EXPECT_TRUE(options_window_.CheckBox(AWndOptions::kIdleWait)->checked);
+    EXPECT_FALSE(options_window_.CheckBox(AWndOptions::kSprings)->checked);
+    EXPECT_EQ(Values(), (std::vector<int>{3, 7, 6, 5}));
+    EXPECT_FALSE(options_window_.LevelBar(AWndOptions::kSpringStrength).Enabled());
+    EXPECT_TRUE(options_window_.LevelBar(AWndOptions::kSoundVolume).Enabled());
+    EXPECT_EQ(options_window_.SkinBall(5)->currentFrame, 0);
+    EXPECT_EQ(options_window_.SkinBall(2)->currentFrame, 3);
+    WriteScreen("options");
+}
+
+TEST_F(OptionsTest, SoundSwitchesAtOnceAndCancelBringsItBack) {
+    Show(options_window_);
+    ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kSound), 2);
+    EXPECT_FALSE(options_.soundOn);
+    EXPECT_FALSE(audio_.soundEnabled);
+    EXPECT_FALSE(options_window_.LevelBar(AWndOptions::kSoundVolume).Enabled());
+    ClickSegment(AWndOptions::kSoundVolume, 2); // a disabled bar ignores the mouse
+    EXPECT_EQ(options_.soundVolume, 7);
+    WriteScreen("options-sound-off");
+
+    ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kMusic), 2);
+    EXPECT_FALSE(options_.musicOn);
+    EXPECT_FALSE(audio_.musicPlaying);
+
+    // A volume changes and is heard at once.
+    ClickSegment(AWndOptions::kMusicVolume, 6);
+    EXPECT_EQ(options_.musicVolume, 3); // the music bar is off too
+    ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kMusic), 2);
+    EXPECT_TRUE(audio_.musicPlaying);
+    ClickSegment(AWndOptions::kMusicVolume, 6);
+    EXPECT_EQ(options_.musicVolume, 6);
+    EXPECT_EQ(audio_.musicVolume, 6 * 65535 / 9);
+    EXPECT_EQ(audio_.samples, 1);
+
+    ClickOn(options_window_, options_window_.CancelButton());
+    EXPECT_EQ(Active(), &screen_);
+    EXPECT_TRUE(options_.soundOn);
+    EXPECT_TRUE(audio_.soundEnabled);
+    EXPECT_EQ(options_.musicVolume, 3);
+    EXPECT_EQ(audio_.musicVolume, 3 * 65535 / 9);
+    EXPECT_EQ(audio_.soundVolume, 7 * 65535 / 9);
+    EXPECT_TRUE(audio_.musicPlaying);
+}
+
+TEST_F(OptionsTest, DraggingAlongABarFollowsTheMouse) {
+    Show(options_window_);
+    const auto& segments = options_window_.LevelBar(AWndOptions::kSoundVolume).Segments();
+    auto at = [&](int k) {
+        return std::make_pair(options_window_.x + static_cast<int>(segments[k]->x) + 12,
+                              options_window_.y + static_cast<int>(segments[k]->y) + 12);
+    };
+    harness_.Button(SDL_MOUSEBUTTONDOWN, at(1).first, at(1).second);
+    harness_.Frame();
+    EXPECT_EQ(options_.soundVolume, 1);
+    harness_.MouseMove(at(4).first, at(4).second);
+    harness_.Frame();
+    EXPECT_EQ(options_.soundVolume, 4);
+    harness_.Button(SDL_MOUSEBUTTONUP, at(4).first, at(4).second);
+    harness_.MouseMove(at(8).first, at(8).second);
+    harness_.Frame();
+    EXPECT_EQ(options_.soundVolume, 4); // the button is up
+    EXPECT_EQ(audio_.soundVolume, 4 * 65535 / 9);
+    EXPECT_EQ(audio_.samples, 2);
+}
+
+TEST_F(OptionsTest, DefaultsShowTheFirstSettingsAndTheWindowStays) {
+    options_.autoSave = false;
+    options_.soundOn = false;
+    Show(options_window_);
+    ClickOn(options_window_, options_window_.DefaultsButton());
+    EXPECT_EQ(Active(), &options_window_);
+    EXPECT_EQ(Values(), (std::vector<int>{4, 4, 4, 2}));
+    for (int box = 0; box < AWndOptions::kBoxes; ++box) {
+        EXPECT_EQ(options_window_.CheckBox(static_cast<AWndOptions::Box>(box))->checked,
+                  box != AWndOptions::kIdleWait)
+            << box;
+    }
+    EXPECT_EQ(audio_.soundVolume, 4 * 65535 / 9);
+    EXPECT_EQ(audio_.musicVolume, 4 * 65535 / 9);
+    WriteScreen("options-defaults");
+
+    ClickOn(options_window_, options_window_.AcceptButton());
+    EXPECT_EQ(Active(), &screen_);
+    EXPECT_TRUE(options_.autoSave);
+    EXPECT_FALSE(options_.safeMode);
+    EXPECT_FALSE(harness_.window.idleWait);
+    EXPECT_TRUE(options_.soundOn && options_.musicOn && options_.vibrationOn);
+    EXPECT_TRUE(options_.directSound);
+    EXPECT_TRUE(audio_.directSound);
+    EXPECT_TRUE(audio_.soundEnabled);
+    EXPECT_EQ(options_.fastSpeed, 4);
+    EXPECT_EQ(options_.vibrationVolume, 2);
+    EXPECT_EQ(speedApplied, 1);
+}
+
+TEST_F(OptionsTest, BallPicturesStepRoundAndAreTakenOnAccept) {
+    Show(options_window_);
+    ASSERT_NE(options_window_.SkinBall(3), nullptr);
+    const int pictures = options_window_.SkinBall(3)->frameCount;
+    ASSERT_GT(pictures, 1);
+    ClickOn(options_window_, options_window_.SkinBall(3), 2);
+    EXPECT_EQ(options_window_.ShownSkin(3), 1);
+    EXPECT_EQ(options_window_.SkinBall(3)->currentFrame, 1);
+    for (int i = 1; i < pictures; ++i) {
+        ClickOn(options_window_, options_window_.SkinBall(3), 2);
+    }
+    EXPECT_EQ(options_window_.ShownSkin(3), 0);
+    ClickOn(options_window_, options_window_.SkinBall(6), 2);
+    EXPECT_EQ(options_.skins[6], 0); // not before accept
+
+    // Cancel forgets the pictures; accept takes them and tells the game.
+    ClickOn(options_window_, options_window_.CancelButton());
+    EXPECT_EQ(skinsApplied, 0);
+    Show(options_window_);
+    EXPECT_EQ(options_window_.ShownSkin(6), 0);
+    ClickOn(options_window_, options_window_.SkinBall(6), 2);
+    ClickSegment(AWndOptions::kSpeed, 8);
+    ClickOn(options_window_, options_window_.AcceptButton());
+    EXPECT_EQ(options_.skins[6], 1);
+    EXPECT_EQ(options_.fastSpeed, 8);
+    EXPECT_EQ(skinsApplied, 1);
+}
+
+} // namespace
+} // namespace pelloria
