@@ -75,6 +75,20 @@ score=$(field "$line" score)
 table=$("$bin/pelloria-save" entries "$work/data/save/sv.dat" | grep '^Game.Scores.Table' || true)
 expect sniper_end.no_row "$table" "$(printf 'Game.Scores.Table\t""')"
 
+# A Strategy game on "Easy Ride" lost with a score: its row reaches the score table with the total
+# (score + bonus) in category 1 (game 0, level 0, mode 0), the player's name padded to 100
+# characters followed by the name confirmed in the result window.
+rm -rf "$work/data/save"
+line=$(play strategy-easy-hundred.clicks strategy easy-ride)
+expect row.result "$(field "$line" result)" lost
+score=$(field "$line" score)
+[ "$score" -gt 0 ] && [ $((score % 10)) = 0 ] || { echo "FAIL row.score $score"; failures=$((failures + 1)); }
+total=$((score + $(field "$line" bonus)))
+player=$(printf '%-100s' REGRESS)REGRESS
+table=$("$bin/pelloria-save" entries "$work/data/save/sv.dat" | grep '^Game.Scores.Table' || true)
+grep -qF "\t${player}\t1\t${total}\n\"" <<<"$table" ||
+    { echo "FAIL row not in the table: $table"; failures=$((failures + 1)); }
+
 # A bad argument touches nothing.
 rm -rf "$work/data/save"
 if "$bin/pelloria" --headless --data "$work/data" --clicks "$work/missing" 2>"$work/err"; then
