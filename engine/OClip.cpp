@@ -63,6 +63,32 @@ OClip* OClip::AddSequence() {
     return subClips_.back().get();
 }
 
+bool OClip::ReplaceFrame(int sequence, int frame, const OBitmap& picture) {
+    if (sequence < 0 || sequence >= static_cast<int>(subClips_.size())) {
+        return false;
+    }
+    auto& frames = subClips_[sequence]->frames_;
+    if (frame < 0 || frame >= static_cast<int>(frames.size())) {
+        return false;
+    }
+    const OBitmap& old = *frames[frame];
+    auto replacement = std::make_unique<OBitmap>(picture);
+    replacement->xOffset = old.xOffset;
+    replacement->yOffset = old.yOffset;
+    replacement->frameAction = old.frameAction;
+    replacement->actionArg1 = old.actionArg1;
+    replacement->actionArg2 = old.actionArg2;
+    OClip& owner = *subClips_[sequence];
+    if (owner.layers[0] == frames[frame].get()) {
+        owner.layers[0] = replacement.get();
+    }
+    if (layers[0] == frames[frame].get()) {
+        layers[0] = replacement.get();
+    }
+    frames[frame] = std::move(replacement);
+    return true;
+}
+
 void OClip::SetFrameAction(int action, int arg1, int arg2, int frameIndex, int sequence) {
     if (!frames_.empty()) {
         const int index = frameIndex >= 0 && frameIndex < static_cast<int>(frames_.size())

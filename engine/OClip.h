@@ -53,6 +53,9 @@ public:
 
     void AddFrame(std::unique_ptr<OBitmap> bitmap);
     OClip* AddSequence();
+    // Shows `picture` (sharing its pixels) in place of frame `frame` of sequence `sequence`,
+    // keeping the frame's place and action; false when there is no such frame.
+    bool ReplaceFrame(int sequence, int frame, const OBitmap& picture);
     void SetFrameAction(int action, int arg1, int arg2, int frameIndex, int sequence);
     void SetFrame(int frame, int sequence);
     void Clear();

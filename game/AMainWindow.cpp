@@ -7,6 +7,7 @@
 #include "engine/ParticleEffects.h"
 #include "field/ABall.h"
 #include "field/FieldVisual.h"
+#include "game/BallSkins.h"
 #include "game/ClipTransparency.h"
 #include "game/GameDemo.h"
 #include "game/GameResources.h"
@@ -605,7 +606,17 @@ const OClip* AMainWindow::BallPicture(int colourId) const {
     if (colourId < 0 || colourId >= names::kBallColours) {
         return nullptr;
     }
-    return resources_.balls[colourId].get();
+    const OClip* plain = resources_.balls[colourId].get();
+    if (colourId >= names::kSkinnedColours || !plain || !resources_.skins[colourId]) {
+        return plain;
+    }
+    // The skin chosen in the options, made once for each choice.
+    const int skin = options_.skins[colourId];
+    if (skinnedAs_[colourId] != skin) {
+        skinned_[colourId] = SkinnedBall(*plain, *resources_.skins[colourId], skin);
+        skinnedAs_[colourId] = skin;
+    }
+    return skinned_[colourId] ? skinned_[colourId].get() : plain;
 }
 
 void AMainWindow::ClearParticles() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/AssetNames.h"
 #include "engine/OKillWindowButton.h"
 #include "game/Game.h"
 #include "game/GameFactory.h"
@@ -150,6 +151,9 @@ private:
     void ClearParticles();
 
     const GameResources& resources_;
+    // Ball pictures in the player's skins, and the skin each was made for (-1: none yet).
+    mutable std::array<std::unique_ptr<OClip>, assetnames::kSkinnedColours> skinned_;
+    mutable std::array<int, assetnames::kSkinnedColours> skinnedAs_{-1, -1, -1, -1, -1, -1, -1};
     Options& options_;
     ConfigTree& savedGames_;
     std::filesystem::path gameFolder_;
