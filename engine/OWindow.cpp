@@ -85,10 +85,11 @@ bool OWindow::Step() {
     if (quit_) {
         return false;
     }
-    // Wait for input, but never past the time the next frame is due.
+    // Wait for input, but never past the time the next frame is due. Without the idle wait the
+    // loop still gives the processor back, a millisecond at a time: spinning would burn a core.
     const int sinceLast = static_cast<int>(TimeMs() - lastFrameTime);
-    if (idleWait && !headless && sinceLast < frameInterval) {
-        platform_.WaitForMessage(frameInterval - sinceLast);
+    if (!headless && sinceLast < frameInterval) {
+        platform_.WaitForMessage(idleWait ? frameInterval - sinceLast : 1);
     }
     const std::uint32_t now = TimeMs();
     const int elapsed = static_cast<int>(now - lastFrameTime);

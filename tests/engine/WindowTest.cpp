@@ -73,7 +73,12 @@ TEST(MainWindow, CloseRequestsAskFirstThenClose) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_FALSE(window.Step()); // once closing is set a request closes at once
+    // Once closing is set a request closes at once (window events may come first).
+    bool open = true;
+    for (int step = 0; step < 10 && open; ++step) {
+        open = window.Step();
+    }
+    EXPECT_FALSE(open);
     EXPECT_EQ(asked, 1);
 }
 
