@@ -1,12 +1,17 @@
-// Reads an X window dump (xwd) of the screen and checks colours at points of
-// the game's window: CheckScreenshot FILE WINDOW_X WINDOW_Y [X Y RRGGBB]...
-// Exit status 0 when every point has its colour (within a small tolerance).
+// Reads X window dumps (xwd) of the screen and checks the game's window in them.
+//   CheckScreenshot FILE WINDOW_X WINDOW_Y [X Y RRGGBB]...
+//     exit status 0 when every point has its colour (within a small tolerance);
+//   CheckScreenshot --differ BEFORE AFTER WINDOW_X WINDOW_Y X Y W H MIN MAX
+//     exit status 0 when the share of pixels of the rectangle that differ
+//     between the two dumps lies between MIN and MAX per cent.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,35 +30,80 @@ int Shift(std::uint32_t mask) {
     return shift;
 }
 
-} // namespace
+// One screen dump in 24 or 32 bits per pixel.
+class Dump {
+public:
+    static std::optional<Dump> Load(const char* path) {
+        Dump dump;
+        std::ifstream in(path, std::ios::binary);
+        dump.file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (dump.file_.size() < 100) {
+            std::fprintf(stderr, "%s: not a window dump\n", path);
+            return std::nullopt;
+        }
+        // The 25 header fields, big-endian.
+        const auto& f = dump.file_;
+        const std::uint32_t headerSize = BigEndian(f, 0);
+        dump.width_ = BigEndian(f, 16);
+        dump.height_ = BigEndian(f, 20);
+        dump.byteOrder_ = BigEndian(f, 28);
+        const std::uint32_t bitsPerPixel = BigEndian(f, 44);
+        dump.bytesPerLine_ = BigEndian(f, 48);
+        dump.redMask_ = BigEndian(f, 56);
+        dump.greenMask_ = BigEndian(f, 60);
+        dump.blueMask_ = BigEndian(f, 64);
+        const std::uint32_t colours = BigEndian(f, 76);
+        dump.pixelsAt_ = headerSize + colours * 12;
+        dump.bytesPerPixel_ = bitsPerPixel / 8;
+        if ((bitsPerPixel != 32 && bitsPerPixel != 24) ||
+            dump.pixelsAt_ + static_cast<std::size_t>(dump.bytesPerLine_) * dump.height_ >
+                f.size()) {
+            std::fprintf(stderr, "%s: unexpected dump, %u bits per pixel\n", path, bitsPerPixel);
+            return std::nullopt;
+        }
+        return dump;
+    }
 
-int main(int argc, char** argv) {
-    if (argc < 4 || (argc - 4) % 3 != 0) {
-        std::fprintf(stderr, "usage: %s FILE WINDOW_X WINDOW_Y [X Y RRGGBB]...\n", argv[0]);
-        return 2;
+    bool Contains(int x, int y) const {
+        return x >= 0 && y >= 0 && x < static_cast<int>(width_) && y < static_cast<int>(height_);
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-    if (file.size() < 100) {
-        std::fprintf(stderr, "not a window dump\n");
-        return 2;
+
+    // 0xRRGGBB of a pixel inside the dump.
+    std::uint32_t Pixel(int x, int y) const {
+        const std::uint8_t* p = file_.data() + pixelsAt_ +
+                                static_cast<std::size_t>(y) * bytesPerLine_ +
+                                static_cast<std::size_t>(x) * bytesPerPixel_;
+        std::uint32_t pixel = 0;
+        for (std::uint32_t k = 0; k < bytesPerPixel_; ++k) {
+            const std::uint32_t byte = p[byteOrder_ == 0 ? bytesPerPixel_ - 1 - k : k];
+            pixel = pixel << 8 | byte; // least significant byte first when the order is 0
+        }
+        const std::uint32_t r = (pixel & redMask_) >> Shift(redMask_);
+        const std::uint32_t g = (pixel & greenMask_) >> Shift(greenMask_);
+        const std::uint32_t b = (pixel & blueMask_) >> Shift(blueMask_);
+        return r << 16 | g << 8 | b;
     }
-    // The 25 header fields, big-endian.
-    const std::uint32_t headerSize = BigEndian(file, 0);
-    const std::uint32_t width = BigEndian(file, 16);
-    const std::uint32_t height = BigEndian(file, 20);
-    const std::uint32_t byteOrder = BigEndian(file, 28);
-    const std::uint32_t bitsPerPixel = BigEndian(file, 44);
-    const std::uint32_t bytesPerLine = BigEndian(file, 48);
-    const std::uint32_t redMask = BigEndian(file, 56), greenMask = BigEndian(file, 60),
-                        blueMask = BigEndian(file, 64);
-    const std::uint32_t colours = BigEndian(file, 76);
-    const std::size_t pixelsAt = headerSize + colours * 12;
-    const std::uint32_t bytesPerPixel = bitsPerPixel / 8;
-    if ((bitsPerPixel != 32 && bitsPerPixel != 24) ||
-        pixelsAt + static_cast<std::size_t>(bytesPerLine) * height > file.size()) {
-        std::fprintf(stderr, "unexpected dump: %u bits per pixel\n", bitsPerPixel);
+
+private:
+    std::vector<std::uint8_t> file_;
+    std::uint32_t width_ = 0, height_ = 0, byteOrder_ = 0, bytesPerLine_ = 0, bytesPerPixel_ = 0;
+    std::uint32_t redMask_ = 0, greenMask_ = 0, blueMask_ = 0;
+    std::size_t pixelsAt_ = 0;
+};
+
+bool Close(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) >
+            4) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CheckColours(int argc, char** argv) {
+    const auto dump = Dump::Load(argv[1]);
+    if (!dump) {
         return 2;
     }
     const int windowX = std::atoi(argv[2]);
@@ -63,26 +113,62 @@ int main(int argc, char** argv) {
         const int x = windowX + std::atoi(argv[i]);
         const int y = windowY + std::atoi(argv[i + 1]);
         const auto want = static_cast<std::uint32_t>(std::strtoul(argv[i + 2], nullptr, 16));
-        if (x < 0 || y < 0 || x >= static_cast<int>(width) || y >= static_cast<int>(height)) {
+        if (!dump->Contains(x, y)) {
             std::fprintf(stderr, "(%d, %d) is off the screen\n", x, y);
             ++failures;
             continue;
         }
-        const std::uint8_t* p =
-            file.data() + pixelsAt + static_cast<std::size_t>(y) * bytesPerLine + x * bytesPerPixel;
-        std::uint32_t pixel = 0;
-        for (std::uint32_t k = 0; k < bytesPerPixel; ++k) {
-            const std::uint32_t byte = p[byteOrder == 0 ? bytesPerPixel - 1 - k : k];
-            pixel = pixel << 8 | byte; // least significant byte first when the order is 0
-        }
-        const int r = static_cast<int>((pixel & redMask) >> Shift(redMask));
-        const int g = static_cast<int>((pixel & greenMask) >> Shift(greenMask));
-        const int b = static_cast<int>((pixel & blueMask) >> Shift(blueMask));
-        const int wr = want >> 16 & 0xFF, wg = want >> 8 & 0xFF, wb = want & 0xFF;
-        const bool close = std::abs(r - wr) <= 4 && std::abs(g - wg) <= 4 && std::abs(b - wb) <= 4;
-        std::printf("(%s, %s): %02X%02X%02X, wanted %06X %s\n", argv[i], argv[i + 1], r, g, b, want,
+        const std::uint32_t got = dump->Pixel(x, y);
+        const bool close = Close(got, want);
+        std::printf("(%s, %s): %06X, wanted %06X %s\n", argv[i], argv[i + 1], got, want,
                     close ? "ok" : "WRONG");
         failures += close ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;
+}
+
+int CheckDifference(char** argv) {
+    const auto before = Dump::Load(argv[2]);
+    const auto after = Dump::Load(argv[3]);
+    if (!before || !after) {
+        return 2;
+    }
+    const int windowX = std::atoi(argv[4]), windowY = std::atoi(argv[5]);
+    const int left = windowX + std::atoi(argv[6]), top = windowY + std::atoi(argv[7]);
+    const int width = std::atoi(argv[8]), height = std::atoi(argv[9]);
+    const double low = std::atof(argv[10]), high = std::atof(argv[11]);
+    if (width <= 0 || height <= 0 || !before->Contains(left, top) ||
+        !before->Contains(left + width - 1, top + height - 1) || !after->Contains(left, top) ||
+        !after->Contains(left + width - 1, top + height - 1)) {
+        std::fprintf(stderr, "the rectangle is off the screen\n");
+        return 2;
+    }
+    long differing = 0;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            differing += Close(before->Pixel(x, y), after->Pixel(x, y)) ? 0 : 1;
+        }
+    }
+    const double share = 100.0 * static_cast<double>(differing) / (width * height);
+    const bool inside = share >= low && share <= high;
+    std::printf("%s %s (%s, %s, %s x %s): %.2f%% differ, wanted %s..%s%% %s\n", argv[2], argv[3],
+                argv[6], argv[7], argv[8], argv[9], share, argv[10], argv[11],
+                inside ? "ok" : "WRONG");
+    return inside ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 12 && std::string(argv[1]) == "--differ") {
+        return CheckDifference(argv);
+    }
+    if (argc < 4 || (argc - 4) % 3 != 0) {
+        std::fprintf(stderr,
+                     "usage: %s FILE WINDOW_X WINDOW_Y [X Y RRGGBB]...\n"
+                     "       %s --differ BEFORE AFTER WINDOW_X WINDOW_Y X Y W H MIN MAX\n",
+                     argv[0], argv[0]);
+        return 2;
+    }
+    return CheckColours(argc, argv);
 }
