@@ -22,7 +22,6 @@ constexpr int kLevelPitch = 35;
 constexpr int kLabelX = 54;
 constexpr int kMarkX = 166;
 constexpr int kButtonY = 396;
-constexpr int kBackgroundDepth = 1000;
 
 constexpr const char* kLevelNames[] = {"Easy Ride", "Novice", "Expert", "Master"};
 constexpr const char* kModeAbout[] = {

@@ -21,7 +21,6 @@ constexpr int kBarX = 209;
 constexpr int kBallX = 169;
 constexpr int kBallY = 225;
 constexpr int kBallPitch = 32;
-constexpr int kBackgroundDepth = 1000;
 
 struct BoxPlace {
     int y;

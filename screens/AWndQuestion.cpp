@@ -15,7 +15,6 @@ namespace names = assetnames;
 constexpr int kButtonWidth = 104;
 constexpr int kButtonGap = 32;
 constexpr int kButtonY = 194;
-constexpr int kBackgroundDepth = 1000;
 
 } // namespace
 
