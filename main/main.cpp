@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
         return Refuse("cannot enter '" + found.folders.data.string() + "'");
     }
     DebugLog::PlaceReport(found.folders.report / "Report.html");
+    DebugLog::Instance(); // the report is begun when the game starts
 
     if (run.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
