@@ -115,7 +115,10 @@ FoundFolders FindGameFolders(const FolderClues& clues) {
         return found;
     }
     folders.data = Canonical(folders.data);
-    const bool installed = folders.data == Canonical(InstalledPack(clues));
+    // Also an installed pack named with --data by a program from elsewhere.
+    const bool installed =
+        folders.data == Canonical(InstalledPack(clues)) ||
+        (folders.data.filename() == kGameName && folders.data.parent_path().filename() == "share");
     if (!installed && Writable(folders.data)) {
         folders.saveRoot = folders.report = folders.data;
         return found;

@@ -57,11 +57,19 @@ TEST_F(GameFoldersTest, TheBuildKeepsEverythingBesideItsPack) {
 }
 
 TEST_F(GameFoldersTest, AnInstalledPackSendsTheWritingToTheUsersHome) {
-    // Whether found beside the program or named with --data, and even when it could be written.
-    for (const auto& option :
-         {std::optional<fs::path>(), std::optional<fs::path>(InstalledData())}) {
+    // Whether found beside the program or named with --data, by the installed program or one
+    // from a build, and even when it could be written.
+    const fs::path buildProgram = root_ / "build" / "bin" / "pelloria";
+    const struct {
+        fs::path program;
+        std::optional<fs::path> option;
+    } cases[] = {{Installed().program, std::nullopt},
+                 {Installed().program, InstalledData()},
+                 {buildProgram, InstalledData()}};
+    for (const auto& c : cases) {
         FolderClues clues = Installed();
-        clues.dataOption = option;
+        clues.program = c.program;
+        clues.dataOption = c.option;
         const FoundFolders found = FindGameFolders(clues);
         ASSERT_EQ(found.problem, "");
         EXPECT_EQ(found.folders.data, InstalledData());
