@@ -12,19 +12,27 @@ bool IsUsualLayout(PixelLayout layout) {
     return layout.redShift == 16 && layout.greenShift == 8 && layout.blueShift == 0;
 }
 
-// Blue-green-red bytes are already the low three bytes of the usual layout,
-// so each pixel is one unaligned load and a mask; the last pixel of a row is
-// read byte by byte, as a 4-byte load could pass the picture's end.
+// Blue-green-red bytes are already the low three bytes of the usual layout:
+// four pixels are three 4-byte words, taken apart with shifts. The last
+// pixels of a row go byte by byte, as a word could reach past the picture.
+std::uint32_t Word(const std::uint8_t* bytes) {
+    std::uint32_t value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
 void ConvertRowUsual(const std::uint8_t* in, std::uint32_t* out, int count) {
-    for (int i = 0; i + 1 < count; ++i) {
-        std::uint32_t value;
-        std::memcpy(&value, in + 3 * i, sizeof value);
-        out[i] = value & 0xFFFFFFu;
+    int i = 0;
+    for (; i + 4 <= count; i += 4, in += 12) {
+        const std::uint32_t a = Word(in), b = Word(in + 4), c = Word(in + 8);
+        out[i] = a & 0xFFFFFFu;
+        out[i + 1] = (a >> 24 | b << 8) & 0xFFFFFFu;
+        out[i + 2] = (b >> 16 | c << 16) & 0xFFFFFFu;
+        out[i + 3] = c >> 8;
     }
-    if (count > 0) {
-        const std::uint8_t* last = in + 3 * (count - 1);
-        out[count - 1] = static_cast<std::uint32_t>(last[2]) << 16 |
-                         static_cast<std::uint32_t>(last[1]) << 8 | last[0];
+    for (; i < count; ++i, in += 3) {
+        out[i] = static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[1]) << 8 |
+                 in[0];
     }
 }
 
