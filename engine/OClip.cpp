@@ -3,6 +3,8 @@
 #include "engine/ClpFile.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace pelloria {
 
@@ -295,10 +297,83 @@ void OClip::DrawInto(OBitmap& target) const {
     }
 }
 
+namespace {
+
+// A sprite file's pictures once decoded, and how its frames use them.
+struct DecodedClp {
+    std::shared_ptr<PixelSheet> sheet;
+    std::vector<std::unique_ptr<OBitmap>> images;
+    std::vector<std::vector<ClpFrame>> sequences;
+};
+
+// Every sprite file decoded in this run, by its path, size and time: the
+// windows load many of the same files, and every later load shares the
+// first one's pixels and masks instead of decoding its own.
+class DecodedFiles {
+public:
+    std::shared_ptr<const DecodedClp> Find(const std::string& key) {
+        std::lock_guard lock(mutex_);
+        const auto found = files_.find(key);
+        return found == files_.end() ? nullptr : found->second;
+    }
+    void Keep(const std::string& key, std::shared_ptr<const DecodedClp> decoded) {
+        std::lock_guard lock(mutex_);
+        files_[key] = std::move(decoded);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<const DecodedClp>> files_;
+};
+
+DecodedFiles& Decoded() {
+    static DecodedFiles files;
+    return files;
+}
+
+// The file as it is now: a file written again is decoded again.
+std::string FileKey(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        return {};
+    }
+    const auto time = std::filesystem::last_write_time(path, error);
+    if (error) {
+        return {};
+    }
+    return path.lexically_normal().string() + '|' + std::to_string(size) + '|' +
+           std::to_string(time.time_since_epoch().count());
+}
+
+} // namespace
+
 bool OClip::Load(const std::filesystem::path& path, std::string* error) {
     Clear();
-    ClpFile file;
-    return ReadClpFile(path, file, error) && LoadFromFile(file, error);
+    const std::string key = FileKey(path);
+    std::shared_ptr<const DecodedClp> decoded = key.empty() ? nullptr : Decoded().Find(key);
+    if (!decoded) {
+        ClpFile file;
+        if (!ReadClpFile(path, file, error)) {
+            return false;
+        }
+        auto fresh = std::make_shared<DecodedClp>();
+        if (!DecodeImages(file, fresh->sheet, fresh->images, error)) {
+            return false;
+        }
+        fresh->sequences = std::move(file.sequences);
+        decoded = fresh;
+        if (!key.empty()) {
+            Decoded().Keep(key, decoded);
+        }
+    }
+    sheet_ = decoded->sheet;
+    std::vector<std::unique_ptr<OBitmap>> copies;
+    for (const auto& image : decoded->images) {
+        copies.push_back(std::make_unique<OBitmap>(*image));
+    }
+    Assemble(decoded->sequences, copies);
+    return true;
 }
 
 bool OClip::LoadFromMemory(std::span<const std::uint8_t> bytes, std::string* error) {
@@ -309,17 +384,27 @@ bool OClip::LoadFromMemory(std::span<const std::uint8_t> bytes, std::string* err
 
 bool OClip::LoadFromFile(const ClpFile& file, std::string* error) {
     Clear();
-    if (file.sheetWidth > 0 && file.sheetHeight > 0) {
-        sheet_ = std::make_shared<PixelSheet>(file.sheetWidth, file.sheetHeight);
-    }
     std::vector<std::unique_ptr<OBitmap>> images;
+    if (!DecodeImages(file, sheet_, images, error)) {
+        return false;
+    }
+    Assemble(file.sequences, images);
+    return true;
+}
+
+bool OClip::DecodeImages(const ClpFile& file, std::shared_ptr<PixelSheet>& sheet,
+                         std::vector<std::unique_ptr<OBitmap>>& images, std::string* error) {
+    if (file.sheetWidth > 0 && file.sheetHeight > 0) {
+        sheet = std::make_shared<PixelSheet>(file.sheetWidth, file.sheetHeight);
+    }
     for (const ClpImage& image : file.images) {
-        auto picture = std::make_unique<OBitmap>(image.recordWidth, image.recordHeight, sheet_);
+        auto picture = std::make_unique<OBitmap>(image.recordWidth, image.recordHeight, sheet);
         if (picture->error) {
             if (error) {
                 *error = "an image could not be made";
             }
-            Clear();
+            images.clear();
+            sheet.reset();
             return false;
         }
         picture->CopyFromImage(image.pixels); // a JPEG of another size leaves the sheet
@@ -330,6 +415,11 @@ bool OClip::LoadFromFile(const ClpFile& file, std::string* error) {
         }
         images.push_back(std::move(picture));
     }
+    return true;
+}
+
+void OClip::Assemble(const std::vector<std::vector<ClpFrame>>& sequences,
+                     std::vector<std::unique_ptr<OBitmap>>& images) {
     // The first use of an image takes its picture; later uses share its pixels.
     std::vector<OBitmap*> firstUse(images.size(), nullptr);
     auto pictureFor = [&](std::size_t index) {
@@ -339,15 +429,15 @@ bool OClip::LoadFromFile(const ClpFile& file, std::string* error) {
         }
         return std::make_unique<OBitmap>(*firstUse[index]);
     };
-    if (file.sequences.empty()) {
+    if (sequences.empty()) {
         for (std::size_t i = 0; i < images.size(); ++i) {
             auto picture = pictureFor(i);
             picture->colourKey = picture->PixelAt(0, 0);
             AddFrame(std::move(picture));
         }
     }
-    for (const auto& sequence : file.sequences) {
-        OClip* target = file.sequences.size() == 1 ? this : AddSequence();
+    for (const auto& sequence : sequences) {
+        OClip* target = sequences.size() == 1 ? this : AddSequence();
         for (std::size_t f = 0; f < sequence.size(); ++f) {
             const ClpFrame& record = sequence[f];
             auto picture = pictureFor(static_cast<std::size_t>(record.image));
@@ -363,7 +453,6 @@ bool OClip::LoadFromFile(const ClpFile& file, std::string* error) {
     if (!subClips_.empty()) {
         frameCount = subClips_.front()->frameCount;
     }
-    return true;
 }
 
 } // namespace pelloria

@@ -13,6 +13,7 @@
 namespace pelloria {
 
 struct ClpFile;
+struct ClpFrame;
 
 // Frame actions, run when a frame's time is up.
 enum FrameAction {
@@ -117,6 +118,12 @@ public:
 private:
     void ChangedFrame();
     void RunFrameAction();
+    // The file's images as pictures on one sheet; false (with the reason) when one cannot be made.
+    static bool DecodeImages(const ClpFile& file, std::shared_ptr<PixelSheet>& sheet,
+                             std::vector<std::unique_ptr<OBitmap>>& images, std::string* error);
+    // Frames and sequences from the images, as the file's records place them.
+    void Assemble(const std::vector<std::vector<ClpFrame>>& sequences,
+                  std::vector<std::unique_ptr<OBitmap>>& images);
 
     std::vector<std::unique_ptr<OBitmap>> frames_;
     std::vector<std::unique_ptr<OClip>> subClips_;

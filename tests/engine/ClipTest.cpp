@@ -99,6 +99,36 @@ TEST(ClpFile, OneImageInTwoFramesIsLoadedOnceAndDrawnTwice) {
     testing::ExpectPicture(*target, {"R...", "..R."}, "clip-shared-image");
 }
 
+TEST(ClpFile, AFileLoadedAgainSharesItsPicturesUntilItIsWrittenAgain) {
+    const auto path = std::filesystem::temp_directory_path() / "pelloria-shared-load.clp";
+    auto write = [&path](int colour) {
+        ClpFile file;
+        file.images.push_back(Solid(2, 1, colour, colour));
+        file.sequences = {{{0, 0, 0, 0x000001, kFrameHold, 0, 0}}};
+        const std::vector<std::uint8_t> bytes = WriteClp(file);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    write(0xFF0000);
+    OClip first, second;
+    ASSERT_TRUE(first.Load(path));
+    ASSERT_TRUE(second.Load(path));
+    EXPECT_EQ(first.Frames()[0]->PixelPointer(), second.Frames()[0]->PixelPointer());
+    EXPECT_NE(first.Frames()[0].get(), second.Frames()[0].get()); // frames of their own
+    EXPECT_EQ(second.Frames()[0]->frameAction, kFrameHold);
+
+    // The same size written again (its time moved on, however fine the clock): read anew.
+    const auto firstTime = std::filesystem::last_write_time(path);
+    write(0x0000FF);
+    std::filesystem::last_write_time(path, firstTime + std::chrono::seconds(1));
+    OClip third;
+    ASSERT_TRUE(third.Load(path));
+    EXPECT_EQ(third.Frames()[0]->PixelAt(1, 0), 0x0000FF);
+    EXPECT_EQ(first.Frames()[0]->PixelAt(1, 0), 0xFF0000);
+    std::filesystem::remove(path);
+}
+
 TEST(ClpFile, SizesAndCountsAreCheckedBeforeAnythingIsMade) {
     ClpFile file;
     file.images.assign(1000, Solid(1, 1, 0, 0));
