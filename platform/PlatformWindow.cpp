@@ -319,6 +319,10 @@ void PlatformWindow::MoveTo(int x, int y, int width, int height) {
     if (!window_ || fullScreen_) {
         return;
     }
+    // The window shows that much of the picture, from its top-left, at the same scale.
+    width_ = width;
+    height_ = height;
+    surfaceWidth_ = surfaceHeight_ = 0;
     SDL_SetWindowSize(window_, width * scale_, height * scale_);
     SDL_SetWindowPosition(window_, x, y);
 }

@@ -54,7 +54,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
     key() { xdotool mousemove --window "$window" 400 590 key "$1"; }
 
-    sleep 8.8 # the intro, in a window of its own size
+    # The intro fills a window of its own size, at the scale of the game.
+    sleep 1.5
+    geometry
+    [ "$WIDTH" = 400 ] && [ "$HEIGHT" = 400 ] || fail "the intro window is $WIDTH x $HEIGHT"
+    shot intro 0
+    "$bin/e2e-check-screenshot" "$work/intro.xwd" "$X" "$Y" 5 395 39B0F2 395 395 39B0F2 \
+        || fail "the intro does not fill its window"
+    sleep 7.3 # the rest of the intro
     geometry
     echo "game screen at $X,$Y, $WIDTH x $HEIGHT"
     [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "the game screen is not 800 x 600"
