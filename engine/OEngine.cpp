@@ -356,11 +356,22 @@ void OEngine::DrawDirty() {
             MarkDirty(CachedRect(*sprite));
         }
     }
+    if (dirty_.empty()) {
+        return;
+    }
+    // Each visible sprite's place once, not once for every changed rectangle.
+    std::vector<std::pair<OClip*, PixelRect>> shown;
+    shown.reserve(sprites_.size());
+    for (OClip* sprite : sprites_) {
+        if (sprite->visible) {
+            shown.emplace_back(sprite, CachedRect(*sprite));
+        }
+    }
     picture_->fillColour = backgroundColour;
     for (const PixelRect& rect : dirty_) {
         picture_->Fill(&rect);
-        for (OClip* sprite : sprites_) {
-            if (sprite->visible && Intersects(CachedRect(*sprite), rect)) {
+        for (const auto& [sprite, place] : shown) {
+            if (Intersects(place, rect)) {
                 DrawSprite(*sprite, &rect);
             }
         }

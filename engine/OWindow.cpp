@@ -264,6 +264,10 @@ void OWindow::Present() {
     if (showFrameTime_) {
         changed_.Add(PixelRect{0, 0, width, height});
     }
+    if (headless) {
+        changed_.Clear(); // nobody looks at the window
+        return;
+    }
     std::vector<PictureArea> areas;
     for (const PixelRect& rect : changed_.Rectangles()) {
         areas.push_back(PictureArea{rect.left, rect.top, rect.right, rect.bottom});
