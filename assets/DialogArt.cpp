@@ -61,8 +61,6 @@ ClpFile One(ClpImage image) {
 ClpFile Panel(int width, int height, int colour, const std::string& title) {
     Canvas canvas(width, height);
     cairo_t* cr = *canvas;
-    SetColour(cr, 0x55CFFD);
-    cairo_paint(cr); // the screen's colour around the rounded corners
     RoundedRect(cr, 1, 1, width - 2, height - 2, 22);
     cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, height);
     AddStop(body, 0.0, Mix(colour, 0xFFFFFF, 0.45));
@@ -89,7 +87,9 @@ ClpFile Panel(int width, int height, int colour, const std::string& title) {
     if (!title.empty()) {
         Text(cr, title, width / 2.0, 34, 22, 0xFFFFFF, Mix(colour, 0x000000, 0.5));
     }
-    ClpImage image = canvas.ToImage(false);
+    // The corners are see-through; white under them keeps the JPEG's white rim clean.
+    ClpImage image = canvas.ToImage(false, 0xFFFFFF);
+    image.mask = canvas.ToImage(true).mask;
     image.type = kClpJpeg;
     return One(std::move(image));
 }

@@ -251,8 +251,7 @@ void OEngine::Draw() {
     if (!picture_) {
         return;
     }
-    picture_->fillColour = backgroundColour;
-    picture_->Fill();
+    ClearPicture(nullptr);
     for (OClip* sprite : sprites_) {
         UpdateCache(*sprite);
         sprite->needsRedraw = false;
@@ -261,6 +260,15 @@ void OEngine::Draw() {
     if (blitAfterDraw && mainWindow_) {
         mainWindow_->Blit(*picture_, x, y);
     }
+}
+
+void OEngine::ClearPicture(const PixelRect* rect) {
+    if (underneath_) {
+        picture_->CopyFrom(*underneath_, rect ? rect->left : 0, rect ? rect->top : 0, rect);
+        return;
+    }
+    picture_->fillColour = backgroundColour;
+    picture_->Fill(rect);
 }
 
 void OEngine::MarkDirty(const PixelRect& rect) {
@@ -367,9 +375,8 @@ void OEngine::DrawDirty() {
             shown.emplace_back(sprite, CachedRect(*sprite));
         }
     }
-    picture_->fillColour = backgroundColour;
     for (const PixelRect& rect : dirty_) {
-        picture_->Fill(&rect);
+        ClearPicture(&rect);
         for (const auto& [sprite, place] : shown) {
             if (Intersects(place, rect)) {
                 DrawSprite(*sprite, &rect);
@@ -469,6 +476,11 @@ void OEngine::Open(OEngine** activeSlot) {
         if (windowUnder_) {
             windowUnder_->skipNextDraw = true;
         }
+        if (windowUnder_ && mainWindow_) {
+            underneath_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
+            const PixelRect area{x, y, x + width, y + height};
+            underneath_->CopyFrom(mainWindow_->Screen(), 0, 0, &area);
+        }
     }
     SortByDepth();
     Draw();
@@ -481,6 +493,7 @@ void OEngine::Open(OEngine** activeSlot) {
 
 void OEngine::Close(int result) {
     picture_.reset();
+    underneath_.reset();
     if (windowUnder_ && activeSlot_) {
         OEngine* under = windowUnder_;
         *activeSlot_ = under;

@@ -90,6 +90,7 @@ protected:
     void DrawDirty();
     void DrawSprite(OClip& sprite, const PixelRect* clip);
     void BlitRect(const PixelRect& rect);
+    void ClearPicture(const PixelRect* rect);
     void MoveSprite(OClip& sprite, double k);
 
 private:
@@ -98,6 +99,9 @@ private:
     std::vector<OClipControl*> controls_;
     std::list<PixelRect> dirty_;
     std::unique_ptr<OBitmap> picture_;
+    // What the screen showed where this window object opened over another:
+    // its background, so that whatever it leaves uncovered shows through.
+    std::unique_ptr<OBitmap> underneath_;
     OEngine* windowUnder_ = nullptr;
     OEngine** activeSlot_ = nullptr;
     bool drawDeferred_ = false; // a tick left its drawing to the next
