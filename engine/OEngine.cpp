@@ -476,7 +476,7 @@ void OEngine::Open(OEngine** activeSlot) {
         if (windowUnder_) {
             windowUnder_->skipNextDraw = true;
         }
-        if (windowUnder_ && mainWindow_) {
+        if (seeThrough && windowUnder_ && mainWindow_) {
             underneath_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
             const PixelRect area{x, y, x + width, y + height};
             underneath_->CopyFrom(mainWindow_->Screen(), 0, 0, &area);

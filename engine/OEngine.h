@@ -81,6 +81,10 @@ public:
     bool blitAfterDraw = true;
     bool mouseDown = false;
     bool skipNextDraw = false;
+    // Opened over another window object, it starts each picture from what the
+    // screen showed there instead of its background colour: a panel with
+    // rounded corners keeps the screen behind them.
+    bool seeThrough = false;
 
 protected:
     void MarkDirty(const PixelRect& rect);

@@ -8,7 +8,9 @@ namespace pelloria {
 namespace names = assetnames;
 
 ADialog::ADialog(OMainWindow* mainWindow, int width, int height)
-    : OKillWindowButton(mainWindow, 0, 0, width, height) {}
+    : OKillWindowButton(mainWindow, 0, 0, width, height) {
+    seeThrough = true; // the panels' corners are see-through
+}
 
 // Centred when it opens: the dialogs are made while the main window still
 // has the intro's size.

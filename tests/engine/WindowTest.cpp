@@ -121,6 +121,12 @@ TEST(MainWindow, DialogsStackAndHandTheirResultBack) {
     EXPECT_EQ(h.ActiveWindow(), &screen);
     EXPECT_NE(screen.log.find("child 7;"), std::string::npos) << screen.log;
     EXPECT_EQ(h.window.Screen().PixelAt(400, 300), 0x102030);
+
+    // A see-through one leaves the screen showing where it draws nothing.
+    dialog.seeThrough = true;
+    dialog.Open(&h.ActiveWindow());
+    EXPECT_EQ(h.window.Screen().PixelAt(400, 300), 0x102030);
+    dialog.Close(0);
     screen.Close(0);
 }
 
