@@ -1,0 +1,194 @@
+#include "server/ResultServer.h"
+
+#include "server/AddressHash.h"
+#include "server/Categories.h"
+#include "server/Submission.h"
+
+#include <ctime>
+#include <iostream>
+
+namespace pelloria::results {
+
+namespace {
+
+constexpr int kShownRows = 100;
+constexpr const char* kHtml = "text/html; charset=utf-8";
+// Keys of the rendered pages kept between stored rows.
+constexpr int kAllPage = 0;
+constexpr int kJsonOffset = 100;
+
+void Refuse(httplib::Response& response, int status, std::string_view title,
+            std::string_view reason) {
+    response.status = status;
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(RefusedPage(title, reason), kHtml);
+}
+
+// "1" to "16" exactly: no sign, no blanks, no leading zero.
+std::optional<int> ReadCategory(const std::string& text) {
+    if (text.empty() || text.size() > 2 || text[0] < '1' || text[0] > '9') {
+        return std::nullopt;
+    }
+    int category = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        category = category * 10 + (c - '0');
+    }
+    return IsCategory(category) ? std::optional(category) : std::nullopt;
+}
+
+std::string Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace
+
+ResultServer::ResultServer(ResultStore& store, ServerOptions options)
+    : store_(store), options_(options), secret_(store.Secret()),
+      limiter_(options.submissionsPerMinute) {
+    http_.Get("/cgi-bin/gameres.pl",
+              [this](const httplib::Request& request, httplib::Response& response) {
+                  Submit(request, response);
+              });
+    http_.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
+        ShowTop(request, response, false);
+    });
+    http_.Get("/top", [this](const httplib::Request& request, httplib::Response& response) {
+        ShowTop(request, response, false);
+    });
+    http_.Get("/api/top", [this](const httplib::Request& request, httplib::Response& response) {
+        ShowTop(request, response, true);
+    });
+    http_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.status == 404) {
+            Refuse(response, 404, "Not found", "There is no such page here.");
+        }
+    });
+    http_.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                std::cerr << "pelloria-results: " << e.what() << '\n';
+            } catch (...) {
+            }
+            Refuse(response, 500, "Results unavailable",
+                   "The results cannot be reached just now; please try again later.");
+        });
+    http_.set_payload_max_length(64 * 1024);
+    http_.set_read_timeout(10);
+    http_.set_write_timeout(10);
+}
+
+int ResultServer::Bind(const std::string& host, int port) {
+    if (port == 0) {
+        return http_.bind_to_any_port(host);
+    }
+    return http_.bind_to_port(host, port) ? port : -1;
+}
+
+bool ResultServer::Run() { return http_.listen_after_bind(); }
+
+void ResultServer::Stop() { http_.stop(); }
+
+std::string ResultServer::SenderOf(const httplib::Request& request) const {
+    if (options_.trustForwarded && request.has_header("X-Forwarded-For")) {
+        // The proxy in front appends the address it was reached from: the last one is its own.
+        const std::string forwarded = request.get_header_value("X-Forwarded-For");
+        const auto comma = forwarded.rfind(',');
+        const std::string last =
+            Trimmed(comma == std::string::npos ? forwarded : forwarded.substr(comma + 1));
+        if (!last.empty()) {
+            return last;
+        }
+    }
+    return request.remote_addr;
+}
+
+void ResultServer::Submit(const httplib::Request& request, httplib::Response& response) {
+    const std::string sender = HashAddress(secret_, SenderOf(request));
+    if (!limiter_.Allow(sender, RateLimiter::Clock::now())) {
+        response.set_header("Retry-After", "60");
+        Refuse(response, 429, "Too many results",
+               "Please wait a minute before sending another result.");
+        return;
+    }
+    const auto read = ReadSubmission(request.get_param_value("g"), request.get_param_value("e"));
+    if (const auto* error = std::get_if<SubmissionError>(&read)) {
+        Refuse(response, 400, "This result was not stored",
+               "It was refused: " + error->reason + ".");
+        return;
+    }
+    const auto& submission = std::get<Submission>(read);
+    ResultRow row{static_cast<std::int64_t>(std::time(nullptr)), submission.category,
+                  submission.value, submission.name, sender};
+    const bool stored = store_.Add(row);
+    if (stored) {
+        std::lock_guard lock(cacheMutex_);
+        cache_.clear();
+        ++generation_;
+    }
+    const int rank = store_.RankOf(row.category, row.value);
+    const int total = store_.Count(row.category);
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(SubmittedPage(row, stored, rank, total), kHtml);
+}
+
+std::vector<CategoryList> ResultServer::Lists(std::optional<int> only) {
+    std::vector<CategoryList> lists;
+    for (int category : CategoriesInPageOrder()) {
+        if (!only || *only == category) {
+            lists.push_back({category, store_.Count(category), store_.Best(category, kShownRows)});
+        }
+    }
+    return lists;
+}
+
+std::string ResultServer::Cached(int key, const std::function<std::string()>& make) {
+    std::uint64_t generation;
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (const auto found = cache_.find(key); found != cache_.end()) {
+            return found->second;
+        }
+        generation = generation_;
+    }
+    std::string made = make();
+    std::lock_guard lock(cacheMutex_);
+    // A row stored meanwhile makes this one stale already.
+    if (generation == generation_) {
+        cache_.emplace(key, made);
+    }
+    return made;
+}
+
+void ResultServer::ShowTop(const httplib::Request& request, httplib::Response& response,
+                           bool json) {
+    std::optional<int> category;
+    if (request.has_param("category")) {
+        category = ReadCategory(request.get_param_value("category"));
+        if (!category) {
+            Refuse(response, 400, "No such category",
+                   "The category must be a number from 1 to 16.");
+            return;
+        }
+    } else if (request.path == "/top") {
+        Refuse(response, 400, "No such category", "Which category? Add ?category=1 to 16.");
+        return;
+    }
+    const int key = (category ? *category : kAllPage) + (json ? kJsonOffset : 0);
+    const std::string body = Cached(key, [&] {
+        return json ? TopJson(Lists(category), category.has_value())
+                    : TopPage(Lists(category), category);
+    });
+    response.set_content(body, json ? "application/json" : kHtml);
+}
+
+} // namespace pelloria::results

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "server/Pages.h"
+#include "server/RateLimiter.h"
+#include "server/ResultStore.h"
+
+#include <httplib.h>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+// The HTTP side: takes the game's submissions, shows the lists.
+
+namespace pelloria::results {
+
+struct ServerOptions {
+    int submissionsPerMinute = 5; // per sender; 0 for no limit
+    bool trustForwarded = false;  // behind a reverse proxy: the sender is in X-Forwarded-For
+};
+
+class ResultServer {
+public:
+    ResultServer(ResultStore& store, ServerOptions options);
+
+    // Port 0 takes a free one. Returns the port, or -1 when it cannot listen there.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop; false when it could not.
+    bool Run();
+    void Stop();
+
+private:
+    void Submit(const httplib::Request& request, httplib::Response& response);
+    void ShowTop(const httplib::Request& request, httplib::Response& response, bool json);
+    std::string SenderOf(const httplib::Request& request) const;
+    std::string Cached(int key, const std::function<std::string()>& make);
+    std::vector<CategoryList> Lists(std::optional<int> only);
+
+    ResultStore& store_;
+    const ServerOptions options_;
+    const std::string secret_;
+    RateLimiter limiter_;
+    httplib::Server http_;
+
+    // Rendered lists until the next stored row.
+    std::mutex cacheMutex_;
+    std::unordered_map<int, std::string> cache_;
+    std::uint64_t generation_ = 0;
+};
+
+} // namespace pelloria::results
