@@ -18,8 +18,9 @@ nav{padding:8px 24px;background:#dfe8f5;line-height:1.9}
 nav a{margin-right:12px;color:#1d3f70;white-space:nowrap}
 main{padding:8px 24px 32px;max-width:900px}
 section{margin:20px 0}h2{font-size:20px;margin:0 0 6px}
-table{border-collapse:collapse;width:100%;background:#fff;box-shadow:0 1px 3px #0002}
-th,td{padding:4px 10px;text-align:left;border-bottom:1px solid #e4e4e4}
+table{border-collapse:collapse;width:100%;table-layout:fixed;background:#fff;box-shadow:0 1px 3px #0002}
+th,td{padding:4px 10px;text-align:left;border-bottom:1px solid #e4e4e4;overflow-wrap:anywhere}
+th:first-child{width:3em}th:nth-child(3){width:7em}th:nth-child(4){width:9em}
 th{background:#eef2f8;font-weight:600}
 td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
 tr.you td{background:#fff3c4}
@@ -64,12 +65,13 @@ std::string Cell(std::string_view text, bool number = false) {
     return std::string(number ? "<td class=\"n\">" : "<td>") + std::string(text) + "</td>";
 }
 
-void AppendTable(std::string& page, const CategoryList& list) {
-    page += "<section id=\"category-" + std::to_string(list.category) + "\"><h2>" +
-            EscapeHtml(CategoryTitle(list.category)) + "</h2>\n";
+} // namespace
+
+std::string CategorySection(const CategoryList& list) {
+    std::string page = "<section id=\"category-" + std::to_string(list.category) + "\"><h2>" +
+                       EscapeHtml(CategoryTitle(list.category)) + "</h2>\n";
     if (list.best.empty()) {
-        page += "<p class=\"empty\">No results yet.</p></section>\n";
-        return;
+        return page + "<p class=\"empty\">No results yet.</p></section>\n";
     }
     page += "<table><thead><tr><th class=\"n\">#</th><th>name</th><th class=\"n\">" +
             ValueLabel(list.category) + "</th><th>sent</th></tr></thead><tbody>\n";
@@ -84,10 +86,8 @@ void AppendTable(std::string& page, const CategoryList& list) {
         page += "<p>The best " + std::to_string(list.best.size()) + " of " +
                 std::to_string(list.total) + ".</p>";
     }
-    page += "</section>\n";
+    return page + "</section>\n";
 }
-
-} // namespace
 
 std::string EscapeHtml(std::string_view text) {
     std::string escaped;
@@ -114,13 +114,13 @@ std::string DayOf(std::int64_t received) {
     return text;
 }
 
-std::string TopPage(const std::vector<CategoryList>& lists, std::optional<int> onlyCategory) {
+std::string TopPage(const std::vector<std::string>& sections, std::optional<int> onlyCategory) {
     std::string page = Head(onlyCategory ? "Pelloria results: " + CategoryTitle(*onlyCategory)
                                          : std::string("Pelloria results"));
     page += Navigation();
     page += "<main>\n";
-    for (const CategoryList& list : lists) {
-        AppendTable(page, list);
+    for (const std::string& section : sections) {
+        page += section;
     }
     return page + std::string(kTail);
 }
@@ -149,28 +149,32 @@ std::string RefusedPage(std::string_view title, std::string_view reason) {
     return page + std::string(kTail);
 }
 
-std::string TopJson(const std::vector<CategoryList>& lists, bool onlyOne) {
-    nlohmann::json categories = nlohmann::json::array();
-    for (const CategoryList& list : lists) {
-        nlohmann::json rows = nlohmann::json::array();
-        const std::vector<int> ranks = Places(list.best);
-        for (std::size_t i = 0; i < list.best.size(); ++i) {
-            const ResultRow& row = list.best[i];
-            rows.push_back({{"rank", ranks[i]},
-                            {"name", row.name},
-                            {"value", row.value},
-                            {"received", row.received}});
-        }
-        categories.push_back({{"category", list.category},
-                              {"mode", ModeName(list.category)},
-                              {"level", LevelName(list.category)},
-                              {"value", ValueLabel(list.category)},
-                              {"lowerIsBetter", LowerIsBetter(list.category)},
-                              {"total", list.total},
-                              {"rows", std::move(rows)}});
+std::string CategoryJson(const CategoryList& list) {
+    nlohmann::json rows = nlohmann::json::array();
+    const std::vector<int> ranks = Places(list.best);
+    for (std::size_t i = 0; i < list.best.size(); ++i) {
+        const ResultRow& row = list.best[i];
+        rows.push_back({{"rank", ranks[i]},
+                        {"name", row.name},
+                        {"value", row.value},
+                        {"received", row.received}});
     }
-    return onlyOne && categories.size() == 1 ? categories[0].dump()
-                                             : nlohmann::json{{"categories", categories}}.dump();
+    return nlohmann::json{{"category", list.category},
+                          {"mode", ModeName(list.category)},
+                          {"level", LevelName(list.category)},
+                          {"value", ValueLabel(list.category)},
+                          {"lowerIsBetter", LowerIsBetter(list.category)},
+                          {"total", list.total},
+                          {"rows", std::move(rows)}}
+        .dump();
+}
+
+std::string AllCategoriesJson(const std::vector<std::string>& categories) {
+    std::string json = "{\"categories\":[";
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        json += (i ? "," : "") + categories[i];
+    }
+    return json + "]}";
 }
 
 } // namespace pelloria::results

@@ -23,8 +23,11 @@ std::string EscapeHtml(std::string_view text);
 // "2026-12-12" of seconds since 1970, UTC.
 std::string DayOf(std::int64_t received);
 
-// One table per list; with onlyCategory the title names it.
-std::string TopPage(const std::vector<CategoryList>& lists, std::optional<int> onlyCategory);
+// One list's table, a part of the pages.
+std::string CategorySection(const CategoryList& list);
+
+// A page of sections; with onlyCategory the title names it.
+std::string TopPage(const std::vector<std::string>& sections, std::optional<int> onlyCategory);
 
 // What the sender sees after a good submission; stored is false when the row was there already.
 std::string SubmittedPage(const ResultRow& row, bool stored, int rank, int total);
@@ -32,7 +35,10 @@ std::string SubmittedPage(const ResultRow& row, bool stored, int rank, int total
 // A page that says why the request was refused.
 std::string RefusedPage(std::string_view title, std::string_view reason);
 
-// onlyOne: the one list as an object; otherwise {"categories": [...]}.
-std::string TopJson(const std::vector<CategoryList>& lists, bool onlyOne);
+// One list as a JSON object.
+std::string CategoryJson(const CategoryList& list);
+
+// {"categories": [...]} of CategoryJson texts.
+std::string AllCategoriesJson(const std::vector<std::string>& categories);
 
 } // namespace pelloria::results

@@ -13,9 +13,15 @@ namespace {
 
 constexpr int kShownRows = 100;
 constexpr const char* kHtml = "text/html; charset=utf-8";
-// Keys of the rendered pages kept between stored rows.
+constexpr const char* kJson = "application/json";
+// Keys of the rendered pieces kept between stored rows: a category's table and JSON, its own
+// page, and the pages of all.
+int SectionKey(int category) { return category; }
+int JsonKey(int category) { return 100 + category; }
+int PageKey(int category) { return 200 + category; }
 constexpr int kAllPage = 0;
-constexpr int kJsonOffset = 100;
+constexpr int kAllJson = 100;
+constexpr int kAll = 0;
 
 void Refuse(httplib::Response& response, int status, std::string_view title,
             std::string_view reason) {
@@ -82,6 +88,8 @@ ResultServer::ResultServer(ResultStore& store, ServerOptions options)
             Refuse(response, 500, "Results unavailable",
                    "The results cannot be reached just now; please try again later.");
         });
+    // Headers and body go out as separate writes; without this the body waits for an ack.
+    http_.set_tcp_nodelay(true);
     http_.set_payload_max_length(64 * 1024);
     http_.set_read_timeout(10);
     http_.set_write_timeout(10);
@@ -131,9 +139,7 @@ void ResultServer::Submit(const httplib::Request& request, httplib::Response& re
                   submission.value, submission.name, sender};
     const bool stored = store_.Add(row);
     if (stored) {
-        std::lock_guard lock(cacheMutex_);
-        cache_.clear();
-        ++generation_;
+        Forget(row.category);
     }
     const int rank = store_.RankOf(row.category, row.value);
     const int total = store_.Count(row.category);
@@ -141,32 +147,46 @@ void ResultServer::Submit(const httplib::Request& request, httplib::Response& re
     response.set_content(SubmittedPage(row, stored, rank, total), kHtml);
 }
 
-std::vector<CategoryList> ResultServer::Lists(std::optional<int> only) {
-    std::vector<CategoryList> lists;
-    for (int category : CategoriesInPageOrder()) {
-        if (!only || *only == category) {
-            lists.push_back({category, store_.Count(category), store_.Best(category, kShownRows)});
-        }
+void ResultServer::Forget(int category) {
+    std::lock_guard lock(cacheMutex_);
+    for (int key :
+         {SectionKey(category), JsonKey(category), PageKey(category), kAllPage, kAllJson}) {
+        cache_.erase(key);
     }
-    return lists;
+    ++generations_[category];
+    ++generations_[kAll];
 }
 
-std::string ResultServer::Cached(int key, const std::function<std::string()>& make) {
-    std::uint64_t generation;
+CategoryList ResultServer::ListOf(int category) {
+    return {category, store_.Count(category), store_.Best(category, kShownRows)};
+}
+
+std::string ResultServer::Cached(int key, int generation,
+                                 const std::function<std::string()>& make) {
+    std::uint64_t before;
     {
         std::lock_guard lock(cacheMutex_);
         if (const auto found = cache_.find(key); found != cache_.end()) {
             return found->second;
         }
-        generation = generation_;
+        before = generations_[generation];
     }
     std::string made = make();
     std::lock_guard lock(cacheMutex_);
     // A row stored meanwhile makes this one stale already.
-    if (generation == generation_) {
+    if (before == generations_[generation]) {
         cache_.emplace(key, made);
     }
     return made;
+}
+
+std::string ResultServer::Section(int category) {
+    return Cached(SectionKey(category), category,
+                  [&] { return CategorySection(ListOf(category)); });
+}
+
+std::string ResultServer::Json(int category) {
+    return Cached(JsonKey(category), category, [&] { return CategoryJson(ListOf(category)); });
 }
 
 void ResultServer::ShowTop(const httplib::Request& request, httplib::Response& response,
@@ -183,12 +203,21 @@ void ResultServer::ShowTop(const httplib::Request& request, httplib::Response& r
         Refuse(response, 400, "No such category", "Which category? Add ?category=1 to 16.");
         return;
     }
-    const int key = (category ? *category : kAllPage) + (json ? kJsonOffset : 0);
-    const std::string body = Cached(key, [&] {
-        return json ? TopJson(Lists(category), category.has_value())
-                    : TopPage(Lists(category), category);
+    if (category) {
+        response.set_content(json ? Json(*category)
+                                  : Cached(PageKey(*category), *category,
+                                           [&] { return TopPage({Section(*category)}, category); }),
+                             json ? kJson : kHtml);
+        return;
+    }
+    const std::string body = Cached(json ? kAllJson : kAllPage, kAll, [&] {
+        std::vector<std::string> parts;
+        for (int each : CategoriesInPageOrder()) {
+            parts.push_back(json ? Json(each) : Section(each));
+        }
+        return json ? AllCategoriesJson(parts) : TopPage(parts, std::nullopt);
     });
-    response.set_content(body, json ? "application/json" : kHtml);
+    response.set_content(body, json ? kJson : kHtml);
 }
 
 } // namespace pelloria::results

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <array>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -35,8 +36,12 @@ private:
     void Submit(const httplib::Request& request, httplib::Response& response);
     void ShowTop(const httplib::Request& request, httplib::Response& response, bool json);
     std::string SenderOf(const httplib::Request& request) const;
-    std::string Cached(int key, const std::function<std::string()>& make);
-    std::vector<CategoryList> Lists(std::optional<int> only);
+    CategoryList ListOf(int category);
+    std::string Section(int category);
+    std::string Json(int category);
+    // The kept piece, or a new one made and kept unless a row came into its category meanwhile.
+    std::string Cached(int key, int generation, const std::function<std::string()>& make);
+    void Forget(int category);
 
     ResultStore& store_;
     const ServerOptions options_;
@@ -44,10 +49,11 @@ private:
     RateLimiter limiter_;
     httplib::Server http_;
 
-    // Rendered lists until the next stored row.
+    // Rendered pieces until the next row stored in their category. generations_ counts the
+    // rows stored in each category, and at 0 in all of them.
     std::mutex cacheMutex_;
     std::unordered_map<int, std::string> cache_;
-    std::uint64_t generation_ = 0;
+    std::array<std::uint64_t, 17> generations_{};
 };
 
 } // namespace pelloria::results
