@@ -163,11 +163,13 @@ CategoryList ResultServer::ListOf(int category) {
 
 std::string ResultServer::Cached(int key, int generation,
                                  const std::function<std::string()>& make) {
+    const auto now = std::chrono::steady_clock::now();
     std::uint64_t before;
     {
         std::lock_guard lock(cacheMutex_);
-        if (const auto found = cache_.find(key); found != cache_.end()) {
-            return found->second;
+        if (const auto found = cache_.find(key);
+            found != cache_.end() && now - found->second.made < options_.keepPages) {
+            return found->second.text;
         }
         before = generations_[generation];
     }
@@ -175,7 +177,7 @@ std::string ResultServer::Cached(int key, int generation,
     std::lock_guard lock(cacheMutex_);
     // A row stored meanwhile makes this one stale already.
     if (before == generations_[generation]) {
-        cache_.emplace(key, made);
+        cache_.insert_or_assign(key, KeptPiece{made, now});
     }
     return made;
 }

@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,8 @@ namespace pelloria::results {
 struct ServerOptions {
     int submissionsPerMinute = 5; // per sender; 0 for no limit
     bool trustForwarded = false;  // behind a reverse proxy: the sender is in X-Forwarded-For
+    // Rows stored by other servers on the same database show after this long at most.
+    std::chrono::milliseconds keepPages{2000};
 };
 
 class ResultServer {
@@ -49,10 +52,15 @@ private:
     RateLimiter limiter_;
     httplib::Server http_;
 
-    // Rendered pieces until the next row stored in their category. generations_ counts the
+    // Rendered pieces until the next row stored in their category, or until they are
+    // keepPages old. generations_ counts the
     // rows stored in each category, and at 0 in all of them.
     std::mutex cacheMutex_;
-    std::unordered_map<int, std::string> cache_;
+    struct KeptPiece {
+        std::string text;
+        std::chrono::steady_clock::time_point made;
+    };
+    std::unordered_map<int, KeptPiece> cache_;
     std::array<std::uint64_t, 17> generations_{};
 };
 

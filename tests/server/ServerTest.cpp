@@ -121,6 +121,16 @@ TEST(ResultServer, TheSameResultTwiceCountsOnceAndASenderIsLimited) {
     }
 }
 
+TEST(ResultServer, RowsStoredByAnotherServerShowOnceThePagesAreOldEnough) {
+    RunningServer server(ServerOptions{0, false, std::chrono::milliseconds(100)});
+    auto client = server.Client();
+    EXPECT_FALSE(Has(client.Get("/")->body, "ELSEWHERE"));
+    server.Store().Add({0, 3, 77, "ELSEWHERE", "other"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(Has(client.Get("/")->body, "ELSEWHERE"));
+    EXPECT_TRUE(Has(client.Get("/api/top?category=3")->body, "ELSEWHERE"));
+}
+
 TEST(ResultServer, ConcurrentSubmissionsAreAllStoredAndPagesStayWhole) {
     RunningServer server;
     constexpr int kSenders = 8, kEach = 25;
