@@ -88,6 +88,12 @@ ResultServer::ResultServer(ResultStore& store, ServerOptions options)
             Refuse(response, 500, "Results unavailable",
                    "The results cannot be reached just now; please try again later.");
         });
+    // Reuse of the address lets a restarted server listen at once; the library's default of
+    // sharing the port would let a second server start beside the first without a word.
+    http_.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // Headers and body go out as separate writes; without this the body waits for an ack.
     http_.set_tcp_nodelay(true);
     http_.set_payload_max_length(64 * 1024);

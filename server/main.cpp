@@ -1,6 +1,7 @@
 #include "server/ResultServer.h"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -109,10 +110,10 @@ int main(int argc, char** argv) {
             server.Stop();
         });
         const bool served = server.Run();
-        if (stopper.joinable()) {
-            // Run ends only through Stop, so the stopper has returned or is about to.
-            stopper.join();
-        }
+        // Wakes the stopper when serving ended by itself; pending and harmless when it has
+        // returned already, since every thread blocks the signal.
+        kill(getpid(), SIGTERM);
+        stopper.join();
         return served ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << "pelloria-results: " << e.what() << "\n";
