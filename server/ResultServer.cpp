@@ -23,11 +23,39 @@ constexpr int kAllPage = 0;
 constexpr int kAllJson = 100;
 constexpr int kAll = 0;
 
+// Only "gzip" counts, and not when the client weighs it at 0.
+bool AcceptsGzip(const httplib::Request& request) {
+    const std::string accepted = request.get_header_value("Accept-Encoding");
+    const auto gzip = accepted.find("gzip");
+    return gzip != std::string::npos && accepted.compare(gzip + 4, 4, ";q=0") != 0 &&
+           accepted.compare(gzip + 4, 5, "; q=0") != 0;
+}
+
+// A reply of known length, compressed here when that pays. Replies are never left to the
+// library's own compression, which would compress each view afresh, with brotli at its slowest
+// for browsers that offer it.
+void Send(const httplib::Request* request, httplib::Response& response,
+          std::shared_ptr<const PageBody> body, const char* type) {
+    constexpr std::size_t kWorthCompressing = 1024;
+    const bool gzip = request && body->Text().size() >= kWorthCompressing &&
+                      AcceptsGzip(*request) && !body->Gzipped().empty();
+    const std::string& bytes = gzip ? body->Gzipped() : body->Text();
+    if (gzip) {
+        response.set_header("Content-Encoding", "gzip");
+    }
+    response.set_header("Vary", "Accept-Encoding");
+    response.set_content_provider(
+        bytes.size(), type,
+        [body, &bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(bytes.data() + offset, length);
+        });
+}
+
 void Refuse(httplib::Response& response, int status, std::string_view title,
             std::string_view reason) {
     response.status = status;
     response.set_header("Cache-Control", "no-store");
-    response.set_content(RefusedPage(title, reason), kHtml);
+    Send(nullptr, response, std::make_shared<PageBody>(RefusedPage(title, reason)), kHtml);
 }
 
 // "1" to "16" exactly: no sign, no blanks, no leading zero.
@@ -150,7 +178,8 @@ void ResultServer::Submit(const httplib::Request& request, httplib::Response& re
     const int rank = store_.RankOf(row.category, row.value);
     const int total = store_.Count(row.category);
     response.set_header("Cache-Control", "no-store");
-    response.set_content(SubmittedPage(row, stored, rank, total), kHtml);
+    Send(&request, response, std::make_shared<PageBody>(SubmittedPage(row, stored, rank, total)),
+         kHtml);
 }
 
 void ResultServer::Forget(int category) {
@@ -167,19 +196,19 @@ CategoryList ResultServer::ListOf(int category) {
     return {category, store_.Count(category), store_.Best(category, kShownRows)};
 }
 
-std::string ResultServer::Cached(int key, int generation,
-                                 const std::function<std::string()>& make) {
+std::shared_ptr<const PageBody> ResultServer::Cached(int key, int generation,
+                                                     const std::function<std::string()>& make) {
     const auto now = std::chrono::steady_clock::now();
     std::uint64_t before;
     {
         std::lock_guard lock(cacheMutex_);
         if (const auto found = cache_.find(key);
             found != cache_.end() && now - found->second.made < options_.keepPages) {
-            return found->second.text;
+            return found->second.body;
         }
         before = generations_[generation];
     }
-    std::string made = make();
+    auto made = std::make_shared<const PageBody>(make());
     std::lock_guard lock(cacheMutex_);
     // A row stored meanwhile makes this one stale already.
     if (before == generations_[generation]) {
@@ -188,12 +217,12 @@ std::string ResultServer::Cached(int key, int generation,
     return made;
 }
 
-std::string ResultServer::Section(int category) {
+std::shared_ptr<const PageBody> ResultServer::Section(int category) {
     return Cached(SectionKey(category), category,
                   [&] { return CategorySection(ListOf(category)); });
 }
 
-std::string ResultServer::Json(int category) {
+std::shared_ptr<const PageBody> ResultServer::Json(int category) {
     return Cached(JsonKey(category), category, [&] { return CategoryJson(ListOf(category)); });
 }
 
@@ -212,20 +241,21 @@ void ResultServer::ShowTop(const httplib::Request& request, httplib::Response& r
         return;
     }
     if (category) {
-        response.set_content(json ? Json(*category)
-                                  : Cached(PageKey(*category), *category,
-                                           [&] { return TopPage({Section(*category)}, category); }),
-                             json ? kJson : kHtml);
+        Send(&request, response,
+             json ? Json(*category)
+                  : Cached(PageKey(*category), *category,
+                           [&] { return TopPage({Section(*category)->Text()}, category); }),
+             json ? kJson : kHtml);
         return;
     }
-    const std::string body = Cached(json ? kAllJson : kAllPage, kAll, [&] {
+    const auto body = Cached(json ? kAllJson : kAllPage, kAll, [&] {
         std::vector<std::string> parts;
         for (int each : CategoriesInPageOrder()) {
-            parts.push_back(json ? Json(each) : Section(each));
+            parts.push_back(json ? Json(each)->Text() : Section(each)->Text());
         }
         return json ? AllCategoriesJson(parts) : TopPage(parts, std::nullopt);
     });
-    response.set_content(body, json ? kJson : kHtml);
+    Send(&request, response, body, json ? kJson : kHtml);
 }
 
 } // namespace pelloria::results

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/PageBody.h"
 #include "server/Pages.h"
 #include "server/RateLimiter.h"
 #include "server/ResultStore.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -40,10 +42,11 @@ private:
     void ShowTop(const httplib::Request& request, httplib::Response& response, bool json);
     std::string SenderOf(const httplib::Request& request) const;
     CategoryList ListOf(int category);
-    std::string Section(int category);
-    std::string Json(int category);
+    std::shared_ptr<const PageBody> Section(int category);
+    std::shared_ptr<const PageBody> Json(int category);
     // The kept piece, or a new one made and kept unless a row came into its category meanwhile.
-    std::string Cached(int key, int generation, const std::function<std::string()>& make);
+    std::shared_ptr<const PageBody> Cached(int key, int generation,
+                                           const std::function<std::string()>& make);
     void Forget(int category);
 
     ResultStore& store_;
@@ -57,7 +60,7 @@ private:
     // rows stored in each category, and at 0 in all of them.
     std::mutex cacheMutex_;
     struct KeptPiece {
-        std::string text;
+        std::shared_ptr<const PageBody> body;
         std::chrono::steady_clock::time_point made;
     };
     std::unordered_map<int, KeptPiece> cache_;

@@ -121,6 +121,31 @@ TEST(ResultServer, TheSameResultTwiceCountsOnceAndASenderIsLimited) {
     }
 }
 
+TEST(ResultServer, PagesAreGzippedOnlyForClientsThatAskForIt) {
+    RunningServer server;
+    for (int i = 0; i < 40; ++i) {
+        server.SubmitAsTheGame(100 + i, 1 + i % 16, "PLAYER" + std::to_string(i));
+    }
+    auto client = server.Client();
+    client.set_decompress(false);
+    const struct {
+        std::string accepts;
+        bool gzip;
+    } cases[] = {{"gzip, deflate, br", true}, {"br", false}, {"gzip;q=0, br", false}, {"", false}};
+    for (const auto& c : cases) {
+        const auto response = client.Get("/", {{"Accept-Encoding", c.accepts}});
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->get_header_value("Content-Encoding"), c.gzip ? "gzip" : "")
+            << c.accepts;
+        EXPECT_EQ(Has(response->body, "PLAYER39"), !c.gzip) << c.accepts;
+    }
+    // Compressed and plain say the same.
+    client.set_decompress(true);
+    const auto gzipped = client.Get("/", {{"Accept-Encoding", "gzip"}});
+    const auto plain = client.Get("/", {{"Accept-Encoding", "identity"}});
+    EXPECT_EQ(gzipped->body, plain->body);
+}
+
 TEST(ResultServer, RowsStoredByAnotherServerShowOnceThePagesAreOldEnough) {
     RunningServer server(ServerOptions{0, false, std::chrono::milliseconds(100)});
     auto client = server.Client();
