@@ -27,6 +27,8 @@ tr.you td{background:#fff3c4}
 p.empty{color:#777;font-style:italic}
 p.note{background:#fff;padding:12px 16px;border-left:4px solid #2b5fa8}
 p.refused{border-left-color:#c0392b}
+@media (max-width:600px){header,nav,main{padding-left:10px;padding-right:10px}
+th:nth-child(4),td:nth-child(4){display:none}th,td{padding:4px 6px}}
 </style>)";
 
 std::string Head(std::string_view title) {
