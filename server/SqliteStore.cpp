@@ -20,6 +20,12 @@ struct Reset {
     }
 };
 
+// A text column; a file changed by hand may hold NULL where the table says it cannot.
+std::string TextOf(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 constexpr const char* kBestColumns = "SELECT received, category, value, name, sender FROM results"
                                      " WHERE category = ?1 ORDER BY value ";
 
@@ -127,8 +133,8 @@ std::vector<ResultRow> SqliteStore::Best(int category, int count) {
         row.received = sqlite3_column_int64(statement, 0);
         row.category = sqlite3_column_int(statement, 1);
         row.value = sqlite3_column_int64(statement, 2);
-        row.name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
-        row.sender = reinterpret_cast<const char*>(sqlite3_column_text(statement, 4));
+        row.name = TextOf(statement, 3);
+        row.sender = TextOf(statement, 4);
         rows.push_back(std::move(row));
     }
     if (step != SQLITE_DONE) {
@@ -155,7 +161,7 @@ std::string SqliteStore::Secret() {
     sqlite3_stmt* statement = Prepare("SELECT value FROM settings WHERE key = 'secret'");
     std::string secret;
     if (sqlite3_step(statement) == SQLITE_ROW) {
-        secret = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        secret = TextOf(statement, 0);
     }
     sqlite3_finalize(statement);
     if (secret.empty()) {
