@@ -3,12 +3,15 @@
 #   make test   the same set-up, then every test
 # and: make bench (benchmarks), make fuzz (libFuzzer targets, FUZZ_SECONDS each),
 # make format (clang-format every source file; make test fails on unformatted ones).
+# make install (PREFIX, /usr/local by default, and DESTDIR) and make package (a
+# Debian package in the build folder).
 # SANITIZE=1 builds with AddressSanitizer and UBSan into build-sanitize/.
 
 MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_ONLY ?= fuzz_*
+PREFIX ?= /usr/local
 
 ifeq ($(SANITIZE),1)
 BUILD ?= build-sanitize
@@ -17,7 +20,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build data run test bench fuzz format clean
+.PHONY: all deps configure build data run test install package bench fuzz format clean
 
 all: build
 
@@ -38,6 +41,12 @@ run: data
 
 test: data
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: data
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: data
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for program in $(BUILD)/bin/bench_*; do echo "== $$program"; $$program; done

@@ -310,4 +310,36 @@ ClpFile SkinShadowSprite(int id) {
     return file;
 }
 
+ClpImage IconImage(int size) {
+    // Drawn on a 64-unit square so every size keeps the same proportions.
+    constexpr double kUnits = 64, kRadius = 15;
+    const double rowStep = kRadius * std::sqrt(3.0);
+    const double top = (kUnits - 2 * kRadius - rowStep) / 2 + kRadius;
+    const struct {
+        double x, y;
+        int id;
+    } balls[] = {
+        {kUnits / 2, top, assetnames::kRed},
+        {kUnits / 2 - kRadius, top + rowStep, assetnames::kBlue},
+        {kUnits / 2 + kRadius, top + rowStep, assetnames::kYellow},
+    };
+    Canvas canvas(size, size);
+    cairo_t* cr = *canvas;
+    cairo_scale(cr, size / kUnits, size / kUnits);
+    for (const auto& ball : balls) {
+        cairo_pattern_t* shadow = cairo_pattern_create_radial(
+            ball.x + 1.5, ball.y + 2.5, 0.4 * kRadius, ball.x + 1.5, ball.y + 2.5, kRadius + 1);
+        AddStop(shadow, 0.0, 0x000000, 0.35);
+        AddStop(shadow, 1.0, 0x000000, 0.0);
+        cairo_set_source(cr, shadow);
+        CirclePath(cr, ball.x + 1.5, ball.y + 2.5, kRadius + 1);
+        cairo_fill(cr);
+        cairo_pattern_destroy(shadow);
+    }
+    for (const auto& ball : balls) {
+        Sphere(cr, ball.x, ball.y, kRadius, kPalettes[ball.id], Look::kClassic, ball.id);
+    }
+    return canvas.ToImage(true);
+}
+
 } // namespace pelloria::assets

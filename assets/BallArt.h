@@ -20,4 +20,8 @@ ClpFile ParticleSprite(int colourId);
 ClpFile SkinSprite(int colourId);
 ClpFile SkinShadowSprite(int colourId);
 
+// The game's icon: three balls of the board, red over blue and yellow, with
+// their shadows, filling a `size` x `size` square.
+ClpImage IconImage(int size);
+
 } // namespace pelloria::assets

@@ -1,6 +1,7 @@
 #include "assets/UiArt.h"
 
 #include "assets/Canvas.h"
+#include "engine/OClip.h"
 
 #include <cmath>
 #include <map>
@@ -253,7 +254,8 @@ ClpFile IndicatorSlot() {
     return SingleImage(canvas.ToImage(true));
 }
 
-// The indicator's small ball: a silver ball growing over frames 0..14.
+// The indicator's small ball: a silver ball growing over frames 0..14, where
+// it stays.
 ClpFile SmallBall() {
     ClpFile file;
     for (int k = 0; k < 15; ++k) {
@@ -269,6 +271,7 @@ ClpFile SmallBall() {
         file.images.push_back(canvas.ToImage(true));
     }
     file.sequences.push_back(OneSequence(0, 15));
+    file.sequences.back().back().action = kFrameHold;
     return file;
 }
 

@@ -11,7 +11,12 @@ namespace pelloria {
 
 namespace {
 constexpr int kLoggedLevel = 2;
+
+std::filesystem::path& ReportPath() {
+    static std::filesystem::path path = "Report.html";
+    return path;
 }
+} // namespace
 
 DebugLog::DebugLog(std::filesystem::path path) : path_(std::move(path)) {
     std::ofstream out(path_);
@@ -32,9 +37,11 @@ DebugLog::~DebugLog() {
 }
 
 DebugLog& DebugLog::Instance() {
-    static DebugLog log;
+    static DebugLog log(ReportPath());
     return log;
 }
+
+void DebugLog::PlaceReport(std::filesystem::path path) { ReportPath() = std::move(path); }
 
 void DebugLog::Write(const std::string& html, int level) {
     if (!open_ || level != kLoggedLevel) {

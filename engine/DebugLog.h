@@ -13,7 +13,9 @@ public:
     explicit DebugLog(std::filesystem::path path = "Report.html");
     ~DebugLog();
 
+    // The shared log; `PlaceReport` chooses its file before the first use.
     static DebugLog& Instance();
+    static void PlaceReport(std::filesystem::path path);
 
     void Write(const std::string& html, int level = 2);
     void WriteSystemInformation();

@@ -27,6 +27,7 @@ public:
     bool OnKeyDown(int key, int modifiers) override;
     void OnChar(int ch, int modifiers) override;
     void Animate(int elapsedMs) override;
+    bool IsBusy() const override { return focused || lifetime > 0 || IsMoving(); }
 
     // The window object's paste keys (Ctrl+V, Shift+Insert, Shift+numpad 0):
     // pastes through the field's own rules. True when it was one of them.

@@ -40,6 +40,7 @@ struct PixelRect {
     int top = 0;
     int right = 0; // exclusive
     int bottom = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // One style for all text, one pen and one brush, shared by every picture.

@@ -246,6 +246,31 @@ void OClip::RunFrameAction() {
     }
 }
 
+bool OClip::IsMoving() const { return moving && (!path.empty() || vx != 0 || vy != 0 || vz != 0); }
+
+bool OClip::IsBusy() const {
+    if (lifetime > 0 || IsMoving()) {
+        return true;
+    }
+    if (frames_.empty()) {
+        const bool hasSequence =
+            currentSequence >= 0 && currentSequence < static_cast<int>(subClips_.size());
+        return hasSequence && subClips_[currentSequence]->IsBusy();
+    }
+    if (currentFrame < 0 || currentFrame >= static_cast<int>(frames_.size())) {
+        return true;
+    }
+    // What the current frame's action will do when its time is up.
+    const bool held = parent_ ? parent_->stopped : stopped;
+    switch (frames_[currentFrame]->frameAction) {
+    case kFrameNext: return !held && frameCount > 1;
+    case kFrameHold:
+    case kFrameJump:
+    case kFrameJumpHold: return !held;
+    default: return true; // events and endings
+    }
+}
+
 int OClip::FrameKey() const {
     if (!frames_.empty() || subClips_.empty()) {
         return currentFrame;

@@ -45,6 +45,10 @@ public:
     virtual void OnFinished() {}
     virtual void Animate(int elapsedMs);
     virtual void OnFrameChanged() {}
+    // True while a tick could change what the clip shows or where it is:
+    // moving, stepping through frames, counting down its lifetime. When no
+    // sprite is busy the frame loop may sleep until input.
+    virtual bool IsBusy() const;
 
     // Loads from a file's bytes, or from a file already read; false leaves the
     // clip empty, with the reason in `error`.
@@ -107,6 +111,8 @@ public:
     } drawn;
     // The current frame, or sequence x 1000 + frame for clips of sequences.
     int FrameKey() const;
+    // Moved by its window object each tick: a speed or a path to follow.
+    bool IsMoving() const;
 
 private:
     void ChangedFrame();

@@ -20,6 +20,7 @@ public:
     bool OnKeyDown(int key, int modifiers) override;
     void OnChar(int ch, int modifiers) override;
     void Animate(int elapsedMs) override;
+    bool IsBusy() const override { return caretShown_ || OClipButton::IsBusy(); }
 
     void SetText(const std::string& text);
     const std::string& Text() const { return text_; }

@@ -188,11 +188,26 @@ void OEngine::Tick(int elapsedMs) {
         skipNextDraw = false;
         return;
     }
+    // Drawing more often than the screen is shown would never be seen; what
+    // changed meanwhile is still drawn next time, from what was drawn last.
+    drawDeferred_ = mainWindow_ && !mainWindow_->ShowsNextFrame();
+    if (drawDeferred_) {
+        return;
+    }
     switch (drawMode) {
     case kEraseAndDraw: DrawMoved(); break;
     case kDirtyRectangles: DrawDirty(); break;
     default: Draw(); break;
     }
+}
+
+bool OEngine::IsBusy() const {
+    if (skipNextDraw || drawDeferred_ || !dirty_.empty()) {
+        return true;
+    }
+    return std::any_of(sprites_.begin(), sprites_.end(), [this](const OClip* sprite) {
+        return sprite->IsBusy() || HasChanged(*sprite);
+    });
 }
 
 void OEngine::DrawSprite(OClip& sprite, const PixelRect* clip) {
@@ -240,6 +255,7 @@ void OEngine::Draw() {
     picture_->Fill();
     for (OClip* sprite : sprites_) {
         UpdateCache(*sprite);
+        sprite->needsRedraw = false;
         DrawSprite(*sprite, nullptr);
     }
     if (blitAfterDraw && mainWindow_) {
@@ -268,7 +284,7 @@ void OEngine::MarkSpriteDirty(OClip& sprite) {
     MarkDirty(Union(now, IsEmpty(cached) ? now : cached));
 }
 
-bool OEngine::HasChanged(OClip& sprite) {
+bool OEngine::HasChanged(const OClip& sprite) const {
     const OBitmap* layer = sprite.Layer(0);
     const double left = sprite.x + (layer ? layer->xOffset : 0);
     const double top = sprite.y + (layer ? layer->yOffset : 0);

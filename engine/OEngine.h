@@ -36,6 +36,10 @@ public:
     template <typename Sprite> Sprite* AddSprite(std::unique_ptr<Sprite> sprite);
     template <typename Control> Control* AddControl(std::unique_ptr<Control> control);
     virtual void Tick(int elapsedMs);
+    // True while a tick could change the window object: a sprite busy or
+    // not yet drawn as it is. Window objects with timers of their own add
+    // them; the frame loop sleeps until input when the active one is idle.
+    virtual bool IsBusy() const;
     virtual OClipControl* OnMouseMove(int x, int y);
     virtual bool OnRButtonDown(int, int) { return false; }
     virtual bool OnRButtonUp(int, int) { return false; }
@@ -81,7 +85,7 @@ public:
 protected:
     void MarkDirty(const PixelRect& rect);
     void MarkSpriteDirty(OClip& sprite);
-    bool HasChanged(OClip& sprite);
+    bool HasChanged(const OClip& sprite) const;
     void DrawMoved();
     void DrawDirty();
     void DrawSprite(OClip& sprite, const PixelRect* clip);
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<OBitmap> picture_;
     OEngine* windowUnder_ = nullptr;
     OEngine** activeSlot_ = nullptr;
+    bool drawDeferred_ = false; // a tick left its drawing to the next
 };
 
 template <typename Sprite> Sprite* OEngine::AddSprite(std::unique_ptr<Sprite> sprite) {

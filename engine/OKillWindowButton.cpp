@@ -106,6 +106,11 @@ void OKillWindowButton::TickDrift(EngineContext& shared, int elapsedMs) {
     }
 }
 
+bool OKillWindowButton::IsBusy() const {
+    const EngineContext* shared = Context();
+    return pending || (ambientBalls && shared && shared->particles) || OEngine::IsBusy();
+}
+
 void OKillWindowButton::Tick(int elapsedMs) {
     if (pending) {
         pendingTimer += elapsedMs;

@@ -22,6 +22,8 @@ public:
     void Open(OEngine** activeSlot) override;
     void Close(int result) override;
     void Tick(int elapsedMs) override;
+    // A burst button about to act, and sparkles to come, keep it busy.
+    bool IsBusy() const override;
     OClipControl* OnLButtonDown(int x, int y) override;
     void OnControlClick(OClipControl* control) override;
 

@@ -52,6 +52,13 @@ void OMainWindow::OnFrame(int elapsedMs) {
     }
 }
 
+bool OMainWindow::NeedsFrame() const {
+    if (dragging || (context_.particles && context_.particles->IsBusy())) {
+        return true;
+    }
+    return context_.activeWindow && context_.activeWindow->IsBusy();
+}
+
 void OMainWindow::OnPaint() {
     // The windows under the active one from the bottom up, then the active one.
     std::vector<OEngine*> chain;

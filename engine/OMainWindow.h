@@ -21,6 +21,7 @@ public:
     void OnCloseRequest() override;
     void OnActivate() override;
     void OnFrame(int elapsedMs) override;
+    bool NeedsFrame() const override;
     void OnPaint() override;
     void OnMouseMove(int x, int y) override;
     void OnLButtonDown(int x, int y) override;

@@ -21,6 +21,8 @@ OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
     }
     const char* showTime = std::getenv("PELLORIA_SHOW_FRAME_TIME");
     showFrameTime_ = showTime && *showTime && *showTime != '0';
+    const char* checkIdle = std::getenv("PELLORIA_CHECK_IDLE");
+    checkIdle_ = checkIdle && *checkIdle && *checkIdle != '0';
 }
 
 OWindow::~OWindow() = default;
@@ -79,11 +81,19 @@ bool OWindow::Step() {
     WindowMessage message;
     if (!quit_ && platform_.Poll(message)) {
         Dispatch(message); // a burst of messages is drained before the next frame
+        inputSinceFrame_ = true;
         Present();
         return !quit_;
     }
     if (quit_) {
         return false;
+    }
+    if (frugal && !headless && platform_.IsOpen() && !inputSinceFrame_ && !NeedsFrame()) {
+        // Nothing counts time now: sleep until input, and start again
+        // afterwards as if the last frame had just been.
+        platform_.WaitForMessage(-1);
+        lastFrameTime = TimeMs() - static_cast<std::uint32_t>(frameInterval);
+        return !quit_;
     }
     // Wait for input, but never past the time the next frame is due. Without the idle wait the
     // loop still gives the processor back, a millisecond at a time: spinning would burn a core.
@@ -91,15 +101,35 @@ bool OWindow::Step() {
     if (!headless && sinceLast < frameInterval) {
         platform_.WaitForMessage(idleWait ? frameInterval - sinceLast : 1);
     }
-    const std::uint32_t now = TimeMs();
-    const int elapsed = static_cast<int>(now - lastFrameTime);
-    if (elapsed >= frameInterval) {
-        lastFrameTime = now;
-        lastElapsed_ = elapsed;
-        OnFrame(elapsed);
+    if (static_cast<int>(TimeMs() - lastFrameTime) >= frameInterval) {
+        if (checkIdle_ && headless && !inputSinceFrame_ && !NeedsFrame()) {
+            CheckIdleFrame();
+        } else {
+            RunFrame();
+        }
     }
     Present();
     return !quit_;
+}
+
+void OWindow::RunFrame() {
+    const std::uint32_t now = TimeMs();
+    lastElapsed_ = static_cast<int>(now - lastFrameTime);
+    lastFrameTime = now;
+    inputSinceFrame_ = false;
+    OnFrame(lastElapsed_);
+}
+
+void OWindow::CheckIdleFrame() {
+    const std::vector<std::uint8_t> before(
+        screen_->PixelPointer(),
+        screen_->PixelPointer() + static_cast<std::size_t>(screen_->Stride()) * height);
+    RunFrame();
+    if (!std::equal(before.begin(), before.end(), screen_->PixelPointer())) {
+        std::fprintf(stderr, "idle check: a frame the loop would have slept through changed the "
+                             "screen\n");
+        std::abort();
+    }
 }
 
 void OWindow::Dispatch(const WindowMessage& message) {
@@ -138,8 +168,7 @@ void OWindow::Dispatch(const WindowMessage& message) {
     case WindowMessage::kActivate: OnActivate(); break;
     case WindowMessage::kPaint:
         OnPaint();
-        changed_ = PixelRect{0, 0, width, height};
-        screenChanged_ = true;
+        changed_.Add(PixelRect{0, 0, width, height});
         break;
     default: break;
     }
@@ -191,20 +220,18 @@ void OWindow::LeaveFullScreen() {
 void OWindow::Blit(const OBitmap& bitmap, int atX, int atY, const PixelRect* rect) {
     PixelRect source = rect ? *rect : PixelRect{0, 0, bitmap.Width(), bitmap.Height()};
     screen_->CopyFrom(bitmap, atX + source.left, atY + source.top, &source);
-    const PixelRect area{atX + source.left, atY + source.top, atX + source.right,
-                         atY + source.bottom};
-    changed_ = screenChanged_
-                   ? PixelRect{std::min(changed_.left, area.left), std::min(changed_.top, area.top),
-                               std::max(changed_.right, area.right),
-                               std::max(changed_.bottom, area.bottom)}
-                   : area;
-    screenChanged_ = true;
+    changed_.Add(
+        PixelRect{atX + source.left, atY + source.top, atX + source.right, atY + source.bottom});
+}
+
+bool OWindow::ShowsNextFrame() const {
+    return !frugal || headless || !platform_.IsOpen() ||
+           static_cast<int>(TimeMs() - lastPresent_) >= presentInterval_;
 }
 
 void OWindow::Invalidate(const PixelRect*) {
     OnPaint();
-    changed_ = PixelRect{0, 0, width, height};
-    screenChanged_ = true;
+    changed_.Add(PixelRect{0, 0, width, height});
     lastPresent_ = TimeMs() - static_cast<std::uint32_t>(presentInterval_);
     Present();
 }
@@ -229,17 +256,20 @@ void OWindow::DebugOverlays() {
 
 void OWindow::Present() {
     // At most once per display refresh: more would never be seen.
-    if (!screenChanged_ || static_cast<int>(TimeMs() - lastPresent_) < presentInterval_) {
+    if (changed_.IsEmpty() || static_cast<int>(TimeMs() - lastPresent_) < presentInterval_) {
         return;
     }
     lastPresent_ = TimeMs();
     DebugOverlays();
     if (showFrameTime_) {
-        changed_ = PixelRect{0, 0, width, height};
+        changed_.Add(PixelRect{0, 0, width, height});
     }
-    platform_.Present(screen_->PixelPointer(), screen_->Stride(), changed_.left, changed_.top,
-                      changed_.right, changed_.bottom);
-    screenChanged_ = false;
+    std::vector<PictureArea> areas;
+    for (const PixelRect& rect : changed_.Rectangles()) {
+        areas.push_back(PictureArea{rect.left, rect.top, rect.right, rect.bottom});
+    }
+    platform_.Present(screen_->PixelPointer(), screen_->Stride(), areas);
+    changed_.Clear();
 }
 
 } // namespace pelloria

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChangedArea.h"
 #include "engine/OBitmap.h"
 #include "platform/PlatformWindow.h"
 
@@ -38,6 +39,9 @@ public:
     virtual void OnSize() {}
     virtual void OnCommand(int /*target*/) {}
     virtual void Show(bool restore); // restore, or minimise
+    // False when nothing would change at the next frame: the loop then
+    // sleeps until input instead of waking every frame interval.
+    virtual bool NeedsFrame() const { return true; }
 
     // Creates the window and calls OnCreate; false (after OnDestroy) when
     // that fails.
@@ -64,6 +68,9 @@ public:
     void Blit(const OBitmap& bitmap, int x, int y, const PixelRect* rect = nullptr);
     // Redraws at once (the whole window when no rectangle is given).
     void Invalidate(const PixelRect* rect = nullptr);
+    // Whether what is drawn now reaches the screen at this pass of the loop
+    // (at most once per display refresh); always so without a display.
+    bool ShowsNextFrame() const;
     // What the window shows now.
     const OBitmap& Screen() const { return *screen_; }
     PlatformWindow& Platform() { return platform_; }
@@ -75,6 +82,10 @@ public:
     std::string caption;
     int backgroundColour = 0xFFFFFF;
     bool idleWait = true;
+    // Sleep while nothing moves and draw only the frames that reach the
+    // screen. Tests that step the loop by hand and read the picture after
+    // every frame turn it off.
+    bool frugal = true;
     int frameInterval = 100;
     bool closing = false;
     // No display to wait for or lose: the loop never sleeps and the window
@@ -88,11 +99,12 @@ protected:
 private:
     void Present();
     void DebugOverlays();
+    void RunFrame();
+    void CheckIdleFrame();
 
     PlatformWindow platform_;
     std::unique_ptr<OBitmap> screen_;
-    bool screenChanged_ = false;
-    PixelRect changed_{}; // what changed since the last present
+    ChangedArea changed_; // since the last present
     bool quit_ = false;
     bool running_ = false;
     // Debug switches: PELLORIA_FRAMES_DIR writes every shown frame to PNG
@@ -103,6 +115,10 @@ private:
     int lastElapsed_ = 0;
     std::uint32_t lastPresent_ = 0;
     int presentInterval_ = 16; // one display refresh
+    bool inputSinceFrame_ = false;
+    // PELLORIA_CHECK_IDLE (headless): a frame the loop would have slept
+    // through must leave the screen as it was; one that does not is reported.
+    bool checkIdle_ = false;
 };
 
 } // namespace pelloria

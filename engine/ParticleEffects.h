@@ -44,6 +44,8 @@ public:
                          int transparency, double vx0, double vy0) = 0;
     virtual void ClearParticles() = 0;
     virtual void Animate(int elapsedMs) = 0;
+    // True while any particle lives (and so moves).
+    virtual bool IsBusy() const = 0;
 };
 
 } // namespace pelloria

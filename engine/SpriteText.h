@@ -29,6 +29,7 @@ public:
     const std::string& Text() const { return text_; }
     // Still text: no frames to step, and layer 0 stays the line's blank.
     void Animate(int elapsedMs) override;
+    bool IsBusy() const override { return lifetime > 0 || IsMoving(); }
 
 private:
     const OBitmap* Letter(char c) const;

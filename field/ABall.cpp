@@ -126,6 +126,11 @@ void ABall::EndFall() {
     lifetime = 0;
 }
 
+bool ABall::IsBusy() const {
+    return vanish || state != kResting || motion == kPulseDown || motion == kPulseUp ||
+           OClip::IsBusy();
+}
+
 void ABall::Animate(int elapsedMs) {
     if (vanish) {
         Vanish(elapsedMs);

@@ -26,6 +26,7 @@ public:
 
     void OnArrived(const PathPoint& point) override;
     void Animate(int elapsedMs) override;
+    bool IsBusy() const override;
 
     // Takes another picture (a new skin) and keeps place, state and frame.
     void TakePicture(const OClip& picture);

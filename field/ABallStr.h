@@ -22,6 +22,7 @@ public:
     explicit ABallStr(const OClip& picture);
 
     void Animate(int elapsedMs) override;
+    bool IsBusy() const override { return state != kResting || OClip::IsBusy(); }
 
     // Drops from where it stands onto `floor` after `delayMs`.
     void DropOnto(int floor, int delayMs);

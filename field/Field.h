@@ -64,6 +64,7 @@ public:
     const std::vector<int>& Cells() const { return cells_; }
     bool HasBoard() const { return cells_.size() == kCells; }
     FieldView& View() { return *view_; }
+    const FieldView& View() const { return *view_; }
     FieldGame* Game() const { return game_; }
 
     int targetCell = 0;

@@ -135,6 +135,7 @@ void FieldVisual::MoveBallOnSprings(int cell, ABall& ball, const Springs& spring
         ball.vx = ball.vy = 0;
         ball.forceX = ball.forceY = 0;
     }
+    springsMoving_ = springsMoving_ || (ball.motion == ABall::kSprings && !atRest);
 }
 
 void FieldVisual::Kick(int cell, double fromX, double fromY, double strength) {

@@ -47,6 +47,8 @@ public:
     // The cells of the group being searched, in search order.
     virtual std::deque<int>& GroupList() = 0;
     virtual ViewState State() const = 0;
+    // True while the board would change at the next update.
+    virtual bool IsBusy() const { return State() != ViewState::kIdle; }
     virtual void SetState(ViewState state) = 0;
     virtual std::size_t MoveListLength() const = 0;
 };

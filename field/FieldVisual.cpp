@@ -297,8 +297,11 @@ void FieldVisual::Update(int elapsedMs) {
     Animate(settings);
 }
 
+bool FieldVisual::IsBusy() const { return state_ != ViewState::kIdle || springsMoving_; }
+
 void FieldVisual::SimulationStep(const ViewSettings& settings, int speedIndex,
                                  const Springs& springs) {
+    springsMoving_ = false;
     FieldGame* game = Game();
     if (game && game->ShotFlying() && game->LauncherBall()) {
         FlyShot(*game->LauncherBall(), speedIndex);

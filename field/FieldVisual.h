@@ -69,6 +69,8 @@ public:
 
     std::deque<int>& GroupList() override { return group_; }
     ViewState State() const override { return state_; }
+    // Also until the springs have brought every ball to rest.
+    bool IsBusy() const override;
     void SetState(ViewState state) override { state_ = state; }
     std::size_t MoveListLength() const override { return moves_.size(); }
 
@@ -136,6 +138,7 @@ private:
     // Simulated seconds not yet stepped. Each view keeps its own, so that a
     // game plays the same whatever ran before it.
     double timeAccount_ = 0;
+    bool springsMoving_ = false; // a ball was off its rest at the last step
     Observer observer_;
 };
 

@@ -61,6 +61,7 @@ public:
     void Animate(int elapsedMs) override;
 
     std::size_t Count() const { return particles_.size(); }
+    bool IsBusy() const override { return !particles_.empty(); }
     const std::vector<AKillBall*>& Live() const { return particles_; }
     void Forget(AKillBall* particle);
 

@@ -523,6 +523,11 @@ void AMainWindow::Tick(int elapsedMs) {
     }
 }
 
+bool AMainWindow::IsBusy() const {
+    // Watching blinks its sign; a level won waits to be replaced.
+    return watching_ || nextLevel_ || (game_ && game_->IsBusy()) || OKillWindowButton::IsBusy();
+}
+
 void AMainWindow::Open(OEngine** activeSlot) {
     SetPlayer(playerName_, photoPath_);
     SetFrameInterval(GameFrameInterval());

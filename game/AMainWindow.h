@@ -98,6 +98,7 @@ public:
     // The window object.
     void Open(OEngine** activeSlot) override;
     void Tick(int elapsedMs) override;
+    bool IsBusy() const override;
     OClipControl* OnLButtonDown(int x, int y) override;
     OClipControl* OnLButtonUp(int x, int y) override;
     bool OnRButtonUp(int x, int y) override;

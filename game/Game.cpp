@@ -268,6 +268,11 @@ void Game::OnFrame(int elapsedMs) {
     }
 }
 
+bool Game::IsBusy() const {
+    return Paused() || state_ != TurnState::kReady || field_.View().IsBusy() ||
+           !levelLabels_.IsEmpty() || !bannerLabels_.IsEmpty();
+}
+
 bool Game::RunState(int elapsedMs) {
     const bool viewIdle = field_.View().State() == ViewState::kIdle;
     switch (state_) {

@@ -51,6 +51,9 @@ public:
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void Restart() override { Start(false, 0, 0, 0); }
     void OnFrame(int elapsedMs) override;
+    // True while a frame could change the game: any turn but waiting for
+    // the shot, the board moving, labels floating, the pause sign blinking.
+    virtual bool IsBusy() const;
     void Reset() override;
     bool Resume() override;
     void SaveState() override;

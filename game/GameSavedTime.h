@@ -15,6 +15,7 @@ public:
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int, int) override {}
     void OnFrame(int elapsedMs) override;
+    bool IsBusy() const override { return true; } // paced by its own timer
     bool Resume() override;
     void SaveState() override {}
     int RandomColour(int n) override;

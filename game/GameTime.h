@@ -16,6 +16,8 @@ public:
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int x, int y) override;
     void OnFrame(int elapsedMs) override;
+    // The row timer counts while the player may shoot.
+    bool IsBusy() const override { return timerRunning_ || Game::IsBusy(); }
     bool Resume() override;
     std::string RecordName() const override { return "GameTime"; }
     int RandomColour(int n) override;

@@ -55,6 +55,7 @@ void MissIndicator::Show(int left, int allowed) {
         const bool ball = i < left - 1;
         OClip& sprite = *balls_[i];
         if (ball && !ballShown_[i]) {
+            sprite.stopped = false; // grown balls hold their last frame
             sprite.SetFrame(kFirstFrame, kGrowSequence);
         }
         sprite.visible = ball;

@@ -179,8 +179,10 @@ std::string CommandLineHelp() {
     return R"(Usage: pelloria [OPTION]...
 Pelloria, a bubble-shooter puzzle game. With no option it opens its window and plays.
 
-  --data DIR       the game's folder with clp/, wav/, music/ and PHOTO/ (default: the current
-                   folder); saved files go to DIR/save/
+  --data DIR       the game's folder with clp/, wav/, music/ and PHOTO/ (default: data/ beside
+                   the build's bin/, or the installed share/pelloria/); saved files go to
+                   DIR/save/ when DIR may be written to, otherwise to
+                   $XDG_DATA_HOME/pelloria/save (~/.local/share/pelloria/save)
   --headless       no window and no sound device; a virtual clock hands every frame exactly its
                    frame interval and nothing sleeps
   --player NAME    play as this player (created when missing)

@@ -10,7 +10,7 @@ namespace pelloria {
 
 // What the program was asked to do. Empty optionals keep the stored options.
 struct RunOptions {
-    std::filesystem::path dataDir = ".";
+    std::optional<std::filesystem::path> dataDir; // found beside the program when empty
     bool headless = false;
     std::optional<std::string> player;
     std::optional<int> mode;  // 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon

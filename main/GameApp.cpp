@@ -15,7 +15,8 @@ constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5,
 constexpr int kLoadingFrameMs = 10;
 } // namespace
 
-GameApp::GameApp(const RunOptions& run) : run_(run), store_(".") {
+GameApp::GameApp(const RunOptions& run, std::filesystem::path saveRoot)
+    : run_(run), saveRoot_(std::move(saveRoot)), store_(saveRoot_) {
     window_.onCreate = [this] { return OnCreate(); };
     window_.onDestroy = [this] { OnDestroy(); };
     window_.onActivate = [this] {
@@ -84,7 +85,7 @@ void GameApp::ShowIntro() {
 
 void GameApp::CreateWindows() {
     screen_ = std::make_unique<AMainWindow>(&window_, resources_, store_.options,
-                                            store_.optionsTree, ".");
+                                            store_.optionsTree, saveRoot_);
     GameDialogs::Hooks hooks;
     hooks.startGame = [this] { StartGame(); };
     hooks.setNewPlayerFlag = [this] { screen_->newPlayer = true; };

@@ -20,7 +20,8 @@ namespace pelloria {
 // the end.
 class GameApp : public StoreHooks {
 public:
-    explicit GameApp(const RunOptions& run);
+    // `saveRoot` holds save/.
+    GameApp(const RunOptions& run, std::filesystem::path saveRoot);
     ~GameApp() override;
 
     // Creates the window; false when it could not be made.
@@ -56,6 +57,7 @@ private:
     void StartGame();
 
     RunOptions run_;
+    std::filesystem::path saveRoot_;
     OMainWindow window_;
     ProfileStore store_;
     GameResources resources_;

@@ -2,9 +2,11 @@
 // names before anything is touched, and runs the game on screen or on the
 // headless runner's virtual clock.
 
+#include "engine/DebugLog.h"
 #include "main/ClickScript.h"
 #include "main/CommandLine.h"
 #include "main/GameApp.h"
+#include "main/GameFolders.h"
 #include "main/HeadlessRunner.h"
 #include "platform/AudioDevice.h"
 
@@ -34,8 +36,8 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 // Checks the files named on the command line; empty when all is well.
 std::string CheckFiles(RunOptions& run, ClickScript& script) {
     std::error_code error;
-    if (!std::filesystem::is_directory(run.dataDir, error)) {
-        return "--data: '" + run.dataDir.string() + "' is not a folder";
+    if (run.dataDir && !std::filesystem::is_directory(*run.dataDir, error)) {
+        return "--data: '" + run.dataDir->string() + "' is not a folder";
     }
     if (run.clicks) {
         std::string problem;
@@ -77,11 +79,23 @@ int main(int argc, char** argv) {
     if (const std::string problem = CheckFiles(run, script); !problem.empty()) {
         return Refuse(problem);
     }
-    std::error_code error;
-    std::filesystem::current_path(run.dataDir, error);
-    if (error) {
-        return Refuse("--data: cannot enter '" + run.dataDir.string() + "'");
+    // Like the paths of the command line, the frames folder is taken from where the program
+    // started.
+    if (const char* frames = std::getenv("PELLORIA_FRAMES_DIR"); frames && *frames) {
+        setenv("PELLORIA_FRAMES_DIR", Absolute(frames).c_str(), 1);
     }
+    const FoundFolders found = FindGameFolders(FolderCluesOfThisProcess(run.dataDir));
+    if (!found.problem.empty()) {
+        return Refuse(found.problem);
+    }
+    // The pack is read by paths relative to its folder; what is written goes by absolute paths.
+    std::error_code error;
+    std::filesystem::current_path(found.folders.data, error);
+    if (error) {
+        return Refuse("cannot enter '" + found.folders.data.string() + "'");
+    }
+    DebugLog::PlaceReport(found.folders.report / "Report.html");
+    DebugLog::Instance(); // the report is begun when the game starts
 
     if (run.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -89,7 +103,7 @@ int main(int argc, char** argv) {
     } else {
         AudioDevice::Instance().OpenAsync();
     }
-    GameApp app(run);
+    GameApp app(run, found.folders.saveRoot);
     if (!run.headless) {
         if (!app.Create()) {
             return 1;

@@ -246,67 +246,67 @@ bool PlatformWindow::Poll(WindowMessage& message) {
 }
 
 void PlatformWindow::WaitForMessage(int milliseconds) {
-    if (milliseconds > 0) {
+    if (milliseconds < 0) {
+        SDL_WaitEvent(nullptr);
+    } else if (milliseconds > 0) {
         SDL_WaitEventTimeout(nullptr, milliseconds);
     }
 }
 
 // The picture goes straight into the window's surface (shared memory on
 // X11, no GPU), scaled by whole pixels, or letterboxed in full screen; only
-// the changed rectangle is copied and sent.
-void PlatformWindow::Present(const std::uint8_t* pixels, int stride, int left, int top, int right,
-                             int bottom) {
+// the changed areas are converted and sent, each on its own.
+void PlatformWindow::Present(const std::uint8_t* pixels, int stride,
+                             const std::vector<PictureArea>& areas) {
     SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     if (!surface || surface->format->BytesPerPixel != 4) {
         return;
     }
-    const int outW = surface->w;
-    const int outH = surface->h;
-    const Placement place = Place(outW, outH);
-    const double scale = place.scale;
-    const int shownW = place.width;
-    const int shownH = place.height;
-    const int offsetX = place.left;
-    const int offsetY = place.top;
-    if (outW != surfaceWidth_ || outH != surfaceHeight_) {
+    const Placement place = Place(surface->w, surface->h);
+    std::vector<PictureArea> wanted = areas;
+    if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
         // A new size: black borders, and the whole picture again.
         SDL_FillRect(surface, nullptr, 0);
-        surfaceWidth_ = outW, surfaceHeight_ = outH;
-        left = 0, top = 0, right = width_, bottom = height_;
-        columnMap_.resize(static_cast<std::size_t>(shownW));
-        for (int column = 0; column < shownW; ++column) {
-            columnMap_[column] = std::min(width_ - 1, static_cast<int>(column / scale));
+        surfaceWidth_ = surface->w, surfaceHeight_ = surface->h;
+        wanted.assign(1, PictureArea{0, 0, width_, height_});
+        columnMap_.resize(static_cast<std::size_t>(place.width));
+        for (int column = 0; column < place.width; ++column) {
+            columnMap_[column] = std::min(width_ - 1, static_cast<int>(column / place.scale));
         }
     }
-    left = std::max(left, 0), top = std::max(top, 0);
-    right = std::min(right, width_), bottom = std::min(bottom, height_);
-    if (right <= left || bottom <= top) {
-        return;
-    }
-    const int destLeft = static_cast<int>(left * scale);
-    const int destRight = std::min(shownW, static_cast<int>(std::ceil(right * scale)));
-    const int destTop = static_cast<int>(top * scale);
-    const int destBottom = std::min(shownH, static_cast<int>(std::ceil(bottom * scale)));
     const SDL_PixelFormat& format = *surface->format;
+    const PixelLayout layout{format.Rshift, format.Gshift, format.Bshift};
+    const int pitch = surface->pitch / 4;
+    const int wholeScale = static_cast<int>(place.scale);
+    const bool whole = wholeScale >= 1 && wholeScale == place.scale;
+    std::vector<SDL_Rect> sent;
     SDL_LockSurface(surface);
-    for (int row = destTop; row < destBottom; ++row) {
-        const int sourceRow = std::min(height_ - 1, static_cast<int>(row / scale));
-        const std::uint8_t* in = pixels + static_cast<std::size_t>(sourceRow) * stride;
-        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                     static_cast<std::size_t>(row + offsetY) *
-                                                         surface->pitch) +
-                    offsetX;
-        for (int column = destLeft; column < destRight; ++column) {
-            const std::uint8_t* p = in + columnMap_[column] * 3;
-            out[column] = static_cast<std::uint32_t>(p[2]) << format.Rshift |
-                          static_cast<std::uint32_t>(p[1]) << format.Gshift |
-                          static_cast<std::uint32_t>(p[0]) << format.Bshift;
+    auto* origin = static_cast<std::uint32_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(place.top) * pitch + place.left;
+    for (PictureArea area : wanted) {
+        area.left = std::max(area.left, 0), area.top = std::max(area.top, 0);
+        area.right = std::min(area.right, width_), area.bottom = std::min(area.bottom, height_);
+        if (area.right <= area.left || area.bottom <= area.top) {
+            continue;
         }
+        if (whole) {
+            ConvertWholeScale(pixels, stride, area, origin, pitch, wholeScale, layout);
+        } else {
+            ConvertAnyScale(pixels, stride, height_, area, origin, pitch, place.scale, columnMap_,
+                            place.width, place.height, layout);
+        }
+        const int left = static_cast<int>(area.left * place.scale);
+        const int top = static_cast<int>(area.top * place.scale);
+        const int right =
+            std::min(place.width, static_cast<int>(std::ceil(area.right * place.scale)));
+        const int bottom =
+            std::min(place.height, static_cast<int>(std::ceil(area.bottom * place.scale)));
+        sent.push_back(SDL_Rect{left + place.left, top + place.top, right - left, bottom - top});
     }
     SDL_UnlockSurface(surface);
-    const SDL_Rect changed{destLeft + offsetX, destTop + offsetY, destRight - destLeft,
-                           destBottom - destTop};
-    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    if (!sent.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+    }
 }
 
 void PlatformWindow::SetTitle(const std::string& title) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/KeyCodes.h"
+#include "platform/PixelConversion.h"
 
 #include <cstdint>
 #include <string>
@@ -53,10 +54,11 @@ public:
     bool IsOpen() const { return window_ != nullptr; }
 
     bool Poll(WindowMessage& message);
-    void WaitForMessage(int milliseconds); // returns early when one arrives
+    // Returns early when a message arrives; a negative time waits for one.
+    void WaitForMessage(int milliseconds);
     // Shows a picture: rows from the top, blue-green-red, `stride` bytes
-    // apart; only the rectangle (left, top, right, bottom) has changed.
-    void Present(const std::uint8_t* pixels, int stride, int left, int top, int right, int bottom);
+    // apart; only the given areas have changed.
+    void Present(const std::uint8_t* pixels, int stride, const std::vector<PictureArea>& areas);
 
     void SetTitle(const std::string& title);
     void MoveTo(int x, int y, int width, int height); // screen position; size in picture pixels

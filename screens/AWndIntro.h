@@ -24,6 +24,7 @@ public:
     std::function<void()> onEnd;
 
     void Tick(int elapsedMs) override;
+    bool IsBusy() const override { return !ended_ || OKillWindowButton::IsBusy(); }
     int ElapsedMs() const { return elapsedMs_; }
 
 private:

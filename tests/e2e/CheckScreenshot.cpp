@@ -5,6 +5,8 @@
 //     exit status 0 when the share of pixels of the rectangle that differ
 //     between the two dumps lies between MIN and MAX per cent.
 
+#include "platform/PngCodec.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +66,8 @@ public:
         return dump;
     }
 
+    int Width() const { return static_cast<int>(width_); }
+    int Height() const { return static_cast<int>(height_); }
     bool Contains(int x, int y) const {
         return x >= 0 && y >= 0 && x < static_cast<int>(width_) && y < static_cast<int>(height_);
     }
@@ -157,17 +161,43 @@ int CheckDifference(char** argv) {
     return inside ? 0 : 1;
 }
 
+// A dump as a PNG file, to look at.
+int ToPng(const char* in, const char* out) {
+    const auto dump = Dump::Load(in);
+    if (!dump) {
+        return 2;
+    }
+    pelloria::RgbaImage image;
+    image.width = dump->Width();
+    image.height = dump->Height();
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t pixel = dump->Pixel(x, y);
+            for (const int shift : {16, 8, 0}) {
+                image.pixels.push_back(static_cast<std::uint8_t>(pixel >> shift));
+            }
+            image.pixels.push_back(255);
+        }
+    }
+    return pelloria::WritePng(out, image) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--png") {
+        return ToPng(argv[2], argv[3]);
+    }
     if (argc == 12 && std::string(argv[1]) == "--differ") {
         return CheckDifference(argv);
     }
     if (argc < 4 || (argc - 4) % 3 != 0) {
         std::fprintf(stderr,
                      "usage: %s FILE WINDOW_X WINDOW_Y [X Y RRGGBB]...\n"
-                     "       %s --differ BEFORE AFTER WINDOW_X WINDOW_Y X Y W H MIN MAX\n",
-                     argv[0], argv[0]);
+                     "       %s --differ BEFORE AFTER WINDOW_X WINDOW_Y X Y W H MIN MAX\n"
+                     "       %s --png DUMP OUT.png\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     return CheckColours(argc, argv);

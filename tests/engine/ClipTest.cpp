@@ -351,6 +351,47 @@ TEST(OClip, FrameActions) {
     EXPECT_TRUE(jumps->stopped);
 }
 
+// A clip that says it is idle must stay as it is however long it is ticked:
+// the frame loop sleeps through such ticks.
+TEST(OClip, BusyExactlyWhileATickCouldChangeIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int, 3>> actions;
+        bool busyForEver;
+    };
+    const Case cases[] = {
+        {"loops", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, true},
+        {"holds", {{0, 0, 0}, {kFrameHold, 0, 0}, {0, 0, 0}}, false},
+        {"jumps and holds", {{kFrameJumpHold, 2, 0}, {0, 0, 0}, {0, 0, 0}}, false},
+        {"one frame", {{0, 0, 0}}, false},
+        {"events", {{kFrameEvent, 1, 1}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clip = FourFrames(c.actions);
+        for (int tick = 0; tick < 10 && clip->IsBusy(); ++tick) {
+            clip->Animate(100);
+        }
+        EXPECT_EQ(clip->IsBusy(), c.busyForEver);
+        if (!clip->IsBusy()) {
+            const int frame = clip->FrameKey();
+            for (int tick = 0; tick < 10; ++tick) {
+                clip->Animate(100);
+            }
+            EXPECT_EQ(clip->FrameKey(), frame);
+            EXPECT_FALSE(clip->IsBusy());
+        }
+    }
+    auto still = FourFrames({{0, 0, 0}});
+    still->lifetime = 150;
+    EXPECT_TRUE(still->IsBusy());
+    still->lifetime = -1;
+    still->vx = 0.5;
+    EXPECT_TRUE(still->IsBusy());
+    still->moving = false; // someone else moves it
+    EXPECT_FALSE(still->IsBusy());
+}
+
 class EventClip : public OClip {
 public:
     using OClip::OClip;

@@ -18,6 +18,7 @@ public:
     WindowHarness() {
         SetClockForTesting([this] { return now; });
         window.idleWait = false;
+        window.frugal = false;
         EXPECT_TRUE(window.Create("Pelloria test", 800, 600));
     }
     ~WindowHarness() { SetClockForTesting({}); }

@@ -180,6 +180,7 @@ public:
     }
     void ClearParticles() override { ++clears; }
     void Animate(int) override {}
+    bool IsBusy() const override { return false; }
     std::vector<int> explosions;
     int clears = 0;
 };

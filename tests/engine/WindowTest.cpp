@@ -62,6 +62,7 @@ TEST(MainWindow, CloseRequestsAskFirstThenClose) {
     Asking window;
     window.asked = &asked;
     window.idleWait = false;
+    window.frugal = false;
     ASSERT_TRUE(window.Create("ask", 800, 600));
     SDL_SetModState(KMOD_LALT);
     WindowHarness::Key(SDLK_F4);

@@ -43,6 +43,7 @@ public:
     }
     void ClearParticles() override { ++clears; }
     void Animate(int) override {}
+    bool IsBusy() const override { return false; }
     // The game's own fireworks (the board's bursts and falls use another mode).
     std::size_t Fireworks() const {
         return std::count_if(explosions.begin(), explosions.end(),

@@ -85,6 +85,14 @@ TEST(Arcade, MasterRowTimerCountsOnlyUnpausedReadyTime) {
     EXPECT_EQ(first, (TimedRecord{kRowsEventX, 1, 0, 2}));
 }
 
+TEST(Arcade, TheRowTimerKeepsTheLoopAwakeWhileItCounts) {
+    ArcadeFixture f(1);
+    for (int frame = 0; frame < 500; ++frame) {
+        f.driver.Frame();
+    }
+    EXPECT_TRUE(f.game->IsBusy());
+}
+
 TEST(Arcade, RefillsAreTwoBelowStrategysPerLevel) {
     struct Case {
         int level;

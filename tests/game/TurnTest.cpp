@@ -173,3 +173,38 @@ TEST(Turn, WatchingHidesTheScoreAndTheBanner) {
 
 } // namespace
 } // namespace pelloria
+
+namespace pelloria {
+namespace {
+
+// Frames until the game and its sprites would let the loop sleep; the
+// frames taken, or -1 when they never would.
+int FramesUntilIdle(GameFixture& f, int most = 3000) {
+    for (int frame = 0; frame < most; ++frame) {
+        const auto& sprites = f.host.screen.Sprites();
+        if (!f.game->IsBusy() && std::none_of(sprites.begin(), sprites.end(),
+                                              [](const OClip* s) { return s->IsBusy(); })) {
+            return frame;
+        }
+        f.Frame();
+    }
+    return -1;
+}
+
+TEST(Turn, WaitingForTheShotWithTheSpringsAtRestLetsTheLoopSleep) {
+    GameFixture f(kStrategy);
+    f.host.options.vibrationOn = true;
+    f.Start();
+    EXPECT_GE(FramesUntilIdle(f), 0);
+    // A shot wakes everything until its ball has landed and the board settled.
+    f.game->OnClick(300, 200);
+    EXPECT_TRUE(f.game->IsBusy());
+    EXPECT_GT(FramesUntilIdle(f), 5);
+    EXPECT_EQ(f.game->State(), TurnState::kReady);
+    // Paused, the sign blinks.
+    f.game->SetPaused(true);
+    EXPECT_TRUE(f.game->IsBusy());
+}
+
+} // namespace
+} // namespace pelloria

@@ -36,7 +36,7 @@ TEST(CommandLine, ReadsEverySwitch) {
 TEST(CommandLine, NothingGivenKeepsTheStoredOptions) {
     const auto parsed = Parse({});
     ASSERT_EQ(parsed.error, "");
-    EXPECT_EQ(parsed.options.dataDir, ".");
+    EXPECT_FALSE(parsed.options.dataDir);
     EXPECT_FALSE(parsed.options.headless);
     EXPECT_FALSE(parsed.options.mode || parsed.options.level || parsed.options.speed ||
                  parsed.options.player);

@@ -2,6 +2,9 @@
 # Scripted games on the headless runner; each statistics line is checked
 # against what the rules say it must hold. Usage: run.sh BIN_DIR DATA_DIR
 set -euo pipefail
+# Every frame the window would have slept through on screen must change
+# nothing there: the runner checks each one and stops if one does.
+export PELLORIA_CHECK_IDLE=1
 bin="$1"; data="$2"; here="$(cd "$(dirname "$0")" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
