@@ -3,6 +3,7 @@
 
 #include "engine/ClpFile.h"
 #include "game/RecordingFormat.h"
+#include "game/ResultSubmission.h"
 #include "game/SavedGameState.h"
 #include "persist/ConfigTree.h"
 #include "persist/EncryptedFile.h"
@@ -104,5 +105,10 @@ int main(int argc, char** argv) {
     WriteSavedGameState(saved, "GameOrig", state);
     WriteSavedGameState(saved, "GameTime", state);
     Write(root / "saved_game_state" / "marathon.txt", "\x02" + saved.Serialize());
+
+    // Result submissions: a line for the game's scramble, and digits as sent.
+    const std::string line = SubmissionLine(9999, 2, "ANNA");
+    Write(root / "result_submission" / "line.txt", "\x01" + line);
+    Write(root / "result_submission" / "digits.txt", std::string(1, 0) + ScrambleSubmission(line));
     return 0;
 }

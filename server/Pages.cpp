@@ -1,0 +1,182 @@
+#include "server/Pages.h"
+
+#include "server/Categories.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+
+namespace pelloria::results {
+
+namespace {
+
+constexpr std::string_view kStyle = R"(<style>
+body{font-family:"Liberation Sans",Arial,sans-serif;margin:0;background:#f4f1ea;color:#222}
+header{background:#2b5fa8;color:#fff;padding:14px 24px}
+header h1{margin:0;font-size:26px}header a{color:#fff;text-decoration:none}
+nav{padding:8px 24px;background:#dfe8f5;line-height:1.9}
+nav a{margin-right:12px;color:#1d3f70;white-space:nowrap}
+main{padding:8px 24px 32px;max-width:900px}
+section{margin:20px 0}h2{font-size:20px;margin:0 0 6px}
+table{border-collapse:collapse;width:100%;table-layout:fixed;background:#fff;box-shadow:0 1px 3px #0002}
+th,td{padding:4px 10px;text-align:left;border-bottom:1px solid #e4e4e4;overflow-wrap:anywhere}
+th:first-child{width:3em}th:nth-child(3){width:7em}th:nth-child(4){width:9em}
+th{background:#eef2f8;font-weight:600}
+td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
+tr.you td{background:#fff3c4}
+p.empty{color:#777;font-style:italic}
+p.note{background:#fff;padding:12px 16px;border-left:4px solid #2b5fa8}
+p.refused{border-left-color:#c0392b}
+@media (max-width:600px){header,nav,main{padding-left:10px;padding-right:10px}
+th:nth-child(4),td:nth-child(4){display:none}th,td{padding:4px 6px}}
+</style>)";
+
+std::string Head(std::string_view title) {
+    std::string page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                       "<title>";
+    page += EscapeHtml(title);
+    page += "</title>\n";
+    page += kStyle;
+    page += "\n</head><body>\n<header><h1><a href=\"/\">Pelloria results</a></h1></header>\n";
+    return page;
+}
+
+std::string Navigation() {
+    std::string nav = "<nav>";
+    for (int category : CategoriesInPageOrder()) {
+        nav += "<a href=\"/top?category=" + std::to_string(category) + "\">" +
+               EscapeHtml(CategoryTitle(category)) + "</a> ";
+    }
+    return nav + "</nav>\n";
+}
+
+constexpr std::string_view kTail = "</main></body></html>\n";
+
+// Places from the best; equal values share one.
+std::vector<int> Places(const std::vector<ResultRow>& best) {
+    std::vector<int> places;
+    for (std::size_t i = 0; i < best.size(); ++i) {
+        const bool tie = i > 0 && best[i].value == best[i - 1].value;
+        places.push_back(tie ? places.back() : static_cast<int>(i) + 1);
+    }
+    return places;
+}
+
+std::string Cell(std::string_view text, bool number = false) {
+    return std::string(number ? "<td class=\"n\">" : "<td>") + std::string(text) + "</td>";
+}
+
+} // namespace
+
+std::string CategorySection(const CategoryList& list) {
+    std::string page = "<section id=\"category-" + std::to_string(list.category) + "\"><h2>" +
+                       EscapeHtml(CategoryTitle(list.category)) + "</h2>\n";
+    if (list.best.empty()) {
+        return page + "<p class=\"empty\">No results yet.</p></section>\n";
+    }
+    page += "<table><thead><tr><th class=\"n\">#</th><th>name</th><th class=\"n\">" +
+            ValueLabel(list.category) + "</th><th>sent</th></tr></thead><tbody>\n";
+    const std::vector<int> ranks = Places(list.best);
+    for (std::size_t i = 0; i < list.best.size(); ++i) {
+        const ResultRow& row = list.best[i];
+        page += "<tr>" + Cell(std::to_string(ranks[i]), true) + Cell(EscapeHtml(row.name)) +
+                Cell(std::to_string(row.value), true) + Cell(DayOf(row.received)) + "</tr>\n";
+    }
+    page += "</tbody></table>";
+    if (list.total > static_cast<int>(list.best.size())) {
+        page += "<p>The best " + std::to_string(list.best.size()) + " of " +
+                std::to_string(list.total) + ".</p>";
+    }
+    return page + "</section>\n";
+}
+
+std::string EscapeHtml(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        case '\'': escaped += "&#39;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string DayOf(std::int64_t received) {
+    const std::time_t time = static_cast<std::time_t>(received);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+    return text;
+}
+
+std::string TopPage(const std::vector<std::string>& sections, std::optional<int> onlyCategory) {
+    std::string page = Head(onlyCategory ? "Pelloria results: " + CategoryTitle(*onlyCategory)
+                                         : std::string("Pelloria results"));
+    page += Navigation();
+    page += "<main>\n";
+    for (const std::string& section : sections) {
+        page += section;
+    }
+    return page + std::string(kTail);
+}
+
+std::string SubmittedPage(const ResultRow& row, bool stored, int rank, int total) {
+    std::string page = Head("Pelloria results: your result");
+    page += Navigation();
+    page += "<main>\n<p class=\"note\">";
+    page += stored ? "Your result is on the list." : "This result was on the list already.";
+    page += " It is number " + std::to_string(rank) + " of " + std::to_string(total) + " in " +
+            EscapeHtml(CategoryTitle(row.category)) + ".</p>\n";
+    page += "<table><thead><tr><th class=\"n\">#</th><th>name</th><th class=\"n\">" +
+            ValueLabel(row.category) + "</th><th>category</th></tr></thead><tbody>\n";
+    page += "<tr class=\"you\">" + Cell(std::to_string(rank), true) + Cell(EscapeHtml(row.name)) +
+            Cell(std::to_string(row.value), true) + Cell(EscapeHtml(CategoryTitle(row.category))) +
+            "</tr>\n</tbody></table>\n";
+    page += "<p><a href=\"/top?category=" + std::to_string(row.category) + "\">The best of " +
+            EscapeHtml(CategoryTitle(row.category)) + "</a></p>\n";
+    return page + std::string(kTail);
+}
+
+std::string RefusedPage(std::string_view title, std::string_view reason) {
+    std::string page = Head("Pelloria results: " + std::string(title));
+    page += "<main>\n<h2>" + EscapeHtml(title) + "</h2>\n<p class=\"note refused\">" +
+            EscapeHtml(reason) + "</p>\n<p><a href=\"/\">All results</a></p>\n";
+    return page + std::string(kTail);
+}
+
+std::string CategoryJson(const CategoryList& list) {
+    nlohmann::json rows = nlohmann::json::array();
+    const std::vector<int> ranks = Places(list.best);
+    for (std::size_t i = 0; i < list.best.size(); ++i) {
+        const ResultRow& row = list.best[i];
+        rows.push_back({{"rank", ranks[i]},
+                        {"name", row.name},
+                        {"value", row.value},
+                        {"received", row.received}});
+    }
+    return nlohmann::json{{"category", list.category},
+                          {"mode", ModeName(list.category)},
+                          {"level", LevelName(list.category)},
+                          {"value", ValueLabel(list.category)},
+                          {"lowerIsBetter", LowerIsBetter(list.category)},
+                          {"total", list.total},
+                          {"rows", std::move(rows)}}
+        .dump();
+}
+
+std::string AllCategoriesJson(const std::vector<std::string>& categories) {
+    std::string json = "{\"categories\":[";
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        json += (i ? "," : "") + categories[i];
+    }
+    return json + "]}";
+}
+
+} // namespace pelloria::results

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "server/ResultStore.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The server's pages: plain HTML with its own small style sheet, nothing loaded from elsewhere,
+// and the same lists as JSON.
+
+namespace pelloria::results {
+
+struct CategoryList {
+    int category = 0;
+    int total = 0; // rows in the category, shown or not
+    std::vector<ResultRow> best;
+};
+
+std::string EscapeHtml(std::string_view text);
+
+// "2026-12-12" of seconds since 1970, UTC.
+std::string DayOf(std::int64_t received);
+
+// One list's table, a part of the pages.
+std::string CategorySection(const CategoryList& list);
+
+// A page of sections; with onlyCategory the title names it.
+std::string TopPage(const std::vector<std::string>& sections, std::optional<int> onlyCategory);
+
+// What the sender sees after a good submission; stored is false when the row was there already.
+std::string SubmittedPage(const ResultRow& row, bool stored, int rank, int total);
+
+// A page that says why the request was refused.
+std::string RefusedPage(std::string_view title, std::string_view reason);
+
+// One list as a JSON object.
+std::string CategoryJson(const CategoryList& list);
+
+// {"categories": [...]} of CategoryJson texts.
+std::string AllCategoriesJson(const std::vector<std::string>& categories);
+
+} // namespace pelloria::results

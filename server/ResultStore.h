@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Where the submitted results are kept: one small interface, an embedded and a served database.
+
+namespace pelloria::results {
+
+struct ResultRow {
+    std::int64_t received = 0; // seconds since 1970, UTC
+    int category = 0;
+    std::int64_t value = 0;
+    std::string name;
+    std::string sender; // a keyed hash of the sender's address, never the address
+};
+
+class ResultStore {
+public:
+    virtual ~ResultStore() = default;
+
+    // Stores the row; false when its category already holds the same name and value.
+    virtual bool Add(const ResultRow& row) = 0;
+
+    // 1 + the rows of the category that are strictly better than the value.
+    virtual int RankOf(int category, std::int64_t value) = 0;
+
+    // The best rows of the category, the earlier of two equal ones first.
+    virtual std::vector<ResultRow> Best(int category, int count) = 0;
+
+    // All the rows of the category.
+    virtual int Count(int category) = 0;
+
+    // A random secret made on first use and kept with the rows, for hashing addresses.
+    virtual std::string Secret() = 0;
+};
+
+// "postgresql://..." or "postgres://..." opens PostgreSQL, anything else is an SQLite file.
+// Throws std::runtime_error with the database's message when it cannot be opened.
+std::unique_ptr<ResultStore> OpenResultStore(const std::string& where);
+
+} // namespace pelloria::results

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// What both databases share: the statements' shape and the secret's making.
+
+namespace pelloria::results {
+
+// The same name and value twice in a category is one row.
+inline constexpr const char* kCreateResults =
+    "CREATE TABLE IF NOT EXISTS results ("
+    " received BIGINT NOT NULL, category INTEGER NOT NULL, value BIGINT NOT NULL,"
+    " name TEXT NOT NULL, sender TEXT NOT NULL, UNIQUE (category, name, value))";
+inline constexpr const char* kCreateRankIndex =
+    "CREATE INDEX IF NOT EXISTS results_by_value ON results (category, value, received)";
+inline constexpr const char* kCreateSettings =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)";
+
+// 32 random bytes as hexadecimal.
+std::string NewSecret();
+
+} // namespace pelloria::results

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+// A submitted result read from the address's parameters, or what was wrong with them.
+
+namespace pelloria::results {
+
+struct Submission {
+    int category = 0;
+    std::int64_t value = 0;
+    std::string name;
+};
+
+struct SubmissionError {
+    std::string reason;
+};
+
+inline constexpr std::size_t kLongestName = 100;
+
+// gameCode is the "g" parameter, scrambled the "e" parameter.
+std::variant<Submission, SubmissionError> ReadSubmission(std::string_view gameCode,
+                                                         std::string_view scrambled);
+
+} // namespace pelloria::results

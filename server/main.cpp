@@ -1,0 +1,122 @@
+#include "server/ResultServer.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr const char* kUsage =
+    R"(Usage: pelloria-results [options] [DATABASE]
+Takes the results the game's top-10 window sends and shows the best of each category.
+
+  --db DATABASE     an SQLite file (made when missing; default pelloria-results.sqlite)
+                    or postgresql://user:password@host/database
+  --host ADDRESS    the address to listen on (default 127.0.0.1; 0.0.0.0 for everybody)
+  --port N          the port (default 8080; 0 takes a free one)
+  --limit N         results one sender may send a minute (default 5; 0 for no limit)
+  --behind-proxy    the sender's address comes from X-Forwarded-For, as a reverse proxy sets it
+  --help            this text
+
+It prints the address it serves at, and stops on Ctrl+C or SIGTERM.
+)";
+
+struct Settings {
+    std::string database = "pelloria-results.sqlite";
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    pelloria::results::ServerOptions options;
+};
+
+bool ReadInt(const char* text, int lowest, int highest, int& into) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < lowest || value > highest) {
+        return false;
+    }
+    into = static_cast<int>(value);
+    return true;
+}
+
+// Returns the exit code when the program should stop at once.
+std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (argument == "--behind-proxy") {
+            settings.options.trustForwarded = true;
+        } else if (argument == "--db" && hasValue) {
+            settings.database = argv[++i];
+        } else if (argument == "--host" && hasValue) {
+            settings.host = argv[++i];
+        } else if (argument == "--port" && hasValue) {
+            if (!ReadInt(argv[++i], 0, 65535, settings.port)) {
+                std::cerr << "pelloria-results: the port must be 0 to 65535\n";
+                return 2;
+            }
+        } else if (argument == "--limit" && hasValue) {
+            if (!ReadInt(argv[++i], 0, 1000000, settings.options.submissionsPerMinute)) {
+                std::cerr << "pelloria-results: the limit must be a number from 0\n";
+                return 2;
+            }
+        } else if (!argument.starts_with("-")) {
+            settings.database = argument;
+        } else {
+            std::cerr << "pelloria-results: unknown option " << argument << "\n" << kUsage;
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (const auto exitCode = ReadArguments(argc, argv, settings)) {
+        return *exitCode;
+    }
+    // Signals wait for one thread of their own, so that stopping is not done inside a handler.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        const auto store = pelloria::results::OpenResultStore(settings.database);
+        pelloria::results::ResultServer server(*store, settings.options);
+        const int port = server.Bind(settings.host, settings.port);
+        if (port < 0) {
+            std::cerr << "pelloria-results: cannot listen on " << settings.host << " port "
+                      << settings.port << "\n";
+            return 1;
+        }
+        std::cout << "pelloria-results: serving http://" << settings.host << ":" << port << "/"
+                  << std::endl;
+        std::thread stopper([&] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            server.Stop();
+        });
+        const bool served = server.Run();
+        // Wakes the stopper when serving ended by itself; pending and harmless when it has
+        // returned already, since every thread blocks the signal.
+        kill(getpid(), SIGTERM);
+        stopper.join();
+        return served ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "pelloria-results: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,191 @@
+#include "ServerFixture.h"
+
+#include "game/ResultSubmission.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <thread>
+
+namespace pelloria::results {
+namespace {
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(ResultServer, AResultSentAsTheTop10WindowSendsItShowsOnEveryPage) {
+    RunningServer server;
+    const int strategyExpert = SubmissionCategory(0, 2);
+    auto response = server.SubmitAsTheGame(4321, strategyExpert, "ANNA");
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_TRUE(Has(response->body, "Your result is on the list."));
+    EXPECT_TRUE(Has(response->body, "number 1 of 1 in Strategy \u00b7 Expert"));
+    EXPECT_TRUE(Has(response->body, "<td>ANNA</td><td class=\"n\">4321</td>"));
+    // A Sniper game won in 37 shots, and a second Strategy result below the first.
+    ASSERT_EQ(server.SubmitAsTheGame(37, SubmissionCategory(2, 0), "SNIPE")->status, 200);
+    response = server.SubmitAsTheGame(99, strategyExpert, "BO");
+    EXPECT_TRUE(Has(response->body, "number 2 of 2"));
+
+    auto client = server.Client();
+    const auto all = client.Get("/");
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->status, 200);
+    EXPECT_EQ(all->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    for (const char* part : {"ANNA", "BO", "SNIPE", "Sniper \u00b7 Easy Ride",
+                             "Marathon \u00b7 Master", "<th class=\"n\">shots</th>"}) {
+        EXPECT_TRUE(Has(all->body, part)) << part;
+    }
+    EXPECT_FALSE(Has(all->body, "<script"));
+    EXPECT_FALSE(Has(all->body, "http://")) << "the page loads nothing from elsewhere";
+
+    const auto one = client.Get("/top?category=" + std::to_string(strategyExpert));
+    EXPECT_TRUE(Has(one->body, "ANNA"));
+    EXPECT_FALSE(Has(one->body, "SNIPE"));
+
+    const auto json = nlohmann::json::parse(
+        client.Get("/api/top?category=" + std::to_string(strategyExpert))->body);
+    EXPECT_EQ(json["mode"], "Strategy");
+    EXPECT_EQ(json["level"], "Expert");
+    EXPECT_EQ(json["total"], 2);
+    EXPECT_EQ(json["rows"][0]["name"], "ANNA");
+    EXPECT_EQ(json["rows"][0]["value"], 4321);
+    EXPECT_EQ(json["rows"][1]["rank"], 2);
+    EXPECT_EQ(nlohmann::json::parse(client.Get("/api/top")->body)["categories"].size(), 16u);
+}
+
+TEST(ResultServer, MalformedRequestsGetAPageSayingWhyAndStoreNothing) {
+    RunningServer server;
+    const std::string good = ScrambleSubmission(SubmissionLine(5000, 2, "ANNA"));
+    const std::string huge = ScrambleSubmission("99999999999999999999\t2\tANNA\tplo\texe");
+    const struct {
+        std::string path;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"/cgi-bin/gameres.pl?g=plo&e=" + good.substr(0, good.size() - 3), 400, "damaged"},
+        {"/cgi-bin/gameres.pl?g=plo&e=1" + good.substr(1), 400, "damaged"},
+        {"/cgi-bin/gameres.pl?g=xyz&e=" + good, 400, "game code"},
+        {"/cgi-bin/gameres.pl?e=" + good, 400, "game code"},
+        {"/cgi-bin/gameres.pl?g=plo", 400, "no result"},
+        {"/cgi-bin/gameres.pl?g=plo&e=%3Cb%3E" + good, 400, "damaged"},
+        {"/cgi-bin/gameres.pl?g=plo&e=" + huge, 400, "score must be"},
+        {"/top?category=0", 400, "from 1 to 16"},
+        {"/top?category=017", 400, "from 1 to 16"},
+        {"/top", 400, "Which category"},
+        {"/api/top?category=x", 400, "from 1 to 16"},
+        {"/cgi-bin/other.pl", 404, "no such page"},
+    };
+    auto client = server.Client();
+    for (const auto& c : cases) {
+        const auto response = client.Get(c.path);
+        ASSERT_TRUE(response) << c.path;
+        EXPECT_EQ(response->status, c.status) << c.path;
+        EXPECT_TRUE(Has(response->body, c.says)) << c.path << "\n" << response->body;
+    }
+    EXPECT_EQ(server.StoredRows(), 0);
+}
+
+TEST(ResultServer, NamesAreShownAsTextNeverAsMarkup) {
+    RunningServer server;
+    const std::string name = "<script>alert('x')</script>&amp;";
+    const auto response = server.SubmitAsTheGame(10, 1, name);
+    ASSERT_EQ(response->status, 200);
+    const auto page = server.Client().Get("/")->body;
+    for (const auto& body : {response->body, page}) {
+        EXPECT_FALSE(Has(body, "<script>"));
+        EXPECT_TRUE(Has(body, "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;amp;"));
+    }
+    const auto json = nlohmann::json::parse(server.Client().Get("/api/top?category=1")->body);
+    EXPECT_EQ(json["rows"][0]["name"], name);
+}
+
+TEST(ResultServer, TheSameResultTwiceCountsOnceAndASenderIsLimited) {
+    RunningServer server(ServerOptions{3, true});
+    EXPECT_TRUE(Has(server.SubmitAsTheGame(70, 4, "ANNA", "10.0.0.1")->body, "on the list."));
+    EXPECT_TRUE(
+        Has(server.SubmitAsTheGame(70, 4, "ANNA", "10.0.0.1")->body, "on the list already"));
+    EXPECT_EQ(server.SubmitAsTheGame(71, 4, "ANNA", "10.0.0.1")->status, 200);
+    const auto refused = server.SubmitAsTheGame(72, 4, "ANNA", "10.0.0.1");
+    EXPECT_EQ(refused->status, 429);
+    EXPECT_TRUE(Has(refused->body, "wait a minute"));
+    // A proxy's list ends with the address it was reached from.
+    EXPECT_EQ(server.SubmitAsTheGame(73, 4, "ANNA", "10.0.0.1, 10.0.0.2")->status, 200);
+    EXPECT_EQ(server.Store().Count(4), 3);
+    // Only the keyed hash of the address is kept.
+    for (const auto& row : server.Store().Best(4, 10)) {
+        EXPECT_EQ(row.sender.size(), 32u);
+        EXPECT_FALSE(Has(row.sender, "10.0.0"));
+    }
+}
+
+TEST(ResultServer, PagesAreGzippedOnlyForClientsThatAskForIt) {
+    RunningServer server;
+    for (int i = 0; i < 40; ++i) {
+        server.SubmitAsTheGame(100 + i, 1 + i % 16, "PLAYER" + std::to_string(i));
+    }
+    auto client = server.Client();
+    client.set_decompress(false);
+    const struct {
+        std::string accepts;
+        bool gzip;
+    } cases[] = {{"gzip, deflate, br", true}, {"br", false}, {"gzip;q=0, br", false}, {"", false}};
+    for (const auto& c : cases) {
+        const auto response = client.Get("/", {{"Accept-Encoding", c.accepts}});
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->get_header_value("Content-Encoding"), c.gzip ? "gzip" : "")
+            << c.accepts;
+        EXPECT_EQ(Has(response->body, "PLAYER39"), !c.gzip) << c.accepts;
+    }
+    // Compressed and plain say the same.
+    client.set_decompress(true);
+    const auto gzipped = client.Get("/", {{"Accept-Encoding", "gzip"}});
+    const auto plain = client.Get("/", {{"Accept-Encoding", "identity"}});
+    EXPECT_EQ(gzipped->body, plain->body);
+}
+
+TEST(ResultServer, RowsStoredByAnotherServerShowOnceThePagesAreOldEnough) {
+    RunningServer server(ServerOptions{0, false, std::chrono::milliseconds(100)});
+    auto client = server.Client();
+    EXPECT_FALSE(Has(client.Get("/")->body, "ELSEWHERE"));
+    server.Store().Add({0, 3, 77, "ELSEWHERE", "other"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(Has(client.Get("/")->body, "ELSEWHERE"));
+    EXPECT_TRUE(Has(client.Get("/api/top?category=3")->body, "ELSEWHERE"));
+}
+
+TEST(ResultServer, ConcurrentSubmissionsAreAllStoredAndPagesStayWhole) {
+    RunningServer server;
+    constexpr int kSenders = 8, kEach = 25;
+    std::atomic<int> accepted = 0;
+    std::atomic<int> wholePages = 0;
+    std::vector<std::thread> senders;
+    for (int s = 0; s < kSenders; ++s) {
+        senders.emplace_back([&, s] {
+            for (int i = 0; i < kEach; ++i) {
+                const auto response = server.SubmitAsTheGame(1000 * (s + 1) + i, 1 + (i % 16),
+                                                             "P" + std::to_string(s));
+                accepted += response && response->status == 200;
+                const auto page = server.Client().Get("/");
+                wholePages += page && Has(page->body, "</html>");
+            }
+        });
+    }
+    for (auto& sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(accepted, kSenders * kEach);
+    EXPECT_EQ(wholePages, kSenders * kEach);
+    EXPECT_EQ(server.StoredRows(), kSenders * kEach);
+    const auto json = nlohmann::json::parse(server.Client().Get("/api/top")->body);
+    int listed = 0;
+    for (const auto& category : json["categories"]) {
+        listed += category["total"].get<int>();
+    }
+    EXPECT_EQ(listed, kSenders * kEach);
+}
+
+} // namespace
+} // namespace pelloria::results
