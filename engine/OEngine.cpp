@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace pelloria {
 
@@ -26,22 +29,29 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
 
 bool IsEmpty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// The first pixel a sprite's picture covers, as the drawers place it: a
+// sub-pixel picture from the pixel below its position, a plain one where
+// its position is cut to a whole number.
+int FirstPixel(double position, bool subPixel) {
+    return subPixel ? PixelPosition(std::floor(position)) : PixelPosition(position);
+}
+
 // Layer 0's rectangle where the sprite is now (plus one pixel when sub-pixel).
 PixelRect CurrentRect(const OClip& sprite) {
     const OBitmap* layer = sprite.Layer(0);
     const int extra = sprite.subPixel ? 1 : 0;
-    const double left = sprite.x + (layer ? layer->xOffset : 0);
-    const double top = sprite.y + (layer ? layer->yOffset : 0);
+    const int left = FirstPixel(sprite.x + (layer ? layer->xOffset : 0), sprite.subPixel);
+    const int top = FirstPixel(sprite.y + (layer ? layer->yOffset : 0), sprite.subPixel);
     const int w = (layer ? layer->Width() : 0) + extra;
     const int h = (layer ? layer->Height() : 0) + extra;
-    return {PixelPosition(std::floor(left)), PixelPosition(std::floor(top)),
-            PixelPosition(std::floor(left)) + w, PixelPosition(std::floor(top)) + h};
+    return {left, top, left + w, top + h};
 }
 
 PixelRect CachedRect(const OClip& sprite) {
     const auto& d = sprite.drawn;
-    return {PixelPosition(std::floor(d.x)), PixelPosition(std::floor(d.y)),
-            PixelPosition(std::floor(d.x)) + d.width, PixelPosition(std::floor(d.y)) + d.height};
+    const int left = FirstPixel(d.x, sprite.subPixel);
+    const int top = FirstPixel(d.y, sprite.subPixel);
+    return {left, top, left + d.width, top + d.height};
 }
 
 void UpdateCache(OClip& sprite) {
@@ -196,7 +206,10 @@ void OEngine::Tick(int elapsedMs) {
     }
     switch (drawMode) {
     case kEraseAndDraw: DrawMoved(); break;
-    case kDirtyRectangles: DrawDirty(); break;
+    case kDirtyRectangles:
+        DrawDirty();
+        CheckDirtyDrawing();
+        break;
     default: Draw(); break;
     }
 }
@@ -230,8 +243,8 @@ void OEngine::DrawSprite(OClip& sprite, const PixelRect* clip) {
         }
         // The part of the layer inside the clip, in the layer's own pixels;
         // the drawers place that part's top-left at the given point.
-        const int ix = PixelPosition(std::floor(left));
-        const int iy = PixelPosition(std::floor(top));
+        const int ix = FirstPixel(left, sprite.subPixel);
+        const int iy = FirstPixel(top, sprite.subPixel);
         const PixelRect part{std::max(0, clip->left - ix), std::max(0, clip->top - iy),
                              std::min(layer->Width(), clip->right - ix),
                              std::min(layer->Height(), clip->bottom - iy)};
@@ -259,6 +272,40 @@ void OEngine::Draw() {
     }
     if (blitAfterDraw && mainWindow_) {
         mainWindow_->Blit(*picture_, x, y);
+    }
+}
+
+// PELLORIA_CHECK_DIRTY: every picture drawn from changed rectangles must be
+// what drawing everything gives; the first that is not stops the program.
+void OEngine::CheckDirtyDrawing() {
+    static const bool enabled = [] {
+        const char* check = std::getenv("PELLORIA_CHECK_DIRTY");
+        return check && *check && *check != '0';
+    }();
+    if (!enabled || !picture_) {
+        return;
+    }
+    OBitmap drawn(width, height, nullptr, 0);
+    drawn.CopyFrom(*picture_, 0, 0);
+    const bool blit = blitAfterDraw;
+    blitAfterDraw = false;
+    Draw();
+    blitAfterDraw = blit;
+    for (int row = 0; row < height; ++row) {
+        const std::uint8_t* a =
+            drawn.PixelPointer() + static_cast<std::ptrdiff_t>(row) * drawn.Stride();
+        const std::uint8_t* b =
+            picture_->PixelPointer() + static_cast<std::ptrdiff_t>(row) * picture_->Stride();
+        if (std::memcmp(a, b, static_cast<std::size_t>(width) * 3) == 0) {
+            continue;
+        }
+        int column = 0;
+        while (drawn.PixelAt(column, row) == picture_->PixelAt(column, row)) {
+            ++column;
+        }
+        std::fprintf(stderr, "dirty check: (%d, %d) drawn %06X, whole picture %06X\n", column, row,
+                     drawn.PixelAt(column, row), picture_->PixelAt(column, row));
+        std::abort();
     }
 }
 
@@ -297,10 +344,14 @@ bool OEngine::HasChanged(const OClip& sprite) const {
     const double left = sprite.x + (layer ? layer->xOffset : 0);
     const double top = sprite.y + (layer ? layer->yOffset : 0);
     const int extra = sprite.subPixel ? 1 : 0;
-    const double threshold = sprite.subPixel ? 0.003 : 1.0;
     const auto& d = sprite.drawn;
-    const bool changed = std::fabs(left - d.x) >= threshold || std::fabs(top - d.y) >= threshold ||
-                         (layer ? layer->Width() : 0) + extra != d.width ||
+    // A plain picture changes when it would cover other pixels; a sub-pixel
+    // one already with a visible fraction of a pixel.
+    const bool moved =
+        sprite.subPixel
+            ? std::fabs(left - d.x) >= 0.003 || std::fabs(top - d.y) >= 0.003
+            : PixelPosition(left) != PixelPosition(d.x) || PixelPosition(top) != PixelPosition(d.y);
+    const bool changed = moved || (layer ? layer->Width() : 0) + extra != d.width ||
                          (layer ? layer->Height() : 0) + extra != d.height ||
                          sprite.FrameKey() != d.frameKey || sprite.visible != d.visible ||
                          sprite.stateNumber != d.stateNumber || sprite.needsRedraw;

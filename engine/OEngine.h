@@ -95,6 +95,7 @@ protected:
     void DrawSprite(OClip& sprite, const PixelRect* clip);
     void BlitRect(const PixelRect& rect);
     void ClearPicture(const PixelRect* rect);
+    void CheckDirtyDrawing();
     void MoveSprite(OClip& sprite, double k);
 
 private:

@@ -10,6 +10,9 @@ namespace names = assetnames;
 ADialog::ADialog(OMainWindow* mainWindow, int width, int height)
     : OKillWindowButton(mainWindow, 0, 0, width, height) {
     seeThrough = true; // the panels' corners are see-through
+    // Only what changes is drawn again: the sparkles would otherwise have the
+    // whole dialog redrawn for every shown frame.
+    drawMode = kDirtyRectangles;
 }
 
 // Centred when it opens: the dialogs are made while the main window still

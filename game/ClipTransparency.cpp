@@ -8,6 +8,7 @@ namespace pelloria {
 
 void SetClipTransparency(OClip& clip, int transparency) {
     const int value = std::clamp(transparency, 0, 255);
+    clip.needsRedraw = true; // the same place, other pixels
     for (const auto& frame : clip.Frames()) {
         frame->transparencyOffset = value;
     }

@@ -3,8 +3,9 @@
 # against what the rules say it must hold. Usage: run.sh BIN_DIR DATA_DIR
 set -euo pipefail
 # Every frame the window would have slept through on screen must change
-# nothing there: the runner checks each one and stops if one does.
-export PELLORIA_CHECK_IDLE=1
+# nothing there, and every picture drawn from changed rectangles must be
+# what drawing everything gives: the runner checks both and stops if not.
+export PELLORIA_CHECK_IDLE=1 PELLORIA_CHECK_DIRTY=1
 bin="$1"; data="$2"; here="$(cd "$(dirname "$0")" && pwd)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
