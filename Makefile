@@ -16,6 +16,7 @@ PREFIX ?= /usr/local
 ifeq ($(SANITIZE),1)
 BUILD ?= build-sanitize
 CMAKE_FLAGS += -DPELLORIA_SANITIZE=ON
+TEST_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-system-libraries.supp:print_suppressions=0
 else
 BUILD ?= build
 endif
@@ -40,7 +41,7 @@ run: data
 	cd $(BUILD)/data && ../bin/pelloria
 
 test: data
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 install: data
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
