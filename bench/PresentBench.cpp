@@ -18,7 +18,7 @@ void BM_PresentConvert800x600(benchmark::State& state) {
     std::vector<std::uint8_t> picture(kWidth * kHeight * 3, 0x40);
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(kWidth) * kHeight * scale * scale);
     for (auto _ : state) {
-        ConvertWholeScale(picture.data(), kWidth * 3, PictureArea{0, 0, kWidth, kHeight},
+        ConvertWholeScale(picture.data(), kWidth * 3, PixelRect{0, 0, kWidth, kHeight},
                           surface.data(), kWidth * scale, scale, PixelLayout{});
         benchmark::DoNotOptimize(surface.data());
         benchmark::ClobberMemory();
@@ -36,7 +36,7 @@ void BM_PresentColumnTable800x600(benchmark::State& state) {
         columns[i] = i;
     }
     for (auto _ : state) {
-        ConvertAnyScale(picture.data(), kWidth * 3, kHeight, PictureArea{0, 0, kWidth, kHeight},
+        ConvertAnyScale(picture.data(), kWidth * 3, kHeight, PixelRect{0, 0, kWidth, kHeight},
                         surface.data(), kWidth, 1.0, columns, kWidth, kHeight, PixelLayout{});
         benchmark::DoNotOptimize(surface.data());
         benchmark::ClobberMemory();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/OBitmap.h"
+#include "platform/PixelRect.h"
 
 #include <vector>
 

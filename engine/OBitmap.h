@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Image.h"
+#include "platform/PixelRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,14 +34,6 @@ struct PixelSheet {
     int stride; // bytes per row
     int nextFreeX = 0;
     std::vector<std::uint8_t> pixels; // rows from the top; blue, green, red
-};
-
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int right = 0; // exclusive
-    int bottom = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // One style for all text, one pen and one brush, shared by every picture.

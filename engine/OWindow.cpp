@@ -268,11 +268,7 @@ void OWindow::Present() {
         changed_.Clear(); // nobody looks at the window
         return;
     }
-    std::vector<PictureArea> areas;
-    for (const PixelRect& rect : changed_.Rectangles()) {
-        areas.push_back(PictureArea{rect.left, rect.top, rect.right, rect.bottom});
-    }
-    platform_.Present(screen_->PixelPointer(), screen_->Stride(), areas);
+    platform_.Present(screen_->PixelPointer(), screen_->Stride(), changed_.Rectangles());
     changed_.Clear();
 }
 

@@ -495,7 +495,6 @@ void AMainWindow::BlinkSign(int elapsedMs) {
         signStep_ = -signStep_;
     }
     SetClipTransparency(*sign, signAlpha_);
-    sign->needsRedraw = true;
 }
 
 void AMainWindow::Tick(int elapsedMs) {

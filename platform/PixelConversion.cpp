@@ -56,7 +56,7 @@ void WidenRow(std::uint32_t* row, int count, int scale) {
 
 } // namespace
 
-void ConvertWholeScale(const std::uint8_t* picture, int stride, const PictureArea& area,
+void ConvertWholeScale(const std::uint8_t* picture, int stride, const PixelRect& area,
                        std::uint32_t* target, int targetPitch, int scale, PixelLayout layout) {
     const int count = area.right - area.left;
     if (count <= 0 || area.bottom <= area.top || scale < 1) {
@@ -83,7 +83,7 @@ void ConvertWholeScale(const std::uint8_t* picture, int stride, const PictureAre
 }
 
 void ConvertAnyScale(const std::uint8_t* picture, int stride, int pictureHeight,
-                     const PictureArea& area, std::uint32_t* target, int targetPitch, double scale,
+                     const PixelRect& area, std::uint32_t* target, int targetPitch, double scale,
                      const std::vector<int>& columns, int shownWidth, int shownHeight,
                      PixelLayout layout) {
     const int destLeft = static_cast<int>(area.left * scale);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PixelRect.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -12,27 +14,19 @@ struct PixelLayout {
     int blueShift = 0;
 };
 
-// A rectangle of the game's picture, in its pixels; right and bottom exclusive.
-struct PictureArea {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
-
 // Turns part of a 24-bit picture (rows from the top, blue-green-red, `stride`
 // bytes apart) into 32-bit pixels, each picture pixel becoming a `scale` x
 // `scale` block. `target` is the 32-bit pixel where the picture's (0, 0) goes;
 // `targetPitch` is in pixels. The usual layout at whole scales takes a
 // straight loop, which is what a window shows nearly always.
-void ConvertWholeScale(const std::uint8_t* picture, int stride, const PictureArea& area,
+void ConvertWholeScale(const std::uint8_t* picture, int stride, const PixelRect& area,
                        std::uint32_t* target, int targetPitch, int scale, PixelLayout layout);
 
 // The same at any scale (letterboxed full screen): `columns` maps each target
 // column to its picture column, `scale` maps rows. Shown width and height
 // bound the target rectangle.
 void ConvertAnyScale(const std::uint8_t* picture, int stride, int pictureHeight,
-                     const PictureArea& area, std::uint32_t* target, int targetPitch, double scale,
+                     const PixelRect& area, std::uint32_t* target, int targetPitch, double scale,
                      const std::vector<int>& columns, int shownWidth, int shownHeight,
                      PixelLayout layout);
 

@@ -257,18 +257,18 @@ void PlatformWindow::WaitForMessage(int milliseconds) {
 // X11, no GPU), scaled by whole pixels, or letterboxed in full screen; only
 // the changed areas are converted and sent, each on its own.
 void PlatformWindow::Present(const std::uint8_t* pixels, int stride,
-                             const std::vector<PictureArea>& areas) {
+                             const std::vector<PixelRect>& areas) {
     SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
     if (!surface || surface->format->BytesPerPixel != 4) {
         return;
     }
     const Placement place = Place(surface->w, surface->h);
-    std::vector<PictureArea> wanted = areas;
+    std::vector<PixelRect> wanted = areas;
     if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
         // A new size: black borders, and the whole picture again.
         SDL_FillRect(surface, nullptr, 0);
         surfaceWidth_ = surface->w, surfaceHeight_ = surface->h;
-        wanted.assign(1, PictureArea{0, 0, width_, height_});
+        wanted.assign(1, PixelRect{0, 0, width_, height_});
         columnMap_.resize(static_cast<std::size_t>(place.width));
         for (int column = 0; column < place.width; ++column) {
             columnMap_[column] = std::min(width_ - 1, static_cast<int>(column / place.scale));
@@ -283,7 +283,7 @@ void PlatformWindow::Present(const std::uint8_t* pixels, int stride,
     SDL_LockSurface(surface);
     auto* origin = static_cast<std::uint32_t*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(place.top) * pitch + place.left;
-    for (PictureArea area : wanted) {
+    for (PixelRect area : wanted) {
         area.left = std::max(area.left, 0), area.top = std::max(area.top, 0);
         area.right = std::min(area.right, width_), area.bottom = std::min(area.bottom, height_);
         if (area.right <= area.left || area.bottom <= area.top) {

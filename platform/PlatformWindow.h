@@ -58,7 +58,7 @@ public:
     void WaitForMessage(int milliseconds);
     // Shows a picture: rows from the top, blue-green-red, `stride` bytes
     // apart; only the given areas have changed.
-    void Present(const std::uint8_t* pixels, int stride, const std::vector<PictureArea>& areas);
+    void Present(const std::uint8_t* pixels, int stride, const std::vector<PixelRect>& areas);
 
     void SetTitle(const std::string& title);
     void MoveTo(int x, int y, int width, int height); // screen position; size in picture pixels

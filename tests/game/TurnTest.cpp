@@ -171,12 +171,6 @@ TEST(Turn, WatchingHidesTheScoreAndTheBanner) {
     EXPECT_TRUE(f.host.labels.empty());
 }
 
-} // namespace
-} // namespace pelloria
-
-namespace pelloria {
-namespace {
-
 // Frames until the game and its sprites would let the loop sleep; the
 // frames taken, or -1 when they never would.
 int FramesUntilIdle(GameFixture& f, int most = 3000) {

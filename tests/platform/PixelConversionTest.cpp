@@ -22,10 +22,10 @@ TEST(PixelConversion, WholeScalesMatchTheColumnTableWhateverTheLayout) {
     constexpr int kWidth = 7, kHeight = 5;
     const std::vector<std::uint8_t> picture = Picture(kWidth, kHeight);
     const PixelLayout layouts[] = {{16, 8, 0}, {0, 8, 16}, {24, 16, 8}};
-    const PictureArea areas[] = {{0, 0, kWidth, kHeight}, {2, 1, 5, 4}, {6, 4, 7, 5}};
+    const PixelRect areas[] = {{0, 0, kWidth, kHeight}, {2, 1, 5, 4}, {6, 4, 7, 5}};
     for (const PixelLayout& layout : layouts) {
         for (int scale = 1; scale <= 3; ++scale) {
-            for (const PictureArea& area : areas) {
+            for (const PixelRect& area : areas) {
                 SCOPED_TRACE(testing::Message()
                              << "red at " << layout.redShift << ", scale " << scale << ", from "
                              << area.left << "," << area.top);
@@ -49,7 +49,7 @@ TEST(PixelConversion, WholeScalesMatchTheColumnTableWhateverTheLayout) {
 TEST(PixelConversion, BlueGreenRedBecomesTheUsualWord) {
     const std::vector<std::uint8_t> picture{0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
     std::vector<std::uint32_t> out(2);
-    ConvertWholeScale(picture.data(), 6, PictureArea{0, 0, 2, 1}, out.data(), 2, 1, PixelLayout{});
+    ConvertWholeScale(picture.data(), 6, PixelRect{0, 0, 2, 1}, out.data(), 2, 1, PixelLayout{});
     EXPECT_EQ(out, (std::vector<std::uint32_t>{0x332211, 0x665544}));
 }
 

@@ -1,17 +1,7 @@
 #!/bin/bash
 # An interrupted scripted game, resumed in a second run, shows the board,
 # score and misses it was left with. Usage: resume.sh BIN_DIR DATA_DIR
-set -euo pipefail
-# Every frame the window would have slept through on screen must change
-# nothing there, and every picture drawn from changed rectangles must be
-# what drawing everything gives: the runner checks both and stops if not.
-export PELLORIA_CHECK_IDLE=1 PELLORIA_CHECK_DIRTY=1
-bin="$1"; data="$2"; here="$(cd "$(dirname "$0")" && pwd)"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$data" "$work/data"
-rm -rf "$work/data/save"
-failures=0
+source "$(dirname "$0")/setup.sh"
 
 run() { # statdump [extra arguments]: one run as the same player and mode
     local out="$1"; shift
