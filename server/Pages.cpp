@@ -168,7 +168,7 @@ std::string CategoryJson(const CategoryList& list) {
                           {"lowerIsBetter", LowerIsBetter(list.category)},
                           {"total", list.total},
                           {"rows", std::move(rows)}}
-        .dump();
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string AllCategoriesJson(const std::vector<std::string>& categories) {

@@ -2,8 +2,10 @@
 
 #include "server/Categories.h"
 #include "server/StoreSchema.h"
+#include "server/ValidText.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <stdexcept>
 #include <utility>
@@ -55,114 +57,212 @@ const Statement kStatements[] = {
     {"secret", "SELECT value FROM settings WHERE key = 'secret'"},
 };
 
+// Waits until the socket can be read (or written), at most until the deadline.
+bool Ready(pg_conn* connection, short events, std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+        return false;
+    }
+    pollfd socket{PQsocket(connection), events, 0};
+    return poll(&socket, 1, static_cast<int>(left.count())) > 0;
+}
+
 } // namespace
 
-PostgresStore::PostgresStore(const std::string& connection)
-    : connection_(PQconnectdb(connection.c_str())) {
-    if (PQstatus(connection_) != CONNECTION_OK) {
-        const std::string message = PQerrorMessage(connection_);
-        PQfinish(connection_);
-        connection_ = nullptr;
-        throw std::runtime_error("PostgreSQL: cannot connect: " + message);
-    }
-    // "already exists" notices on every start are no news.
-    PQsetNoticeProcessor(
-        connection_, [](void*, const char*) {}, nullptr);
-    try {
-        for (const char* sql : {kCreateResults, kCreateRankIndex, kCreateSettings}) {
-            Result result(PQexec(connection_, sql));
-            if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-                Fail(sql);
-            }
-        }
-        PrepareAll();
-    } catch (...) {
-        PQfinish(connection_);
-        connection_ = nullptr;
-        throw;
+PostgresStore::PostgresStore(const std::string& connection, PostgresTimeouts timeouts)
+    : address_(connection), timeouts_(timeouts) {
+    std::string problem;
+    connection_ = Connect(problem);
+    if (!connection_) {
+        throw std::runtime_error("PostgreSQL: cannot connect: " + problem);
     }
 }
 
 PostgresStore::~PostgresStore() { PQfinish(connection_); }
 
-void PostgresStore::PrepareAll() {
-    for (const Statement& statement : kStatements) {
-        Result result(PQprepare(connection_, statement.name, statement.sql.c_str(), 0, nullptr));
-        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-            Fail(statement.sql);
+pg_conn* PostgresStore::Connect(std::string& problem) {
+    const char* keys[] = {"dbname", nullptr};
+    const char* values[] = {address_.c_str(), nullptr};
+    pg_conn* connection = PQconnectStartParams(keys, values, 1);
+    const auto deadline = Clock::now() + timeouts_.connect;
+    PostgresPollingStatusType status = PGRES_POLLING_WRITING;
+    while (connection && PQstatus(connection) != CONNECTION_BAD && status != PGRES_POLLING_OK &&
+           status != PGRES_POLLING_FAILED) {
+        if (!Ready(connection, status == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline)) {
+            problem = "no answer within the time-out";
+            PQfinish(connection);
+            return nullptr;
         }
+        status = PQconnectPoll(connection);
     }
+    if (!connection || status != PGRES_POLLING_OK) {
+        problem = connection ? PQerrorMessage(connection) : "out of memory";
+        PQfinish(connection);
+        return nullptr;
+    }
+    PQsetnonblocking(connection, 1);
+    // "already exists" notices on every start are no news.
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
+    try {
+        const auto ready = Clock::now() + timeouts_.statement;
+        for (const char* sql : {kCreateResults, kCreateRankIndex, kCreateSettings}) {
+            if (!PQsendQuery(connection, sql) ||
+                PQresultStatus(Wait(connection, ready).get()) != PGRES_COMMAND_OK) {
+                throw std::runtime_error(sql);
+            }
+        }
+        for (const Statement& statement : kStatements) {
+            if (!PQsendPrepare(connection, statement.name, statement.sql.c_str(), 0, nullptr) ||
+                PQresultStatus(Wait(connection, ready).get()) != PGRES_COMMAND_OK) {
+                throw std::runtime_error(statement.sql);
+            }
+        }
+    } catch (const std::exception& e) {
+        problem = std::string(e.what()) + ": " + PQerrorMessage(connection);
+        PQfinish(connection);
+        return nullptr;
+    }
+    return connection;
 }
 
-void PostgresStore::Fail(const std::string& what) {
-    throw std::runtime_error("PostgreSQL: " + what + ": " + PQerrorMessage(connection_));
+// The one result of the statement sent last; throws StoreUnavailable when it does not come in
+// time or the connection breaks.
+PostgresStore::Result PostgresStore::Wait(pg_conn* connection, Clock::time_point deadline) {
+    int flushed;
+    while ((flushed = PQflush(connection)) == 1) {
+        if (!Ready(connection, POLLOUT | POLLIN, deadline) || !PQconsumeInput(connection)) {
+            throw StoreUnavailable("PostgreSQL does not take the statement");
+        }
+    }
+    Result first(nullptr);
+    for (;;) {
+        while (flushed == 0 && PQisBusy(connection)) {
+            if (!Ready(connection, POLLIN, deadline)) {
+                throw StoreUnavailable("PostgreSQL does not answer");
+            }
+            if (!PQconsumeInput(connection)) {
+                throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection)));
+            }
+        }
+        PGresult* next = PQgetResult(connection);
+        if (!next) {
+            break;
+        }
+        if (!first.get()) {
+            first = Result(next);
+        } else {
+            PQclear(next);
+        }
+    }
+    if (flushed < 0 || !first.get()) {
+        throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection)));
+    }
+    return first;
+}
+
+void PostgresStore::Reconnect() {
+    {
+        std::lock_guard lock(reconnectMutex_);
+        if (connected_ || reconnecting_ || Clock::now() < nextTry_) {
+            return;
+        }
+        reconnecting_ = true;
+    }
+    // Made without the connection's lock: the others are told at once that the database is
+    // away, rather than wait in turn for it.
+    std::string problem;
+    pg_conn* fresh = Connect(problem);
+    if (fresh) {
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (lock.try_lock_for(timeouts_.statement) && !connection_) {
+            connection_ = std::exchange(fresh, nullptr);
+            connected_ = true;
+        }
+    }
+    PQfinish(fresh);
+    std::lock_guard lock(reconnectMutex_);
+    reconnecting_ = false;
+    if (!connected_) {
+        nextTry_ = Clock::now() + timeouts_.retry;
+    }
 }
 
 PostgresStore::Result PostgresStore::Run(const char* statement,
                                          std::initializer_list<std::string> values, int expected) {
+    Reconnect();
+    std::unique_lock lock(mutex_, std::defer_lock);
+    if (!lock.try_lock_for(timeouts_.statement)) {
+        throw StoreUnavailable("PostgreSQL is still busy with an earlier statement");
+    }
+    if (!connection_) {
+        throw StoreUnavailable("PostgreSQL cannot be reached");
+    }
     std::vector<const char*> pointers;
     for (const std::string& value : values) {
         pointers.push_back(value.c_str());
     }
-    const auto run = [&] {
-        return Result(PQexecPrepared(connection_, statement, static_cast<int>(pointers.size()),
-                                     pointers.data(), nullptr, nullptr, 0));
-    };
-    Result result = run();
-    // A restarted database server drops the connection; one new try before giving up.
-    if (PQresultStatus(result.get()) != expected && PQstatus(connection_) == CONNECTION_BAD) {
-        PQreset(connection_);
-        if (PQstatus(connection_) == CONNECTION_OK) {
-            PrepareAll();
-            result = run();
+    try {
+        if (!PQsendQueryPrepared(connection_, statement, static_cast<int>(pointers.size()),
+                                 pointers.data(), nullptr, nullptr, 0)) {
+            throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection_)));
         }
+        Result result = Wait(connection_, Clock::now() + timeouts_.statement);
+        if (PQresultStatus(result.get()) == expected) {
+            return result;
+        }
+        if (PQstatus(connection_) != CONNECTION_BAD) {
+            throw std::runtime_error("PostgreSQL: " + std::string(statement) + ": " +
+                                     PQerrorMessage(connection_));
+        }
+        throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection_)));
+    } catch (const StoreUnavailable&) {
+        // The connection may be half-way through a statement: a new one is made later.
+        PQfinish(std::exchange(connection_, nullptr));
+        connected_ = false;
+        std::lock_guard retry(reconnectMutex_);
+        nextTry_ = Clock::now() + timeouts_.retry;
+        throw;
     }
-    if (PQresultStatus(result.get()) != expected) {
-        Fail(statement);
-    }
-    return result;
 }
 
 bool PostgresStore::Add(const ResultRow& row) {
-    std::lock_guard lock(mutex_);
     Result result = Run("insert",
                         {std::to_string(row.received), std::to_string(row.category),
-                         std::to_string(row.value), row.name, row.sender},
+                         std::to_string(row.value), ValidUtf8(row.name), row.sender},
                         PGRES_COMMAND_OK);
     return std::string(PQcmdTuples(result.get())) == "1";
 }
 
 int PostgresStore::RankOf(int category, std::int64_t value) {
-    std::lock_guard lock(mutex_);
     Result result = Run(LowerIsBetter(category) ? "lower" : "higher",
                         {std::to_string(category), std::to_string(value)}, PGRES_TUPLES_OK);
     return 1 + static_cast<int>(result.Number(0, 0));
 }
 
 std::vector<ResultRow> PostgresStore::Best(int category, int count) {
-    std::lock_guard lock(mutex_);
     Result result = Run(LowerIsBetter(category) ? "best_low" : "best_high",
                         {std::to_string(category), std::to_string(count)}, PGRES_TUPLES_OK);
     std::vector<ResultRow> rows;
     for (int i = 0; i < result.Rows(); ++i) {
         rows.push_back({result.Number(i, 0), static_cast<int>(result.Number(i, 1)),
-                        result.Number(i, 2), result.Text(i, 3), result.Text(i, 4)});
+                        result.Number(i, 2), ValidUtf8(result.Text(i, 3)),
+                        ValidUtf8(result.Text(i, 4))});
     }
     return rows;
 }
 
 int PostgresStore::Count(int category) {
-    std::lock_guard lock(mutex_);
     Result result = Run("count", {std::to_string(category)}, PGRES_TUPLES_OK);
     return static_cast<int>(result.Number(0, 0));
 }
 
 std::string PostgresStore::Secret() {
-    std::lock_guard lock(mutex_);
     Run("secret_add", {NewSecret()}, PGRES_COMMAND_OK);
     Result result = Run("secret", {}, PGRES_TUPLES_OK);
     if (result.Rows() != 1) {
-        Fail("reading the secret");
+        throw std::runtime_error("PostgreSQL: the secret for sender addresses is missing");
     }
     return result.Text(0, 0);
 }

@@ -2,6 +2,9 @@
 
 #include "server/ResultStore.h"
 
+#include <atomic>
+#include <chrono>
+#include <initializer_list>
 #include <mutex>
 
 struct pg_conn;
@@ -11,10 +14,19 @@ struct pg_result;
 
 namespace pelloria::results {
 
+struct PostgresTimeouts {
+    std::chrono::milliseconds connect{3000};
+    std::chrono::milliseconds statement{3000};
+    // After a failure, new connections are tried no more often than this.
+    std::chrono::milliseconds retry{1000};
+};
+
 class PostgresStore final : public ResultStore {
 public:
-    // A libpq connection string or address; creates the tables when missing.
-    explicit PostgresStore(const std::string& connection);
+    // A libpq connection string or address; creates the tables when missing. Every call
+    // answers or throws within the time-outs, StoreUnavailable while the database does not
+    // answer; meanwhile a new connection is made by one caller, without holding up the others.
+    explicit PostgresStore(const std::string& connection, PostgresTimeouts timeouts = {});
     ~PostgresStore() override;
     PostgresStore(const PostgresStore&) = delete;
     PostgresStore& operator=(const PostgresStore&) = delete;
@@ -26,13 +38,22 @@ public:
     std::string Secret() override;
 
 private:
+    using Clock = std::chrono::steady_clock;
     class Result;
-    void PrepareAll();
+    // A ready connection with the statements prepared, or null; never waits past the time-out.
+    pg_conn* Connect(std::string& problem);
+    void Reconnect();
     Result Run(const char* statement, std::initializer_list<std::string> values, int expected);
-    [[noreturn]] void Fail(const std::string& what);
+    Result Wait(pg_conn* connection, Clock::time_point deadline);
 
-    std::mutex mutex_; // one connection, one statement at a time
+    const std::string address_;
+    const PostgresTimeouts timeouts_;
+    std::timed_mutex mutex_; // one connection, one statement at a time
     pg_conn* connection_ = nullptr;
+    std::atomic<bool> connected_ = true;
+    std::mutex reconnectMutex_;
+    bool reconnecting_ = false;
+    Clock::time_point nextTry_{};
 };
 
 } // namespace pelloria::results

@@ -14,8 +14,10 @@ namespace {
 constexpr int kShownRows = 100;
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kJson = "application/json";
-// Keys of the rendered pieces kept between stored rows: a category's table and JSON, its own
-// page, and the pages of all.
+constexpr std::size_t kWorthCompressing = 1024;
+// How long the database counts as away after it failed to answer.
+constexpr std::chrono::seconds kAwayFor{2};
+// Keys of the rendered pieces: a category's table and JSON, its own page, and the pages of all.
 int SectionKey(int category) { return category; }
 int JsonKey(int category) { return 100 + category; }
 int PageKey(int category) { return 200 + category; }
@@ -24,38 +26,44 @@ constexpr int kAllJson = 100;
 constexpr int kAll = 0;
 
 // Only "gzip" counts, and not when the client weighs it at 0.
-bool AcceptsGzip(const httplib::Request& request) {
-    const std::string accepted = request.get_header_value("Accept-Encoding");
+bool AcceptsGzip(const HttpRequest& request) {
+    const std::string accepted = request.Header("accept-encoding");
     const auto gzip = accepted.find("gzip");
     return gzip != std::string::npos && accepted.compare(gzip + 4, 4, ";q=0") != 0 &&
            accepted.compare(gzip + 4, 5, "; q=0") != 0;
 }
 
-// A reply of known length, compressed here when that pays. Replies are never left to the
-// library's own compression, which would compress each view afresh, with brotli at its slowest
-// for browsers that offer it.
-void Send(const httplib::Request* request, httplib::Response& response,
-          std::shared_ptr<const PageBody> body, const char* type) {
-    constexpr std::size_t kWorthCompressing = 1024;
+// A reply of known length, compressed when the client takes it. Only whole bodies are sent:
+// ranges are not served, so no request can point past the bytes of a page.
+HttpResponse Send(const HttpRequest* request, std::shared_ptr<const PageBody> body,
+                  const char* type) {
     const bool gzip = request && body->Text().size() >= kWorthCompressing &&
                       AcceptsGzip(*request) && !body->Gzipped().empty();
-    const std::string& bytes = gzip ? body->Gzipped() : body->Text();
+    HttpResponse response;
+    response.contentType = type;
+    response.body = gzip ? body->Gzipped() : body->Text();
+    response.owner = std::move(body);
     if (gzip) {
-        response.set_header("Content-Encoding", "gzip");
+        response.headers.emplace_back("Content-Encoding", "gzip");
     }
-    response.set_header("Vary", "Accept-Encoding");
-    response.set_content_provider(
-        bytes.size(), type,
-        [body, &bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            return sink.write(bytes.data() + offset, length);
-        });
+    response.headers.emplace_back("Vary", "Accept-Encoding");
+    return response;
 }
 
-void Refuse(httplib::Response& response, int status, std::string_view title,
-            std::string_view reason) {
+HttpResponse Refuse(int status, std::string_view title, std::string_view reason) {
+    HttpResponse response =
+        Send(nullptr, std::make_shared<PageBody>(RefusedPage(title, reason)), kHtml);
     response.status = status;
-    response.set_header("Cache-Control", "no-store");
-    Send(nullptr, response, std::make_shared<PageBody>(RefusedPage(title, reason)), kHtml);
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
+}
+
+HttpResponse Unavailable() {
+    HttpResponse response = Refuse(503, "Results unavailable",
+                                   "The results cannot be reached just now; please try again "
+                                   "in a minute. Nothing was stored.");
+    response.headers.emplace_back("Retry-After", "60");
+    return response;
 }
 
 // "1" to "16" exactly: no sign, no blanks, no leading zero.
@@ -86,87 +94,76 @@ std::string Trimmed(std::string_view text) {
 
 ResultServer::ResultServer(ResultStore& store, ServerOptions options)
     : store_(store), options_(options), secret_(store.Secret()),
-      limiter_(options.submissionsPerMinute) {
-    http_.Get("/cgi-bin/gameres.pl",
-              [this](const httplib::Request& request, httplib::Response& response) {
-                  Submit(request, response);
-              });
-    http_.Get("/", [this](const httplib::Request& request, httplib::Response& response) {
-        ShowTop(request, response, false);
-    });
-    http_.Get("/top", [this](const httplib::Request& request, httplib::Response& response) {
-        ShowTop(request, response, false);
-    });
-    http_.Get("/api/top", [this](const httplib::Request& request, httplib::Response& response) {
-        ShowTop(request, response, true);
-    });
-    http_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
-        if (response.status == 404) {
-            Refuse(response, 404, "Not found", "There is no such page here.");
-        }
-    });
-    http_.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                std::cerr << "pelloria-results: " << e.what() << '\n';
-            } catch (...) {
+      limiter_(options.submissionsPerMinute),
+      http_([this](const HttpRequest& request) { return Handle(request); },
+            [this](const HttpRequest& request) { return Quick(request); }, options.http) {}
+
+int ResultServer::Bind(const std::string& host, int port) { return http_.Bind(host, port); }
+
+bool ResultServer::Run() { return http_.Run(); }
+
+void ResultServer::Stop() { http_.Stop(); }
+
+HttpResponse ResultServer::Handle(const HttpRequest& request) {
+    try {
+        return *Route(request, false);
+    } catch (const StoreUnavailable& e) {
+        awayUntil_ = (Clock::now() + kAwayFor).time_since_epoch().count();
+        std::cerr << "pelloria-results: " << e.what() << '\n';
+        return Unavailable();
+    } catch (const std::exception& e) {
+        std::cerr << "pelloria-results: " << e.what() << '\n';
+        return Refuse(500, "Results unavailable",
+                      "The results cannot be shown just now; please try again later.");
+    }
+}
+
+std::optional<HttpResponse> ResultServer::Quick(const HttpRequest& request) {
+    return Route(request, true);
+}
+
+std::optional<HttpResponse> ResultServer::Route(const HttpRequest& request, bool quick) {
+    if (request.path == "/cgi-bin/gameres.pl") {
+        return quick ? std::nullopt : std::optional(Submit(request));
+    }
+    if (request.path == "/" || request.path == "/top") {
+        return ShowTop(request, false, quick);
+    }
+    if (request.path == "/api/top") {
+        return ShowTop(request, true, quick);
+    }
+    return Refuse(404, "Not found", "There is no such page here.");
+}
+
+std::string ResultServer::SenderOf(const HttpRequest& request) const {
+    if (options_.trustForwarded) {
+        // The proxy in front appends the address it was reached from to whatever the sender
+        // wrote, in one line or several: the last entry of all is the proxy's own.
+        const auto lines = request.HeaderLines("x-forwarded-for");
+        if (!lines.empty()) {
+            const std::string& forwarded = lines.back();
+            const auto comma = forwarded.rfind(',');
+            const std::string last =
+                Trimmed(comma == std::string::npos ? forwarded : forwarded.substr(comma + 1));
+            if (!last.empty()) {
+                return last;
             }
-            Refuse(response, 500, "Results unavailable",
-                   "The results cannot be reached just now; please try again later.");
-        });
-    // Reuse of the address lets a restarted server listen at once; the library's default of
-    // sharing the port would let a second server start beside the first without a word.
-    http_.set_socket_options([](socket_t socket) {
-        int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    // Headers and body go out as separate writes; without this the body waits for an ack.
-    http_.set_tcp_nodelay(true);
-    http_.set_payload_max_length(64 * 1024);
-    http_.set_read_timeout(10);
-    http_.set_write_timeout(10);
-}
-
-int ResultServer::Bind(const std::string& host, int port) {
-    if (port == 0) {
-        return http_.bind_to_any_port(host);
-    }
-    return http_.bind_to_port(host, port) ? port : -1;
-}
-
-bool ResultServer::Run() { return http_.listen_after_bind(); }
-
-void ResultServer::Stop() { http_.stop(); }
-
-std::string ResultServer::SenderOf(const httplib::Request& request) const {
-    if (options_.trustForwarded && request.has_header("X-Forwarded-For")) {
-        // The proxy in front appends the address it was reached from: the last one is its own.
-        const std::string forwarded = request.get_header_value("X-Forwarded-For");
-        const auto comma = forwarded.rfind(',');
-        const std::string last =
-            Trimmed(comma == std::string::npos ? forwarded : forwarded.substr(comma + 1));
-        if (!last.empty()) {
-            return last;
         }
     }
-    return request.remote_addr;
+    return request.remoteAddress;
 }
 
-void ResultServer::Submit(const httplib::Request& request, httplib::Response& response) {
+HttpResponse ResultServer::Submit(const HttpRequest& request) {
     const std::string sender = HashAddress(secret_, SenderOf(request));
     if (!limiter_.Allow(sender, RateLimiter::Clock::now())) {
-        response.set_header("Retry-After", "60");
-        Refuse(response, 429, "Too many results",
-               "Please wait a minute before sending another result.");
-        return;
+        HttpResponse refused =
+            Refuse(429, "Too many results", "Please wait a minute before sending another result.");
+        refused.headers.emplace_back("Retry-After", "60");
+        return refused;
     }
-    const auto read = ReadSubmission(request.get_param_value("g"), request.get_param_value("e"));
+    const auto read = ReadSubmission(request.Param("g"), request.Param("e"));
     if (const auto* error = std::get_if<SubmissionError>(&read)) {
-        Refuse(response, 400, "This result was not stored",
-               "It was refused: " + error->reason + ".");
-        return;
+        return Refuse(400, "This result was not stored", "It was refused: " + error->reason + ".");
     }
     const auto& submission = std::get<Submission>(read);
     ResultRow row{static_cast<std::int64_t>(std::time(nullptr)), submission.category,
@@ -177,17 +174,14 @@ void ResultServer::Submit(const httplib::Request& request, httplib::Response& re
     }
     const int rank = store_.RankOf(row.category, row.value);
     const int total = store_.Count(row.category);
-    response.set_header("Cache-Control", "no-store");
-    Send(&request, response, std::make_shared<PageBody>(SubmittedPage(row, stored, rank, total)),
-         kHtml);
+    HttpResponse response =
+        Send(&request, std::make_shared<PageBody>(SubmittedPage(row, stored, rank, total)), kHtml);
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
 }
 
 void ResultServer::Forget(int category) {
     std::lock_guard lock(cacheMutex_);
-    for (int key :
-         {SectionKey(category), JsonKey(category), PageKey(category), kAllPage, kAllJson}) {
-        cache_.erase(key);
-    }
     ++generations_[category];
     ++generations_[kAll];
 }
@@ -196,66 +190,104 @@ CategoryList ResultServer::ListOf(int category) {
     return {category, store_.Count(category), store_.Best(category, kShownRows)};
 }
 
-std::shared_ptr<const PageBody> ResultServer::Cached(int key, int generation,
-                                                     const std::function<std::string()>& make) {
-    const auto now = std::chrono::steady_clock::now();
+ResultServer::Body ResultServer::Kept(int key, int generation, Clock::time_point now) {
+    const auto found = cache_.find(key);
+    if (found == cache_.end()) {
+        return nullptr;
+    }
+    const KeptPiece& piece = found->second;
+    const auto age = now - piece.made;
+    const bool current = piece.generation == generations_[generation] && age < options_.keepPages;
+    const bool recent = age < std::min(options_.remakeEvery, options_.keepPages);
+    const bool away = now.time_since_epoch().count() < awayUntil_;
+    return current || recent || away || piece.remaking ? piece.body : nullptr;
+}
+
+ResultServer::Body ResultServer::Cached(int key, int generation,
+                                        const std::function<std::string()>& make, bool quick) {
+    const auto now = Clock::now();
     std::uint64_t before;
     {
         std::lock_guard lock(cacheMutex_);
-        if (const auto found = cache_.find(key);
-            found != cache_.end() && now - found->second.made < options_.keepPages) {
-            return found->second.body;
+        if (Body kept = Kept(key, generation, now); kept || quick) {
+            return kept;
         }
         before = generations_[generation];
+        if (const auto found = cache_.find(key); found != cache_.end()) {
+            // Views meanwhile take the old piece rather than make it too.
+            found->second.remaking = true;
+        }
     }
-    auto made = std::make_shared<const PageBody>(make());
+    Body made;
+    try {
+        made = std::make_shared<const PageBody>(make());
+        if (made->Text().size() >= kWorthCompressing) {
+            made->Gzipped(); // here, so that quick answers never compress
+        }
+    } catch (const StoreUnavailable&) {
+        std::lock_guard lock(cacheMutex_);
+        if (const auto found = cache_.find(key); found != cache_.end()) {
+            found->second.remaking = false;
+            return found->second.body; // the last one made, while the database is away
+        }
+        throw;
+    } catch (...) {
+        std::lock_guard lock(cacheMutex_);
+        if (const auto found = cache_.find(key); found != cache_.end()) {
+            found->second.remaking = false;
+        }
+        throw;
+    }
     std::lock_guard lock(cacheMutex_);
-    // A row stored meanwhile makes this one stale already.
-    if (before == generations_[generation]) {
-        cache_.insert_or_assign(key, KeptPiece{made, now});
-    }
+    cache_.insert_or_assign(key, KeptPiece{made, now, before, false});
     return made;
 }
 
-std::shared_ptr<const PageBody> ResultServer::Section(int category) {
-    return Cached(SectionKey(category), category,
-                  [&] { return CategorySection(ListOf(category)); });
+ResultServer::Body ResultServer::Section(int category) {
+    return Cached(
+        SectionKey(category), category, [&] { return CategorySection(ListOf(category)); }, false);
 }
 
-std::shared_ptr<const PageBody> ResultServer::Json(int category) {
-    return Cached(JsonKey(category), category, [&] { return CategoryJson(ListOf(category)); });
+ResultServer::Body ResultServer::Json(int category) {
+    return Cached(
+        JsonKey(category), category, [&] { return CategoryJson(ListOf(category)); }, false);
 }
 
-void ResultServer::ShowTop(const httplib::Request& request, httplib::Response& response,
-                           bool json) {
+std::optional<HttpResponse> ResultServer::ShowTop(const HttpRequest& request, bool json,
+                                                  bool quick) {
     std::optional<int> category;
-    if (request.has_param("category")) {
-        category = ReadCategory(request.get_param_value("category"));
+    if (request.HasParam("category")) {
+        category = ReadCategory(request.Param("category"));
         if (!category) {
-            Refuse(response, 400, "No such category",
-                   "The category must be a number from 1 to 16.");
-            return;
+            return Refuse(400, "No such category", "The category must be a number from 1 to 16.");
         }
     } else if (request.path == "/top") {
-        Refuse(response, 400, "No such category", "Which category? Add ?category=1 to 16.");
-        return;
+        return Refuse(400, "No such category", "Which category? Add ?category=1 to 16.");
     }
+    Body body;
     if (category) {
-        Send(&request, response,
-             json ? Json(*category)
-                  : Cached(PageKey(*category), *category,
-                           [&] { return TopPage({Section(*category)->Text()}, category); }),
-             json ? kJson : kHtml);
-        return;
+        body = json ? Cached(
+                          JsonKey(*category), *category,
+                          [&] { return CategoryJson(ListOf(*category)); }, quick)
+                    : Cached(
+                          PageKey(*category), *category,
+                          [&] { return TopPage({Section(*category)->Text()}, category); }, quick);
+    } else {
+        body = Cached(
+            json ? kAllJson : kAllPage, kAll,
+            [&] {
+                std::vector<std::string> parts;
+                for (int each : CategoriesInPageOrder()) {
+                    parts.push_back(json ? Json(each)->Text() : Section(each)->Text());
+                }
+                return json ? AllCategoriesJson(parts) : TopPage(parts, std::nullopt);
+            },
+            quick);
     }
-    const auto body = Cached(json ? kAllJson : kAllPage, kAll, [&] {
-        std::vector<std::string> parts;
-        for (int each : CategoriesInPageOrder()) {
-            parts.push_back(json ? Json(each)->Text() : Section(each)->Text());
-        }
-        return json ? AllCategoriesJson(parts) : TopPage(parts, std::nullopt);
-    });
-    Send(&request, response, body, json ? kJson : kHtml);
+    if (!body) {
+        return std::nullopt;
+    }
+    return Send(&request, body, json ? kJson : kHtml);
 }
 
 } // namespace pelloria::results

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "server/HttpServer.h"
 #include "server/PageBody.h"
 #include "server/Pages.h"
 #include "server/RateLimiter.h"
 #include "server/ResultStore.h"
 
-#include <httplib.h>
-
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,6 +25,10 @@ struct ServerOptions {
     bool trustForwarded = false;  // behind a reverse proxy: the sender is in X-Forwarded-For
     // Rows stored by other servers on the same database show after this long at most.
     std::chrono::milliseconds keepPages{2000};
+    // A page is made afresh at most this often however many rows come in, so that views stay
+    // cheap under a stream of submissions; a new row shows this late at most.
+    std::chrono::milliseconds remakeEvery{250};
+    HttpServerOptions http = {};
 };
 
 class ResultServer {
@@ -37,34 +41,46 @@ public:
     bool Run();
     void Stop();
 
+    // The answer to one request, as a worker makes it.
+    HttpResponse Handle(const HttpRequest& request);
+    // The answer when it is at hand without the database, else nothing.
+    std::optional<HttpResponse> Quick(const HttpRequest& request);
+
 private:
-    void Submit(const httplib::Request& request, httplib::Response& response);
-    void ShowTop(const httplib::Request& request, httplib::Response& response, bool json);
-    std::string SenderOf(const httplib::Request& request) const;
+    using Clock = std::chrono::steady_clock;
+    using Body = std::shared_ptr<const PageBody>;
+
+    std::optional<HttpResponse> Route(const HttpRequest& request, bool quick);
+    HttpResponse Submit(const HttpRequest& request);
+    std::optional<HttpResponse> ShowTop(const HttpRequest& request, bool json, bool quick);
+    std::string SenderOf(const HttpRequest& request) const;
     CategoryList ListOf(int category);
-    std::shared_ptr<const PageBody> Section(int category);
-    std::shared_ptr<const PageBody> Json(int category);
-    // The kept piece, or a new one made and kept unless a row came into its category meanwhile.
-    std::shared_ptr<const PageBody> Cached(int key, int generation,
-                                           const std::function<std::string()>& make);
+    Body Section(int category);
+    Body Json(int category);
+    // The kept piece while it is current, or made within remakeEvery, or while the database
+    // is away; else one made afresh, or nothing when quick.
+    Body Cached(int key, int generation, const std::function<std::string()>& make, bool quick);
+    Body Kept(int key, int generation, Clock::time_point now);
     void Forget(int category);
 
     ResultStore& store_;
     const ServerOptions options_;
     const std::string secret_;
     RateLimiter limiter_;
-    httplib::Server http_;
+    HttpServer http_;
 
-    // Rendered pieces until the next row stored in their category, or until they are
-    // keepPages old. generations_ counts the
-    // rows stored in each category, and at 0 in all of them.
     std::mutex cacheMutex_;
     struct KeptPiece {
-        std::shared_ptr<const PageBody> body;
-        std::chrono::steady_clock::time_point made;
+        Body body;
+        Clock::time_point made;
+        std::uint64_t generation = 0; // of its category when it was made
+        bool remaking = false;
     };
     std::unordered_map<int, KeptPiece> cache_;
+    // Rows stored in each category, and at 0 in all of them.
     std::array<std::uint64_t, 17> generations_{};
+    // Until then the database is taken as away and kept pages serve however old.
+    std::atomic<Clock::rep> awayUntil_{0};
 };
 
 } // namespace pelloria::results

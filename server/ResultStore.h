@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ struct ResultRow {
     std::int64_t value = 0;
     std::string name;
     std::string sender; // a keyed hash of the sender's address, never the address
+};
+
+// The database cannot be reached just now (silent, gone, or its file removed); worth trying again
+// later, unlike a plain failure.
+class StoreUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 class ResultStore {

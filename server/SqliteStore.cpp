@@ -2,8 +2,10 @@
 
 #include "server/Categories.h"
 #include "server/StoreSchema.h"
+#include "server/ValidText.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <stdexcept>
 
@@ -20,10 +22,12 @@ struct Reset {
     }
 };
 
-// A text column; a file changed by hand may hold NULL where the table says it cannot.
+// A text column as well-formed text; a file changed by hand may hold NULL or any bytes.
 std::string TextOf(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? ValidUtf8(
+                      {text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))})
+                : "";
 }
 
 constexpr const char* kBestColumns = "SELECT received, category, value, name, sender FROM results"
@@ -31,14 +35,18 @@ constexpr const char* kBestColumns = "SELECT received, category, value, name, se
 
 } // namespace
 
-SqliteStore::SqliteStore(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_,
+SqliteStore::SqliteStore(const std::string& path) : path_(path) { Open(); }
+
+SqliteStore::~SqliteStore() { Close(); }
+
+void SqliteStore::Open() {
+    if (sqlite3_open_v2(path_.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
-        throw std::runtime_error("cannot open " + path + ": " + message);
+        throw std::runtime_error("cannot open " + path_ + ": " + message);
     }
     try {
         sqlite3_busy_timeout(db_, 5000);
@@ -51,24 +59,26 @@ SqliteStore::SqliteStore(const std::string& path) {
         Execute(kCreateSettings);
         insert_ = Prepare("INSERT OR IGNORE INTO results (received, category, value, name, sender)"
                           " VALUES (?1, ?2, ?3, ?4, ?5)");
-        higher_ = Prepare("SELECT COUNT(*) FROM results WHERE category = ?1 AND value > ?2");
-        lower_ = Prepare("SELECT COUNT(*) FROM results WHERE category = ?1 AND value < ?2");
         bestHigh_ = Prepare((std::string(kBestColumns) + "DESC, received LIMIT ?2").c_str());
         bestLow_ = Prepare((std::string(kBestColumns) + "ASC, received LIMIT ?2").c_str());
-        count_ = Prepare("SELECT COUNT(*) FROM results WHERE category = ?1");
+        values_ = Prepare("SELECT category, value FROM results");
+        dataVersion_ = Prepare("PRAGMA data_version");
     } catch (...) {
         Close();
         throw;
     }
+    struct stat file {};
+    onDisk_ = stat(path_.c_str(), &file) == 0;
+    device_ = file.st_dev;
+    inode_ = file.st_ino;
+    indexVersion_ = -1;
 }
 
-SqliteStore::~SqliteStore() { Close(); }
-
 void SqliteStore::Close() {
-    for (sqlite3_stmt* statement : {insert_, higher_, lower_, bestHigh_, bestLow_, count_}) {
+    for (sqlite3_stmt* statement : {insert_, bestHigh_, bestLow_, values_, dataVersion_}) {
         sqlite3_finalize(statement);
     }
-    insert_ = higher_ = lower_ = bestHigh_ = bestLow_ = count_ = nullptr;
+    insert_ = bestHigh_ = bestLow_ = values_ = dataVersion_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -92,32 +102,73 @@ void SqliteStore::Fail(const std::string& what) {
     throw std::runtime_error("SQLite: " + what + ": " + sqlite3_errmsg(db_));
 }
 
+// A row written into a file that is no longer in its folder would be lost with it.
+void SqliteStore::CheckFile() {
+    if (!onDisk_) {
+        return; // an in-memory database
+    }
+    struct stat file {};
+    if (stat(path_.c_str(), &file) != 0) {
+        throw StoreUnavailable("the database " + path_ +
+                               " is gone; results are refused until it is back");
+    }
+    if (file.st_dev != device_ || file.st_ino != inode_) {
+        Close();
+        Open();
+    }
+}
+
+void SqliteStore::KeepIndexCurrent() {
+    std::int64_t version = -1;
+    {
+        Reset reset{dataVersion_};
+        if (sqlite3_step(dataVersion_) == SQLITE_ROW) {
+            version = sqlite3_column_int64(dataVersion_, 0);
+        }
+    }
+    if (version == indexVersion_ && version != -1) {
+        return;
+    }
+    index_.Clear();
+    Reset reset{values_};
+    int step;
+    while ((step = sqlite3_step(values_)) == SQLITE_ROW) {
+        index_.Add(sqlite3_column_int(values_, 0), sqlite3_column_int64(values_, 1));
+    }
+    if (step != SQLITE_DONE) {
+        indexVersion_ = -1;
+        Fail("reading the results");
+    }
+    indexVersion_ = version;
+}
+
 bool SqliteStore::Add(const ResultRow& row) {
     std::lock_guard lock(mutex_);
+    CheckFile();
+    KeepIndexCurrent();
+    const std::string name = ValidUtf8(row.name);
     Reset reset{insert_};
     sqlite3_bind_int64(insert_, 1, row.received);
     sqlite3_bind_int(insert_, 2, row.category);
     sqlite3_bind_int64(insert_, 3, row.value);
-    sqlite3_bind_text(insert_, 4, row.name.data(), static_cast<int>(row.name.size()),
-                      SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert_, 4, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
     sqlite3_bind_text(insert_, 5, row.sender.data(), static_cast<int>(row.sender.size()),
-                      SQLITE_TRANSIENT);
+                      SQLITE_STATIC);
     if (sqlite3_step(insert_) != SQLITE_DONE) {
         Fail("storing a result");
     }
-    return sqlite3_changes(db_) == 1;
+    const bool stored = sqlite3_changes(db_) == 1;
+    if (stored) {
+        index_.Add(row.category, row.value);
+    }
+    return stored;
 }
 
 int SqliteStore::RankOf(int category, std::int64_t value) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt* statement = LowerIsBetter(category) ? lower_ : higher_;
-    Reset reset{statement};
-    sqlite3_bind_int(statement, 1, category);
-    sqlite3_bind_int64(statement, 2, value);
-    if (sqlite3_step(statement) != SQLITE_ROW) {
-        Fail("ranking a result");
-    }
-    return 1 + sqlite3_column_int(statement, 0);
+    KeepIndexCurrent();
+    return 1 + (LowerIsBetter(category) ? index_.Below(category, value)
+                                        : index_.Above(category, value));
 }
 
 std::vector<ResultRow> SqliteStore::Best(int category, int count) {
@@ -145,19 +196,22 @@ std::vector<ResultRow> SqliteStore::Best(int category, int count) {
 
 int SqliteStore::Count(int category) {
     std::lock_guard lock(mutex_);
-    Reset reset{count_};
-    sqlite3_bind_int(count_, 1, category);
-    if (sqlite3_step(count_) != SQLITE_ROW) {
-        Fail("counting results");
-    }
-    return sqlite3_column_int(count_, 0);
+    KeepIndexCurrent();
+    return index_.Count(category);
 }
 
 std::string SqliteStore::Secret() {
     std::lock_guard lock(mutex_);
-    const std::string insert =
-        "INSERT OR IGNORE INTO settings (key, value) VALUES ('secret', '" + NewSecret() + "')";
-    Execute(insert.c_str());
+    // Bound, never written into the statement: an error message must not carry it.
+    const std::string made = NewSecret();
+    sqlite3_stmt* add =
+        Prepare("INSERT OR IGNORE INTO settings (key, value) VALUES ('secret', ?1)");
+    sqlite3_bind_text(add, 1, made.data(), static_cast<int>(made.size()), SQLITE_STATIC);
+    const int added = sqlite3_step(add);
+    sqlite3_finalize(add);
+    if (added != SQLITE_DONE) {
+        Fail("keeping the secret for sender addresses");
+    }
     sqlite3_stmt* statement = Prepare("SELECT value FROM settings WHERE key = 'secret'");
     std::string secret;
     if (sqlite3_step(statement) == SQLITE_ROW) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "server/RankIndex.h"
 #include "server/ResultStore.h"
+
+#include <sys/types.h>
 
 #include <mutex>
 
@@ -19,6 +22,8 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
+    // Throws StoreUnavailable while the file is gone from its folder; a file put back there is
+    // opened afresh.
     bool Add(const ResultRow& row) override;
     int RankOf(int category, std::int64_t value) override;
     std::vector<ResultRow> Best(int category, int count) override;
@@ -26,19 +31,29 @@ public:
     std::string Secret() override;
 
 private:
+    void Open();
     void Close();
+    void CheckFile();
+    void KeepIndexCurrent();
     void Execute(const char* sql);
     sqlite3_stmt* Prepare(const char* sql);
     [[noreturn]] void Fail(const std::string& what);
 
+    const std::string path_;
     std::mutex mutex_; // one connection, one statement at a time
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
-    sqlite3_stmt* higher_ = nullptr;
-    sqlite3_stmt* lower_ = nullptr;
     sqlite3_stmt* bestHigh_ = nullptr;
     sqlite3_stmt* bestLow_ = nullptr;
-    sqlite3_stmt* count_ = nullptr;
+    sqlite3_stmt* values_ = nullptr;
+    sqlite3_stmt* dataVersion_ = nullptr;
+    // The file that was opened, to notice when another takes its place or none is left.
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    bool onDisk_ = false;
+    // Ranks and totals; made afresh when another connection has written to the file.
+    RankIndex index_;
+    std::int64_t indexVersion_ = -1;
 };
 
 } // namespace pelloria::results

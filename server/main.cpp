@@ -1,10 +1,14 @@
 #include "server/ResultServer.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -18,6 +22,9 @@ Takes the results the game's top-10 window sends and shows the best of each cate
 
   --db DATABASE     an SQLite file (made when missing; default pelloria-results.sqlite)
                     or postgresql://user:password@host/database
+  --db-file FILE    the DATABASE from the first line of FILE, so that a password in it
+                    does not show in the list of processes; PELLORIA_RESULTS_DB in the
+                    environment does the same
   --host ADDRESS    the address to listen on (default 127.0.0.1; 0.0.0.0 for everybody)
   --port N          the port (default 8080; 0 takes a free one)
   --limit N         results one sender may send a minute (default 5; 0 for no limit)
@@ -46,9 +53,18 @@ bool ReadInt(const char* text, int lowest, int highest, int& into) {
 
 // Returns the exit code when the program should stop at once.
 std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
+    if (const char* fromEnvironment = std::getenv("PELLORIA_RESULTS_DB");
+        fromEnvironment && *fromEnvironment) {
+        settings.database = fromEnvironment;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (!hasValue && (argument == "--db" || argument == "--db-file" || argument == "--host" ||
+                          argument == "--port" || argument == "--limit")) {
+            std::cerr << "pelloria-results: " << argument << " needs a value\n" << kUsage;
+            return 2;
+        }
         if (argument == "--help" || argument == "-h") {
             std::cout << kUsage;
             return 0;
@@ -56,6 +72,12 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
             settings.options.trustForwarded = true;
         } else if (argument == "--db" && hasValue) {
             settings.database = argv[++i];
+        } else if (argument == "--db-file" && hasValue) {
+            std::ifstream file(argv[++i]);
+            if (!file || !std::getline(file, settings.database) || settings.database.empty()) {
+                std::cerr << "pelloria-results: cannot read the database from " << argv[i] << "\n";
+                return 2;
+            }
         } else if (argument == "--host" && hasValue) {
             settings.host = argv[++i];
         } else if (argument == "--port" && hasValue) {
@@ -78,6 +100,15 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
     return std::nullopt;
 }
 
+// Thousands of waiting clients each hold a descriptor.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +123,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    RaiseDescriptorLimit();
 
     try {
         const auto store = pelloria::results::OpenResultStore(settings.database);
@@ -104,12 +136,24 @@ int main(int argc, char** argv) {
         }
         std::cout << "pelloria-results: serving http://" << settings.host << ":" << port << "/"
                   << std::endl;
+        std::atomic<bool> serving = true;
         std::thread stopper([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);
             server.Stop();
+            // A worker may be waiting on a database that does not answer: the stop must not
+            // wait for it. Stored rows are safe in the database whenever the process ends.
+            for (int wait = 0; wait < 150; ++wait) {
+                if (!serving) {
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            std::cerr << "pelloria-results: stopped without waiting for the database\n";
+            _exit(0);
         });
         const bool served = server.Run();
+        serving = false;
         // Wakes the stopper when serving ended by itself; pending and harmless when it has
         // returned already, since every thread blocks the signal.
         kill(getpid(), SIGTERM);

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "server/HttpRequest.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+// A small HTTP/1.1 server: one thread waits on every connection at once and reads each request
+// head within a time limit, so slow or idle clients cost a socket and a buffer, never a thread;
+// the handlers run on a few workers, and answers that need nothing but memory are given on the
+// waiting thread itself.
+
+namespace pelloria::results {
+
+struct HttpResponse {
+    int status = 200;
+    std::vector<std::pair<std::string, std::string>> headers; // besides the length and date
+    std::string contentType = "text/html; charset=utf-8";
+    // The body's bytes and what keeps them alive until they are sent.
+    std::shared_ptr<const void> owner;
+    std::string_view body;
+
+    static HttpResponse Text(int status, std::string text, std::string contentType);
+};
+
+struct HttpServerOptions {
+    int workers = 4;
+    // The whole request, head and body, must arrive within this from its first byte; a
+    // connection kept open between requests may wait as long for the next one.
+    std::chrono::milliseconds readTimeout{10000};
+    std::chrono::milliseconds writeTimeout{10000};
+    std::size_t largestHead = 16 * 1024;
+    std::size_t largestBody = 64 * 1024;
+    std::size_t mostConnections = 16000;
+    // Requests waiting for a worker beyond this are answered 503 at once.
+    std::size_t mostWaiting = 2048;
+    int listenQueue = 4096;
+};
+
+class HttpServer {
+public:
+    // Runs on a worker; may take its time.
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    // Runs on the waiting thread and must not block: an answer, or nothing for the workers.
+    using QuickHandler = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
+
+    HttpServer(Handler handler, QuickHandler quick, HttpServerOptions options = {});
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Port 0 takes a free one. Returns the port, or -1 when it cannot listen there.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop; false when it could not.
+    bool Run();
+    // From any thread, at any time, also before Run.
+    void Stop();
+
+private:
+    struct Connection;
+    struct Job {
+        std::uint64_t id;
+        HttpRequest request;
+    };
+    using Clock = std::chrono::steady_clock;
+
+    void Accept();
+    void OnReadable(Connection& connection);
+    // Each returns false when it closed the connection.
+    bool TakeRequests(Connection& connection);
+    bool Answer(Connection& connection, HttpResponse response, bool head);
+    bool Refuse(Connection& connection, int status);
+    // Sends what it can; true and Reading again once all is sent on a kept connection.
+    bool Write(Connection& connection);
+    void Close(std::uint64_t id);
+    void Watch(Connection& connection, std::uint32_t events);
+    void CollectFinished();
+    void DropLate(Clock::time_point now);
+    void Work();
+    const std::string& Date();
+
+    Handler handler_;
+    QuickHandler quick_;
+    const HttpServerOptions options_;
+    int listener_ = -1;
+    int epoll_ = -1;
+    int wake_ = -1; // an eventfd: stop, or finished work
+    std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+    std::uint64_t nextId_ = 1;
+    std::string date_;
+    std::time_t dateOf_ = 0;
+
+    std::mutex jobsMutex_;
+    std::condition_variable jobsReady_;
+    std::deque<Job> jobs_;
+    struct Finished {
+        std::uint64_t id;
+        HttpResponse response;
+        bool head;
+    };
+    std::vector<Finished> finished_;
+    bool stopping_ = false;
+    std::atomic<bool> stop_ = false;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace pelloria::results

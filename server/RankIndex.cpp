@@ -1,0 +1,43 @@
+#include "server/RankIndex.h"
+
+#include <limits>
+
+namespace pelloria::results {
+
+const RankIndex::Tree* RankIndex::Of(int category) const {
+    return category >= 1 && category < static_cast<int>(trees_.size()) ? &trees_[category]
+                                                                       : nullptr;
+}
+
+void RankIndex::Add(int category, std::int64_t value) {
+    if (Of(category)) {
+        trees_[category].insert({value, serial_++});
+    }
+}
+
+int RankIndex::Above(int category, std::int64_t value) const {
+    const Tree* tree = Of(category);
+    if (!tree) {
+        return 0;
+    }
+    const auto notAbove = tree->order_of_key({value, std::numeric_limits<std::uint64_t>::max()});
+    return static_cast<int>(tree->size() - notAbove);
+}
+
+int RankIndex::Below(int category, std::int64_t value) const {
+    const Tree* tree = Of(category);
+    return tree ? static_cast<int>(tree->order_of_key({value, 0})) : 0;
+}
+
+int RankIndex::Count(int category) const {
+    const Tree* tree = Of(category);
+    return tree ? static_cast<int>(tree->size()) : 0;
+}
+
+void RankIndex::Clear() {
+    for (Tree& tree : trees_) {
+        tree.clear();
+    }
+}
+
+} // namespace pelloria::results
