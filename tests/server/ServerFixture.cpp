@@ -21,8 +21,8 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-RunningServer::RunningServer(ServerOptions options)
-    : store_(std::make_unique<SqliteStore>((folder_.Path() / "results.sqlite").string())),
+RunningServer::RunningServer(ServerOptions options, std::unique_ptr<ResultStore> store)
+    : store_(store ? std::move(store) : std::make_unique<SqliteStore>(DatabaseFile().string())),
       server_(std::make_unique<ResultServer>(*store_, options)),
       port_(server_->Bind("127.0.0.1", 0)) {
     if (port_ <= 0) {

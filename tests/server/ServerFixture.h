@@ -28,7 +28,9 @@ private:
 // The result server on a free local port with a fresh SQLite file, serving on its own thread.
 class RunningServer {
 public:
-    explicit RunningServer(ServerOptions options = {0, true});
+    // Without a store, on a fresh SQLite file in a folder of its own.
+    explicit RunningServer(ServerOptions options = {0, true},
+                           std::unique_ptr<ResultStore> store = nullptr);
     ~RunningServer();
 
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -36,12 +38,13 @@ public:
     // Same as the top-10 window: the address built from the game's line.
     httplib::Result SubmitAsTheGame(int value, int category, const std::string& name,
                                     const std::string& sender = "");
-    SqliteStore& Store() { return *store_; }
+    ResultStore& Store() { return *store_; }
+    std::filesystem::path DatabaseFile() const { return folder_.Path() / "results.sqlite"; }
     int StoredRows();
 
 private:
     TemporaryFolder folder_;
-    std::unique_ptr<SqliteStore> store_;
+    std::unique_ptr<ResultStore> store_;
     std::unique_ptr<ResultServer> server_;
     int port_ = -1;
     std::thread thread_;

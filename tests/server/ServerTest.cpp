@@ -189,3 +189,101 @@ TEST(ResultServer, ConcurrentSubmissionsAreAllStoredAndPagesStayWhole) {
 
 } // namespace
 } // namespace pelloria::results
+
+namespace pelloria::results {
+namespace {
+
+TEST(ResultServer, RangesAreNeverServedAndTheBodyIsAlwaysThePageItself) {
+    RunningServer server;
+    for (int i = 0; i < 20; ++i) {
+        server.SubmitAsTheGame(500 + i, 1 + i % 16, "RANGER" + std::to_string(i));
+    }
+    auto client = server.Client();
+    const httplib::Headers plain{{"Accept-Encoding", "identity"}};
+    const auto page = client.Get("/", plain);
+    ASSERT_TRUE(page);
+    std::string many = "bytes=0-0";
+    for (int i = 1; i < 400; ++i) {
+        many += "," + std::to_string(i) + "-" + std::to_string(i + 1000000);
+    }
+    for (const std::string& range : std::vector<std::string>{"bytes=1-1000000", "bytes=-1000000", "bytes=-5", "bytes=5-1", "bytes=0-10,5-20",
+          "bytes=99999999-", "bytes=-0", "bytes=18446744073709551615-", many}) {
+        for (const char* path : {"/", "/api/top", "/top?category=1", "/nowhere"}) {
+            httplib::Headers headers = plain;
+            headers.emplace("Range", range);
+            const auto response = client.Get(path, headers);
+            ASSERT_TRUE(response) << path << " " << range.substr(0, 40);
+            EXPECT_NE(response->status, 206);
+            EXPECT_EQ(response->get_header_value("Content-Range"), "");
+            if (std::string(path) == "/") {
+                EXPECT_EQ(response->body, page->body) << range.substr(0, 40);
+            }
+            EXPECT_EQ(response->get_header_value("Content-Length"),
+                      std::to_string(response->body.size()));
+        }
+    }
+}
+
+TEST(ResultServer, BehindAProxyTheSenderIsTheLastAddressOfAllForwardedLines) {
+    RunningServer server(ServerOptions{1, true});
+    auto client = server.Client();
+    const auto submit = [&](int value, const httplib::Headers& headers) {
+        const std::string url = SubmissionUrl(
+            "/", ScrambleSubmission(SubmissionLine(value, 3, "PROXIED")));
+        return client.Get(url, headers)->status;
+    };
+    // The sender writes lines of its own; the proxy appends the address it saw.
+    EXPECT_EQ(submit(10, {{"X-Forwarded-For", "1.1.1.1"}, {"X-Forwarded-For", "10.0.0.7"}}), 200);
+    EXPECT_EQ(submit(11, {{"X-Forwarded-For", "2.2.2.2"}, {"X-Forwarded-For", "10.0.0.7"}}), 429);
+    EXPECT_EQ(submit(12, {{"X-Forwarded-For", "3.3.3.3, 4.4.4.4"},
+                          {"X-Forwarded-For", "9.9.9.9, 10.0.0.7"}}),
+              429);
+    EXPECT_EQ(submit(13, {{"X-Forwarded-For", "10.0.0.7"}, {"X-Forwarded-For", "10.0.0.8"}}), 200);
+}
+
+TEST(ResultServer, ARowOfBytesThatAreNoTextShowsReplacedAndBreaksNoPage) {
+    RunningServer server;
+    server.SubmitAsTheGame(300, 5, "GOOD");
+    // As another program could have written it into the file.
+    server.Store().Add({0, 5, 200, std::string("BAD\xff\xfe\xc3(", 7), "other"});
+    server.Store().Add({0, 5, 100, "UN\xc3\xa9", "other"});
+    auto client = server.Client();
+    const auto json = client.Get("/api/top?category=5");
+    ASSERT_EQ(json->status, 200);
+    const auto rows = nlohmann::json::parse(json->body)["rows"];
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0]["name"], "GOOD");
+    EXPECT_EQ(rows[1]["name"], "BAD\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd(");
+    EXPECT_EQ(rows[2]["name"], "UN\xc3\xa9");
+    EXPECT_EQ(client.Get("/api/top")->status, 200);
+    const auto page = client.Get("/");
+    EXPECT_EQ(page->status, 200);
+    EXPECT_TRUE(Has(page->body, "UN\xc3\xa9"));
+    EXPECT_FALSE(Has(page->body, "\xff"));
+}
+
+TEST(ResultServer, ResultsAreRefusedWhileTheDatabaseFileIsGoneAndStoredOnceItIsBack) {
+    RunningServer server;
+    auto client = server.Client();
+    ASSERT_EQ(server.SubmitAsTheGame(50, 2, "BEFORE")->status, 200);
+    const auto away = server.DatabaseFile().string() + ".away";
+    std::filesystem::rename(server.DatabaseFile(), away);
+    const auto refused = server.SubmitAsTheGame(60, 2, "WHILEGONE");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_TRUE(Has(refused->body, "Nothing was stored"));
+    EXPECT_EQ(client.Get("/")->status, 200) << "the lists still show";
+    std::filesystem::rename(away, server.DatabaseFile());
+    EXPECT_EQ(server.SubmitAsTheGame(70, 2, "AFTER")->status, 200);
+    EXPECT_EQ(server.Store().Count(2), 2);
+    // Another file put in its place is taken as it is.
+    std::filesystem::remove(server.DatabaseFile());
+    EXPECT_EQ(server.SubmitAsTheGame(80, 2, "NOFILE")->status, 503);
+    SqliteStore(server.DatabaseFile().string()).Add({0, 2, 90, "RESTORED", "x"});
+    EXPECT_EQ(server.SubmitAsTheGame(95, 2, "AGAIN")->status, 200);
+    EXPECT_EQ(server.Store().Count(2), 2);
+    EXPECT_EQ(SqliteStore(server.DatabaseFile().string()).Count(2), 2);
+}
+
+} // namespace
+} // namespace pelloria::results

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,6 +26,17 @@ std::string ServerBinaries() {
         }
     }
     return newest;
+}
+
+// The process and all it started, as far as /proc tells.
+void SignalTree(pid_t process, int signal) {
+    kill(process, signal);
+    std::ifstream children("/proc/" + std::to_string(process) + "/task/" +
+                           std::to_string(process) + "/children");
+    pid_t child;
+    while (children >> child) {
+        SignalTree(child, signal);
+    }
 }
 
 std::string Tail(const std::filesystem::path& log) {
@@ -63,6 +75,7 @@ ThrowawayPostgres::ThrowawayPostgres() : binaries_(ServerBinaries()) {
 
 ThrowawayPostgres::~ThrowawayPostgres() {
     if (running_) {
+        Freeze(false);
         Run(binaries_ + "/pg_ctl -D " + (folder_.Path() / "data").string() + " -m immediate stop",
             "pg_ctl stop");
     }
@@ -93,6 +106,18 @@ std::string ThrowawayPostgres::NewDatabase() {
     PQclear(result);
     PQfinish(connection);
     return made ? Address(name) : std::string();
+}
+
+} // namespace pelloria::results
+
+namespace pelloria::results {
+
+void ThrowawayPostgres::Freeze(bool frozen) {
+    std::ifstream file(folder_.Path() / "data" / "postmaster.pid");
+    pid_t postmaster = 0;
+    if (running_ && file >> postmaster && postmaster > 0) {
+        SignalTree(postmaster, frozen ? SIGSTOP : SIGCONT);
+    }
 }
 
 } // namespace pelloria::results

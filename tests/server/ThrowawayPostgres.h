@@ -22,6 +22,10 @@ public:
     // The address of a new empty database in the cluster.
     std::string NewDatabase();
 
+    // Stops every process of the cluster where it is, or lets them go on: a database server
+    // that neither answers nor closes its connections.
+    void Freeze(bool frozen);
+
 private:
     std::string Address(const std::string& database) const;
     bool Run(const std::string& command, const std::string& what);

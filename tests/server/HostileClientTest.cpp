@@ -1,0 +1,145 @@
+#include "ServerFixture.h"
+
+#include "server/HttpRequest.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace pelloria::results {
+namespace {
+
+// A connection of the test's own, sending what it is told to, byte by byte if need be.
+class RawClient {
+public:
+    explicit RawClient(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        timeval wait{5, 0};
+        setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        connected_ = connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { close(socket_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool Connected() const { return connected_; }
+    bool Send(std::string_view bytes) {
+        return send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+    // Everything until the server closes, or until nothing comes for the receive time.
+    std::string ReadAll() {
+        std::string all;
+        char buffer[4096];
+        ssize_t got;
+        while ((got = recv(socket_, buffer, sizeof buffer, 0)) > 0) {
+            all.append(buffer, static_cast<std::size_t>(got));
+        }
+        closed_ = got == 0;
+        return all;
+    }
+    bool ClosedByServer() const { return closed_; }
+
+private:
+    int socket_;
+    bool connected_ = false;
+    bool closed_ = false;
+};
+
+int Port(const RunningServer& server) {
+    return std::stoi(server.Address().substr(server.Address().rfind(':') + 1));
+}
+
+TEST(HostileClients, SlowClientsHoldingConnectionsDelayNobodyAndAreDroppedWhenLate) {
+    ServerOptions options{0, true};
+    options.http.readTimeout = std::chrono::milliseconds(800);
+    RunningServer server(options);
+    // Far more than there are workers, each sending a header slowly.
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 64; ++i) {
+        slow.push_back(std::make_unique<RawClient>(Port(server)));
+        ASSERT_TRUE(slow.back()->Connected());
+        slow.back()->Send("GET / HTTP/1.1\r\nHost: x\r\n");
+    }
+    for (int second = 0; second < 2; ++second) {
+        for (auto& client : slow) {
+            client->Send("X");
+        }
+        const auto response = server.Client().Get("/api/top?category=1");
+        ASSERT_TRUE(response);
+        EXPECT_EQ(response->status, 200);
+    }
+    // Past the time for a whole request the server has let them go, without an answer.
+    for (auto& client : slow) {
+        const std::string answer = client->ReadAll();
+        EXPECT_TRUE(client->ClosedByServer());
+        EXPECT_EQ(answer, "");
+    }
+}
+
+TEST(HostileClients, BrokenOversizedAndPipelinedRequestsGetClearAnswers) {
+    RunningServer server;
+    const struct {
+        std::string sent;
+        std::string starts; // of the answer
+    } cases[] = {
+        {"GARBAGE\r\n\r\n", "HTTP/1.1 400"},
+        {"GET /\r\n\r\n", "HTTP/1.1 400"},
+        {"GET / HTTP/2.0\r\n\r\n", "HTTP/1.1 400"},
+        {"GET / HTTP/1.1\r\n folded: line\r\n\r\n", "HTTP/1.1 400"},
+        {"GET / HTTP/1.1\r\nNo colon here\r\n\r\n", "HTTP/1.1 400"},
+        {"GET /%zz HTTP/1.1\r\n\r\n", "HTTP/1.1 400"},
+        {"GET / HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n", "HTTP/1.1 431"},
+        {"GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "HTTP/1.1 501"},
+        {"GET / HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", "HTTP/1.1 413"},
+        {"GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", "HTTP/1.1 400"},
+        {"POST / HTTP/1.1\r\nContent-Length: 3\r\nConnection: close\r\n\r\nabc", "HTTP/1.1 405"},
+        {"HEAD /api/top?category=1 HTTP/1.0\r\n\r\n", "HTTP/1.1 200"},
+    };
+    for (const auto& c : cases) {
+        RawClient client(Port(server));
+        client.Send(c.sent);
+        const std::string answer = client.ReadAll();
+        EXPECT_EQ(answer.substr(0, c.starts.size()), c.starts) << c.sent.substr(0, 60);
+        EXPECT_TRUE(client.ClosedByServer()) << c.sent.substr(0, 60);
+    }
+    // Three requests in one write are answered in order on the one connection.
+    RawClient client(Port(server));
+    client.Send("GET /top?category=2 HTTP/1.1\r\n\r\nGET /nowhere HTTP/1.1\r\n\r\n"
+                "GET /top?category=3 HTTP/1.1\r\nConnection: close\r\n\r\n");
+    const std::string answers = client.ReadAll();
+    const auto first = answers.find("HTTP/1.1 200");
+    const auto second = answers.find("HTTP/1.1 404");
+    const auto third = answers.rfind("HTTP/1.1 200");
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_NE(third, std::string::npos);
+    EXPECT_TRUE(client.ClosedByServer());
+}
+
+TEST(HttpRequest, RepeatedHeaderLinesAndQueryEscapesAreKept) {
+    const auto parsed = ParseHead("GET /a%20b?x=1+2&y=%41&x=3&flag HTTP/1.1\r\n"
+                                  "X-Forwarded-For: 1.1.1.1\r\nHost: h\r\n"
+                                  "x-forwarded-for:  2.2.2.2 \r\n\r\n");
+    ASSERT_TRUE(std::holds_alternative<HttpRequest>(parsed));
+    const auto& request = std::get<HttpRequest>(parsed);
+    EXPECT_EQ(request.path, "/a b");
+    EXPECT_EQ(request.Param("x"), "1 2");
+    EXPECT_EQ(request.Param("y"), "A");
+    EXPECT_TRUE(request.HasParam("flag"));
+    EXPECT_EQ(request.HeaderLines("x-forwarded-for"),
+              (std::vector<std::string>{"1.1.1.1", "2.2.2.2"}));
+    EXPECT_EQ(HeadLength("GET / HTTP/1.1\r\nA: b\r\n"), 0u);
+    EXPECT_EQ(HeadLength("GET / HTTP/1.1\n\nrest"), 16u);
+}
+
+} // namespace
+} // namespace pelloria::results
