@@ -110,5 +110,16 @@ int main(int argc, char** argv) {
     const std::string line = SubmissionLine(9999, 2, "ANNA");
     Write(root / "result_submission" / "line.txt", "\x01" + line);
     Write(root / "result_submission" / "digits.txt", std::string(1, 0) + ScrambleSubmission(line));
+
+    // Requests to the result server as clients and proxies send them.
+    Write(root / "result_requests" / "submit.txt",
+          "GET " + SubmissionUrl("/", ScrambleSubmission(line)) +
+              " HTTP/1.1\r\nHost: results\r\nX-Forwarded-For: 10.0.0.1\r\n"
+              "X-Forwarded-For: 10.0.0.2, 10.0.0.3\r\nAccept-Encoding: gzip\r\n\r\n");
+    Write(root / "result_requests" / "range.txt",
+          std::string("GET /top?category=3 HTTP/1.1\r\nRange: bytes=1-1000000\r\n"
+                      "Connection: keep-alive\r\n\r\n"));
+    Write(root / "result_requests" / "all.txt",
+          std::string("GET /api/top?category=16&x=%41+b HTTP/1.0\r\nContent-Length: 0\r\n\r\n"));
     return 0;
 }

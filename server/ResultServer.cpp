@@ -59,9 +59,11 @@ HttpResponse Refuse(int status, std::string_view title, std::string_view reason)
 }
 
 HttpResponse Unavailable() {
+    // A statement the database took just before it fell silent may still be carried out, so
+    // the sender is not told that nothing was stored; sending again is safe.
     HttpResponse response = Refuse(503, "Results unavailable",
-                                   "The results cannot be reached just now; please try again "
-                                   "in a minute. Nothing was stored.");
+                                   "The results cannot be reached just now; please send it "
+                                   "again in a minute. A result sent twice counts once.");
     response.headers.emplace_back("Retry-After", "60");
     return response;
 }

@@ -271,7 +271,8 @@ TEST(ResultServer, ResultsAreRefusedWhileTheDatabaseFileIsGoneAndStoredOnceItIsB
     const auto refused = server.SubmitAsTheGame(60, 2, "WHILEGONE");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 503);
-    EXPECT_TRUE(Has(refused->body, "Nothing was stored"));
+    EXPECT_TRUE(Has(refused->body, "again in a minute"));
+    EXPECT_EQ(server.Store().Count(2), 1);
     EXPECT_EQ(client.Get("/")->status, 200) << "the lists still show";
     std::filesystem::rename(away, server.DatabaseFile());
     EXPECT_EQ(server.SubmitAsTheGame(70, 2, "AFTER")->status, 200);

@@ -4,10 +4,12 @@
 #include "server/SqliteStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <thread>
 
 namespace pelloria::results {
@@ -141,6 +143,83 @@ TEST(PostgresStore, BehavesAsTheSqliteStoreOnAThrowawayCluster) {
     PostgresStore store(second);
     TakesConcurrentAddsWhole(store);
     EXPECT_THROW(PostgresStore(first + "x"), std::runtime_error);
+}
+
+TEST(SqliteStore, AFailureToKeepTheSecretDoesNotSayTheSecret) {
+    TemporaryFolder folder;
+    const std::string file = (folder.Path() / "results.sqlite").string();
+    SqliteStore(file).Add(Row(1, 1, 1, "FIRST"));
+    {
+        // As a database that can be read but not written refuses it.
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db,
+                     "DELETE FROM settings; CREATE TRIGGER refuse BEFORE INSERT ON settings"
+                     " BEGIN SELECT RAISE(FAIL, 'attempt to write a readonly database'); END",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    try {
+        SqliteStore(file).Secret();
+        ADD_FAILURE() << "the secret could not be kept, yet no error";
+    } catch (const std::runtime_error& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("readonly"), std::string::npos) << message;
+        EXPECT_FALSE(std::regex_search(message, std::regex("[0-9a-f]{32}"))) << message;
+    }
+}
+
+TEST(PostgresStore, ASilentDatabaseMeans503ForResultsWhileKeptPagesStillShow) {
+    ThrowawayPostgres cluster;
+    if (!cluster.Running()) {
+        GTEST_SKIP() << "no PostgreSQL cluster to test against: " << cluster.Problem();
+    }
+    using std::chrono::milliseconds;
+    ServerOptions options{0, true, milliseconds(300)};
+    RunningServer server(options, std::make_unique<PostgresStore>(
+                                      cluster.NewDatabase(),
+                                      PostgresTimeouts{milliseconds(500), milliseconds(500),
+                                                       milliseconds(200)}));
+    auto client = server.Client();
+    ASSERT_EQ(server.SubmitAsTheGame(40, 9, "BEFORE")->status, 200);
+    ASSERT_NE(client.Get("/")->body.find("BEFORE"), std::string::npos);
+
+    cluster.Freeze(true);
+    EXPECT_NE(client.Get("/")->body.find("BEFORE"), std::string::npos) << "kept, still fresh";
+    const auto refused = server.SubmitAsTheGame(41, 9, "WHILESILENT");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->get_header_value("Retry-After"), "60");
+    std::this_thread::sleep_for(milliseconds(400));
+    const auto old = client.Get("/");
+    EXPECT_EQ(old->status, 200) << "kept while the database is away, however old";
+    EXPECT_NE(old->body.find("BEFORE"), std::string::npos);
+    EXPECT_EQ(client.Get("/api/top?category=12")->status, 503) << "never made, cannot be";
+    // Every request at once is answered within the time-outs, not one after another.
+    std::vector<std::thread> senders;
+    std::atomic<int> unavailable = 0;
+    for (int i = 0; i < 4; ++i) {
+        senders.emplace_back([&, i] {
+            const auto answer = server.SubmitAsTheGame(50 + i, 9, "MANY");
+            unavailable += answer && answer->status == 503;
+        });
+    }
+    for (auto& sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(unavailable, 4);
+
+    cluster.Freeze(false);
+    std::this_thread::sleep_for(milliseconds(300));
+    const auto back = server.SubmitAsTheGame(60, 9, "AFTER");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->status, 200);
+    // The refused result may have reached the database before it fell silent: sent again,
+    // it is there once.
+    EXPECT_EQ(server.SubmitAsTheGame(41, 9, "WHILESILENT")->status, 200);
+    const auto names = NamesOf(server.Store().Best(9, 100));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "WHILESILENT"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "AFTER"), 1);
 }
 
 } // namespace
