@@ -1,0 +1,139 @@
+#include "ServerFixture.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace pelloria::results {
+namespace {
+
+// pelloria-results started with the arguments and, when given, one more environment entry;
+// its first line of output (or of errors) is read.
+class Program {
+public:
+    Program(std::vector<std::string> arguments, const std::string& environment = "") {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        arguments.insert(arguments.begin(), PELLORIA_RESULTS_PROGRAM);
+        std::vector<char*> argv;
+        for (auto& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<std::string> variables;
+        for (char** each = environ; *each; ++each) {
+            if (!std::string(*each).starts_with("PELLORIA_RESULTS_DB=")) {
+                variables.emplace_back(*each);
+            }
+        }
+        if (!environment.empty()) {
+            variables.push_back(environment);
+        }
+        std::vector<char*> envp;
+        for (auto& variable : variables) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        EXPECT_EQ(posix_spawn(&pid_, PELLORIA_RESULTS_PROGRAM, &actions, nullptr, argv.data(),
+                              envp.data()),
+                  0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') {
+            line_ += c;
+        }
+        output_ = out[0];
+    }
+    ~Program() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(output_);
+    }
+
+    const std::string& FirstLine() const { return line_; }
+    int Port() const { return std::atoi(line_.c_str() + line_.rfind(':') + 1); }
+    int Signal(int signal) {
+        kill(pid_, signal);
+        return Wait();
+    }
+    int Wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::string line_;
+};
+
+TEST(ResultProgram, TheDatabaseComesFromTheCommandLineAFileOrTheEnvironment) {
+    TemporaryFolder folder;
+    const auto fromFile = folder.Path() / "from-file.sqlite";
+    const auto fromEnvironment = folder.Path() / "from-environment.sqlite";
+    std::ofstream(folder.Path() / "database") << fromFile.string() << "\n";
+    {
+        Program program({"--port", "0", "--db-file", (folder.Path() / "database").string()});
+        EXPECT_NE(program.FirstLine().find("serving http://127.0.0.1:"), std::string::npos)
+            << program.FirstLine();
+        EXPECT_EQ(program.Signal(SIGTERM), 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(fromFile));
+    {
+        Program program({"--port", "0"}, "PELLORIA_RESULTS_DB=" + fromEnvironment.string());
+        EXPECT_EQ(program.Signal(SIGTERM), 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(fromEnvironment));
+
+    for (const char* option : {"--db", "--db-file", "--port"}) {
+        Program program({option});
+        EXPECT_EQ(program.Wait(), 2) << option;
+        EXPECT_EQ(program.FirstLine(), std::string("pelloria-results: ") + option +
+                                           " needs a value");
+    }
+    Program missing({"--db-file", (folder.Path() / "none").string()});
+    EXPECT_EQ(missing.Wait(), 2);
+    EXPECT_NE(missing.FirstLine().find("cannot read the database from"), std::string::npos);
+}
+
+TEST(ResultProgram, SigtermEndsItWhileClientsHoldConnectionsOpen) {
+    TemporaryFolder folder;
+    Program program({"--port", "0", "--db", (folder.Path() / "r.sqlite").string()});
+    std::vector<int> sockets;
+    for (int i = 0; i < 50; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(program.Port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        send(fd, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
+        sockets.push_back(fd);
+    }
+    EXPECT_EQ(program.Signal(SIGTERM), 0);
+    for (int fd : sockets) {
+        close(fd);
+    }
+}
+
+} // namespace
+} // namespace pelloria::results
