@@ -50,6 +50,7 @@ package: data
 	@cd $(BUILD) && cpack -G DEB
 
 bench: build
+	@scripts/install-deps bench
 	@for program in $(BUILD)/bin/bench_*; do echo "== $$program"; $$program; done
 
 FUZZ_BUILD = build-fuzz

@@ -2,13 +2,26 @@
 // full list. Starts bin/pelloria-results next to this program on a fresh SQLite file (no
 // per-sender limit), fills every category to its 100 shown rows, then for a few seconds each:
 // submissions from several clients, page views from several clients, both at once, and single
-// page views on an idle server. Prints the rates and the median and 99th percentile times.
+// page views on an idle server. Prints the rates and the median and 99th percentile times,
+// side by side with what they are held against in the same run: SQLite's own rate of one-row
+// inserts on the same table, and nginx (when installed) serving the bytes of the same page.
+// Then hostile loads: a normal client while 500 slow clients hold connections, and 2,000
+// clients at once; last, how long SIGTERM takes with the slow clients still there. Everything
+// stays on 127.0.0.1 and ends by itself.
 //   bench_results_server [SECONDS] [CLIENTS]
 
 #include "game/ResultSubmission.h"
+#include "server/StoreSchema.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,10 +146,298 @@ void Print(const char* what, const Figures& figures) {
                 figures.perSecond, figures.medianMs, figures.p99Ms, figures.failed);
 }
 
+// SQLite's own rate of one-row transactions on the server's table, on a file of its own.
+double SqliteInsertRate(const std::filesystem::path& file, double seconds) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    for (const char* sql :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+          pelloria::results::kCreateResults, pelloria::results::kCreateRankIndex}) {
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT OR IGNORE INTO results (received, category, value, name, sender)"
+                       " VALUES (?1, ?2, ?3, ?4, ?5)",
+                       -1, &insert, nullptr);
+    const std::string sender(32, 'a');
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    int rows = 0;
+    for (; Clock::now() < end; ++rows) {
+        const std::string name = "ROW" + std::to_string(rows);
+        sqlite3_bind_int64(insert, 1, 1800000000);
+        sqlite3_bind_int(insert, 2, 1 + rows % 16);
+        sqlite3_bind_int64(insert, 3, 2000000 + rows);
+        sqlite3_bind_text(insert, 4, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 5, sender.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::remove(file.string() + suffix);
+    }
+    return rows / elapsed;
+}
+
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// A connected socket to the port on 127.0.0.1, or -1.
+int Connect(int port, bool nonBlocking) {
+    const int fd = socket(AF_INET, SOCK_STREAM | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+        errno != EINPROGRESS) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// nginx from the system serving the given bytes as its index page, with one worker like the
+// result server's one waiting thread.
+struct Nginx {
+    pid_t pid = -1;
+    int port = -1;
+    std::filesystem::path folder;
+};
+
+Nginx StartNginx(const std::string& page) {
+    Nginx nginx;
+    const char* program = "/usr/sbin/nginx";
+    if (access(program, X_OK) != 0) {
+        return nginx;
+    }
+    nginx.folder = std::filesystem::temp_directory_path() /
+                   ("pelloria-bench-nginx-" + std::to_string(getpid()));
+    std::filesystem::create_directories(nginx.folder);
+    std::ofstream(nginx.folder / "index.html", std::ios::binary) << page;
+    nginx.port = FreePort();
+    const std::string folder = nginx.folder.string();
+    std::ofstream(nginx.folder / "nginx.conf")
+        << "daemon off; worker_processes 1; pid " << folder << "/nginx.pid;\n"
+        << "error_log " << folder << "/error.log;\n"
+        << "events { worker_connections 8192; }\n"
+        << "http { access_log off; keepalive_requests 1000000; types {}\n"
+        << " default_type \"text/html; charset=utf-8\";\n"
+        << " client_body_temp_path " << folder << "; proxy_temp_path " << folder << ";\n"
+        << " fastcgi_temp_path " << folder << "; uwsgi_temp_path " << folder << ";\n"
+        << " scgi_temp_path " << folder << ";\n"
+        << " server { listen 127.0.0.1:" << nginx.port << "; root " << folder
+        << "; index index.html; } }\n";
+    const std::string config = folder + "/nginx.conf", errors = folder + "/error.log";
+    std::vector<char*> arguments{const_cast<char*>(program),        const_cast<char*>("-p"),
+                                 const_cast<char*>(folder.c_str()), const_cast<char*>("-c"),
+                                 const_cast<char*>(config.c_str()), const_cast<char*>("-e"),
+                                 const_cast<char*>(errors.c_str()), nullptr};
+    if (posix_spawn(&nginx.pid, program, nullptr, nullptr, arguments.data(), environ) != 0) {
+        nginx.pid = -1;
+        return nginx;
+    }
+    for (int i = 0; i < 100; ++i) {
+        const int fd = Connect(nginx.port, false);
+        if (fd >= 0) {
+            close(fd);
+            return nginx;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return nginx;
+}
+
+void StopNginx(const Nginx& nginx) {
+    if (nginx.pid > 0) {
+        kill(nginx.pid, SIGQUIT);
+        waitpid(nginx.pid, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(nginx.folder, ignored);
+}
+
+struct Spread {
+    double medianMs = 0;
+    double worstMs = 0;
+    int answered = 0;
+    int failed = 0;
+};
+
+Spread SpreadOf(std::vector<double> times, int failed) {
+    Spread spread;
+    std::sort(times.begin(), times.end());
+    spread.failed = failed;
+    spread.answered = static_cast<int>(times.size());
+    if (!times.empty()) {
+        spread.medianMs = times[times.size() / 2];
+        spread.worstMs = times.back();
+    }
+    return spread;
+}
+
+// Clients that open a request and send one byte of its header a second, opening a new one
+// whenever the server lets one go.
+class SlowClients {
+public:
+    SlowClients(int port, int count) {
+        thread_ = std::thread([this, port, count] {
+            std::vector<int> sockets(count, -1);
+            while (!stop_) {
+                for (int& fd : sockets) {
+                    if (fd >= 0 && send(fd, "X", 1, MSG_NOSIGNAL) != 1) {
+                        close(fd);
+                        fd = -1;
+                        ++dropped_;
+                    }
+                    if (fd < 0) {
+                        fd = Connect(port, false);
+                        if (fd >= 0) {
+                            send(fd, "GET / HTTP/1.1\r\nX-Slow: ", 24, MSG_NOSIGNAL);
+                        }
+                    }
+                }
+                for (int i = 0; i < 10 && !stop_; ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
+            }
+            for (int fd : sockets) {
+                if (fd >= 0) {
+                    close(fd);
+                }
+            }
+        });
+    }
+    ~SlowClients() {
+        stop_ = true;
+        thread_.join();
+    }
+    int Dropped() const { return dropped_; }
+
+private:
+    std::atomic<bool> stop_ = false;
+    std::atomic<int> dropped_ = 0;
+    std::thread thread_;
+};
+
+// A normal client: one request at a time, each on a new connection, as a browser's first view.
+Spread NormalClient(int port, double seconds) {
+    std::vector<double> times;
+    int failed = 0;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(60);
+        const auto before = Clock::now();
+        const auto result = client.Get("/", {{"Accept-Encoding", "gzip"}});
+        if (!result || result->status != 200) {
+            ++failed;
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return SpreadOf(times, failed);
+}
+
+// Clients that all connect at once, each asking for / once; the time from its connect to the
+// end of its answer.
+Spread AllAtOnce(int port, int clients) {
+    struct Client {
+        int fd = -1;
+        bool sent = false;
+        bool done = false;
+        std::string answer;
+    };
+    std::vector<Client> all(clients);
+    const auto start = Clock::now();
+    for (auto& client : all) {
+        client.fd = Connect(port, true);
+        client.done = client.fd < 0;
+    }
+    std::vector<double> times;
+    int failed = 0;
+    const char request[] = "GET / HTTP/1.1\r\nHost: bench\r\nAccept-Encoding: gzip\r\n"
+                           "Connection: close\r\n\r\n";
+    const auto giveUp = start + std::chrono::seconds(60);
+    for (int left = clients; left > 0 && Clock::now() < giveUp;) {
+        std::vector<pollfd> waiting;
+        std::vector<Client*> owners;
+        for (auto& client : all) {
+            if (!client.done) {
+                waiting.push_back(
+                    {client.fd, static_cast<short>(client.sent ? POLLIN : POLLOUT), 0});
+                owners.push_back(&client);
+            }
+        }
+        if (poll(waiting.data(), waiting.size(), 100) <= 0) {
+            continue;
+        }
+        for (std::size_t i = 0; i < waiting.size(); ++i) {
+            Client& client = *owners[i];
+            if (!waiting[i].revents) {
+                continue;
+            }
+            if (!client.sent) {
+                client.sent = send(client.fd, request, sizeof request - 1, MSG_NOSIGNAL) > 0;
+                client.done = !client.sent;
+            } else {
+                char buffer[65536];
+                const ssize_t got = recv(client.fd, buffer, sizeof buffer, 0);
+                if (got > 0) {
+                    client.answer.append(buffer, static_cast<std::size_t>(got));
+                    continue;
+                }
+                if (got < 0 && errno == EAGAIN) {
+                    continue;
+                }
+                client.done = true;
+            }
+            if (client.done) {
+                --left;
+                if (client.answer.starts_with("HTTP/1.1 200")) {
+                    times.push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                } else {
+                    ++failed;
+                }
+            }
+        }
+    }
+    for (auto& client : all) {
+        if (client.fd >= 0) {
+            close(client.fd);
+        }
+        failed += !client.done;
+    }
+    return SpreadOf(times, failed);
+}
+
+void PrintSpread(const char* what, const Spread& spread) {
+    std::printf("%-44s median %8.2f ms   worst %8.2f ms   answered %d   failed %d\n", what,
+                spread.medianMs, spread.worstMs, spread.answered, spread.failed);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5;
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
     const int clients = argc > 2 ? std::atoi(argv[2]) : 4;
     const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
     const auto database = std::filesystem::temp_directory_path() /
@@ -159,30 +461,63 @@ int main(int argc, char** argv) {
     const auto ok = [](const httplib::Result& result) { return result && result->status == 200; };
     // Plain page views, as from a browser that did not ask for compression.
     const httplib::Headers plain{{"Accept-Encoding", "identity"}};
-    Print("submissions", Load(server.port, clients, seconds, [&](auto& client, int t, int i) {
-              return ok(client.Get(SubmitPath(2000000 + i, 1 + i % 16, "LOAD" + std::to_string(t)),
-                                   plain));
-          }));
-    Print("page views of / (all 16 lists)",
-          Load(server.port, clients, seconds,
-               [&](auto& client, int, int) { return ok(client.Get("/", plain)); }));
+    const double sqliteRate = SqliteInsertRate(database.string() + ".alone", seconds);
+    const Figures submissions =
+        Load(server.port, clients, seconds, [&](auto& client, int t, int i) {
+            return ok(
+                client.Get(SubmitPath(2000000 + i, 1 + i % 16, "LOAD" + std::to_string(t)), plain));
+        });
+    const auto viewAll = [&](auto& client, int, int) { return ok(client.Get("/", plain)); };
+    const Figures views = Load(server.port, clients, seconds, viewAll);
+    Print("submissions", submissions);
+    Print("page views of / (all 16 lists)", views);
     Print("page views of /top?category=N",
           Load(server.port, clients, seconds, [&](auto& client, int, int i) {
               return ok(client.Get("/top?category=" + std::to_string(1 + i % 16), plain));
           }));
-    // Every stored row makes the next view build the page afresh.
-    Print("mixed: half submit, half view /",
-          Load(server.port, clients, seconds, [&](auto& client, int t, int i) {
-              return t % 2 ? ok(client.Get("/", plain))
-                           : ok(client.Get(
-                                 SubmitPath(3000000 + i, 1 + i % 16, "MIX" + std::to_string(t)),
-                                 plain));
-          }));
-    Print("one client, / on an idle server",
-          Load(server.port, 1, seconds / 2,
-               [&](auto& client, int, int) { return ok(client.Get("/", plain)); }));
-    kill(server.pid, SIGTERM);
-    waitpid(server.pid, nullptr, 0);
+    // Each client alternates, so that exactly half the requests are submissions.
+    const Figures mixed = Load(server.port, clients, seconds, [&](auto& client, int t, int i) {
+        return i % 2 ? ok(client.Get("/", plain))
+                     : ok(client.Get(SubmitPath(3000000 + i, 1 + i % 16, "MIX" + std::to_string(t)),
+                                     plain));
+    });
+    Print("mixed: half submit, half view /", mixed);
+    Print("one client, / on an idle server", Load(server.port, 1, seconds / 2, viewAll));
+
+    std::printf("\nSQLite's own one-row inserts, same table: %8.0f per second\n", sqliteRate);
+    std::printf("submissions / SQLite's inserts:            %8.2f\n",
+                submissions.perSecond / sqliteRate);
+    const double predicted = 2 / (1 / submissions.perSecond + 1 / views.perSecond);
+    std::printf("mixed / predicted from the two (%6.0f):    %8.2f\n", predicted,
+                mixed.perSecond / predicted);
+    const auto page = httplib::Client("127.0.0.1", server.port).Get("/", plain);
+    const Nginx nginx = StartNginx(page ? page->body : "");
+    if (nginx.pid > 0) {
+        const Figures served = Load(nginx.port, clients, seconds, viewAll);
+        Print("nginx, the same page as a file", served);
+        Print("page views of / again", Load(server.port, clients, seconds, viewAll));
+        std::printf("views of / / nginx (first measure):        %8.2f\n",
+                    views.perSecond / served.perSecond);
+        StopNginx(nginx);
+    } else {
+        std::printf("(no /usr/sbin/nginx: scripts/install-deps bench installs it)\n");
+    }
+
+    std::printf("\n");
+    {
+        SlowClients slow(server.port, 500);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        PrintSpread("a normal client, 500 slow ones waiting", NormalClient(server.port, 15));
+        std::printf("%-44s %d\n", "slow clients let go meanwhile", slow.Dropped());
+        for (int round = 0; round < 3; ++round) {
+            PrintSpread("2,000 clients at once (500 slow ones too)", AllAtOnce(server.port, 2000));
+        }
+        const auto before = Clock::now();
+        kill(server.pid, SIGTERM);
+        waitpid(server.pid, nullptr, 0);
+        std::printf("%-44s %8.2f ms\n", "SIGTERM to exit, slow clients still there",
+                    std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+    }
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::filesystem::remove(database.string() + suffix);
     }

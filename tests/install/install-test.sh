@@ -38,6 +38,10 @@ for switch in $("$root/usr/bin/pelloria" --help | grep -oE '^  --[a-z]+'); do
     grep -q -- "$switch" <<<"$manual" || fail "the manual page lacks $switch"
 done
 
+# The result server the README's service runs is installed beside the game, and starts.
+"$root/usr/bin/pelloria-results" --help | grep -q -- --db-file ||
+    fail "no working $root/usr/bin/pelloria-results"
+
 # Played from an empty folder, as a user whose home holds nothing yet.
 before=$(find "$root" -printf '%p %s %T@ %m\n' | sort)
 (cd "$started" && env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/pelloria" --headless \

@@ -107,8 +107,8 @@ TEST(ResultProgram, TheDatabaseComesFromTheCommandLineAFileOrTheEnvironment) {
     for (const char* option : {"--db", "--db-file", "--port"}) {
         Program program({option});
         EXPECT_EQ(program.Wait(), 2) << option;
-        EXPECT_EQ(program.FirstLine(), std::string("pelloria-results: ") + option +
-                                           " needs a value");
+        EXPECT_EQ(program.FirstLine(),
+                  std::string("pelloria-results: ") + option + " needs a value");
     }
     Program missing({"--db-file", (folder.Path() / "none").string()});
     EXPECT_EQ(missing.Wait(), 2);

@@ -206,8 +206,9 @@ TEST(ResultServer, RangesAreNeverServedAndTheBodyIsAlwaysThePageItself) {
     for (int i = 1; i < 400; ++i) {
         many += "," + std::to_string(i) + "-" + std::to_string(i + 1000000);
     }
-    for (const std::string& range : std::vector<std::string>{"bytes=1-1000000", "bytes=-1000000", "bytes=-5", "bytes=5-1", "bytes=0-10,5-20",
-          "bytes=99999999-", "bytes=-0", "bytes=18446744073709551615-", many}) {
+    for (const std::string& range : std::vector<std::string>{
+             "bytes=1-1000000", "bytes=-1000000", "bytes=-5", "bytes=5-1", "bytes=0-10,5-20",
+             "bytes=99999999-", "bytes=-0", "bytes=18446744073709551615-", many}) {
         for (const char* path : {"/", "/api/top", "/top?category=1", "/nowhere"}) {
             httplib::Headers headers = plain;
             headers.emplace("Range", range);
@@ -228,8 +229,8 @@ TEST(ResultServer, BehindAProxyTheSenderIsTheLastAddressOfAllForwardedLines) {
     RunningServer server(ServerOptions{1, true});
     auto client = server.Client();
     const auto submit = [&](int value, const httplib::Headers& headers) {
-        const std::string url = SubmissionUrl(
-            "/", ScrambleSubmission(SubmissionLine(value, 3, "PROXIED")));
+        const std::string url =
+            SubmissionUrl("/", ScrambleSubmission(SubmissionLine(value, 3, "PROXIED")));
         return client.Get(url, headers)->status;
     };
     // The sender writes lines of its own; the proxy appends the address it saw.

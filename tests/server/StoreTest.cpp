@@ -176,10 +176,10 @@ TEST(PostgresStore, ASilentDatabaseMeans503ForResultsWhileKeptPagesStillShow) {
     }
     using std::chrono::milliseconds;
     ServerOptions options{0, true, milliseconds(300)};
-    RunningServer server(options, std::make_unique<PostgresStore>(
-                                      cluster.NewDatabase(),
-                                      PostgresTimeouts{milliseconds(500), milliseconds(500),
-                                                       milliseconds(200)}));
+    RunningServer server(
+        options, std::make_unique<PostgresStore>(
+                     cluster.NewDatabase(),
+                     PostgresTimeouts{milliseconds(500), milliseconds(500), milliseconds(200)}));
     auto client = server.Client();
     ASSERT_EQ(server.SubmitAsTheGame(40, 9, "BEFORE")->status, 200);
     ASSERT_NE(client.Get("/")->body.find("BEFORE"), std::string::npos);

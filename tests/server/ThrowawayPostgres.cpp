@@ -31,8 +31,8 @@ std::string ServerBinaries() {
 // The process and all it started, as far as /proc tells.
 void SignalTree(pid_t process, int signal) {
     kill(process, signal);
-    std::ifstream children("/proc/" + std::to_string(process) + "/task/" +
-                           std::to_string(process) + "/children");
+    std::ifstream children("/proc/" + std::to_string(process) + "/task/" + std::to_string(process) +
+                           "/children");
     pid_t child;
     while (children >> child) {
         SignalTree(child, signal);
