@@ -426,7 +426,8 @@ void Game::OnGameFinished() {
 }
 
 void Game::SetNewGameNeeded() {
-    if (InRange(host_.Settings().gameNumber, 0, 6, 0) == 0) {
+    // A watched game that ends is not the player's: theirs comes back after it.
+    if (!host_.Watching() && InRange(host_.Settings().gameNumber, 0, 6, 0) == 0) {
         host_.Settings().newGameNeeded = 1;
     }
 }
