@@ -52,6 +52,9 @@ public:
     // a frame when one is due. False once the window has closed.
     bool Step();
     void ShowAndUpdate();
+    // Whether the loop would now sleep until input: nothing counts time, no
+    // input waits for a frame, and everything drawn is on the screen.
+    bool SleepsUntilInput() const;
 
     void SetFrameInterval(int milliseconds) { frameInterval = milliseconds; }
     void MoveTo(int x, int y, int width, int height);
@@ -119,6 +122,7 @@ private:
     // PELLORIA_CHECK_IDLE (headless): a frame the loop would have slept
     // through must leave the screen as it was; one that does not is reported.
     bool checkIdle_ = false;
+    std::unique_ptr<OBitmap> shown_; // what a window would show, for that check
 };
 
 } // namespace pelloria
