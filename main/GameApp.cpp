@@ -100,7 +100,8 @@ void GameApp::CreateWindows() {
 
 void GameApp::LoadPlayers() {
     firstStart_ = !store_.LoadAtStart();
-    screen_->savedGame = !firstStart_;
+    // Only "keep game" brings the unfinished game of the last run back.
+    screen_->savedGame = !firstStart_ && store_.options.autoSave;
 }
 
 void GameApp::ApplyRunOptions() {
@@ -114,6 +115,7 @@ void GameApp::ApplyRunOptions() {
         }
         store_.SelectPlayer(*run_.player, false, false);
         firstStart_ = false;
+        screen_->savedGame = store_.options.autoSave;
     }
     if (run_.mode) {
         store_.options.gameType = *run_.mode;
