@@ -202,6 +202,13 @@ void OWindow::MoveTo(int newX, int newY, int newWidth, int newHeight) {
     platform_.MoveTo(x, y, width, height);
 }
 
+void OWindow::CentreOnScreen(int newWidth, int newHeight) {
+    int screenWidth = 0, screenHeight = 0;
+    GetScreenSize(screenWidth, screenHeight);
+    MoveTo((screenWidth - newWidth * Scale()) / 2, (screenHeight - newHeight * Scale()) / 2,
+           newWidth, newHeight);
+}
+
 void OWindow::SetCaption(const std::string& text) {
     caption = text;
     platform_.SetTitle(caption);

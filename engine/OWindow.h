@@ -58,6 +58,11 @@ public:
 
     void SetFrameInterval(int milliseconds) { frameInterval = milliseconds; }
     void MoveTo(int x, int y, int width, int height);
+    // Centres a window of width x height picture pixels on the screen, at the
+    // scale it is shown with.
+    void CentreOnScreen(int width, int height);
+    // Screen pixels per picture pixel.
+    int Scale() const { return platform_.Scale(); }
     void SetCaption(const std::string& caption);
     void GetScreenSize(int& width, int& height) const;
     void GetCursorClientPos(int& x, int& y) const;

@@ -76,10 +76,7 @@ void GameApp::ShowIntro() {
     intro_->onEnd = [this] { StartGame(); };
     window_.SetFrameInterval(kLoadingFrameMs);
     intro_->Open(&window_.Context().activeWindow);
-    int screenWidth = 0, screenHeight = 0;
-    window_.GetScreenSize(screenWidth, screenHeight);
-    window_.MoveTo((screenWidth - AWndIntro::kSize) / 2, (screenHeight - AWndIntro::kSize) / 2,
-                   AWndIntro::kSize, AWndIntro::kSize);
+    window_.CentreOnScreen(AWndIntro::kSize, AWndIntro::kSize);
     window_.Invalidate();
 }
 
@@ -163,9 +160,7 @@ void GameApp::StartGame() {
     if (intro_ && window_.Context().activeWindow == intro_.get()) {
         intro_->Close(0);
         window_.Context().activeWindow = nullptr; // nothing lies under the game screen
-        int screenWidth = 0, screenHeight = 0;
-        window_.GetScreenSize(screenWidth, screenHeight);
-        window_.MoveTo((screenWidth - 800) / 2, (screenHeight - 600) / 2, 800, 600);
+        window_.CentreOnScreen(800, 600);
         if (options.fullScreen && !window_.headless) {
             window_.EnterFullScreen();
         }
