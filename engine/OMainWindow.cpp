@@ -46,7 +46,9 @@ void OMainWindow::OnFrame(int elapsedMs) {
     if (dragging) {
         int cursorX = 0, cursorY = 0;
         GetCursorClientPos(cursorX, cursorY);
-        MoveTo(x + cursorX - dragStartX, y + cursorY - dragStartY, width, height);
+        // The cursor's place is in picture pixels; the window's on the screen.
+        MoveTo(x + (cursorX - dragStartX) * Scale(), y + (cursorY - dragStartY) * Scale(), width,
+               height);
     } else if (OEngine* active = context_.activeWindow) {
         active->Tick(elapsedMs);
     }

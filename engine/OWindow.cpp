@@ -11,7 +11,15 @@
 
 namespace pelloria {
 
-namespace {} // namespace
+namespace {
+
+bool SamePixels(const OBitmap& a, const OBitmap& b) {
+    const auto size = static_cast<std::size_t>(a.Stride()) * a.Height();
+    return a.Stride() == b.Stride() && a.Height() == b.Height() &&
+           std::equal(a.PixelPointer(), a.PixelPointer() + size, b.PixelPointer());
+}
+
+} // namespace
 
 OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
     if (const char* folder = std::getenv("PELLORIA_FRAMES_DIR")) {
@@ -88,7 +96,7 @@ bool OWindow::Step() {
     if (quit_) {
         return false;
     }
-    if (frugal && !headless && platform_.IsOpen() && !inputSinceFrame_ && !NeedsFrame()) {
+    if (frugal && !headless && platform_.IsOpen() && SleepsUntilInput()) {
         // Nothing counts time now: sleep until input, and start again
         // afterwards as if the last frame had just been.
         platform_.WaitForMessage(-1);
@@ -102,7 +110,7 @@ bool OWindow::Step() {
         platform_.WaitForMessage(idleWait ? frameInterval - sinceLast : 1);
     }
     if (static_cast<int>(TimeMs() - lastFrameTime) >= frameInterval) {
-        if (checkIdle_ && headless && !inputSinceFrame_ && !NeedsFrame()) {
+        if (checkIdle_ && headless && SleepsUntilInput()) {
             CheckIdleFrame();
         } else {
             RunFrame();
@@ -110,6 +118,12 @@ bool OWindow::Step() {
     }
     Present();
     return !quit_;
+}
+
+bool OWindow::SleepsUntilInput() const {
+    // A change drawn between two refreshes (a dialog that closed, say) must
+    // still reach the screen: the loop goes on until it has.
+    return !inputSinceFrame_ && !NeedsFrame() && changed_.IsEmpty();
 }
 
 void OWindow::RunFrame() {
@@ -121,11 +135,14 @@ void OWindow::RunFrame() {
 }
 
 void OWindow::CheckIdleFrame() {
-    const std::vector<std::uint8_t> before(
-        screen_->PixelPointer(),
-        screen_->PixelPointer() + static_cast<std::size_t>(screen_->Stride()) * height);
+    // A window would sleep here: it must show all that was drawn.
+    if (shown_ && !SamePixels(*shown_, *screen_)) {
+        std::fprintf(stderr, "idle check: the loop would sleep before a change reached the screen\n");
+        std::abort();
+    }
+    const OBitmap before = *screen_;
     RunFrame();
-    if (!std::equal(before.begin(), before.end(), screen_->PixelPointer())) {
+    if (!SamePixels(before, *screen_)) {
         std::fprintf(stderr, "idle check: a frame the loop would have slept through changed the "
                              "screen\n");
         std::abort();
@@ -183,6 +200,13 @@ void OWindow::MoveTo(int newX, int newY, int newWidth, int newHeight) {
     width = newWidth != 0 ? newWidth : width;
     height = newHeight != 0 ? newHeight : height;
     platform_.MoveTo(x, y, width, height);
+}
+
+void OWindow::CentreOnScreen(int newWidth, int newHeight) {
+    int screenWidth = 0, screenHeight = 0;
+    GetScreenSize(screenWidth, screenHeight);
+    MoveTo((screenWidth - newWidth * Scale()) / 2, (screenHeight - newHeight * Scale()) / 2,
+           newWidth, newHeight);
 }
 
 void OWindow::SetCaption(const std::string& text) {
@@ -265,6 +289,14 @@ void OWindow::Present() {
         changed_.Add(PixelRect{0, 0, width, height});
     }
     if (headless) {
+        if (checkIdle_) { // what a window would show, for the idle check
+            if (!shown_) {
+                shown_ = std::make_unique<OBitmap>(screen_->Width(), screen_->Height(), nullptr, 0);
+            }
+            for (const PixelRect& rect : changed_.Rectangles()) {
+                shown_->CopyFrom(*screen_, rect.left, rect.top, &rect);
+            }
+        }
         changed_.Clear(); // nobody looks at the window
         return;
     }

@@ -52,9 +52,17 @@ public:
     // a frame when one is due. False once the window has closed.
     bool Step();
     void ShowAndUpdate();
+    // Whether the loop would now sleep until input: nothing counts time, no
+    // input waits for a frame, and everything drawn is on the screen.
+    bool SleepsUntilInput() const;
 
     void SetFrameInterval(int milliseconds) { frameInterval = milliseconds; }
     void MoveTo(int x, int y, int width, int height);
+    // Centres a window of width x height picture pixels on the screen, at the
+    // scale it is shown with.
+    void CentreOnScreen(int width, int height);
+    // Screen pixels per picture pixel.
+    int Scale() const { return platform_.Scale(); }
     void SetCaption(const std::string& caption);
     void GetScreenSize(int& width, int& height) const;
     void GetCursorClientPos(int& x, int& y) const;
@@ -119,6 +127,7 @@ private:
     // PELLORIA_CHECK_IDLE (headless): a frame the loop would have slept
     // through must leave the screen as it was; one that does not is reported.
     bool checkIdle_ = false;
+    std::unique_ptr<OBitmap> shown_; // what a window would show, for that check
 };
 
 } // namespace pelloria

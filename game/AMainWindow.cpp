@@ -5,6 +5,7 @@
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
+#include "engine/SpriteText.h"
 #include "field/ABall.h"
 #include "field/FieldVisual.h"
 #include "game/BallSkins.h"
@@ -30,8 +31,12 @@ namespace {
 constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
 constexpr int kNovice = 1;
 constexpr int kSignDepth = -10;
-constexpr int kSignX = 590, kSignY = 496;
-constexpr int kPlayerX = 630, kPlayerY = 362;
+// The player's card on the right-hand panel holds the photo and the name; the
+// watching sign stands above it, under the buttons.
+constexpr PixelRect kCard{612, 392, 758, 548};
+constexpr int kCardMargin = 4;
+constexpr int kCardCentreX = (kCard.left + kCard.right) / 2;
+constexpr int kSignY = 338;
 constexpr int kBackdropDepth = 1000;
 constexpr int kLabelKey = 0x010101; // the labels' see-through colour
 
@@ -80,7 +85,7 @@ const OBitmap* FramePicture(const OClip& clip, int index) {
 
 // The photo shrunk to the card's place beside the board, proportions kept.
 std::unique_ptr<OBitmap> FitPhoto(const OBitmap& photo) {
-    constexpr int kMaxWidth = 110, kMaxHeight = 130;
+    constexpr int kMaxWidth = 110, kMaxHeight = 124;
     const double scale = std::min({1.0, double(kMaxWidth) / std::max(photo.Width(), 1),
                                    double(kMaxHeight) / std::max(photo.Height(), 1)});
     const int width = std::max(1, static_cast<int>(photo.Width() * scale));
@@ -141,7 +146,7 @@ void AMainWindow::AddSigns() {
     for (auto [sprite, index] :
          {std::pair{&demoSign_, names::kDemoSign}, std::pair{&replaySign_, names::kReplaySign}}) {
         auto sign = Picture(index);
-        sign->x = kSignX;
+        sign->x = kCardCentreX - sign->width / 2;
         sign->y = kSignY;
         sign->z = kSignDepth;
         sign->visible = false;
@@ -546,16 +551,40 @@ void AMainWindow::SetPlayer(const std::string& name, const std::filesystem::path
     if (!photo.empty() && loaded.LoadJpegFile(photo)) {
         auto clip = std::make_unique<OClip>();
         clip->AddFrame(FitPhoto(loaded));
-        clip->x = kPlayerX;
-        clip->y = kPlayerY;
+        clip->x = kCardCentreX - clip->width / 2;
+        clip->y = kCard.top + kCardMargin;
         clip->z = kSignDepth;
         photo_ = OEngine::AddSprite(std::move(clip));
     }
-    std::unique_ptr<OClip> label = NewLabel(name, names::kNameFont);
-    label->x = kPlayerX + std::max(0, (110 - label->width) / 2);
-    label->y = kPlayerY + (photo_ ? photo_->height + 4 : 0);
+    std::unique_ptr<OClip> label = NameLabel(name);
+    label->x = kCardCentreX - label->width / 2;
+    const int top = photo_ ? static_cast<int>(photo_->y) + photo_->height : kCard.top;
+    label->y = top + (kCard.bottom - top - label->height) / 2;
     label->z = kSignDepth;
     nameSprite_ = OEngine::AddSprite(std::move(label));
+}
+
+// The name in the name font, or, when that is wider than the card, in plain
+// text small enough to fit it.
+std::unique_ptr<OClip> AMainWindow::NameLabel(const std::string& name) {
+    constexpr int kWidest = kCard.right - kCard.left - 2 * kCardMargin;
+    std::unique_ptr<OClip> label = NewLabel(name, names::kNameFont);
+    if (label->width <= kWidest) {
+        return label;
+    }
+    TextStyle style;
+    style.textColour = 0xFFFFFF;
+    style.flags = TextStyle::kBold;
+    std::unique_ptr<OBitmap> text;
+    for (style.points = 13; style.points >= 6; --style.points) {
+        text = TextPicture(name, style);
+        if (text->Width() <= kWidest) {
+            break;
+        }
+    }
+    label = std::make_unique<OClip>();
+    label->AddFrame(std::move(text));
+    return label;
 }
 
 // --- The game's host -------------------------------------------------------

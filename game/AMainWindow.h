@@ -87,6 +87,11 @@ public:
     Dialogs dialogs;
 
     Game* CurrentGame() const { return game_.get(); }
+    // The player's name and photo on the card, and the watching signs.
+    const OClip* PlayerNameSprite() const { return nameSprite_; }
+    const OClip* PlayerPhotoSprite() const { return photo_; }
+    const OClip* DemoSign() const { return demoSign_; }
+    const OClip* ReplaySign() const { return replaySign_; }
     bool Replaying() const { return watching_ && replay_; }
     // A click on the field would shoot now.
     bool ReadyToShoot() const;
@@ -139,6 +144,7 @@ private:
 
     void AddButtons();
     void AddSigns();
+    std::unique_ptr<OClip> NameLabel(const std::string& name);
     void ShowSigns(bool demo, bool replay);
     void BlinkSign(int elapsedMs);
     int GameFrameInterval() const;

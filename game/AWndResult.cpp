@@ -12,11 +12,10 @@ namespace {
 
 namespace names = assetnames;
 
-// Where the numbers go; the labels stand left of them.
-constexpr int kScoreX = 310, kScoreY = 107;
-constexpr int kBonusX = 370, kBonusY = 172;
-constexpr int kTotalX = 420, kTotalY = 247;
-constexpr int kShotsX = 370, kShotsY = 149;
+// Where the numbers go, right-aligned on one edge well inside the border; the
+// labels stand left of them.
+constexpr int kNumbersRight = 540;
+constexpr int kScoreY = 107, kBonusY = 172, kTotalY = 247, kShotsY = 149;
 constexpr int kLabelX = 60;
 constexpr int kFieldX = 240, kFieldY = 296, kFieldWidth = 336, kFieldHeight = 30;
 constexpr int kButtonY = 332;
@@ -29,9 +28,9 @@ AWndResult::AWndResult(OMainWindow* mainWindow, ResultLinks links)
     AddSpriteText(names::kLabelFont, kLabelX, kScoreY, "SCORE");
     AddSpriteText(names::kLabelFont, kLabelX, kBonusY, "BONUS");
     AddSpriteText(names::kLabelFont, kLabelX, kTotalY, "TOTAL");
-    score_ = AddSpriteText(names::kDigitFont, kScoreX, kScoreY, "0");
-    bonus_ = AddSpriteText(names::kDigitFont, kBonusX, kBonusY, "0");
-    totalText_ = AddSpriteText(names::kDigitFont, kTotalX, kTotalY, "0");
+    score_ = AddSpriteText(names::kDigitFont, 0, kScoreY, "0");
+    bonus_ = AddSpriteText(names::kDigitFont, 0, kBonusY, "0");
+    totalText_ = AddSpriteText(names::kDigitFont, 0, kTotalY, "0");
     SortByDepth();
 }
 
@@ -58,11 +57,16 @@ void AWndResult::Open(OEngine** activeSlot, const FinishedGame& game) {
 
 void AWndResult::Prepare() {
     total_ = game_.score + game_.bonus;
-    score_->SetText(std::to_string(game_.score));
-    bonus_->SetText(std::to_string(game_.bonus));
-    totalText_->SetText(std::to_string(total_));
+    SetNumber(*score_, game_.score);
+    SetNumber(*bonus_, game_.bonus);
+    SetNumber(*totalText_, total_);
     field_->SetText(links_.store ? links_.store->current.name : "");
     field_->SetFocus(true);
+}
+
+void AWndResult::SetNumber(SpriteText& number, int value) {
+    number.SetText(std::to_string(value));
+    number.x = kNumbersRight - number.width;
 }
 
 void AWndResult::AddRow() {
@@ -114,7 +118,7 @@ void AWndResult::OnKeyDown(int key, int modifiers) {
 AWndResult2::AWndResult2(OMainWindow* mainWindow, ResultLinks links)
     : AWndResult(mainWindow, std::move(links), names::kSniperResultBackground) {
     AddSpriteText(names::kLabelFont, kLabelX, kShotsY, "SHOTS");
-    shots_ = AddSpriteText(names::kDigitFont, kShotsX, kShotsY, "0");
+    shots_ = AddSpriteText(names::kDigitFont, 0, kShotsY, "0");
     auto banner =
         LoadClip<OClip>(names::FileName(names::kGeneralFile, names::kBannerGameOver), missingFile_);
     banner->x = (kWidth - banner->width) / 2;
@@ -144,7 +148,7 @@ std::string AWndResult2::DefaultName() const {
 
 void AWndResult2::Prepare() {
     total_ = game_.score;
-    shots_->SetText(std::to_string(game_.score));
+    SetNumber(*shots_, game_.score);
     Show(field_, Won());
     Show(nameLabel_, Won());
     Show(lostBanner_, !Won());

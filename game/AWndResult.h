@@ -38,6 +38,8 @@ protected:
     AWndResult(OMainWindow* mainWindow, ResultLinks links, int background);
     // Fills the window from game_.
     virtual void Prepare();
+    // A number right-aligned on the edge the numbers share.
+    static void SetNumber(SpriteText& number, int value);
     // Whether OK stores a row, and its value.
     virtual bool StoresRow() const { return game_.score != 0; }
     virtual int RowValue() const { return total_; }

@@ -8,7 +8,7 @@
 
 namespace pelloria {
 
-void FloatingLabels::Add(int x, int y, const std::string& text, int font, int showMs) {
+OClip* FloatingLabels::Add(int x, int y, const std::string& text, int font, int showMs) {
     std::unique_ptr<OClip> label = host_.NewLabel(text, font);
     label->x = x;
     label->y = y;
@@ -17,6 +17,14 @@ void FloatingLabels::Add(int x, int y, const std::string& text, int font, int sh
     host_.SortByDepth();
     if (sprite) {
         labels_.push_back({sprite, showMs});
+    }
+    return sprite;
+}
+
+void FloatingLabels::AddCentred(int centreX, int y, const std::string& text, int font,
+                                int showMs) {
+    if (OClip* sprite = Add(centreX, y, text, font, showMs)) {
+        sprite->x -= sprite->width / 2;
     }
 }
 

@@ -19,7 +19,10 @@ public:
     FloatingLabels(const FloatingLabels&) = delete;
     FloatingLabels& operator=(const FloatingLabels&) = delete;
 
-    void Add(int x, int y, const std::string& text, int font, int showMs);
+    // The label's sprite; null when it could not be made.
+    OClip* Add(int x, int y, const std::string& text, int font, int showMs);
+    // The same, centred on `centreX`.
+    void AddCentred(int centreX, int y, const std::string& text, int font, int showMs);
     void FinishAll();
     bool IsEmpty() const { return labels_.empty(); }
     void Advance(int elapsedMs);

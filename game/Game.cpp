@@ -21,6 +21,9 @@ constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5,
 constexpr std::array<const char*, 4> kLevelNames{"Easy Ride", "Novice", "Expert", "Master"};
 constexpr int kEasyRide = 0;
 constexpr int kLabelFont = 0;
+constexpr int kBannerCentreX = 289, kBannerY = 420;
+// The score stands in its tray at the bottom right.
+constexpr int kScoreX = 590, kScoreY = 557;
 constexpr int kCelebrationFrameMs = 10;
 constexpr int kFinishDelayMs = 200;
 constexpr int kLabelPatienceMs = 6000;
@@ -45,7 +48,7 @@ int InRange(int value, int low, int high, int fallback) {
 
 Game::Game(GameHost& host)
     : GameAll(host),
-      score_(host, host.Watching() ? -100 : 579, host.Watching() ? -100 : 530, -1,
+      score_(host, host.Watching() ? -100 : kScoreX, host.Watching() ? -100 : kScoreY, -1,
              Mode() == kMarathon ? ScoreCounter::Rule::kChain : ScoreCounter::Rule::kTriads),
       field_(
           &link_,
@@ -147,7 +150,8 @@ bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     }
     bannerLabels_.Clear();
     if (!host_.Watching()) {
-        bannerLabels_.Add(580, 490, kLevelNames[Level()], kLabelFont, 500);
+        // Over the empty lower part of the board, clear of the panel beside it.
+        bannerLabels_.AddCentred(kBannerCentreX, kBannerY, kLevelNames[Level()], kLabelFont, 500);
     }
     score_.Reset();
     score_.Add(score);
@@ -426,7 +430,8 @@ void Game::OnGameFinished() {
 }
 
 void Game::SetNewGameNeeded() {
-    if (InRange(host_.Settings().gameNumber, 0, 6, 0) == 0) {
+    // A watched game that ends is not the player's: theirs comes back after it.
+    if (!host_.Watching() && InRange(host_.Settings().gameNumber, 0, 6, 0) == 0) {
         host_.Settings().newGameNeeded = 1;
     }
 }

@@ -76,10 +76,7 @@ void GameApp::ShowIntro() {
     intro_->onEnd = [this] { StartGame(); };
     window_.SetFrameInterval(kLoadingFrameMs);
     intro_->Open(&window_.Context().activeWindow);
-    int screenWidth = 0, screenHeight = 0;
-    window_.GetScreenSize(screenWidth, screenHeight);
-    window_.MoveTo((screenWidth - AWndIntro::kSize) / 2, (screenHeight - AWndIntro::kSize) / 2,
-                   AWndIntro::kSize, AWndIntro::kSize);
+    window_.CentreOnScreen(AWndIntro::kSize, AWndIntro::kSize);
     window_.Invalidate();
 }
 
@@ -100,7 +97,8 @@ void GameApp::CreateWindows() {
 
 void GameApp::LoadPlayers() {
     firstStart_ = !store_.LoadAtStart();
-    screen_->savedGame = !firstStart_;
+    // Only "keep game" brings the unfinished game of the last run back.
+    screen_->savedGame = !firstStart_ && store_.options.autoSave;
 }
 
 void GameApp::ApplyRunOptions() {
@@ -114,6 +112,7 @@ void GameApp::ApplyRunOptions() {
         }
         store_.SelectPlayer(*run_.player, false, false);
         firstStart_ = false;
+        screen_->savedGame = store_.options.autoSave;
     }
     if (run_.mode) {
         store_.options.gameType = *run_.mode;
@@ -161,9 +160,7 @@ void GameApp::StartGame() {
     if (intro_ && window_.Context().activeWindow == intro_.get()) {
         intro_->Close(0);
         window_.Context().activeWindow = nullptr; // nothing lies under the game screen
-        int screenWidth = 0, screenHeight = 0;
-        window_.GetScreenSize(screenWidth, screenHeight);
-        window_.MoveTo((screenWidth - 800) / 2, (screenHeight - 600) / 2, 800, 600);
+        window_.CentreOnScreen(800, 600);
         if (options.fullScreen && !window_.headless) {
             window_.EnterFullScreen();
         }

@@ -112,7 +112,8 @@ void HeadlessRunner::BeforeFrame(int intervalMs) {
         ConfirmResult();
         return;
     }
-    if (!screen_ || screen_->MainWindow()->Context().activeWindow != screen_) {
+    const OEngine* active = screen_ ? screen_->MainWindow()->Context().activeWindow : nullptr;
+    if (!active || (active != screen_ && active->WindowUnder() != screen_)) {
         return; // the intro still shows
     }
     FollowGame();
@@ -231,7 +232,8 @@ void HeadlessRunner::FeedScript(int intervalMs) {
         return;
     }
     if (next_ >= script_.steps.size()) {
-        if (screen_->ReadyToShoot()) {
+        // Keys and waits go on to a dialog the script opened; the run ends on the screen.
+        if (screen_->ReadyToShoot() && screen_->MainWindow()->Context().activeWindow == screen_) {
             Finish();
         }
         return;

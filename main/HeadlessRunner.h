@@ -15,8 +15,9 @@ class GameApp;
 class ReplayPlayback;
 
 // Runs the game on a virtual clock: every frame gets exactly its frame
-// interval and nothing sleeps. It feeds a click script to the game screen
-// (each click at the first frame at which the game would shoot it), clicks
+// interval and nothing sleeps. It feeds a click script to the game screen, and
+// to a dialog the script opens over it (each click at the first frame at which
+// the game would shoot it), clicks
 // the end-of-game celebration away, confirms the result and closes as on
 // Escape; it writes a statistics line whenever a game object ends.
 class HeadlessRunner {

@@ -309,6 +309,25 @@ void PlatformWindow::Present(const std::uint8_t* pixels, int stride,
     }
 }
 
+int PlatformWindow::ShownPixel(int x, int y) const {
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (!surface || surface->format->BytesPerPixel != 4) {
+        return -1;
+    }
+    const Placement place = Place(surface->w, surface->h);
+    const int column = place.left + static_cast<int>(x * place.scale);
+    const int row = place.top + static_cast<int>(y * place.scale);
+    if (column < 0 || row < 0 || column >= surface->w || row >= surface->h) {
+        return -1;
+    }
+    const std::uint32_t value = static_cast<const std::uint32_t*>(
+        surface->pixels)[static_cast<std::ptrdiff_t>(row) * (surface->pitch / 4) + column];
+    const SDL_PixelFormat& format = *surface->format;
+    return static_cast<int>(((value >> format.Rshift) & 0xFF) << 16 |
+                            ((value >> format.Gshift) & 0xFF) << 8 |
+                            ((value >> format.Bshift) & 0xFF));
+}
+
 void PlatformWindow::SetTitle(const std::string& title) {
     if (window_) {
         SDL_SetWindowTitle(window_, title.c_str());

@@ -59,6 +59,8 @@ public:
     // Shows a picture: rows from the top, blue-green-red, `stride` bytes
     // apart; only the given areas have changed.
     void Present(const std::uint8_t* pixels, int stride, const std::vector<PixelRect>& areas);
+    // What the window shows now at a pixel of the picture, 0xRRGGBB (-1 without a window).
+    int ShownPixel(int x, int y) const;
 
     void SetTitle(const std::string& title);
     void MoveTo(int x, int y, int width, int height); // screen position; size in picture pixels

@@ -130,5 +130,29 @@ TEST(MainWindow, DialogsStackAndHandTheirResultBack) {
     screen.Close(0);
 }
 
+// What a closing dialog uncovers reaches the screen before the loop sleeps
+// until input, also when the close comes right after a picture was shown.
+TEST(MainWindow, AClosedDialogIsShownBeforeTheLoopSleeps) {
+    WindowHarness h;
+    h.window.frugal = true;
+    h.window.SetFrameInterval(1); // the fastest speed: frames far closer than refreshes
+    Recorder screen(&h.window);
+    screen.backgroundColour = 0x102030;
+    screen.Open(&h.ActiveWindow());
+    Recorder dialog(&h.window);
+    dialog.SetRect(200, 150, 400, 300);
+    dialog.backgroundColour = 0xE0E0E0;
+    dialog.Open(&h.ActiveWindow());
+    h.window.Invalidate(); // shown just now
+    ASSERT_EQ(h.window.Platform().ShownPixel(400, 300), 0xE0E0E0);
+    dialog.Close(0);
+    for (int frame = 0; frame < 100 && !h.window.SleepsUntilInput(); ++frame) {
+        h.Frame(1);
+    }
+    EXPECT_TRUE(h.window.SleepsUntilInput());
+    EXPECT_EQ(h.window.Platform().ShownPixel(400, 300), 0x102030);
+    screen.Close(0);
+}
+
 } // namespace
 } // namespace pelloria

@@ -113,17 +113,17 @@ TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(score.Digit(i).visible);
         EXPECT_EQ(score.Digit(i).currentFrame, frames[i]);
-        EXPECT_EQ(score.Digit(i).x, 579 + (8 - i) * 22);
+        EXPECT_EQ(score.Digit(i).x, 590 + (8 - i) * 22);
         EXPECT_EQ(score.Digit(i).z, -1 - i);
     }
     EXPECT_FALSE(score.Digit(4).visible);
     // A digit that appears comes down from 400 pixels above its place,
     // bounces (the first bounce clinks) and comes to rest on it.
-    EXPECT_EQ(score.Digit(3).y, 530 - 400);
-    EXPECT_EQ(score.Digit(3).floorY, 530);
+    EXPECT_EQ(score.Digit(3).y, 557 - 400);
+    EXPECT_EQ(score.Digit(3).floorY, 557);
     f.host.sounds.clear();
     bool landed = false;
-    double highestAfterLanding = 530;
+    double highestAfterLanding = 557;
     for (int i = 0; i < 400 && score.Digit(3).state != ABallStr::kResting; ++i) {
         f.Frame();
         landed = landed || score.Digit(3).bounces > 0;
@@ -132,7 +132,7 @@ TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
         }
     }
     EXPECT_EQ(score.Digit(3).state, ABallStr::kResting);
-    EXPECT_EQ(score.Digit(3).y, 530);
+    EXPECT_EQ(score.Digit(3).y, 557);
     EXPECT_GE(score.Digit(3).bounces, 2);
     EXPECT_LT(highestAfterLanding, 525.0) << "it bounced up again";
     // Three new digits each clink once, and every digit still shows its own number.

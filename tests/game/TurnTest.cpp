@@ -14,6 +14,17 @@ void LoseAtNextShot(GameFixture& f) {
     f.ShootInto(CellAt(16, 3), 1); // alone: no burst, no rows
 }
 
+// A replay or demonstration that ends is not the player's game: the
+// player's unfinished game must still be there to come back to.
+TEST(Turn, AWatchedGameThatEndsLeavesThePlayersGameToResume) {
+    GameFixture f(kStrategy);
+    f.Start();
+    f.host.watching = true;
+    LoseAtNextShot(f);
+    ASSERT_TRUE(f.RunUntil(TurnState::kCelebration));
+    EXPECT_EQ(f.host.options.newGameNeeded, 0);
+}
+
 TEST(Turn, StartsReadyWithBothBallsInPlace) {
     GameFixture f(kStrategy);
     f.host.options.fastSpeed = 0;

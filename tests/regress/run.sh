@@ -38,6 +38,13 @@ expect strategy.virtual_clock "$(field "$line" game_ms)" $((frames * 10))
 left=$(field "$line" left)
 [ "$left" -ge 3 ] && [ "$left" -le 6 ] || { echo "FAIL strategy.left $left"; failures=$((failures + 1)); }
 
+# A dialog closed over an idle board between two refreshes: the idle check
+# stops the run if the loop would sleep before the uncovered board is shown.
+rm -f "$work/stats"
+"$bin/pelloria" --headless --data "$work/data" --player REGRESS --mode strategy --level novice \
+    --clicks "$here/dialog-closed.clicks" --statdump "$work/stats" ||
+    { echo "FAIL dialog-closed: the run stopped"; failures=$((failures + 1)); }
+
 # A game played to its end leaves its recording; watched, it ends on the same board and score.
 line=$(play strategy-master-lost.clicks strategy master)
 expect lost.result "$(field "$line" result)" lost

@@ -1,0 +1,50 @@
+#!/bin/bash
+# On a screen large enough for the window to open at twice the size, the
+# intro and the game screen are placed from their doubled sizes, centred,
+# and dragging the window by its panel follows the mouse pixel for pixel.
+# Usage: large-screen-test.sh BIN_DIR DATA_DIR
+set -euo pipefail
+bin=$(cd "$1" && pwd); data="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$data" "$work/data"
+rm -rf "$work/data/save" "$work/data/Report.html"
+export SDL_AUDIODRIVER=dummy
+unset SDL_VIDEODRIVER
+# Not a first start, so that no help opens over the screen.
+: > "$work/no.clicks"
+"$bin/pelloria" --headless --data "$work/data" --player BIG --clicks "$work/no.clicks" >/dev/null
+
+xvfb-run -a -s "-screen 0 1920x1440x24" bash -c '
+    set -euo pipefail
+    bin="$1"; work="$2"
+    fail() { echo "large-screen-test: $*" >&2; exit 1; }
+    "$bin/pelloria" --data "$work/data" &
+    game=$!
+    trap "kill $game 2>/dev/null || true" EXIT
+    window=
+    for _ in $(seq 100); do
+        kill -0 "$game" || fail "the game ended before its window showed"
+        window=$(xdotool search --onlyvisible --name "^Pelloria" | head -1) && [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window"
+    expect() { # what width height x y
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        echo "$1: $WIDTH x $HEIGHT at $X,$Y"
+        [ "$WIDTH $HEIGHT $X $Y" = "$2 $3 $4 $5" ] || fail "$1: expected $2 x $3 at $4,$5"
+    }
+    sleep 1.5
+    expect intro 800 800 560 320
+    sleep 7.5 # the rest of the intro
+    expect "game screen" 1600 1200 160 120
+    # Dragged by the right-hand panel, 100 pixels to the left and 60 up.
+    xdotool mousemove --window "$window" 1400 700 mousedown 1
+    sleep 0.3
+    xdotool mousemove --window "$window" 1300 640
+    sleep 0.5
+    xdotool mouseup 1
+    sleep 0.3
+    expect dragged 1600 1200 60 60
+' large "$bin" "$work"
+echo "1 passed, 0 failed"

@@ -1,0 +1,160 @@
+// The texts of the game screen and the result window laid out with the
+// longest name and the largest numbers: each inside its place, none over another.
+
+#include "engine/SpriteText.h"
+#include "engine/PictureFixture.h"
+#include "engine/WindowHarness.h"
+#include "game/AMainWindow.h"
+#include "game/AWndResult.h"
+#include "field/ABallStr.h"
+#include "game/Game.h"
+#include "game/GameResources.h"
+#include "persist/ConfigTree.h"
+#include "persist/Options.h"
+#include "persist/ProfileStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace pelloria {
+namespace {
+
+namespace fs = std::filesystem;
+namespace names = assetnames;
+
+// The places the screen's painting gives them.
+constexpr PixelRect kScreen{0, 0, 800, 600};
+constexpr PixelRect kCard{612, 392, 758, 548};
+constexpr PixelRect kScoreTray{582, 552, 796, 596};
+const std::string kLongestName = "WWWWWWWWWWW"; // the widest letter, as often as a name may hold
+
+PixelRect RectOf(const OClip& sprite) {
+    const int left = static_cast<int>(sprite.x), top = static_cast<int>(sprite.y);
+    return {left, top, left + sprite.width, top + sprite.height};
+}
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+std::string Show(const PixelRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " .. " +
+           std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+template <std::size_t N>
+void LoadTable(std::array<std::unique_ptr<OClip>, N>& table, const char* pattern) {
+    for (std::size_t i = 0; i < N; ++i) {
+        auto clip = std::make_unique<OClip>();
+        if (clip->Load(names::FileName(pattern, static_cast<int>(i)))) {
+            table[i] = std::move(clip);
+        }
+    }
+}
+
+class ScreenLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = fs::current_path();
+        folder_ = testing::TestOutputFolder() / "screen-layout";
+        fs::remove_all(folder_);
+        fs::current_path(PELLORIA_PACK_DIR);
+        LoadTable(resources_.fonts, names::kFontFile);
+        LoadTable(resources_.balls, names::kBallFile);
+        LoadTable(resources_.general, names::kGeneralFile);
+        LoadTable(resources_.buttons, names::kButtonFile);
+        options_.level = 0; // "Easy Ride": the longest level name
+        screen_ = std::make_unique<AMainWindow>(&harness_.window, resources_, options_, tree_,
+                                                folder_);
+        screen_->SetPlayer(kLongestName, fs::path(names::kPhotoFolder) / "28.jpg");
+        screen_->Open(&harness_.ActiveWindow());
+        screen_->CreateGame(true, false, 0, 0, 0);
+    }
+    void TearDown() override {
+        screen_.reset();
+        fs::current_path(saved_);
+    }
+
+    testing::WindowHarness harness_;
+    GameResources resources_;
+    Options options_;
+    ConfigTree tree_;
+    fs::path saved_, folder_;
+    std::unique_ptr<AMainWindow> screen_;
+};
+
+TEST_F(ScreenLayoutTest, TheLongestNameTheLevelBannerTheSignsAndTheScoreKeepToTheirPlaces) {
+    ASSERT_NE(screen_->PlayerNameSprite(), nullptr);
+    ASSERT_NE(screen_->PlayerPhotoSprite(), nullptr);
+    const PixelRect name = RectOf(*screen_->PlayerNameSprite());
+    const PixelRect photo = RectOf(*screen_->PlayerPhotoSprite());
+    EXPECT_TRUE(Inside(name, kCard)) << Show(name);
+    EXPECT_TRUE(Inside(photo, kCard)) << Show(photo);
+    EXPECT_FALSE(Overlap(name, photo)) << Show(name) << " and " << Show(photo);
+
+    // The skill level's banner: the only label of a new game's first frame.
+    const OClip* banner = nullptr;
+    for (const OClip* sprite : screen_->Sprites()) {
+        if (sprite->z == -200) {
+            banner = sprite;
+        }
+    }
+    ASSERT_NE(banner, nullptr);
+    const PixelRect bannerPlace = RectOf(*banner);
+    EXPECT_TRUE(Inside(bannerPlace, kScreen)) << Show(bannerPlace);
+    EXPECT_FALSE(Overlap(bannerPlace, kCard)) << Show(bannerPlace);
+
+    for (const OClip* sign : {screen_->DemoSign(), screen_->ReplaySign()}) {
+        ASSERT_NE(sign, nullptr);
+        const PixelRect place = RectOf(*sign);
+        EXPECT_TRUE(Inside(place, kScreen)) << Show(place);
+        EXPECT_FALSE(Overlap(place, kCard)) << Show(place);
+    }
+
+    // Nine digits, the most the score shows, all in the tray.
+    Game& game = *screen_->CurrentGame();
+    game.ScoreDisplay().Add(999999999);
+    for (int i = 0; i < 9; ++i) {
+        const ABallStr& digit = game.ScoreDisplay().Digit(i);
+        ASSERT_TRUE(digit.visible) << i;
+        const PixelRect place{static_cast<int>(digit.x), digit.floorY,
+                              static_cast<int>(digit.x) + digit.width, digit.floorY + digit.height};
+        EXPECT_TRUE(Inside(place, kScoreTray)) << i << ": " << Show(place);
+    }
+}
+
+TEST(ResultLayout, TheLargestNumbersStandOnOneEdgeInsideTheBorder) {
+    testing::WindowHarness harness;
+    const fs::path saved = fs::current_path();
+    fs::current_path(PELLORIA_PACK_DIR);
+    {
+        AWndResult window(&harness.window, ResultLinks{});
+        window.Open(&harness.ActiveWindow(), {999999999, 999999999, 0});
+        std::vector<PixelRect> numbers, labels;
+        for (const OClip* sprite : window.Sprites()) {
+            const auto* text = dynamic_cast<const SpriteText*>(sprite);
+            if (!text || text->Text().empty()) {
+                continue;
+            }
+            const bool digits = text->Text().find_first_not_of("0123456789") == std::string::npos;
+            (digits ? numbers : labels).push_back(RectOf(*text));
+        }
+        ASSERT_EQ(numbers.size(), 3u);
+        constexpr int kBorder = 30; // the panel's frame and a little air
+        for (const PixelRect& number : numbers) {
+            EXPECT_EQ(number.right, numbers[0].right);
+            EXPECT_LE(number.right, AWndResult::kWidth - kBorder) << Show(number);
+            for (const PixelRect& label : labels) {
+                EXPECT_FALSE(Overlap(number, label)) << Show(number) << " and " << Show(label);
+            }
+        }
+        window.Close(0);
+    }
+    fs::current_path(saved);
+}
+
+} // namespace
+} // namespace pelloria
