@@ -56,6 +56,9 @@ public:
     void SetFrameInterval(int milliseconds) { frameInterval = milliseconds; }
     void MoveTo(int x, int y, int width, int height);
     void SetCaption(const std::string& caption);
+    // Tells the player something in a message box over the window (headless:
+    // on standard error only).
+    void Notice(const std::string& title, const std::string& text);
     void GetScreenSize(int& width, int& height) const;
     void GetCursorClientPos(int& x, int& y) const;
     bool IsForeground() const;

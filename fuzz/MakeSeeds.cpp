@@ -110,5 +110,9 @@ int main(int argc, char** argv) {
     const std::string line = SubmissionLine(9999, 2, "ANNA");
     Write(root / "result_submission" / "line.txt", "\x01" + line);
     Write(root / "result_submission" / "digits.txt", std::string(1, 0) + ScrambleSubmission(line));
+
+    // Click scripts: every kind of step, with a comment and a byte-order mark.
+    Write(root / "click_script" / "steps.clicks",
+          "\xEF\xBB\xBF# aim\n300 200\nrclick 5 6\r\nwait 1500\nkey Escape\n\n");
     return 0;
 }
