@@ -1,6 +1,7 @@
 #include "engine/OWindow.h"
 
 #include "platform/Clock.h"
+#include "platform/ExitSignals.h"
 #include "platform/KeyCodes.h"
 #include "platform/PngCodec.h"
 
@@ -19,6 +20,9 @@ bool SamePixels(const OBitmap& a, const OBitmap& b) {
            std::equal(a.PixelPointer(), a.PixelPointer() + size, b.PixelPointer());
 }
 
+// An idle window still looks this often whether a signal asked it to end:
+// a wait for input alone would not return for one.
+constexpr int kLongestIdleWaitMs = 250;
 } // namespace
 
 OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
@@ -86,6 +90,9 @@ bool OWindow::Step() {
         lastFrameTime = TimeMs();
         running_ = true;
     }
+    if (ExitSignalCaught() != 0) {
+        closing = quit_ = true; // asked from outside: no question, the run ends and saves
+    }
     WindowMessage message;
     if (!quit_ && platform_.Poll(message)) {
         Dispatch(message); // a burst of messages is drained before the next frame
@@ -99,7 +106,7 @@ bool OWindow::Step() {
     if (frugal && !headless && platform_.IsOpen() && SleepsUntilInput()) {
         // Nothing counts time now: sleep until input, and start again
         // afterwards as if the last frame had just been.
-        platform_.WaitForMessage(-1);
+        platform_.WaitForMessage(kLongestIdleWaitMs);
         lastFrameTime = TimeMs() - static_cast<std::uint32_t>(frameInterval);
         return !quit_;
     }
@@ -223,6 +230,14 @@ void OWindow::GetCursorClientPos(int& cursorX, int& cursorY) const {
 }
 
 bool OWindow::IsForeground() const { return headless || platform_.IsForeground(); }
+
+void OWindow::Notice(const std::string& title, const std::string& text) {
+    if (headless) {
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    } else {
+        platform_.Notice(title, text);
+    }
+}
 
 void OWindow::Close() {
     if (closing) {

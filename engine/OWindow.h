@@ -64,6 +64,9 @@ public:
     // Screen pixels per picture pixel.
     int Scale() const { return platform_.Scale(); }
     void SetCaption(const std::string& caption);
+    // Tells the player something in a message box over the window (headless:
+    // on standard error only).
+    void Notice(const std::string& title, const std::string& text);
     void GetScreenSize(int& width, int& height) const;
     void GetCursorClientPos(int& x, int& y) const;
     bool IsForeground() const;

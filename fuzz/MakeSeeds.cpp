@@ -121,5 +121,8 @@ int main(int argc, char** argv) {
                       "Connection: keep-alive\r\n\r\n"));
     Write(root / "result_requests" / "all.txt",
           std::string("GET /api/top?category=16&x=%41+b HTTP/1.0\r\nContent-Length: 0\r\n\r\n"));
+    // Click scripts: every kind of step, with a comment and a byte-order mark.
+    Write(root / "click_script" / "steps.clicks",
+          "\xEF\xBB\xBF# aim\n300 200\nrclick 5 6\r\nwait 1500\nkey Escape\n\n");
     return 0;
 }

@@ -37,6 +37,8 @@ public:
         std::function<void()> askExit;
         std::function<void(bool sniper)> results;
     };
+    // Told whenever the game has saved its state into the options tree.
+    std::function<void()> onGameSaved;
     // Told whenever a game object ends (replaced, next level, or the run closes).
     std::function<void(Game& game, const char* how)> onGameEnded;
 
@@ -130,7 +132,12 @@ public:
     std::filesystem::path GameFolder() const override { return gameFolder_; }
     std::string PlayerName() const override { return playerName_; }
     bool TakeNewPlayerFlag() override { return std::exchange(newPlayer, false); }
-    void MarkGameSaved() override { savedGame = true; }
+    void MarkGameSaved() override {
+        savedGame = true;
+        if (onGameSaved) {
+            onGameSaved();
+        }
+    }
     bool Watching() const override { return watching_; }
 
 private:

@@ -187,7 +187,8 @@ bool Game::Resume() {
 
 void Game::RestoreState(const SavedGameState& saved) {
     Start(true, saved.score, saved.oldBonus, saved.levelNumber);
-    recorder_.ContinueRecording(Level(), Mode(), saved.recordLength);
+    recorder_.ContinueRecording(Level(), Mode(),
+                                {saved.recordLength, saved.recordChecksum, saved.recordPartial});
     numberOfColours_ = saved.colourCount;
     // Only the slots in play: those beyond keep their own colour, which
     // the next ball's choice by colour id relies on.
@@ -237,7 +238,10 @@ SavedGameState Game::StateToSave() const {
     } else {
         state.launcherSlot = kNoLauncherBall;
     }
-    state.recordLength = recorder_.RecordedLength();
+    const ReplayRecorder::Mark mark = recorder_.RecordedMark();
+    state.recordLength = mark.length;
+    state.recordChecksum = mark.checksum;
+    state.recordPartial = mark.partial;
     return state;
 }
 

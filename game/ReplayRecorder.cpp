@@ -2,9 +2,11 @@
 
 #include "persist/Players.h"
 #include "platform/AtomicFile.h"
+#include "platform/Crc32.h"
 #include "platform/FileBytes.h"
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 
 namespace pelloria {
@@ -73,23 +75,52 @@ void ReplayRecorder::StartRecording(int level, int mode) {
         return;
     }
     fileLength_ = 0;
+    checksum_ = 0;
+    partial_ = false;
     std::vector<std::uint8_t> header;
     AppendHeader(header, {level, mode});
     Append(header);
     Flush();
 }
 
-void ReplayRecorder::ContinueRecording(int level, int mode,
-                                       std::optional<std::int32_t> recordedLength) {
+void ReplayRecorder::ContinueRecording(int level, int mode, const Mark& mark) {
     if (Watching() || file_) {
         return;
     }
     buffer_.clear();
-    OpenForAppend(level, mode, recordedLength);
+    if (OpenForAppend(level, mode, mark)) {
+        partial_ = mark.partial;
+        return;
+    }
+    // Another game's records (a crash between two saves can leave them)
+    // must not go on in this game's recording, nor be lost.
+    KeepAside();
+    StartRecording(level, mode);
+    partial_ = true;
 }
 
-bool ReplayRecorder::OpenForAppend(int level, int mode,
-                                   std::optional<std::int32_t> recordedLength) {
+void ReplayRecorder::KeepAside() {
+    std::error_code error;
+    if (!fs::exists(currentPath_, error)) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = currentPath_.string() + ".aside-" + stamp;
+    fs::path aside = stem;
+    for (int n = 2; fs::exists(aside, error); ++n) {
+        aside = stem + "-" + std::to_string(n);
+    }
+    fs::rename(currentPath_, aside, error);
+    if (!error) {
+        keptAside_ = aside;
+    }
+}
+
+bool ReplayRecorder::OpenForAppend(int level, int mode, const Mark& mark) {
     RecordingHeader header;
     std::uintmax_t size = 0;
     // Records appended to a file of another game, or to one that lacks what
@@ -97,9 +128,18 @@ bool ReplayRecorder::OpenForAppend(int level, int mode,
     if (!ReadHeaderOf(currentPath_, header, size) || header != RecordingHeader{level, mode}) {
         return false;
     }
-    if (recordedLength) {
-        const auto wanted = static_cast<std::uintmax_t>(std::max(*recordedLength, 0));
+    if (mark.length) {
+        const auto wanted = static_cast<std::uintmax_t>(std::max(*mark.length, 0));
         if (wanted < kRecordingHeaderSize || size < wanted) {
+            return false;
+        }
+        std::vector<std::uint8_t> bytes;
+        if (ReadFileBytes(currentPath_, bytes, kMaxRecordingSize) != FileRead::kOk ||
+            bytes.size() < wanted) {
+            return false;
+        }
+        const std::uint32_t checksum = Crc32(bytes.data(), static_cast<std::size_t>(wanted));
+        if (mark.checksum && *mark.checksum != checksum) {
             return false;
         }
         std::error_code error;
@@ -110,6 +150,11 @@ bool ReplayRecorder::OpenForAppend(int level, int mode,
             return false;
         }
         size = wanted;
+        checksum_ = checksum;
+    } else {
+        std::vector<std::uint8_t> bytes;
+        ReadFileBytes(currentPath_, bytes, kMaxRecordingSize);
+        checksum_ = Crc32(bytes.data(), bytes.size());
     }
     file_ = std::fopen(currentPath_.c_str(), "ab");
     fileLength_ = size;
@@ -129,6 +174,7 @@ void ReplayRecorder::Append(const std::vector<std::uint8_t>& record) {
         Flush();
     }
     buffer_.insert(buffer_.end(), record.begin(), record.end());
+    checksum_ = Crc32Continue(checksum_, record.data(), record.size());
 }
 
 void ReplayRecorder::RecordColour(std::uint16_t value) {
@@ -185,7 +231,7 @@ void ReplayRecorder::FinishRecording() {
         return;
     }
     Flush();
-    const bool recorded = file_ != nullptr;
+    const bool recorded = file_ != nullptr && !partial_;
     CloseRecording();
     std::vector<std::uint8_t> bytes;
     RecordingHeader header;
@@ -202,6 +248,16 @@ std::optional<std::int32_t> ReplayRecorder::RecordedLength() const {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(length);
+}
+
+ReplayRecorder::Mark ReplayRecorder::RecordedMark() const {
+    Mark mark;
+    mark.length = RecordedLength();
+    if (mark.length) {
+        mark.checksum = checksum_;
+    }
+    mark.partial = partial_;
+    return mark;
 }
 
 std::optional<RecordingHeader> ReplayRecorder::LoadReplay(std::vector<std::uint8_t>& bytes) const {

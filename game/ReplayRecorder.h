@@ -14,6 +14,15 @@
 
 namespace pelloria {
 
+// Where a resumed game's recording stood when it was saved: its length,
+// the checksum of those bytes (which tells this game's recording from any
+// other's), and whether it began after the game did.
+struct RecordingMark {
+    std::optional<std::int32_t> length;
+    std::optional<std::uint32_t> checksum;
+    bool partial = false;
+};
+
 // Every finished game can be watched again: while a game is played its
 // course (header, clicks, random colours) goes into the current-game file,
 // which becomes the replay file of its record name when the game ends.
@@ -47,12 +56,15 @@ public:
     // A fresh game: a new current-game file with the header, unless one is
     // open already.
     void StartRecording(int level, int mode);
+    using Mark = RecordingMark;
+
     // Goes on with the current-game file of an interrupted game (or of the
     // Marathon level before). The file must have been recorded with the same
-    // level and mode, and when `recordedLength` (RecordedLength at the save
-    // that is resumed) is given it is cut back to that length; a file that
-    // does not fit the game is left alone and this game is not recorded.
-    void ContinueRecording(int level, int mode, std::optional<std::int32_t> recordedLength = {});
+    // level and mode, and when `mark` gives a length it is cut back to it and
+    // must have the checksum given. A file that does not fit the game is
+    // kept aside (renamed, with a time stamp) and the recording starts anew
+    // for the resumed game: a partial one, which never becomes a replay.
+    void ContinueRecording(int level, int mode, const Mark& mark = {});
     // Closes the current-game file; records not yet flushed are dropped, so
     // the file ends where the game was last saved.
     void CloseRecording();
@@ -71,6 +83,10 @@ public:
     // The recording's length including what is still buffered; stored with
     // the saved game so a resume can go on from exactly there.
     std::optional<std::int32_t> RecordedLength() const;
+    // The length with the checksum of those bytes and the partial flag.
+    Mark RecordedMark() const;
+    // A recording kept aside by ContinueRecording, or empty.
+    const std::filesystem::path& KeptAside() const { return keptAside_; }
 
     // Playback of the replay file. `offset` lets a reader go on where an
     // earlier one stopped (ReplayPosition); by default the first record.
@@ -91,7 +107,8 @@ private:
     bool Watching() const { return watching_ && watching_(); }
     void Append(const std::vector<std::uint8_t>& record);
     std::optional<RecordingHeader> LoadReplay(std::vector<std::uint8_t>& bytes) const;
-    bool OpenForAppend(int level, int mode, std::optional<std::int32_t> recordedLength);
+    bool OpenForAppend(int level, int mode, const Mark& mark);
+    void KeepAside();
 
     std::filesystem::path folder_;
     WatchingFlag watching_;
@@ -100,6 +117,9 @@ private:
     std::filesystem::path replayPath_;
     std::FILE* file_ = nullptr;
     std::uintmax_t fileLength_ = 0;
+    std::uint32_t checksum_ = 0; // of the file's bytes and the buffered ones
+    bool partial_ = false;       // begun after the game: no replay
+    std::filesystem::path keptAside_;
     std::vector<std::uint8_t> buffer_;
     std::optional<ClickRecord> lastClick_;
     std::optional<ReplayReader> reader_;

@@ -57,6 +57,10 @@ void WriteSavedGameState(ConfigTree& tree, std::string_view recordName,
     if (state.recordLength) {
         tree.SetInt(key(".RecordLength"), *state.recordLength);
     }
+    if (state.recordChecksum) {
+        tree.SetInt(key(".RecordCheck"), static_cast<std::int32_t>(*state.recordChecksum));
+    }
+    tree.SetInt(key(".RecordPartial"), state.recordPartial ? 1 : 0);
 }
 
 SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, int level) {
@@ -98,6 +102,11 @@ SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, 
     if (!tree.missing && length >= 0) {
         s.recordLength = length;
     }
+    const std::int32_t checksum = tree.GetInt(key(".RecordCheck"), 0);
+    if (!tree.missing && s.recordLength) {
+        s.recordChecksum = static_cast<std::uint32_t>(checksum);
+    }
+    s.recordPartial = tree.GetInt(key(".RecordPartial"), 0) != 0;
     const bool coloursFit =
         s.colourIds.size() <= kColourSlots && AllWithin(s.colourIds, 0, kBlackBall);
     const bool boardFits = s.field.size() == kCells && AllWithin(s.field, kEmpty, kBlackBall);

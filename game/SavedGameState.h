@@ -38,6 +38,11 @@ struct SavedGameState {
     std::vector<int> field;
     // ".RecordLength": the recording's length at this save (ReplayRecorder).
     std::optional<std::int32_t> recordLength;
+    // ".RecordCheck": the checksum of those bytes, which tells this game's
+    // recording from another's; absent in saves older than it.
+    std::optional<std::uint32_t> recordChecksum;
+    // ".RecordPartial": 1 when the recording began after the game did.
+    bool recordPartial = false;
 
     bool operator==(const SavedGameState&) const = default;
 };

@@ -14,6 +14,28 @@ constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
 constexpr int kMaxWaitMs = 3600 * 1000;
 constexpr int kClientWidth = 800;
 constexpr int kClientHeight = 600;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A word quoted back in a message is cut after this many bytes.
+constexpr std::size_t kMaxQuotedBytes = 40;
+
+// A word from the script as a message may show it: bytes that are not
+// printable ASCII as \xNN, so a binary file cannot write control codes to
+// the terminal.
+std::string Quoted(std::string_view word) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < word.size() && i < kMaxQuotedBytes; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c < 0x20 || c >= 0x7f || c == '\\') {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return word.size() > kMaxQuotedBytes ? out + "..." : out;
+}
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -71,7 +93,7 @@ std::string Step(const std::vector<std::string_view>& words, ScriptStep& step) {
         return {};
     }
     if (verb.find_first_not_of("0123456789-") != std::string_view::npos) {
-        return "unknown step '" + std::string(verb) + "'";
+        return "unknown step '" + Quoted(verb) + "'";
     }
     step.kind = ScriptStep::Kind::kClick;
     return Point(words, step);
@@ -88,7 +110,8 @@ const std::vector<std::string_view>& ScriptKeyNames() {
 bool ParseClickScript(std::string_view text, ClickScript& script, std::string& error) {
     script.steps.clear();
     int number = 0;
-    std::size_t at = 0;
+    // Editors on some desktops begin a UTF-8 text with a byte-order mark.
+    std::size_t at = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (at < text.size()) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
         const std::string_view line = text.substr(at, end - at);

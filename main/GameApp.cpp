@@ -3,7 +3,9 @@
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
 #include "main/ResourceLoader.h"
+#include "platform/ExitSignals.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace pelloria {
@@ -35,6 +37,7 @@ GameApp::~GameApp() {
 
 bool GameApp::Create() {
     window_.headless = run_.headless;
+    CatchExitSignals();
     return window_.Create("Pelloria", 800, 600);
 }
 
@@ -63,9 +66,12 @@ bool GameApp::OnCreate() {
     LoadSounds();
     CreateWindows();
     LoadPlayers();
+    store_.SetHooks(this); // from here on a change of player loads and saves that player's files
     ApplyRunOptions();
-    store_.SetHooks(this); // from here on a change of player replaces the game
     ApplyOptions();
+    for (const std::string& notice : notices) {
+        Notice(notice);
+    }
     return true;
 }
 
@@ -83,6 +89,8 @@ void GameApp::ShowIntro() {
 void GameApp::CreateWindows() {
     screen_ = std::make_unique<AMainWindow>(&window_, resources_, store_.options,
                                             store_.optionsTree, saveRoot_);
+    // Every turn reaches the disk: a kill or a power cut loses at most the shot under way.
+    screen_->onGameSaved = [this] { store_.SaveTurn(); };
     GameDialogs::Hooks hooks;
     hooks.startGame = [this] { StartGame(); };
     hooks.setNewPlayerFlag = [this] { screen_->newPlayer = true; };
@@ -110,7 +118,10 @@ void GameApp::ApplyRunOptions() {
         if (!known) {
             store_.players.push_back(PlayerRecord{*run_.player, "", 0});
         }
-        store_.SelectPlayer(*run_.player, false, false);
+        // The player's own options and game, not the previous player's; the
+        // game itself begins after the intro.
+        store_.SelectPlayer(*run_.player, true, true);
+        screen_->savedGame = store_.ReadOptions();
         firstStart_ = false;
         screen_->savedGame = store_.options.autoSave;
     }
@@ -169,6 +180,13 @@ void GameApp::StartGame() {
     if (window_.Context().activeWindow != screen_.get()) {
         screen_->Open(&window_.Context().activeWindow);
     }
+    if (firstStart_ && window_.headless) {
+        // Nobody reads the help headless, and the demonstration under it never ends.
+        firstStart_ = false;
+        std::fputs("pelloria: a first start without a script: a new game is set up and the run "
+                   "ends; --clicks FILE plays it\n",
+                   stderr);
+    }
     if (firstStart_) {
         // The rules first, over a game that plays itself.
         firstStart_ = false;
@@ -184,6 +202,8 @@ void GameApp::CreateGame(bool resume) {
         screen_->CreateGame(!resume, resume, 0, 0, 0);
     }
 }
+
+void GameApp::Notice(const std::string& text) { window_.Notice("Pelloria", text); }
 
 void GameApp::EnableSound(bool on) { OSoundPlayer::Instance().Enable(on); }
 

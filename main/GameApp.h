@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pelloria {
 
@@ -37,6 +39,8 @@ public:
     std::function<void(AMainWindow&)> onScreenReady;
     // A scripted run plays a fresh game and asks nothing at the first start.
     bool scripted = false;
+    // Told to the player once the window is there.
+    std::vector<std::string> notices;
 
     // StoreHooks.
     bool GameScreenExists() override { return screen_ != nullptr; }
@@ -45,6 +49,7 @@ public:
     void EnableSound(bool on) override;
     void SetSoundVolume(int volume) override;
     bool ActualFullScreen(bool) override { return window_.IsFullScreen(); }
+    void Notice(const std::string& text) override;
 
 private:
     bool OnCreate();

@@ -131,6 +131,11 @@ FoundFolders FindGameFolders(const FolderClues& clues) {
     }
     folders.saveRoot = *dataBase / kGameName;
     folders.report = *stateBase / kGameName;
+    if (!installed) {
+        found.notice = "The games cannot be saved in '" + (folders.data / "save").string() +
+                       "' (it may not be written to): they are saved in '" +
+                       (folders.saveRoot / "save").string() + "' instead.";
+    }
     for (const fs::path& folder : {folders.saveRoot / "save", folders.report}) {
         if (std::string problem = CreatePrivate(folder); !problem.empty()) {
             found.problem = "saved files: " + problem;

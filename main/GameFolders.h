@@ -28,6 +28,9 @@ FolderClues FolderCluesOfThisProcess(std::optional<std::filesystem::path> dataOp
 struct FoundFolders {
     GameFolders folders;
     std::string problem; // one line for standard error; empty when the folders are there
+    // For the player, when the saved files are not where they would be looked
+    // for (beside a pack that may not be written to); empty otherwise.
+    std::string notice;
 };
 
 // The pack comes from --data, else from data/ beside the build's bin/, else

@@ -9,12 +9,16 @@
 #include "main/GameFolders.h"
 #include "main/HeadlessRunner.h"
 #include "platform/AudioDevice.h"
+#include "platform/FolderLock.h"
+#include "platform/PlatformWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,11 +37,33 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
     return error ? path : absolute;
 }
 
+// A folder, a pipe or a device named for a file: opening a pipe would wait
+// for a writer for ever. Empty when `path` is a plain file or not there (the
+// readers say so themselves).
+std::string NotAPlainFile(const char* option, const std::filesystem::path& path) {
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::regular ||
+        type == std::filesystem::file_type::not_found) {
+        return {};
+    }
+    return std::string(option) + ": '" + path.string() + "' is not a plain file";
+}
+
 // Checks the files named on the command line; empty when all is well.
 std::string CheckFiles(RunOptions& run, ClickScript& script) {
     std::error_code error;
     if (run.dataDir && !std::filesystem::is_directory(*run.dataDir, error)) {
         return "--data: '" + run.dataDir->string() + "' is not a folder";
+    }
+    const std::pair<const char*, const std::optional<std::filesystem::path>*> named[] = {
+        {"--clicks", &run.clicks}, {"--replay", &run.replay}, {"--statdump", &run.statdump}};
+    for (const auto& [option, path] : named) {
+        if (*path) {
+            if (std::string problem = NotAPlainFile(option, **path); !problem.empty()) {
+                return problem;
+            }
+        }
     }
     if (run.clicks) {
         std::string problem;
@@ -88,6 +114,21 @@ int main(int argc, char** argv) {
     if (!found.problem.empty()) {
         return Refuse(found.problem);
     }
+    // One copy of the game per save folder: a second one would overwrite the first one's
+    // players and scores with its own when it ends.
+    FolderLock saveLock;
+    const std::filesystem::path saveFolder = found.folders.saveRoot / "save";
+    if (saveLock.Take(saveFolder) == FolderLock::Result::kHeldElsewhere) {
+        const std::string message = "Pelloria is already running with the saved games in '" +
+                                    saveFolder.string() +
+                                    "'. Go on playing there, or close it first.";
+        if (run.headless) {
+            std::fprintf(stderr, "pelloria: %s\n", message.c_str());
+        } else {
+            PlatformWindow::MessageBox("Pelloria", message);
+        }
+        return 1;
+    }
     // The pack is read by paths relative to its folder; what is written goes by absolute paths.
     std::error_code error;
     std::filesystem::current_path(found.folders.data, error);
@@ -104,6 +145,9 @@ int main(int argc, char** argv) {
         AudioDevice::Instance().OpenAsync();
     }
     GameApp app(run, found.folders.saveRoot);
+    if (!found.notice.empty()) {
+        app.notices.push_back(found.notice);
+    }
     if (!run.headless) {
         if (!app.Create()) {
             return 1;

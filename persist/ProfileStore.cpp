@@ -6,6 +6,8 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 
 namespace pelloria {
 
@@ -19,8 +21,9 @@ constexpr std::string_view kPlayerName = "Game.CurrentPlayerName";
 constexpr std::string_view kPlayerPhoto = "Game.CurrentPlayerFileName";
 constexpr std::string_view kPlayerSkin = "Game.CurrentPlayerSkinNumber";
 constexpr std::string_view kScoreTable = "Game.Scores.Table";
-// A file the game could not read is kept under this suffix, not overwritten.
+// A file the game could not read is kept under this suffix and a time stamp.
 constexpr std::string_view kDamagedSuffix = ".damaged";
+constexpr std::string_view kBackupSuffix = ".bak";
 
 std::string Key(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
 
@@ -42,34 +45,117 @@ std::optional<fs::path> ProfileStore::OptionsPath(std::string_view name) const {
 
 fs::path ProfileStore::PlayersPath() const { return folder_ / kSaveFolder / "sv.dat"; }
 
+fs::path ProfileStore::BackupPath(const fs::path& path) {
+    return path.string() + std::string(kBackupSuffix);
+}
+
+void StoreHooks::Notice(const std::string& text) { Log("persist", LogLevel::kWarning, text); }
+
+// A damaged file gives way to its copy from before the last change; the
+// damaged bytes stay beside it for pelloria-save to salvage.
 bool ProfileStore::ReadStoreFile(const fs::path& path, std::string& text) {
+    Flush(); // a write still under way would be read half old
     if (ReadEncryptedFile(path, text, kOptionsKey)) {
         return true;
     }
     std::error_code error;
-    if (fs::exists(path, error)) {
-        KeepDamaged(path);
-    }
-    return false;
-}
-
-// The game falls back to defaults and will write this file again: the old
-// bytes stay beside it for pelloria-save to look into.
-void ProfileStore::KeepDamaged(const fs::path& path) {
-    const std::string kept = path.string() + std::string(kDamagedSuffix);
-    std::error_code error;
-    fs::rename(path, kept, error);
-    Log("persist", LogLevel::kWarning, path.string() + " could not be read; kept as " + kept);
-}
-
-bool ProfileStore::WriteStoreFile(const fs::path& path, std::string_view text) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    if (WriteEncryptedFile(path, text, kOptionsKey)) {
+    const bool damaged = fs::exists(path, error);
+    const fs::path kept = damaged ? KeepDamaged(path) : fs::path();
+    const std::string name = path.filename().string();
+    std::string backup;
+    if (ReadEncryptedFile(BackupPath(path), backup, kOptionsKey)) {
+        text = std::move(backup);
+        if (damaged) {
+            hooks_->Notice("The saved file " + name +
+                           " was damaged. The game goes on from its "
+                           "copy made before the last change; the damaged file is kept as " +
+                           kept.filename().string() + ".");
+        }
         return true;
     }
-    Log("persist", LogLevel::kWarning, path.string() + " could not be written; the old file stays");
+    if (damaged) {
+        hooks_->Notice("The saved file " + name +
+                       " was damaged and has no good copy. It is "
+                       "kept as " +
+                       kept.filename().string() +
+                       "; \"pelloria-save salvage\" recovers what still reads in it.");
+    }
     return false;
+}
+
+// Under its own time-stamped name, so that a second damage never replaces
+// the first; only the newest few are kept.
+fs::path ProfileStore::KeepDamaged(const fs::path& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string stem = path.string() + std::string(kDamagedSuffix) + "-" + stamp;
+    // Several in one second are numbered after the last of that second, so
+    // that the names keep sorting by age.
+    int last = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), error)) {
+        const std::string name = entry.path().string();
+        if (name == stem) {
+            last = std::max(last, 1);
+        } else if (name.starts_with(stem + "-")) {
+            last = std::max(last, DecimalTextToInt(name.substr(stem.size() + 1)));
+        }
+    }
+    char number[16];
+    std::snprintf(number, sizeof number, "-%02d", last + 1);
+    const fs::path kept = last == 0 ? stem : stem + number;
+    fs::rename(path, kept, error);
+    Log("persist", LogLevel::kWarning,
+        path.string() + " could not be read; kept as " + kept.string());
+    std::vector<fs::path> copies;
+    const std::string prefix = path.filename().string() + std::string(kDamagedSuffix);
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), error)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            copies.push_back(entry.path());
+        }
+    }
+    // Time stamps sort as text, and a name sorts before its own "-2".
+    std::sort(copies.begin(), copies.end());
+    for (std::size_t i = 0; i + kKeptDamagedCopies < copies.size(); ++i) {
+        fs::remove(copies[i], error);
+    }
+    return kept;
+}
+
+void ProfileStore::WriteStoreFile(const fs::path& path, std::string_view text, bool onlyIfChanged) {
+    auto last = lastText_.find(path);
+    if (onlyIfChanged && last != lastText_.end() && last->second == text) {
+        return;
+    }
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    writer_.Write(path, EncodeEncrypted(text, kOptionsKey), BackupPath(path));
+    lastText_[path] = std::string(text);
+}
+
+void ProfileStore::TellOutcomes() {
+    for (const BackgroundWriter::Outcome& outcome : writer_.TakeOutcomes()) {
+        if (outcome.written) {
+            failureTold_ = false;
+            continue;
+        }
+        lastText_.erase(outcome.path); // tried again at the next save
+        Log("persist", LogLevel::kWarning,
+            outcome.path.string() + " could not be written; the old file stays");
+        if (!failureTold_) {
+            failureTold_ = true;
+            hooks_->Notice("The game could not be saved: " + outcome.path.string() +
+                           " could not be written. Is the disk full?");
+        }
+    }
+}
+
+void ProfileStore::Flush() {
+    writer_.Drain();
+    TellOutcomes();
 }
 
 int ProfileStore::SoundVolumeFromMixer() {
@@ -146,6 +232,11 @@ void ProfileStore::ReadOptionKeys() {
 }
 
 void ProfileStore::WriteOptions() {
+    QueueOptions(false);
+    Flush();
+}
+
+void ProfileStore::QueueOptions(bool onlyIfChanged) {
     ConfigTree& tree = optionsTree;
     const Options& o = options;
     bool stored = true;
@@ -171,7 +262,8 @@ void ProfileStore::WriteOptions() {
         Log("persist", LogLevel::kWarning, "the options tree is full; the old file stays");
         return;
     }
-    if (path && WriteStoreFile(*path, tree.Serialize())) {
+    if (path) {
+        WriteStoreFile(*path, tree.Serialize(), onlyIfChanged);
         lastWrittenOptions_ = *path;
     }
 }
@@ -228,6 +320,11 @@ void ProfileStore::EraseRecordKeys() {
 }
 
 void ProfileStore::WritePlayers() {
+    QueuePlayers(false);
+    Flush();
+}
+
+void ProfileStore::QueuePlayers(bool onlyIfChanged) {
     if (players.size() > kMaxPlayers) {
         Log("persist", LogLevel::kWarning,
             "only the first " + std::to_string(kMaxPlayers) + " of " +
@@ -249,7 +346,7 @@ void ProfileStore::WritePlayers() {
         Log("persist", LogLevel::kWarning, "the player database is full; the old file stays");
         return;
     }
-    WriteStoreFile(PlayersPath(), playersTree.Serialize());
+    WriteStoreFile(PlayersPath(), playersTree.Serialize(), onlyIfChanged);
 }
 
 void ProfileStore::SelectPlayer(std::string_view name, bool skipLoading, bool skipSaving) {
@@ -301,10 +398,17 @@ bool ProfileStore::LoadAtStart() {
 }
 
 void ProfileStore::SaveAtEnd() {
-    WritePlayers();
+    QueuePlayers(false);
     if (hooks_->GameScreenExists()) {
-        WriteOptions();
+        QueueOptions(false);
     }
+    Flush();
+}
+
+void ProfileStore::SaveTurn() {
+    TellOutcomes();
+    QueuePlayers(true);
+    QueueOptions(true);
 }
 
 } // namespace pelloria

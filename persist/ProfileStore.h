@@ -4,8 +4,10 @@
 #include "persist/Options.h"
 #include "persist/Players.h"
 #include "persist/ScoreTable.h"
+#include "platform/BackgroundWriter.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +34,9 @@ public:
     virtual void RefreshPhoto() {}
     // A new game, or the player's interrupted one when `resume`.
     virtual void CreateGame(bool /*resume*/) {}
+    // Something about the saved files the player must be told (a damaged
+    // file, a save that failed); by default it goes to the log.
+    virtual void Notice(const std::string& text);
 };
 
 class ProfileStore {
@@ -44,6 +49,12 @@ public:
     bool LoadAtStart();
     // End of the run: the player database, then the options.
     void SaveAtEnd();
+    // A turn has been saved into the options tree: the files whose text
+    // changed since they were last written go to the disk, off the
+    // caller's thread. Failures of earlier writes are told to the player.
+    void SaveTurn();
+    // Returns once every write asked for is on the disk (or has failed).
+    void Flush();
 
     bool ReadOptions();
     void WriteOptions();
@@ -57,6 +68,10 @@ public:
     // "save/sv_NAME.dat", or nothing for a name that is no plain file-name part.
     std::optional<std::filesystem::path> OptionsPath(std::string_view name) const;
     std::filesystem::path PlayersPath() const;
+    // The copy of a saved file from before its last change.
+    static std::filesystem::path BackupPath(const std::filesystem::path& path);
+    // Damaged files kept beside their file, the oldest go beyond this many.
+    static constexpr int kKeptDamagedCopies = 5;
 
     void SetHooks(StoreHooks* hooks) { hooks_ = hooks ? hooks : &noHooks_; }
 
@@ -70,8 +85,14 @@ public:
 
 private:
     bool ReadStoreFile(const std::filesystem::path& path, std::string& text);
-    void KeepDamaged(const std::filesystem::path& path);
-    bool WriteStoreFile(const std::filesystem::path& path, std::string_view text);
+    // Moves a damaged file aside under a time-stamped name; that name.
+    std::filesystem::path KeepDamaged(const std::filesystem::path& path);
+    // Queues the file; `onlyIfChanged` skips a text already written.
+    void WriteStoreFile(const std::filesystem::path& path, std::string_view text,
+                        bool onlyIfChanged = false);
+    void QueueOptions(bool onlyIfChanged);
+    void QueuePlayers(bool onlyIfChanged);
+    void TellOutcomes();
     void ReadOptionKeys();
     void EraseRecordKeys();
     int SoundVolumeFromMixer();
@@ -80,6 +101,10 @@ private:
     StoreHooks noHooks_;
     StoreHooks* hooks_;
     std::optional<std::filesystem::path> lastWrittenOptions_;
+    std::map<std::filesystem::path, std::string> lastText_; // as last queued, per file
+    bool failureTold_ = false;                              // until a write succeeds again
+    // Last: its thread must stop before what it reports to goes.
+    BackgroundWriter writer_;
 };
 
 } // namespace pelloria

@@ -20,21 +20,30 @@ CrcTable MakeTable(std::uint32_t polynomial) {
     return table;
 }
 
+const CrcTable& StandardTable() {
+    static const CrcTable standard = MakeTable(kCrc32Polynomial);
+    return standard;
+}
+
+std::uint32_t Run(std::uint32_t crc, const CrcTable& table, const std::uint8_t* bytes,
+                  std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        crc = (crc << 8) ^ table[((crc >> 24) ^ bytes[i]) & 0xFF];
+    }
+    return crc;
+}
+
 } // namespace
 
 std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t length, std::uint32_t polynomial) {
-    static const CrcTable standard = MakeTable(kCrc32Polynomial);
-    CrcTable other;
-    const CrcTable* table = &standard;
     if (polynomial != kCrc32Polynomial) {
-        other = MakeTable(polynomial);
-        table = &other;
+        return Run(0xFFFFFFFFu, MakeTable(polynomial), bytes, length) ^ 0xFFFFFFFFu;
     }
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < length; ++i) {
-        crc = (crc << 8) ^ (*table)[((crc >> 24) ^ bytes[i]) & 0xFF];
-    }
-    return crc ^ 0xFFFFFFFFu;
+    return Crc32Continue(0, bytes, length);
+}
+
+std::uint32_t Crc32Continue(std::uint32_t previous, const std::uint8_t* bytes, std::size_t length) {
+    return Run(previous ^ 0xFFFFFFFFu, StandardTable(), bytes, length) ^ 0xFFFFFFFFu;
 }
 
 } // namespace pelloria

@@ -80,6 +80,8 @@ public:
     static bool SetClipboardText(const std::string& text);
     // A message box, with the same text on standard error.
     static void MessageBox(const std::string& title, const std::string& text);
+    // A warning in a message box over this window, with the text on standard error.
+    void Notice(const std::string& title, const std::string& text);
 
 private:
     struct Placement {

@@ -252,14 +252,18 @@ TEST_F(ReplayRecorderTest, GameNotFullyRecordedKeepsTheOldReplay) {
     EXPECT_EQ(Raw(recorder->ReplayPath()), replay);
     fs::remove(recorder->CurrentGamePath());
 
-    // A resume without its current-game file records nothing and creates no
-    // file without a header.
+    // A resume without its current-game file records anew, behind a header,
+    // and a recording begun mid-game never becomes the replay.
     auto resumed = Recorder();
     resumed->ContinueRecording(1, 0);
-    EXPECT_FALSE(resumed->IsRecording());
+    EXPECT_TRUE(resumed->IsRecording());
+    EXPECT_TRUE(resumed->RecordedMark().partial);
     resumed->RecordColour(3);
     resumed->FinishRecording();
-    EXPECT_FALSE(fs::exists(resumed->CurrentGamePath()));
+    Bytes header;
+    AppendHeader(header, {1, 0});
+    AppendColour(header, 3);
+    EXPECT_EQ(Raw(resumed->CurrentGamePath()), header);
     EXPECT_EQ(Raw(recorder->ReplayPath()), replay);
 }
 
@@ -279,7 +283,7 @@ TEST_F(ReplayRecorderTest, ResumedGameGoesOnWithItsRecording) {
     EXPECT_EQ(Raw(Recorder()->CurrentGamePath()), expected) << "closing drops unsaved records";
 
     auto second = Recorder();
-    second->ContinueRecording(1, 0, savedLength);
+    second->ContinueRecording(1, 0, {savedLength, std::nullopt, false});
     ASSERT_TRUE(second->IsRecording());
     second->RecordClick(5, 6, false);
     second->FinishRecording();
@@ -292,30 +296,85 @@ TEST_F(ReplayRecorderTest, ResumeMatchesTheSavedGame) {
         const char* what;
         int level, mode;
         std::optional<std::int32_t> savedLength;
-        bool recording;
+        bool fits; // else the file is kept aside whole and a new one begins
         std::uintmax_t sizeAfter;
     };
     // The file on disk: header (1, 0) and three colours, 14 bytes.
     const Case cases[] = {
         {"same game, length unknown", 1, 0, std::nullopt, true, 14},
         {"saved before the last colour", 1, 0, 12, true, 12},
-        {"saved after more than the file holds", 1, 0, 16, false, 14},
-        {"saved length inside the header", 1, 0, 4, false, 14},
-        {"another skill level", 2, 0, std::nullopt, false, 14},
-        {"a Marathon state in the shared file", 1, 3, 14, false, 14},
+        {"saved after more than the file holds", 1, 0, 16, false, 8},
+        {"saved length inside the header", 1, 0, 4, false, 8},
+        {"another skill level", 2, 0, std::nullopt, false, 8},
+        {"a Marathon state in the shared file", 1, 3, 14, false, 8},
     };
     for (const Case& c : cases) {
+        fs::remove_all(folder_ / "save");
+        fs::create_directories(folder_ / "save");
         auto writer = Recorder();
         writer->StartRecording(1, 0);
         for (std::uint16_t colour : {1, 2, 3}) {
             writer->RecordColour(colour);
         }
         writer->FinishRecording();
+        const Bytes before = Raw(writer->CurrentGamePath());
         auto resumed = Recorder();
-        resumed->ContinueRecording(c.level, c.mode, c.savedLength);
-        EXPECT_EQ(resumed->IsRecording(), c.recording) << c.what;
+        resumed->ContinueRecording(c.level, c.mode, {c.savedLength, std::nullopt, false});
+        EXPECT_TRUE(resumed->IsRecording()) << c.what;
+        EXPECT_EQ(resumed->RecordedMark().partial, !c.fits) << c.what;
         EXPECT_EQ(fs::file_size(resumed->CurrentGamePath()), c.sizeAfter) << c.what;
+        EXPECT_EQ(resumed->KeptAside().empty(), c.fits) << c.what;
+        if (!c.fits) {
+            EXPECT_EQ(Raw(resumed->KeptAside()), before) << c.what;
+        }
     }
+}
+
+// A crash after a new game had begun its recording, but before the state of
+// that game was saved: the saved game is another one, with the same level and
+// mode and a shorter recording. Its records must not go on behind the new
+// game's, and the new game's file is kept.
+TEST_F(ReplayRecorderTest, AnotherGamesRecordingIsKeptAsideNotContinued) {
+    ReplayRecorder::Mark saved;
+    {
+        auto first = Recorder();
+        first->StartRecording(1, 0);
+        first->RecordColour(7);
+        first->RecordClick(10, 20, false);
+        saved = first->RecordedMark();
+        first->Flush();
+    }
+    auto next = Recorder();
+    next->CloseRecording();
+    next->StartRecording(1, 0);
+    for (std::uint16_t colour : {4, 4, 5, 1, 2, 3}) { // longer than the saved game's
+        next->RecordColour(colour);
+    }
+    next->Flush();
+    const Bytes nextGame = Raw(next->CurrentGamePath());
+    next.reset(); // the crash
+
+    auto resumed = Recorder();
+    resumed->ContinueRecording(1, 0, saved);
+    ASSERT_FALSE(resumed->KeptAside().empty());
+    EXPECT_EQ(Raw(resumed->KeptAside()), nextGame);
+    resumed->RecordClick(30, 40, false);
+    resumed->Flush();
+    Bytes fresh;
+    AppendHeader(fresh, {1, 0});
+    AppendClick(fresh, {30, 40});
+    EXPECT_EQ(Raw(resumed->CurrentGamePath()), fresh);
+
+    // Saved and resumed again, the partial recording goes on, and stays partial.
+    const ReplayRecorder::Mark again = resumed->RecordedMark();
+    EXPECT_TRUE(again.partial);
+    resumed.reset();
+    auto later = Recorder();
+    later->ContinueRecording(1, 0, again);
+    EXPECT_TRUE(later->KeptAside().empty());
+    EXPECT_TRUE(later->RecordedMark().partial);
+    later->FinishRecording();
+    EXPECT_FALSE(fs::exists(later->ReplayPath()));
 }
 
 TEST_F(ReplayRecorderTest, NewRecordingStartsClean) {

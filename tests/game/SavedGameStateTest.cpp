@@ -39,6 +39,8 @@ SavedGameState GameInProgress() {
         state.field[cell] = cell % 5;
     }
     state.recordLength = 420;
+    state.recordChecksum = 0xDEADBEEFu; // every bit of it, the sign bit too
+    state.recordPartial = true;
     return state;
 }
 

@@ -96,6 +96,12 @@ TEST(ClickScript, BadLinesNameTheirNumber) {
         {"wait 3600001", "line 1: wait needs milliseconds"},
         {"key Delete", "line 1: key needs one of"},
         {"shoot 1 2", "line 1: unknown step 'shoot'"},
+        // Bytes of a binary file come back escaped, never raw to the terminal.
+        {"\x01\x1b[2J\xff\\ 1 2", "line 1: unknown step '\\x01\\x1b[2J\\xff\\x5c'"},
+        {std::string_view("\x7f\0z", 3), "line 1: unknown step '\\x7f\\x00z'"},
+        {"1 2\n\xEF\xBB\xBF"
+         "3 4",
+         "line 2: unknown step '\\xef\\xbb\\xbf3'"},
     };
     for (const auto& c : cases) {
         ClickScript script;
@@ -103,6 +109,17 @@ TEST(ClickScript, BadLinesNameTheirNumber) {
         EXPECT_FALSE(ParseClickScript(c.text, script, error)) << c.text;
         EXPECT_TRUE(error.starts_with(c.error)) << error;
     }
+}
+
+TEST(ClickScript, AByteOrderMarkAtTheStartIsSkipped) {
+    ClickScript script;
+    std::string error;
+    ASSERT_TRUE(ParseClickScript("\xEF\xBB\xBF"
+                                 "100 200\n",
+                                 script, error))
+        << error;
+    ASSERT_EQ(script.steps.size(), 1u);
+    EXPECT_EQ(script.steps[0].x, 100);
 }
 
 TEST(ClickScript, AMissingFileIsNamed) {

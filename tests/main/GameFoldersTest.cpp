@@ -117,6 +117,28 @@ TEST_F(GameFoldersTest, AFolderThatCannotBeWrittenKeepsItsSavesInTheHome) {
     ASSERT_EQ(found.problem, "");
     EXPECT_EQ(found.folders.data, BuildData());
     EXPECT_EQ(found.folders.saveRoot, Home() / ".local/share/pelloria");
+    EXPECT_NE(found.notice.find("saved in '" + (Home() / ".local/share/pelloria/save").string()),
+              std::string::npos)
+        << found.notice;
+}
+
+// A save "folder" that cannot hold files (here a plain file, which stops
+// root as well) moves the saves into the home, and the player is told where.
+TEST_F(GameFoldersTest, ASaveFolderThatCannotBeUsedIsToldToThePlayer) {
+    std::ofstream(BuildData() / "save") << "not a folder";
+    fs::permissions(BuildData() / "save", fs::perms::owner_read | fs::perms::owner_write);
+    FolderClues clues = Installed();
+    clues.dataOption = BuildData();
+    const FoundFolders found = FindGameFolders(clues);
+    ASSERT_EQ(found.problem, "");
+    EXPECT_EQ(found.folders.saveRoot, Home() / ".local/share/pelloria");
+    EXPECT_NE(found.notice.find((BuildData() / "save").string()), std::string::npos)
+        << found.notice;
+    EXPECT_NE(found.notice.find((Home() / ".local/share/pelloria/save").string()),
+              std::string::npos)
+        << found.notice;
+    // Where the saves are meant to go, nobody is told anything.
+    EXPECT_EQ(FindGameFolders(Installed()).notice, "");
 }
 
 TEST_F(GameFoldersTest, WhatCannotBeFoundOrMadeIsSaid) {

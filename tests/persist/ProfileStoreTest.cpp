@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelloria {
@@ -24,8 +28,10 @@ public:
     bool GameScreenExists() override { return screen; }
     void RefreshPhoto() override { log += "photo;"; }
     void CreateGame(bool resume) override { log += resume ? "resume;" : "new game;"; }
+    void Notice(const std::string& text) override { notices.push_back(text); }
 
     int mixer = 65535;
+    std::vector<std::string> notices;
     bool screen = true;
     std::string log;
 };
@@ -53,6 +59,18 @@ protected:
     std::string Raw(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // The damaged copies of a saved file, oldest first.
+    std::vector<fs::path> DamagedCopies(const std::string& name) {
+        std::vector<fs::path> copies;
+        for (const auto& entry : fs::directory_iterator(folder_ / "save")) {
+            if (entry.path().filename().string().starts_with(name + ".damaged")) {
+                copies.push_back(entry.path());
+            }
+        }
+        std::sort(copies.begin(), copies.end());
+        return copies;
     }
 
     fs::path folder_;
@@ -376,15 +394,120 @@ TEST_F(ProfileStoreTest, DamagedFilesFallBackAndAreKeptAside) {
     EXPECT_EQ(store.players, DefaultPlayers());
     EXPECT_TRUE(store.scores.GetRows().empty());
     store.SaveAtEnd();
-    EXPECT_EQ(Raw(folder_ / "save" / "sv.dat.damaged"), garbage);
-    EXPECT_EQ(Raw(folder_ / "save" / "sv_NONAME.dat.damaged"), garbage);
+    ASSERT_EQ(DamagedCopies("sv.dat").size(), 1u);
+    ASSERT_EQ(DamagedCopies("sv_NONAME.dat").size(), 1u);
+    EXPECT_EQ(Raw(DamagedCopies("sv.dat")[0]), garbage);
+    EXPECT_EQ(Raw(DamagedCopies("sv_NONAME.dat")[0]), garbage);
     EXPECT_EQ(Decoded("sv.dat"), kFirstStartPlayers);
+    // Without a good copy to go on from, the player is told where the damaged file is.
+    ASSERT_EQ(hooks_.notices.size(), 2u);
+    EXPECT_NE(hooks_.notices[0].find(DamagedCopies("sv.dat")[0].filename().string()),
+              std::string::npos)
+        << hooks_.notices[0];
 
     // A database that deciphers but does not parse is kept aside as well.
     Encode("sv.dat", "Game = {\n}\n}\n");
     ProfileStore again(folder_, &hooks_);
     EXPECT_FALSE(again.ReadPlayers());
-    EXPECT_EQ(Decoded("sv.dat.damaged"), "Game = {\n}\n}\n");
+    ASSERT_EQ(DamagedCopies("sv.dat").size(), 2u);
+    EXPECT_EQ(Raw(DamagedCopies("sv.dat")[0]), garbage);
+    EXPECT_EQ(Decoded(DamagedCopies("sv.dat")[1].filename().string()), "Game = {\n}\n}\n");
+}
+
+// One flipped bit in the shared file: the players and scores of the copy
+// kept before its last change come back, and the player is told.
+TEST_F(ProfileStoreTest, ADamagedFileFallsBackToItsLastGoodCopy) {
+    {
+        ProfileStore store(folder_, &hooks_);
+        store.LoadAtStart();
+        store.scores.AddScoreLine("1-2-126\tANNA\t1\t500");
+        store.SaveAtEnd();
+        store.scores.AddScoreLine("1-2-126\tANNA\t1\t900");
+        store.SaveAtEnd();
+    }
+    std::string bytes = Raw(folder_ / "save" / "sv.dat");
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+    std::ofstream(folder_ / "save" / "sv.dat", std::ios::binary) << bytes;
+
+    ProfileStore store(folder_, &hooks_);
+    store.LoadAtStart();
+    EXPECT_EQ(store.players, DefaultPlayers());
+    ASSERT_EQ(store.scores.GetRows().size(), 1u); // the row of the run before the last save
+    EXPECT_EQ(store.scores.GetRows().begin()->second.score, 500);
+    ASSERT_EQ(hooks_.notices.size(), 1u);
+    EXPECT_NE(hooks_.notices[0].find("sv.dat was damaged"), std::string::npos);
+    ASSERT_EQ(DamagedCopies("sv.dat").size(), 1u);
+    EXPECT_EQ(Raw(DamagedCopies("sv.dat")[0]), bytes);
+}
+
+TEST_F(ProfileStoreTest, DamagedCopiesKeepTheirOwnNamesAndOnlyTheNewestStay) {
+    for (int damage = 0; damage < ProfileStore::kKeptDamagedCopies + 2; ++damage) {
+        fs::create_directories(folder_ / "save");
+        std::ofstream(folder_ / "save" / "sv.dat", std::ios::binary) << "damage " << damage;
+        ProfileStore store(folder_, &hooks_);
+        EXPECT_FALSE(store.ReadPlayers());
+    }
+    const std::vector<fs::path> copies = DamagedCopies("sv.dat");
+    ASSERT_EQ(copies.size(), static_cast<std::size_t>(ProfileStore::kKeptDamagedCopies));
+    for (int i = 0; i < ProfileStore::kKeptDamagedCopies; ++i) {
+        EXPECT_EQ(Raw(copies[i]), "damage " + std::to_string(i + 2)) << copies[i];
+    }
+}
+
+// Each turn reaches the disk, and only what changed is written again.
+TEST_F(ProfileStoreTest, EachTurnWritesWhatChanged) {
+    ProfileStore store(folder_, &hooks_);
+    store.LoadAtStart();
+    store.optionsTree.SetInt("GameOrig.Score", 120);
+    store.SaveTurn();
+    store.Flush();
+    EXPECT_NE(Decoded("sv_NONAME.dat").find("Score=120"), std::string::npos);
+    EXPECT_EQ(Decoded("sv.dat"), kFirstStartPlayers);
+    const auto inode = [this](const char* name) {
+        struct stat status {};
+        ::stat((folder_ / "save" / name).c_str(), &status);
+        return status.st_ino;
+    };
+    const auto players = inode("sv.dat");
+    store.optionsTree.SetInt("GameOrig.Score", 150);
+    store.SaveTurn();
+    store.Flush();
+    EXPECT_NE(Decoded("sv_NONAME.dat").find("Score=150"), std::string::npos);
+    EXPECT_EQ(inode("sv.dat"), players) << "the unchanged database is not written again";
+    // The copy from before the last change.
+    std::string backup;
+    ASSERT_TRUE(ReadEncryptedFile(ProfileStore::BackupPath(folder_ / "save" / "sv_NONAME.dat"),
+                                  backup, kOptionsKey));
+    EXPECT_NE(backup.find("Score=120"), std::string::npos);
+}
+
+// A full disk (here a file size limit) is told once; the last file stays.
+TEST_F(ProfileStoreTest, ASaveThatFailsIsToldOnceAndKeepsTheOldFile) {
+    ProfileStore store(folder_, &hooks_);
+    store.LoadAtStart();
+    store.SaveAtEnd();
+    const std::string options = Raw(folder_ / "save" / "sv_NONAME.dat");
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = before;
+    tiny.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    for (int turn = 1; turn <= 3; ++turn) {
+        store.optionsTree.SetInt("GameOrig.Score", turn * 10);
+        store.SaveTurn();
+        store.Flush();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(Raw(folder_ / "save" / "sv_NONAME.dat"), options);
+    ASSERT_EQ(hooks_.notices.size(), 1u);
+    EXPECT_NE(hooks_.notices[0].find("could not be saved"), std::string::npos);
+    // Room again: the next turn is written.
+    store.SaveTurn();
+    store.Flush();
+    EXPECT_NE(Decoded("sv_NONAME.dat").find("Score=30"), std::string::npos);
+    EXPECT_EQ(hooks_.notices.size(), 1u);
 }
 
 TEST_F(ProfileStoreTest, SwitchingPlayersSavesLoadsAndTakesOverOptions) {

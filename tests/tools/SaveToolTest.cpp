@@ -1,9 +1,11 @@
 #include "tools/save/SaveTool.h"
 
+#include "persist/ConfigTree.h"
 #include "persist/EncryptedFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -84,6 +86,79 @@ TEST_F(SaveToolTest, EntriesAndFormatShowWhatWasReadBeforeAFault) {
     ToolRun formatted = Call({"format", Path("plain.txt"), "--plain"});
     EXPECT_EQ(formatted.status, 0) << formatted.err;
     EXPECT_EQ(formatted.out, "Game = {\n\tx=[1 2]\n}\nz=1\n");
+}
+
+// Whichever byte of a saved file a bit flips in, salvage recovers every entry
+// but those on the garbled lines, takes nothing garbled for good, and says
+// what it lost; the text it writes is one the game reads.
+TEST_F(SaveToolTest, SalvageRecoversWhatStillReadsAfterAnyFlippedBit) {
+    ConfigTree original;
+    original.SetInt("Game.CurrentPlayerNumber", 3);
+    for (const char* name : {"ANNA", "BEN", "CLARA"}) {
+        original.SetString(std::string("Game.Players.") + name, std::string(name) + ".jpg");
+    }
+    original.SetIntArray("Game.CurrGame.Skins", {0, 1, 2, 3, 4, 5, 6});
+    std::string table;
+    for (int row = 0; row < 12; ++row) {
+        table += "1-2-126\tANNA\t1\t" + std::to_string(1000 * (row + 1)) + "\n";
+    }
+    original.SetString("Game.Scores.Table", table);
+    const std::string encoded = EncodeEncrypted(original.Serialize(), kOptionsKey);
+    const auto rowsOf = [](const std::string& text) {
+        std::vector<std::string> rows;
+        for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos;
+             at = end + 1) {
+            rows.push_back(text.substr(at, end - at));
+        }
+        return rows;
+    };
+    const std::vector<std::string> allRows = rowsOf(table);
+
+    for (std::size_t byte = 0; byte + 4 < encoded.size(); ++byte) {
+        std::string damaged = encoded;
+        damaged[byte] = static_cast<char>(damaged[byte] ^ 0x10);
+        std::ofstream(Path("sv.dat.damaged"), std::ios::binary) << damaged;
+        ASSERT_EQ(Call({"decode", Path("sv.dat.damaged")}).status, 1);
+        fs::remove(Path("out.dat"));
+        ToolRun run = Call({"salvage", Path("sv.dat.damaged"), Path("out.dat")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string text;
+        ASSERT_TRUE(ReadEncryptedFile(Path("out.dat"), text, kOptionsKey)) << byte;
+        ConfigTree back;
+        ASSERT_EQ(back.Parse(text), 0) << byte;
+        // It says what it lost, or that it lost nothing.
+        EXPECT_TRUE(run.out.find("\nlost line") != std::string::npos ||
+                    run.out.find("nothing was lost") != std::string::npos)
+            << byte << run.out;
+        std::size_t whole = 0;
+        for (const auto& [key, stored] : back.Entries()) {
+            ASSERT_TRUE(original.Entries().contains(key)) << byte << " " << key << run.out;
+            if (key != "Game.Scores.Table") {
+                EXPECT_EQ(stored, original.Entries().at(key)) << byte;
+                ++whole;
+                continue;
+            }
+            for (const std::string& row : rowsOf(back.GetString(key, ""))) {
+                EXPECT_NE(std::find(allRows.begin(), allRows.end(), row), allRows.end())
+                    << byte << " " << row;
+            }
+            EXPECT_GE(rowsOf(back.GetString(key, "")).size(), allRows.size() - 2) << byte;
+        }
+        // The two lines a flipped bit garbles are lost, and the entries of a
+        // section whose own line was one of them.
+        if (run.out.find("whose name was lost") == std::string::npos) {
+            EXPECT_GE(whole + 2, original.Entries().size() - 1) << byte << run.out;
+        }
+    }
+}
+
+TEST_F(SaveToolTest, SalvageOfAnUndamagedFileLosesNothing) {
+    ASSERT_TRUE(WriteEncryptedFile(Path("sv.dat"), "Game = {\n\ta=1\n}\n", kOptionsKey));
+    ToolRun run = Call({"salvage", Path("sv.dat"), Path("out.dat")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "1 entries recovered into " + Path("out.dat") +
+                           "\nthe file was not damaged: nothing was lost\n");
+    EXPECT_EQ(Call({"salvage", Path("missing.dat"), Path("out.dat")}).status, 1);
 }
 
 TEST_F(SaveToolTest, InputsBeyondTheContainerAreRefusedAndNothingIsWritten) {

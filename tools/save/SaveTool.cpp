@@ -2,6 +2,7 @@
 
 #include "persist/ConfigTree.h"
 #include "persist/EncryptedFile.h"
+#include "persist/SettingsSalvage.h"
 #include "platform/FileBytes.h"
 
 #include <fstream>
@@ -23,6 +24,10 @@ commands:
                            OUT is replaced only once it is completely written
   entries FILE [--plain]   print one line per setting: key, a tab, stored text
   format FILE [--plain]    print the settings as the game writes them
+  salvage FILE OUT         recover what still reads in a damaged FILE (such as
+                           one the game kept as FILE.damaged-...) into OUT,
+                           enciphered as the game reads it; every line that
+                           could not be read is listed on standard output
 
 options:
   --key K    the key to use; the game's saved files use "OptStore" (the default)
@@ -154,6 +159,37 @@ int ShowTree(const Options& options, std::ostream& out, std::ostream& err) {
 
 } // namespace
 
+// Every entry that still reads goes to OUT; what was lost is listed.
+int Salvage(const Options& options, std::ostream& out, std::ostream& err) {
+    const std::string& source = options.files[0];
+    const std::string& target = options.files[1];
+    std::string file;
+    if (ReadFileBytes(source, file, kMaxEncryptedFileSize) != FileRead::kOk) {
+        err << "pelloria-save: " << source << ": cannot be opened\n";
+        return 1;
+    }
+    SalvagedSettings salvaged =
+        options.plain ? SalvageText(file) : SalvageEncrypted(file, options.key);
+    if (!salvaged.deciphered) {
+        err << "pelloria-save: " << source << ": too short to hold anything\n";
+        return 1;
+    }
+    if (!WriteEncryptedFile(target, salvaged.tree.Serialize(), options.key)) {
+        err << "pelloria-save: " << target << ": cannot be written\n";
+        return 1;
+    }
+    out << salvaged.tree.Entries().size() << " entries recovered into " << target << "\n";
+    if (salvaged.checksumMatched && salvaged.lost.empty()) {
+        out << "the file was not damaged: nothing was lost\n";
+    } else if (salvaged.lost.empty()) {
+        out << "the damage lay outside the entries: nothing was lost\n";
+    }
+    for (const std::string& line : salvaged.lost) {
+        out << "lost " << line << "\n";
+    }
+    return 0;
+}
+
 int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                 std::ostream& err) {
     std::optional<Options> options = ParseArguments(args, err);
@@ -165,9 +201,9 @@ int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ost
         return 0;
     }
     const std::string& command = options->command;
-    const std::size_t wanted = command == "encode" ? 2 : 1;
-    const bool known =
-        command == "decode" || command == "encode" || command == "entries" || command == "format";
+    const std::size_t wanted = command == "encode" || command == "salvage" ? 2 : 1;
+    const bool known = command == "decode" || command == "encode" || command == "entries" ||
+                       command == "format" || command == "salvage";
     if (!known || options->files.size() != wanted) {
         err << (known ? "pelloria-save: wrong number of files for " + command
                       : "pelloria-save: unknown command '" + command + "'")
@@ -180,6 +216,9 @@ int RunSaveTool(const std::vector<std::string>& args, std::istream& in, std::ost
     }
     if (command == "encode") {
         return Encode(*options, in, err);
+    }
+    if (command == "salvage") {
+        return Salvage(*options, out, err);
     }
     return ShowTree(*options, out, err);
 }

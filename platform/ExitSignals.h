@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pelloria {
+
+// SIGINT, SIGTERM and SIGHUP (Ctrl+C, a shutdown, a closed terminal) end
+// the game as its own exit does, saving first: the handler only notes the
+// signal and the frame loop acts on it.
+void CatchExitSignals();
+// The signal that asked the game to end, or 0.
+int ExitSignalCaught();
+// Forgets a caught signal (tests).
+void ClearExitSignal();
+
+} // namespace pelloria
