@@ -66,6 +66,7 @@ bool GameApp::OnCreate() {
     ApplyRunOptions();
     store_.SetHooks(this); // from here on a change of player replaces the game
     ApplyOptions();
+    intro_->SetLoaded();
     return true;
 }
 
