@@ -1,5 +1,7 @@
 #include "engine/DebugLog.h"
 
+#include "engine/OBitmap.h"
+
 #include <SDL.h>
 
 #include <fstream>
@@ -67,6 +69,7 @@ void DebugLog::WriteSystemInformation() {
     text << "Processors: " << SDL_GetCPUCount() << ", cache line " << SDL_GetCPUCacheLineSize()
          << " bytes, memory " << SDL_GetSystemRAM() << " MB\n";
     text << "Page size: " << sysconf(_SC_PAGESIZE) << " bytes\n";
+    text << "Pictures: " << PixelSheet::LiveBytes() / 1024 << " KB of pixels\n";
     Write(text.str());
 }
 

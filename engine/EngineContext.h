@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <random>
+#include <vector>
 
 namespace pelloria {
 
@@ -25,6 +27,13 @@ struct EngineContext {
     ParticleEffects* particles = nullptr; // the game's manager, not owned; may be null
     double horizontalDrift = 0.0;         // changed now and then by the dialogs
     AmbientClock ambient;
+    // Window objects closed lately, and when (the clock's milliseconds) their
+    // panels go unless they open again first.
+    struct PanelDrop {
+        OEngine* window;
+        std::uint32_t at;
+    };
+    std::vector<PanelDrop> panelDrops;
 
     // Decoration only: a generator of its own, so that the game's sequence
     // (which replays and tests rely on) is left alone.

@@ -6,6 +6,7 @@
 #include "platform/PngCodec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace pelloria {
@@ -41,9 +42,28 @@ BrushStyle& SharedBrushStyle() {
     return style;
 }
 
+namespace {
+std::atomic<std::size_t> liveSheetBytes{0};
+} // namespace
+
 PixelSheet::PixelSheet(int sheetWidth, int sheetHeight)
     : width(std::max(sheetWidth, 0)), height(std::max(sheetHeight, 0)), stride(width * 3),
-      pixels(static_cast<std::size_t>(stride) * height, 0) {}
+      pixels(static_cast<std::size_t>(stride) * height, 0) {
+    liveSheetBytes += pixels.size();
+}
+
+PixelSheet::~PixelSheet() { liveSheetBytes -= pixels.size(); }
+
+std::size_t PixelSheet::LiveBytes() { return liveSheetBytes; }
+
+void OBitmap::TakePixels(const OBitmap& loaded) {
+    if (loaded.width_ != width_ || loaded.height_ != height_) {
+        return;
+    }
+    sheet_ = loaded.sheet_;
+    mask_ = loaded.mask_;
+    originX_ = loaded.originX_;
+}
 
 OBitmap::OBitmap(int width, int height, std::shared_ptr<PixelSheet> sheet, int fill) {
     if (!IsAcceptableImageSize(width, height)) {

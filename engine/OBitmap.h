@@ -29,6 +29,11 @@ inline int PixelPosition(double position) {
 // right: the pictures of one sprite file share one sheet.
 struct PixelSheet {
     PixelSheet(int width, int height);
+    ~PixelSheet();
+    PixelSheet(const PixelSheet&) = delete;
+    PixelSheet& operator=(const PixelSheet&) = delete;
+    // Bytes of pixels in every sheet alive now, for the memory report.
+    static std::size_t LiveBytes();
     int width;
     int height;
     int stride; // bytes per row
@@ -80,6 +85,14 @@ public:
     bool HasPixels() const { return sheet_ != nullptr && width_ > 0 && height_ > 0; }
     const std::shared_ptr<PixelSheet>& Sheet() const { return sheet_; }
     int OriginX() const { return originX_; }
+    // Lets go of the pixels and the mask (a closed dialog's panel): nothing
+    // is drawn from it until TakePixels gives it those of the same picture
+    // loaded again.
+    void DropPixels() {
+        sheet_.reset();
+        mask_.reset();
+    }
+    void TakePixels(const OBitmap& loaded);
 
     // Fills the rectangle (clipped), or the whole picture, with the fill colour.
     void Fill(const PixelRect* rect = nullptr);

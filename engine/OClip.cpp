@@ -18,6 +18,9 @@ void OClip::Clear() {
     frames_.clear();
     subClips_.clear();
     sheet_.reset();
+    decoded_.reset();
+    source_.clear();
+    dropped_ = false;
     path.clear();
     width = height = 0;
     x = y = z = vx = vy = vz = 0;
@@ -116,6 +119,8 @@ void OClip::CopyFrom(const OClip& source, bool) {
     width = source.width;
     height = source.height;
     sheet_ = source.sheet_;
+    decoded_ = source.decoded_;
+    source_ = source.source_;
     for (const auto& frame : source.frames_) {
         auto copy = std::make_unique<OBitmap>(*frame);
         copy->frameAction = frame->frameAction;
@@ -314,7 +319,7 @@ public:
     std::shared_ptr<const DecodedClp> Find(const std::string& key) {
         std::lock_guard lock(mutex_);
         const auto found = files_.find(key);
-        return found == files_.end() ? nullptr : found->second;
+        return found == files_.end() ? nullptr : found->second.lock();
     }
     void Keep(const std::string& key, std::shared_ptr<const DecodedClp> decoded) {
         std::lock_guard lock(mutex_);
@@ -323,7 +328,8 @@ public:
 
 private:
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<const DecodedClp>> files_;
+    // Weak: a file that no sprite shows any more is let go.
+    std::map<std::string, std::weak_ptr<const DecodedClp>> files_;
 };
 
 DecodedFiles& Decoded() {
@@ -368,6 +374,8 @@ bool OClip::Load(const std::filesystem::path& path, std::string* error) {
         }
     }
     sheet_ = decoded->sheet;
+    decoded_ = decoded;
+    source_ = path;
     std::vector<std::unique_ptr<OBitmap>> copies;
     for (const auto& image : decoded->images) {
         copies.push_back(std::make_unique<OBitmap>(*image));
@@ -375,6 +383,52 @@ bool OClip::Load(const std::filesystem::path& path, std::string* error) {
     Assemble(decoded->sequences, copies);
     return true;
 }
+
+bool OClip::DropPixels() {
+    if (source_.empty()) {
+        return false;
+    }
+    DropPicturePixels();
+    decoded_.reset();
+    dropped_ = true;
+    return true;
+}
+
+void OClip::DropPicturePixels() {
+    for (const auto& frame : frames_) {
+        frame->DropPixels();
+    }
+    for (const auto& sequence : subClips_) {
+        sequence->DropPicturePixels();
+    }
+    sheet_.reset();
+}
+
+bool OClip::RestorePixels() {
+    if (!dropped_) {
+        return true;
+    }
+    OClip loaded;
+    if (!loaded.Load(source_)) {
+        return false;
+    }
+    TakePicturePixels(loaded);
+    decoded_ = loaded.decoded_;
+    dropped_ = false;
+    return true;
+}
+
+void OClip::TakePicturePixels(const OClip& loaded) {
+    sheet_ = loaded.sheet_;
+    for (std::size_t i = 0; i < frames_.size() && i < loaded.frames_.size(); ++i) {
+        frames_[i]->TakePixels(*loaded.frames_[i]);
+    }
+    for (std::size_t i = 0; i < subClips_.size() && i < loaded.subClips_.size(); ++i) {
+        subClips_[i]->TakePicturePixels(*loaded.subClips_[i]);
+    }
+}
+
+std::size_t OClip::PixelBytes() const { return sheet_ ? sheet_->pixels.size() : 0; }
 
 bool OClip::LoadFromMemory(std::span<const std::uint8_t> bytes, std::string* error) {
     Clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Deadline.h"
+
 #include "engine/OBitmap.h"
 #include "engine/PathPoint.h"
 
@@ -50,6 +52,8 @@ public:
     // moving, stepping through frames, counting down its lifetime. When no
     // sprite is busy the frame loop may sleep until input.
     virtual bool IsBusy() const;
+    // When not busy: milliseconds until a timer of its own changes it.
+    virtual int NextDeadlineMs() const { return kNoDeadline; }
 
     // Loads from a file's bytes, or from a file already read; false leaves the
     // clip empty, with the reason in `error`.
@@ -76,6 +80,19 @@ public:
         return index < layers.size() ? layers[index] : nullptr;
     }
     const std::shared_ptr<PixelSheet>& Sheet() const { return sheet_; }
+
+    // A picture of a window object that is not open need not be kept: it
+    // lets go of its pixels (which go when no other sprite shows them), and
+    // RestorePixels loads them again from its file. Drop is refused for a
+    // clip that was not loaded from a file.
+    bool DropPixels();
+    bool RestorePixels();
+    bool PixelsDropped() const { return dropped_; }
+    // A window object's panel: its pixels are dropped while the window
+    // object is closed.
+    bool panel = false;
+    // Bytes of the sheet it shows, the mask not counted.
+    std::size_t PixelBytes() const;
 
     int width = 0;
     int height = 0;
@@ -125,10 +142,17 @@ private:
     void Assemble(const std::vector<std::vector<ClpFrame>>& sequences,
                   std::vector<std::unique_ptr<OBitmap>>& images);
 
+    void DropPicturePixels();
+    void TakePicturePixels(const OClip& loaded);
+
     std::vector<std::unique_ptr<OBitmap>> frames_;
     std::vector<std::unique_ptr<OClip>> subClips_;
     OClip* parent_ = nullptr;
     std::shared_ptr<PixelSheet> sheet_;
+    // The decoded file it came from, kept while any clip shows it, and its path.
+    std::shared_ptr<const void> decoded_;
+    std::filesystem::path source_;
+    bool dropped_ = false;
 };
 
 } // namespace pelloria

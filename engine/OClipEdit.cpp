@@ -226,6 +226,10 @@ void OClipEdit::OnChar(int ch, int) {
     Redraw();
 }
 
+int OClipEdit::NextDeadlineMs() const {
+    return caretShown_ ? DeadlineAfter(BlinkTimer(), kBlinkMs) : kNoDeadline;
+}
+
 void OClipEdit::Animate(int elapsedMs) {
     BlinkTimer() += elapsedMs;
     if (caretShown_ && BlinkTimer() > kBlinkMs) {

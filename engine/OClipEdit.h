@@ -20,7 +20,8 @@ public:
     bool OnKeyDown(int key, int modifiers) override;
     void OnChar(int ch, int modifiers) override;
     void Animate(int elapsedMs) override;
-    bool IsBusy() const override { return caretShown_ || OClipButton::IsBusy(); }
+    // The blinking caret wakes the loop only when it turns on or off.
+    int NextDeadlineMs() const override;
 
     void SetText(const std::string& text);
     const std::string& Text() const { return text_; }

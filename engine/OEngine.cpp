@@ -223,6 +223,14 @@ bool OEngine::IsBusy() const {
     });
 }
 
+int OEngine::NextDeadlineMs() const {
+    int deadline = kNoDeadline;
+    for (const OClip* sprite : sprites_) {
+        deadline = std::min(deadline, sprite->NextDeadlineMs());
+    }
+    return deadline;
+}
+
 void OEngine::DrawSprite(OClip& sprite, const PixelRect* clip) {
     if (!sprite.visible) {
         return;

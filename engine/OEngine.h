@@ -40,6 +40,9 @@ public:
     // not yet drawn as it is. Window objects with timers of their own add
     // them; the frame loop sleeps until input when the active one is idle.
     virtual bool IsBusy() const;
+    // When not busy: milliseconds until a timer changes it (its sprites'
+    // and its own); kNoDeadline when none waits.
+    virtual int NextDeadlineMs() const;
     virtual OClipControl* OnMouseMove(int x, int y);
     virtual bool OnRButtonDown(int, int) { return false; }
     virtual bool OnRButtonUp(int, int) { return false; }
@@ -57,6 +60,9 @@ public:
     virtual void OnSpriteArrived(OClip*) {}
     virtual void Open(OEngine** activeSlot);
     virtual void Close(int result);
+    // Lets go of the big pictures it needs only while open (see
+    // OKillWindowButton).
+    virtual void DropPanels() {}
 
     void SetRect(int x, int y, int width, int height);
     void CenterInMainWindow();

@@ -3,6 +3,7 @@
 #include "engine/EngineContext.h"
 #include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
+#include "platform/Clock.h"
 
 namespace pelloria {
 
@@ -18,7 +19,35 @@ ParticleEffects* ParticlesOf(const EngineContext* context) {
 
 } // namespace
 
+OKillWindowButton::~OKillWindowButton() { ForgetPanelDrop(); }
+
+void OKillWindowButton::ForgetPanelDrop() {
+    if (EngineContext* shared = Context()) {
+        std::erase_if(shared->panelDrops,
+                      [this](const EngineContext::PanelDrop& drop) { return drop.window == this; });
+    }
+}
+
+void OKillWindowButton::DropPanels() {
+    ForgetPanelDrop();
+    for (OClip* sprite : Sprites()) {
+        if (sprite->panel && !sprite->PixelsDropped()) {
+            sprite->DropPixels();
+        }
+    }
+}
+
+void OKillWindowButton::RestorePanels() {
+    ForgetPanelDrop();
+    for (OClip* sprite : Sprites()) {
+        sprite->RestorePixels();
+    }
+}
+
 void OKillWindowButton::Open(OEngine** activeSlot) {
+    if (dropsPanels) {
+        RestorePanels();
+    }
     if (ParticleEffects* particles = ParticlesOf(Context())) {
         particles->ClearParticles();
     }
@@ -40,6 +69,11 @@ void OKillWindowButton::Close(int result) {
         }
     }
     OEngine::Close(result);
+    EngineContext* shared = Context();
+    if (dropsPanels && shared) {
+        ForgetPanelDrop();
+        shared->panelDrops.push_back({this, TimeMs() + static_cast<std::uint32_t>(kKeepPanelsMs)});
+    }
 }
 
 OClipControl* OKillWindowButton::OnLButtonDown(int mx, int my) {

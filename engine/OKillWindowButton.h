@@ -12,6 +12,7 @@ namespace pelloria {
 class OKillWindowButton : public OEngine {
 public:
     using OEngine::OEngine;
+    ~OKillWindowButton() override;
 
     virtual int AmbientLeft() const { return 0; }
     virtual int AmbientHeight() const { return height; }
@@ -30,6 +31,13 @@ public:
     // Sprites of the dialog's own that are removed and deleted on close.
     std::array<OClip*, 4> extraSprites{};
     bool ambientBalls = true; // the game screen has none
+    // A dialog holds the pixels of its panels (sprites marked so) only while
+    // open and for kKeepPanelsMs after it closes, in case it opens again.
+    bool dropsPanels = false;
+    static constexpr int kKeepPanelsMs = 3000;
+    void DropPanels() override;
+    // Before it draws: the panels dropped loaded again.
+    void RestorePanels();
 
     static constexpr int kBurstButtonId = 10;
     static constexpr int kPendingMs = 500;
@@ -41,6 +49,7 @@ protected:
     int driftTimer = 0;
 
 private:
+    void ForgetPanelDrop();
     void TickAmbient(EngineContext& shared, int elapsedMs);
     void TickDrift(EngineContext& shared, int elapsedMs);
 };

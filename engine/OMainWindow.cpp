@@ -3,6 +3,7 @@
 #include "engine/DebugLog.h"
 #include "engine/OMusicPlayer.h"
 #include "engine/ParticleEffects.h"
+#include "platform/Clock.h"
 
 #include <vector>
 
@@ -37,6 +38,7 @@ void OMainWindow::OnActivate() {
 }
 
 void OMainWindow::OnFrame(int elapsedMs) {
+    DropClosedPanels();
     if (context_.particles) {
         context_.particles->Animate(elapsedMs);
     }
@@ -59,6 +61,28 @@ bool OMainWindow::NeedsFrame() const {
         return true;
     }
     return context_.activeWindow && context_.activeWindow->IsBusy();
+}
+
+int OMainWindow::NextDeadlineMs() const {
+    int deadline = context_.activeWindow ? context_.activeWindow->NextDeadlineMs() : kNoDeadline;
+    for (const EngineContext::PanelDrop& drop : context_.panelDrops) {
+        deadline = std::min(deadline, std::max(1, static_cast<int>(drop.at - lastFrameTime)));
+    }
+    return deadline;
+}
+
+// The panels of dialogs that stayed closed long enough go.
+void OMainWindow::DropClosedPanels() {
+    const std::uint32_t now = TimeMs();
+    std::vector<OEngine*> due;
+    for (const EngineContext::PanelDrop& drop : context_.panelDrops) {
+        if (static_cast<std::int32_t>(now - drop.at) >= 0) {
+            due.push_back(drop.window);
+        }
+    }
+    for (OEngine* window : due) {
+        window->DropPanels(); // takes it off the list
+    }
 }
 
 void OMainWindow::OnPaint() {

@@ -22,6 +22,7 @@ public:
     void OnActivate() override;
     void OnFrame(int elapsedMs) override;
     bool NeedsFrame() const override;
+    int NextDeadlineMs() const override;
     void OnPaint() override;
     void OnMouseMove(int x, int y) override;
     void OnLButtonDown(int x, int y) override;
@@ -50,6 +51,8 @@ public:
     static constexpr int kDragStripHeight = 10;
 
 private:
+    void DropClosedPanels();
+
     EngineContext context_;
 };
 

@@ -23,7 +23,7 @@ class OMusicPlayer {
 public:
     static constexpr int kRandomTrack = -999999;
 
-    explicit OMusicPlayer(std::unique_ptr<Sequencer> sequencer = MakeMixerSequencer(),
+    explicit OMusicPlayer(std::unique_ptr<Sequencer> sequencer = MakeFluidSequencer(),
                           std::chrono::milliseconds statusPoll = std::chrono::milliseconds(1000));
     ~OMusicPlayer(); // ends the thread within a second
     OMusicPlayer(const OMusicPlayer&) = delete;

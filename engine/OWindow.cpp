@@ -103,21 +103,27 @@ bool OWindow::Step() {
     if (quit_) {
         return false;
     }
-    if (frugal && !headless && platform_.IsOpen() && SleepsUntilInput()) {
+    const bool idle = SleepsUntilInput();
+    const int deadline = idle ? std::max(NextDeadlineMs(), frameInterval) : frameInterval;
+    const bool sleeps = frugal && !headless && platform_.IsOpen();
+    if (sleeps && idle && deadline == kNoDeadline) {
         // Nothing counts time now: sleep until input, and start again
         // afterwards as if the last frame had just been.
         platform_.WaitForMessage(kLongestIdleWaitMs);
         lastFrameTime = TimeMs() - static_cast<std::uint32_t>(frameInterval);
         return !quit_;
     }
-    // Wait for input, but never past the time the next frame is due. Without the idle wait the
-    // loop still gives the processor back, a millisecond at a time: spinning would burn a core.
+    // Wait for input, but never past the time the next frame (or a timer) is due. Without the
+    // idle wait the loop still gives the processor back, a millisecond at a time: spinning would
+    // burn a core. Only a timer's wait keeps the time slept: the timers count it.
+    const int due = sleeps ? deadline : frameInterval;
     const int sinceLast = static_cast<int>(TimeMs() - lastFrameTime);
-    if (!headless && sinceLast < frameInterval) {
-        platform_.WaitForMessage(idleWait ? frameInterval - sinceLast : 1);
+    if (!headless && sinceLast < due) {
+        platform_.WaitForMessage(idleWait || due > frameInterval ? due - sinceLast : 1);
     }
-    if (static_cast<int>(TimeMs() - lastFrameTime) >= frameInterval) {
-        if (checkIdle_ && headless && SleepsUntilInput()) {
+    const int nowSince = static_cast<int>(TimeMs() - lastFrameTime);
+    if (nowSince >= due) {
+        if (checkIdle_ && headless && idle && nowSince < deadline) {
             CheckIdleFrame();
         } else {
             RunFrame();

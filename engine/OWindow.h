@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ChangedArea.h"
+#include "engine/Deadline.h"
 #include "engine/OBitmap.h"
 #include "platform/PlatformWindow.h"
 
@@ -42,6 +43,9 @@ public:
     // False when nothing would change at the next frame: the loop then
     // sleeps until input instead of waking every frame interval.
     virtual bool NeedsFrame() const { return true; }
+    // When nothing needs a frame: the milliseconds after the last frame at
+    // which a timer is due (kNoDeadline: none), the loop's alarm clock.
+    virtual int NextDeadlineMs() const { return kNoDeadline; }
 
     // Creates the window and calls OnCreate; false (after OnDestroy) when
     // that fails.

@@ -13,6 +13,7 @@ ADialog::ADialog(OMainWindow* mainWindow, int width, int height)
     // Only what changes is drawn again: the sparkles would otherwise have the
     // whole dialog redrawn for every shown frame.
     drawMode = kDirtyRectangles;
+    dropsPanels = true;
 }
 
 // Centred when it opens: the dialogs are made while the main window still
@@ -36,6 +37,7 @@ OClip* ADialog::AddBackground(int generalPicture) {
     auto background =
         LoadClip<OClip>(names::FileName(names::kGeneralFile, generalPicture), missingFile_);
     background->z = kBackgroundDepth;
+    background->panel = true;
     return AddSprite(std::move(background));
 }
 

@@ -532,6 +532,11 @@ bool AMainWindow::IsBusy() const {
     return watching_ || nextLevel_ || (game_ && game_->IsBusy()) || OKillWindowButton::IsBusy();
 }
 
+int AMainWindow::NextDeadlineMs() const {
+    const int own = game_ ? game_->NextDeadlineMs() : kNoDeadline;
+    return std::min(own, OKillWindowButton::NextDeadlineMs());
+}
+
 void AMainWindow::Open(OEngine** activeSlot) {
     SetPlayer(playerName_, photoPath_);
     SetFrameInterval(GameFrameInterval());

@@ -106,6 +106,7 @@ public:
     void Open(OEngine** activeSlot) override;
     void Tick(int elapsedMs) override;
     bool IsBusy() const override;
+    int NextDeadlineMs() const override;
     OClipControl* OnLButtonDown(int x, int y) override;
     OClipControl* OnLButtonUp(int x, int y) override;
     bool OnRButtonUp(int x, int y) override;

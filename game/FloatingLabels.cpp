@@ -1,5 +1,6 @@
 #include "game/FloatingLabels.h"
 
+#include "engine/Deadline.h"
 #include "engine/OClip.h"
 #include "game/ClipTransparency.h"
 #include "game/GameHost.h"
@@ -32,6 +33,18 @@ void FloatingLabels::FinishAll() {
     for (Label& label : labels_) {
         label.fading = true;
     }
+}
+
+bool FloatingLabels::IsFading() const {
+    return std::any_of(labels_.begin(), labels_.end(), [](const Label& l) { return l.fading; });
+}
+
+int FloatingLabels::NextDeadlineMs() const {
+    int deadline = kNoDeadline;
+    for (const Label& label : labels_) {
+        deadline = std::min(deadline, std::max(1, label.showLeft));
+    }
+    return deadline;
 }
 
 void FloatingLabels::Advance(int elapsedMs) {

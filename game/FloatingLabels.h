@@ -25,6 +25,9 @@ public:
     void AddCentred(int centreX, int y, const std::string& text, int font, int showMs);
     void FinishAll();
     bool IsEmpty() const { return labels_.empty(); }
+    // Fading labels move every frame; shown ones only wait for their time.
+    bool IsFading() const;
+    int NextDeadlineMs() const;
     void Advance(int elapsedMs);
     void Clear();
 

@@ -277,8 +277,20 @@ void Game::OnFrame(int elapsedMs) {
 }
 
 bool Game::IsBusy() const {
-    return Paused() || state_ != TurnState::kReady || field_.View().IsBusy() ||
-           !levelLabels_.IsEmpty() || !bannerLabels_.IsEmpty();
+    // A paused game stands still but for its timers.
+    const bool playing = !Paused() && (state_ != TurnState::kReady || field_.View().IsBusy());
+    return playing || levelLabels_.IsFading() || bannerLabels_.IsFading();
+}
+
+int Game::NextDeadlineMs() const {
+    int deadline = std::min(levelLabels_.NextDeadlineMs(), bannerLabels_.NextDeadlineMs());
+    if (Paused()) {
+        deadline = std::min(deadline, BlinkDeadlineMs());
+        if (!IsMarathon()) {
+            deadline = std::min(deadline, DeadlineAfter(celebrationGate_, kRemoveBallEveryMs));
+        }
+    }
+    return deadline;
 }
 
 bool Game::RunState(int elapsedMs) {

@@ -51,9 +51,12 @@ public:
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void Restart() override { Start(false, 0, 0, 0); }
     void OnFrame(int elapsedMs) override;
-    // True while a frame could change the game: any turn but waiting for
-    // the shot, the board moving, labels floating, the pause sign blinking.
+    // True while every frame could change the game: any turn but waiting
+    // for the shot (unless paused), the board moving, labels fading.
     virtual bool IsBusy() const;
+    // Otherwise, when a timer next changes it: a label's time up, the pause
+    // sign's next blink, the paused celebration's next gate.
+    virtual int NextDeadlineMs() const;
     void Reset() override;
     bool Resume() override;
     void SaveState() override;
@@ -80,6 +83,7 @@ public:
 
     TurnState State() const { return state_; }
     Field& Board() { return field_; }
+    const Field& Board() const { return field_; }
     FieldVisual& BoardView() { return static_cast<FieldVisual&>(field_.View()); }
     ABall* LauncherBall() const { return launcher_; }
     ABall* WaitingBall() const { return waiting_; }

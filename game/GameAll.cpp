@@ -1,5 +1,6 @@
 #include "game/GameAll.h"
 
+#include "engine/Deadline.h"
 #include "engine/OClip.h"
 #include "game/ClipTransparency.h"
 #include "game/GameHost.h"
@@ -45,6 +46,10 @@ void GameAll::SetPaused(bool on) {
         host_.RemoveSprite(pauseSign_);
         pauseSign_ = nullptr;
     }
+}
+
+int GameAll::BlinkDeadlineMs() const {
+    return paused_ && pauseSign_ ? DeadlineAfter(blinkGathered_, kBlinkEveryMs) : kNoDeadline;
 }
 
 void GameAll::BlinkPauseSign(int elapsedMs) {

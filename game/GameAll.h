@@ -47,6 +47,8 @@ public:
 
 protected:
     void BlinkPauseSign(int elapsedMs);
+    // While paused: when the sign's transparency next changes.
+    int BlinkDeadlineMs() const;
     // Names the recorder's files after RecordName and the current player;
     // every mode's constructor calls it.
     void NameRecordings();

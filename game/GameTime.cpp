@@ -82,9 +82,18 @@ void GameTime::OnFrame(int elapsedMs) {
 
 // Only shooting time counts: not while balls fly, the board settles or the
 // game is paused.
+bool GameTime::TimerCounts() const {
+    return timerRunning_ && state_ == TurnState::kReady &&
+           Board().View().State() == ViewState::kIdle && !Paused();
+}
+
+int GameTime::NextDeadlineMs() const {
+    const int own = TimerCounts() ? std::max(1, timeLeft_) : kNoDeadline;
+    return std::min(own, Game::NextDeadlineMs());
+}
+
 void GameTime::RunRowTimer(int elapsedMs) {
-    if (!timerRunning_ || state_ != TurnState::kReady ||
-        Board().View().State() != ViewState::kIdle || Paused()) {
+    if (!TimerCounts()) {
         return;
     }
     timeLeft_ -= elapsedMs;

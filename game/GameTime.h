@@ -16,8 +16,9 @@ public:
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int x, int y) override;
     void OnFrame(int elapsedMs) override;
-    // The row timer counts while the player may shoot.
-    bool IsBusy() const override { return timerRunning_ || Game::IsBusy(); }
+    // The row timer counts while the player may shoot; only its expiry
+    // changes the screen.
+    int NextDeadlineMs() const override;
     bool Resume() override;
     std::string RecordName() const override { return "GameTime"; }
     int RandomColour(int n) override;
@@ -38,6 +39,7 @@ protected:
     MissIndicator& EditIndicator() { return indicator_; }
 
 private:
+    bool TimerCounts() const;
     void RunRowTimer(int elapsedMs);
     void Expire();
     int RefillMissesAllowed() const;

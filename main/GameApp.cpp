@@ -72,6 +72,7 @@ bool GameApp::OnCreate() {
     for (const std::string& notice : notices) {
         Notice(notice);
     }
+    intro_->SetLoaded();
     return true;
 }
 

@@ -19,6 +19,12 @@ GameDialogs::GameDialogs(OMainWindow& window, AMainWindow& screen, ProfileStore&
     newPlayer_.onCancel = [this](OEngine** slot) { pick_.Open(slot); };
     exit_.quit = [this] { screen_.CloseProgram(); };
     ConnectScreen();
+    // Closed, they hold no panels: each loads its own when it opens.
+    for (OEngine* dialog :
+         std::initializer_list<OEngine*>{&menu_, &newPlayer_, &pick_, &options_, &help_, &question_,
+                                         &result_, &result2_, &top10_, &clear_, &exit_}) {
+        dialog->DropPanels();
+    }
 }
 
 std::string GameDialogs::MissingFile() const {

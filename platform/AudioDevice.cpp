@@ -19,19 +19,18 @@ enum State { kClosed, kOpening, kReady, kFailed, kGivenUp };
 std::atomic<int>& state = *new std::atomic<int>(kClosed);
 std::thread opener;
 
-// The General MIDI sound font the music is played with.
-void ChooseSoundFont() {
+} // namespace
+
+std::string AudioDevice::SoundFont() {
     for (const char* font :
          {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
         std::error_code error;
-        if (std::filesystem::exists(font, error)) {
-            Mix_SetSoundFonts(font);
-            return;
+        if (std::filesystem::is_regular_file(font, error)) {
+            return font;
         }
     }
+    return {};
 }
-
-} // namespace
 
 AudioDevice& AudioDevice::Instance() {
     static AudioDevice device;
@@ -51,7 +50,9 @@ bool OpenOutput() {
         return false;
     }
     Mix_Init(MIX_INIT_MID);
-    ChooseSoundFont();
+    if (const std::string font = AudioDevice::SoundFont(); !font.empty()) {
+        Mix_SetSoundFonts(font.c_str());
+    }
     Mix_AllocateChannels(AudioDevice::kChannels);
     Log("audio", LogLevel::kInfo, std::string("sound output on ") + SDL_GetCurrentAudioDriver());
     return true;

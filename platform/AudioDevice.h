@@ -4,6 +4,8 @@
 // slow or missing sound system never holds up the window. Effects and music
 // check Ready() and stay silent until then, or for good when it failed.
 
+#include <string>
+
 namespace pelloria {
 
 class AudioDevice {
@@ -19,6 +21,9 @@ public:
     void OpenAsync(); // starts opening; later calls do nothing
     bool OpenNow();   // opens on this thread (tests, tools); true when ready
     bool Ready() const;
+    // The General MIDI sound font the music plays with; empty when none is
+    // installed.
+    static std::string SoundFont();
     bool Failed() const;
     // Gives up an opening that has not come back instead of waiting for it;
     // the output then stays silent for the rest of the run.

@@ -106,6 +106,11 @@ bool PlatformWindow::Create(const std::string& title, int width, int height) {
     // The window system's own shared-memory framebuffer: a GPU (or a
     // software GL) would only copy the same pixels once more.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click that brings the window to the front also counts, as on the
+    // desktops the game was made for. SDL would otherwise drop a click it
+    // reads right after the focus: under X, every click that waited in the
+    // queue while the game loaded, such as the one that ends the intro.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }

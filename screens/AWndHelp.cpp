@@ -43,9 +43,11 @@ std::unique_ptr<Clip> AWndHelp::Load(const std::string& path, int x, int y, int 
 AWndHelp::AWndHelp(OMainWindow* mainWindow) : OKillWindowButton(mainWindow, 0, 0, kWidth, kHeight) {
     seeThrough = true; // the panel's corners are see-through
     drawMode = kDirtyRectangles;
+    dropsPanels = true;
     ATextBox::OwnedSprites sprites;
     sprites.background = Load<OClip>(PackFile(names::kGeneralFile, names::kHelpBackground), 0, 0);
     sprites.background->z = kBackgroundDepth;
+    sprites.background->panel = true;
     sprites.up = Load<OClipButton>(names::kScrollUpFile, kColumnX, kTextArea.top, kUpId);
     sprites.down = Load<OClipButton>(names::kScrollDownFile, kColumnX,
                                      kTextArea.bottom - kScrollButtonSize, kDownId);

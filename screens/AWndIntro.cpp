@@ -1,6 +1,7 @@
 #include "screens/AWndIntro.h"
 
 #include "assets/AssetNames.h"
+#include "platform/KeyCodes.h"
 
 #include <cctype>
 
@@ -44,14 +45,46 @@ void AWndIntro::AddWord(const std::string& word, int atX, int atY, const OClip& 
     }
 }
 
+int AWndIntro::NextDeadlineMs() const {
+    const int own = ended_ ? kNoDeadline : std::max(1, kShowMs - elapsedMs_);
+    return std::min(own, OKillWindowButton::NextDeadlineMs());
+}
+
 void AWndIntro::Tick(int elapsedMs) {
     OKillWindowButton::Tick(elapsedMs);
     elapsedMs_ += elapsedMs;
-    if (!ended_ && elapsedMs_ >= kShowMs) {
-        ended_ = true;
-        if (onEnd) {
-            onEnd();
-        }
+    if (elapsedMs_ >= kShowMs) {
+        End();
+    }
+}
+
+// The release, not the press: a release left over would reach the game
+// screen and shoot.
+OClipControl* AWndIntro::OnLButtonUp(int atX, int atY) {
+    OClipControl* control = OKillWindowButton::OnLButtonUp(atX, atY);
+    if (loaded_) {
+        End();
+    }
+    return control;
+}
+
+void AWndIntro::OnKeyDown(int key, int modifiers) {
+    // Shift, Ctrl and Alt alone belong to other keys (Alt+Tab to the desktop).
+    const bool modifierOnly = key == kKeyShift || key == kKeyControl || key == kKeyAlt;
+    if (loaded_ && !modifierOnly) {
+        End();
+        return;
+    }
+    OKillWindowButton::OnKeyDown(key, modifiers);
+}
+
+void AWndIntro::End() {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    if (onEnd) {
+        onEnd();
     }
 }
 

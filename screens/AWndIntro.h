@@ -10,6 +10,8 @@ namespace pelloria {
 
 // The intro: the intro picture and the maker's word in large letters,
 // shown while the game loads and for a while after; then it hands over.
+// Once everything is loaded a click or a key hands over at once: nobody
+// has to wait for it, yet it plays in full when nobody touches anything.
 class AWndIntro : public OKillWindowButton {
 public:
     static constexpr int kSize = 400;
@@ -24,14 +26,20 @@ public:
     std::function<void()> onEnd;
 
     void Tick(int elapsedMs) override;
-    bool IsBusy() const override { return !ended_ || OKillWindowButton::IsBusy(); }
+    OClipControl* OnLButtonUp(int x, int y) override;
+    void OnKeyDown(int key, int modifiers) override;
+    // Loading is done: from now on the player may cut the intro short.
+    void SetLoaded() { loaded_ = true; }
+    int NextDeadlineMs() const override;
     int ElapsedMs() const { return elapsedMs_; }
 
 private:
     void AddWord(const std::string& word, int x, int y, const OClip& letters);
+    void End();
 
     int elapsedMs_ = 0;
     bool ended_ = false;
+    bool loaded_ = false;
 };
 
 } // namespace pelloria

@@ -39,6 +39,7 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
     : ADialog(mainWindow, kWidth, kHeight), options_(options), game_(game), question_(question) {
     auto background = loader_.General(names::kMenuBackground, 0, 0);
     background->z = kBackgroundDepth;
+    background->panel = true;
     AddSprite(std::move(background));
     for (int mode = 0; mode < kModes; ++mode) {
         auto area = loader_.Load<OClipButton>(

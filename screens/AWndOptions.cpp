@@ -51,6 +51,7 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
     : ADialog(mainWindow, kWidth, kHeight), options_(options), game_(game), audio_(audio) {
     auto background = loader_.General(names::kOptionsBackground, 0, 0);
     background->z = kBackgroundDepth;
+    background->panel = true;
     AddSprite(std::move(background));
     for (int box = 0; box < kBoxes; ++box) {
         const BoxPlace& place = kBoxPlaces[box];

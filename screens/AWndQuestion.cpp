@@ -21,6 +21,7 @@ constexpr int kButtonY = 194;
 AWndQuestion::AWndQuestion(OMainWindow* mainWindow) : ADialog(mainWindow, kWidth, kHeight) {
     auto background = loader_.General(names::kQuestionBackground, 0, 0);
     background->z = kBackgroundDepth;
+    background->panel = true;
     AddSprite(std::move(background));
     letterSprite_ = loader_.General(names::kLargeLetters, 0, 0);
     const int left = (kWidth - 2 * kButtonWidth - kButtonGap) / 2;

@@ -322,7 +322,7 @@ TEST(MusicPlayer, GeneralMidiPlaysThroughTheSoundFont) {
         music.SetVolume(65535);
         ASSERT_TRUE(music.Register(1, WriteFile("melody.mid", Melody())));
         music.Play(1);
-        ASSERT_TRUE(WaitFor([] { return Mix_PlayingMusic() != 0; }));
+        ASSERT_TRUE(WaitFor([&music] { return music.CurrentTrack() == 1; }));
         std::this_thread::sleep_for(300ms);
     }
     AudioDevice::Instance().Close();

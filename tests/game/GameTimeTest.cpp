@@ -85,12 +85,24 @@ TEST(Arcade, MasterRowTimerCountsOnlyUnpausedReadyTime) {
     EXPECT_EQ(first, (TimedRecord{kRowsEventX, 1, 0, 2}));
 }
 
-TEST(Arcade, TheRowTimerKeepsTheLoopAwakeWhileItCounts) {
+TEST(Arcade, TheRowTimerWakesTheLoopWhenItRunsOutAndPausedOnlyTheSignBlinks) {
     ArcadeFixture f(1);
     for (int frame = 0; frame < 500; ++frame) {
         f.driver.Frame();
     }
-    EXPECT_TRUE(f.game->IsBusy());
+    EXPECT_FALSE(f.game->IsBusy());
+    EXPECT_EQ(f.game->NextDeadlineMs(), f.game->TimeLeft());
+    f.game->SetPaused(true);
+    f.driver.Frame();
+    EXPECT_FALSE(f.game->IsBusy());
+    EXPECT_LE(f.game->NextDeadlineMs(), 26); // the sign's next step
+    const int timeLeft = f.game->TimeLeft();
+    const int alpha = f.game->BlinkAlpha();
+    f.driver.Frame();
+    f.driver.Frame();
+    f.driver.Frame();
+    EXPECT_EQ(f.game->TimeLeft(), timeLeft); // paused time does not count
+    EXPECT_NE(f.game->BlinkAlpha(), alpha);
 }
 
 TEST(Arcade, RefillsAreTwoBelowStrategysPerLevel) {

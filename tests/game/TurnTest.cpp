@@ -206,9 +206,10 @@ TEST(Turn, WaitingForTheShotWithTheSpringsAtRestLetsTheLoopSleep) {
     EXPECT_TRUE(f.game->IsBusy());
     EXPECT_GT(FramesUntilIdle(f), 5);
     EXPECT_EQ(f.game->State(), TurnState::kReady);
-    // Paused, the sign blinks.
+    // Paused, the sign blinks: the loop wakes for its next step only.
     f.game->SetPaused(true);
-    EXPECT_TRUE(f.game->IsBusy());
+    EXPECT_FALSE(f.game->IsBusy());
+    EXPECT_LE(f.game->NextDeadlineMs(), 26);
 }
 
 } // namespace

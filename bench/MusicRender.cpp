@@ -1,0 +1,196 @@
+// The game's pieces rendered to WAV files by SDL_mixer's own MIDI player
+// and by ours, at the same settings (44.1 kHz, music volume 4 of 9), and
+// compared: level and the spectrum in octave bands, each piece's first
+// seconds. Usage: bench_music_render [PACK_DIR [OUT_DIR [SECONDS]]]
+// (defaults: data, /tmp/pelloria-music, 20). Runs on SDL's disk driver.
+
+#include "platform/AudioDevice.h"
+#include "platform/Sequencer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using pelloria::Sequencer;
+
+// What the mixer sends to the output, from the moment capture starts.
+struct Capture {
+    std::mutex lock;
+    std::vector<Sint16> samples; // stereo
+    std::size_t wanted = 0;
+    bool on = false;
+};
+Capture capture;
+
+void SDLCALL Keep(void*, Uint8* stream, int bytes) {
+    std::lock_guard<std::mutex> guard(capture.lock);
+    if (!capture.on || capture.samples.size() >= capture.wanted) {
+        return;
+    }
+    const auto* samples = reinterpret_cast<const Sint16*>(stream);
+    capture.samples.insert(capture.samples.end(), samples, samples + bytes / 2);
+}
+
+void WriteWav(const std::filesystem::path& path, const std::vector<Sint16>& stereo) {
+    std::ofstream file(path, std::ios::binary);
+    auto put = [&file](std::uint32_t value, int size) {
+        file.write(reinterpret_cast<char*>(&value), size);
+    };
+    const auto bytes = static_cast<std::uint32_t>(stereo.size() * 2);
+    file.write("RIFF", 4), put(36 + bytes, 4), file.write("WAVEfmt ", 8);
+    put(16, 4), put(1, 2), put(2, 2), put(44100, 4), put(44100 * 4, 4), put(4, 2), put(16, 2);
+    file.write("data", 4), put(bytes, 4);
+    file.write(reinterpret_cast<const char*>(stereo.data()), bytes);
+}
+
+std::vector<Sint16> Render(Sequencer& sequencer, const std::filesystem::path& piece, int seconds) {
+    {
+        std::lock_guard<std::mutex> guard(capture.lock);
+        capture.samples.clear();
+        capture.wanted = static_cast<std::size_t>(seconds) * 44100 * 2;
+    }
+    if (!sequencer.Open(piece) || !sequencer.Play()) {
+        std::printf("%s does not play\n", piece.c_str());
+        return {};
+    }
+    {
+        std::lock_guard<std::mutex> guard(capture.lock);
+        capture.on = true;
+    }
+    while (true) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard<std::mutex> guard(capture.lock);
+        if (capture.samples.size() >= capture.wanted) {
+            capture.on = false;
+            break;
+        }
+    }
+    sequencer.Close();
+    std::lock_guard<std::mutex> guard(capture.lock);
+    capture.samples.resize(capture.wanted);
+    return capture.samples;
+}
+
+void Fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(a[i], a[j]);
+        }
+    }
+    for (std::size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * M_PI / static_cast<double>(len));
+        for (std::size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v, a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+constexpr int kBands = 10; // octaves from 31 Hz to 16 kHz
+
+// Energy per octave band in dB, over Hann windows of the mono sum.
+std::vector<double> Spectrum(const std::vector<Sint16>& stereo) {
+    constexpr std::size_t kWindow = 4096;
+    std::vector<double> bands(kBands, 1e-12);
+    for (std::size_t at = 0; at + 2 * kWindow <= stereo.size(); at += 2 * kWindow) {
+        std::vector<std::complex<double>> a(kWindow);
+        for (std::size_t i = 0; i < kWindow; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * i / (kWindow - 1));
+            a[i] = hann * (stereo[at + 2 * i] + stereo[at + 2 * i + 1]) / 65536.0;
+        }
+        Fft(a);
+        for (std::size_t k = 1; k < kWindow / 2; ++k) {
+            const double hz = 44100.0 * k / kWindow;
+            const int band = static_cast<int>(std::floor(std::log2(hz / 31.25)));
+            if (band >= 0 && band < kBands) {
+                bands[band] += std::norm(a[k]);
+            }
+        }
+    }
+    for (double& band : bands) {
+        band = 10 * std::log10(band);
+    }
+    return bands;
+}
+
+double RmsDb(const std::vector<Sint16>& samples) {
+    double sum = 1e-12;
+    for (Sint16 s : samples) {
+        sum += static_cast<double>(s) * s;
+    }
+    return 10 * std::log10(sum / std::max<std::size_t>(1, samples.size()) / (32768.0 * 32768.0));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path pack = argc > 1 ? argv[1] : "data";
+    const std::filesystem::path out = argc > 2 ? argv[2] : "/tmp/pelloria-music";
+    const int seconds = argc > 3 ? std::atoi(argv[3]) : 20;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    if (!pelloria::AudioDevice::Instance().OpenNow()) {
+        std::puts("no audio device");
+        return 1;
+    }
+    Mix_SetPostMix(Keep, nullptr);
+    Mix_VolumeMusic(4 * 65535 / 9 * MIX_MAX_VOLUME / 65535);
+    std::filesystem::create_directories(out);
+    std::vector<std::filesystem::path> pieces;
+    for (const auto& entry : std::filesystem::directory_iterator(pack / "music")) {
+        if (entry.path().extension() == ".mid") {
+            pieces.push_back(entry.path());
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    auto mixer = pelloria::MakeMixerSequencer();
+    auto fluid = pelloria::MakeFluidSequencer();
+    // SDL_mixer's first: ours, once it plays, takes the mixer's music hook.
+    std::vector<std::vector<Sint16>> befores;
+    for (const auto& piece : pieces) {
+        befores.push_back(Render(*mixer, piece, seconds));
+    }
+    std::printf("level in dB (SDL_mixer's, ours); octave bands from 31 Hz, ours less "
+                "SDL_mixer's in dB\n");
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const auto& piece = pieces[i];
+        const std::string name = piece.stem().string();
+        const auto& before = befores[i];
+        const auto after = Render(*fluid, piece, seconds);
+        WriteWav(out / (name + "-before.wav"), before);
+        WriteWav(out / (name + "-after.wav"), after);
+        const auto a = Spectrum(before), b = Spectrum(after);
+        std::printf("%-10s level %6.1f %6.1f  bands", name.c_str(), RmsDb(before), RmsDb(after));
+        double worst = 0;
+        for (int band = 0; band < kBands; ++band) {
+            std::printf(" %+5.1f", b[band] - a[band]);
+            worst = std::max(worst, std::abs(b[band] - a[band]));
+        }
+        std::printf("  (largest band difference %.1f dB)\n", worst);
+    }
+    return 0;
+}
