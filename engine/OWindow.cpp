@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "platform/PngCodec.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +46,7 @@ bool OWindow::Create(const std::string& windowCaption, int clientWidth, int clie
     height = clientHeight > 0 ? clientHeight : height;
     screen_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
     if (!platform_.Create(windowCaption, width, height)) {
-        PlatformWindow::MessageBox("Error", "Can't create window");
+        PlatformWindow::MessageBox(Tr("Error"), Tr("Can't create window"));
         return false;
     }
     caption = windowCaption;

@@ -3,6 +3,7 @@
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
 #include "main/ResourceLoader.h"
+#include "platform/Translate.h"
 
 #include <cstdlib>
 
@@ -13,6 +14,7 @@ namespace names = assetnames;
 namespace {
 constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
 constexpr int kLoadingFrameMs = 10;
+constexpr const char* kLocaleFolder = "locale"; // in the pack
 } // namespace
 
 GameApp::GameApp(const RunOptions& run, std::filesystem::path saveRoot)
@@ -41,6 +43,9 @@ bool GameApp::Create() {
 int GameApp::Run() { return window_.Run(); }
 
 bool GameApp::OnCreate() {
+    // The player's language gives the words of every picture and window: it comes first.
+    firstStart_ = !store_.LoadAtStart();
+    SetLanguage(kLocaleFolder, store_.options.language);
     OSoundPlayer::Instance().SetDirectSound(true); // until the options say otherwise
     window_.Context().particles = &particles_;
     LoadTable(resources_.fonts, names::kFontFile);
@@ -98,10 +103,7 @@ void GameApp::CreateWindows() {
     }
 }
 
-void GameApp::LoadPlayers() {
-    firstStart_ = !store_.LoadAtStart();
-    screen_->savedGame = !firstStart_;
-}
+void GameApp::LoadPlayers() { screen_->savedGame = !firstStart_; }
 
 void GameApp::ApplyRunOptions() {
     if (run_.player && *run_.player != store_.current.name) {

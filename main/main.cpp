@@ -9,6 +9,7 @@
 #include "main/GameFolders.h"
 #include "main/HeadlessRunner.h"
 #include "platform/AudioDevice.h"
+#include "platform/Translate.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,18 +38,18 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 std::string CheckFiles(RunOptions& run, ClickScript& script) {
     std::error_code error;
     if (run.dataDir && !std::filesystem::is_directory(*run.dataDir, error)) {
-        return "--data: '" + run.dataDir->string() + "' is not a folder";
+        return Format(Tr("--data: '%s' is not a folder"), run.dataDir->c_str());
     }
     if (run.clicks) {
         std::string problem;
         if (!LoadClickScript(*run.clicks, script, problem)) {
-            return "--clicks: " + problem;
+            return Format(Tr("--clicks: %s"), problem.c_str());
         }
     }
     if (run.replay) {
         std::ifstream file(*run.replay, std::ios::binary);
         if (!file) {
-            return "--replay: cannot read '" + run.replay->string() + "'";
+            return Format(Tr("--replay: cannot read '%s'"), run.replay->c_str());
         }
         run.replay = Absolute(*run.replay);
     }
@@ -56,7 +57,7 @@ std::string CheckFiles(RunOptions& run, ClickScript& script) {
         run.statdump = Absolute(*run.statdump);
         std::ofstream probe(*run.statdump, std::ios::app);
         if (!probe) {
-            return "--statdump: cannot write '" + run.statdump->string() + "'";
+            return Format(Tr("--statdump: cannot write '%s'"), run.statdump->c_str());
         }
     }
     return {};
@@ -65,6 +66,8 @@ std::string CheckFiles(RunOptions& run, ClickScript& script) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Until a player's options say otherwise, the desktop's language.
+    SetLanguage(DefaultLocaleFolder(FolderCluesOfThisProcess(std::nullopt)), "");
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.error.empty()) {
@@ -92,7 +95,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::current_path(found.folders.data, error);
     if (error) {
-        return Refuse("cannot enter '" + found.folders.data.string() + "'");
+        return Refuse(Format(Tr("cannot enter '%s'"), found.folders.data.c_str()));
     }
     DebugLog::PlaceReport(found.folders.report / "Report.html");
     DebugLog::Instance(); // the report is begun when the game starts
