@@ -170,7 +170,12 @@ void ProfileStore::WriteOptions() {
     stored &= tree.SetInt("Game.Options.AutoSave", o.autoSave);
     stored &= tree.SetInt("Game.Options.DirectSound", hooks_->ActualDirectSound(o.directSound));
     stored &= tree.SetInt("Game.Options.FullScreen", hooks_->ActualFullScreen(o.fullScreen));
-    stored &= tree.SetString("Game.Options.Language", o.language);
+    // Only a chosen language is written: following the desktop leaves the file as it was.
+    if (o.language.empty()) {
+        tree.Erase("Game.Options.Language");
+    } else {
+        stored &= tree.SetString("Game.Options.Language", o.language);
+    }
     stored &= tree.SetIntArray("Game.CurrGame.NewGameNeeded", {o.newGameNeeded});
     stored &= tree.SetIntArray("Game.CurrGame.Skins",
                                std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
