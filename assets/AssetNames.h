@@ -58,13 +58,20 @@ inline constexpr int kSkinCount = 4;
 inline constexpr const char* kBackdropFile = "clp/mainwnd/0.clp";
 
 // The sprite fonts, clp/alphabet/N.clp: pictures 0..9 digits, 10..35 letters
-// (upper and lower case alike), 36 "-", 37 "?".
+// (upper and lower case alike), 36 "-", 37 "?", then from 38 the accented
+// capitals of the game's languages (their lower case shows as upper case) and
+// a few signs, in the order of the strings below.
 inline constexpr const char* kFontFile = "clp/alphabet/%d.clp";
 inline constexpr int kLabelFont = 0;
 inline constexpr int kDigitFont = 1;
 inline constexpr int kNameFont = 2;
 inline constexpr int kFonts = 3;
-inline constexpr int kFontPictures = 38;
+inline constexpr const char* kFontExtraCapitals = "ÀÁÂÃÄÆÇÈÉÊËÌÍÎÏÑÒÓÔÕÖŒÙÚÛÜŸĄĆĘŁŃŚŹŻ";
+inline constexpr const char* kFontExtraSmall = "àáâãäæçèéêëìíîïñòóôõöœùúûüÿąćęłńśźż";
+inline constexpr const char* kFontSigns = "ß¿¡!.,'";
+inline constexpr int kFontExtraCount = 35 + 7;
+inline constexpr int kFontFirstExtra = 38;
+inline constexpr int kFontPictures = kFontFirstExtra + kFontExtraCount;
 inline constexpr int kFontFirstLetter = 10;
 inline constexpr int kFontDash = 36;
 inline constexpr int kFontQuestion = 37;
@@ -106,7 +113,7 @@ inline constexpr int kBannerYouWin = 32;
 inline constexpr int kBannerGameOver = 33;
 inline constexpr int kLevelMarks = 34;   // then one per skill level up to 37
 inline constexpr int kBannerBonus = 38;  // also 40..42, in other colours
-inline constexpr int kLargeLetters = 39; // as the fonts: 0..9, 10..35, 36 "-", 37 "?"
+inline constexpr int kLargeLetters = 39; // as the fonts: 0..9, 10..35, 36 "-", 37 "?", 38..
 
 // Buttons, clp/buttons/N.clp: sequences 0 normal, 1 pressed, 2 highlighted.
 inline constexpr const char* kButtonFile = "clp/buttons/%d.clp";

@@ -9,9 +9,11 @@
 #include "assets/Preview.h"
 #include "assets/SoundArt.h"
 #include "assets/UiArt.h"
+#include "assets/WordFit.h"
 #include "platform/AtomicFile.h"
 #include "platform/JpegCodec.h"
 #include "platform/PngCodec.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 
@@ -95,6 +97,67 @@ void WritePhotoSheet(const std::vector<Photo>& photos, const fs::path& png) {
     WritePng(png, sheet);
 }
 
+// General pictures and buttons that carry words.
+bool GeneralCarriesWords(int number) {
+    constexpr int kNumbers[] = {3,  4,  5,  7,  9,  10, 11, 12, 13, 15, 16, 17, 18,
+                                19, 20, 24, 29, 30, 31, 32, 33, 38, 40, 41, 42};
+    return std::find(std::begin(kNumbers), std::end(kNumbers), number) != std::end(kNumbers);
+}
+
+bool ButtonCarriesWords(int number) {
+    return (number >= 0 && number <= 6) ||
+           (number >= 11 && number <= 35 && number != 24 && number != 25);
+}
+
+bool WriteGeneralPicture(PackWriter& pack, const std::string& prefix, int number) {
+    const std::string name = prefix + FileName(kGeneralFile, number);
+    if (HasGeneralPicture(number)) {
+        return pack.Sprite(name, GeneralPicture(number));
+    }
+    return !HasDialogPicture(number) || pack.Sprite(name, DialogPicture(number));
+}
+
+bool WriteButton(PackWriter& pack, const std::string& prefix, int number) {
+    const std::string name = prefix + FileName(kButtonFile, number);
+    if (HasButton(number)) {
+        return pack.Sprite(name, Button(number));
+    }
+    return !HasDialogButton(number) || pack.Sprite(name, DialogButton(number));
+}
+
+// The pictures with words once more for every language of the pack's
+// catalogues and the pseudo-language, under l10n/CODE/; the game takes them
+// in place of the English ones. A word that does not fit its place fails.
+bool WriteLocalisedPictures(PackWriter& pack, const fs::path& folder) {
+    std::vector<std::string> languages = AvailableLanguages(folder / "locale");
+    languages.emplace_back(kPseudoLanguage);
+    bool ok = true;
+    std::string unfit;
+    for (const std::string& code : languages) {
+        if (SetLanguage(folder / "locale", code) != code) {
+            pack.failure = "l10n: no catalogue for " + code;
+            return false;
+        }
+        const std::string prefix = "l10n/" + code + "/";
+        for (int number = 0; number <= 42 && ok; ++number) {
+            ok = !GeneralCarriesWords(number) || WriteGeneralPicture(pack, prefix, number);
+        }
+        for (int number = 0; number <= 35 && ok; ++number) {
+            ok = !ButtonCarriesWords(number) || WriteButton(pack, prefix, number);
+        }
+        for (const std::string& word : UnfitWords()) {
+            unfit += (unfit.empty() ? "" : ", ") + code + " \"" + word + "\"";
+        }
+        UnfitWords().clear();
+    }
+    SetLanguage(folder / "locale", "en");
+    if (ok && !unfit.empty()) {
+        pack.failure = "l10n: too long for their places: " + unfit;
+        ok = false;
+    }
+    return ok;
+}
+
 } // namespace
 
 std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& contact,
@@ -114,22 +177,19 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
     for (int font = 0; font < kFonts && ok; ++font) {
         ok = pack.Sprite(FileName(kFontFile, font), SpriteFont(font));
     }
+    // English first: the words of every picture are the catalogue's own.
+    SetLanguage(folder / "locale", "en");
     for (int number = 0; number <= 42 && ok; ++number) {
-        const std::string name = FileName(kGeneralFile, number);
-        if (HasGeneralPicture(number)) {
-            ok = pack.Sprite(name, GeneralPicture(number));
-        } else if (HasDialogPicture(number)) {
-            ok = pack.Sprite(name, DialogPicture(number));
-        }
+        ok = WriteGeneralPicture(pack, "", number);
     }
     for (int number = 0; number <= 35 && ok; ++number) {
-        const std::string name = FileName(kButtonFile, number);
-        if (HasButton(number)) {
-            ok = pack.Sprite(name, Button(number));
-        } else if (HasDialogButton(number)) {
-            ok = pack.Sprite(name, DialogButton(number));
-        }
+        ok = WriteButton(pack, "", number);
     }
+    if (ok && !UnfitWords().empty()) {
+        pack.failure = "too long for its place: " + UnfitWords().front();
+        ok = false;
+    }
+    ok = ok && WriteLocalisedPictures(pack, folder);
     ok = ok && pack.Sprite(kScrollUpFile, ScrollButton(0));
     ok = ok && pack.Sprite(kScrollDownFile, ScrollButton(1));
     ok = ok && pack.Sprite(kScrollTopFile, ScrollThumb());

@@ -2,6 +2,8 @@
 
 #include "assets/AssetNames.h"
 #include "assets/Canvas.h"
+#include "assets/WordFit.h"
+#include "platform/Translate.h"
 
 #include <cmath>
 #include <map>
@@ -19,7 +21,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kFace = "Liberation Sans";
 
 void Text(cairo_t* cr, const std::string& text, double cx, double baseline, double size, int colour,
-          int outline = -1) {
+          int outline, double maxWidth) {
+    size = FittedSize(cr, text, size, maxWidth);
     cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t e;
@@ -85,7 +88,8 @@ ClpFile Panel(int width, int height, int colour, const std::string& title) {
         cairo_fill(cr);
     }
     if (!title.empty()) {
-        Text(cr, title, width / 2.0, 34, 22, 0xFFFFFF, Mix(colour, 0x000000, 0.5));
+        Text(cr, Tr(title.c_str()), width / 2.0, 34, 22, 0xFFFFFF, Mix(colour, 0x000000, 0.5),
+             width - 60);
     }
     // The corners are see-through; white under them keeps the JPEG's white rim clean.
     ClpImage image = canvas.ToImage(false, 0xFFFFFF);
@@ -97,7 +101,8 @@ ClpFile Panel(int width, int height, int colour, const std::string& title) {
 // A 160 x 160 picture of a game mode: a small board and what sets it apart.
 ClpFile ModePicture(int mode) {
     static const int kColours[] = {0x2F7DE1, 0xE8322E, 0x35B548, 0x9B4BD6};
-    static const char* kNames[] = {"STRATEGY", "ARCADE", "SNIPER", "MARATHON"};
+    static const char* kNames[] = {TrNoop("STRATEGY"), TrNoop("ARCADE"), TrNoop("SNIPER"),
+                                   TrNoop("MARATHON")};
     Canvas canvas(160, 160);
     cairo_t* cr = *canvas;
     RoundedRect(cr, 2, 2, 156, 156, 18);
@@ -147,7 +152,7 @@ ClpFile ModePicture(int mode) {
         cairo_fill(cr);
         break;
     }
-    Text(cr, kNames[mode], 80, 148, 18, 0xFFFFFF, Mix(kColours[mode], 0x000000, 0.5));
+    Text(cr, Tr(kNames[mode]), 80, 148, 18, 0xFFFFFF, Mix(kColours[mode], 0x000000, 0.5), 148);
     return One(canvas.ToImage(true));
 }
 
@@ -307,7 +312,7 @@ ClpFile Banner(const std::string& text, int colour) {
     cairo_set_source(*canvas, band);
     cairo_fill(*canvas);
     cairo_pattern_destroy(band);
-    Text(*canvas, text, 150, 38, 24, 0xFFFFFF, Mix(colour, 0x000000, 0.5));
+    Text(*canvas, Tr(text.c_str()), 150, 38, 24, 0xFFFFFF, Mix(colour, 0x000000, 0.5), 280);
     return One(canvas.ToImage(true));
 }
 
@@ -350,26 +355,38 @@ ClpImage PillImage(const PillLook& b, int look) {
     RoundedRect(cr, 10, 5 + sink, b.width - 16, height * 0.38, height * 0.19);
     SetColour(cr, 0xFFFFFF, 0.35);
     cairo_fill(cr);
-    Text(cr, b.label, (b.width + 4) / 2.0, 2 + sink + height * 0.68, 17, 0xFFFFFF,
-         Mix(base, 0x000000, 0.45));
+    Text(cr, Tr(b.label), (b.width + 4) / 2.0, 2 + sink + height * 0.68, 17, 0xFFFFFF,
+         Mix(base, 0x000000, 0.45), b.width - 18);
     return canvas.ToImage(true);
 }
 
 const std::map<int, PillLook>& Pills() {
     static const std::map<int, PillLook> pills = {
-        {11, {"OK", 0x35B548, 110}},        {12, {"CANCEL", 0xE8322E, 110}},
-        {13, {"YES", 0x35B548, 100}},       {14, {"NO", 0xE8322E, 100}},
-        {15, {"DEFAULTS", 0xF7A21B, 120}},  {16, {"CLOSE", 0x2F7DE1, 110}},
-        {17, {"CLEAR", 0xE8322E, 100}},     {18, {"SUBMIT", 0x9B4BD6, 110}},
-        {19, {"ONLY MINE", 0x1CC2C9, 130}}, {20, {"EVERYBODY", 0x1CC2C9, 130}},
-        {21, {"CHOOSE", 0x35B548, 110}},    {22, {"NEW / EDIT", 0x2F7DE1, 130}},
-        {23, {"DELETE", 0xE8322E, 110}},    {24, {"<", 0x2F7DE1, 44}},
-        {25, {">", 0x2F7DE1, 44}},          {26, {"PLAY", 0x35B548, 110}},
-        {27, {"HELP", 0x1CC2C9, 100}},      {28, {"MENU", 0x9B4BD6, 100}},
-        {29, {"BACK", 0x2F7DE1, 100}},      {30, {"NEXT", 0x2F7DE1, 100}},
-        {31, {"START", 0x35B548, 110}},     {32, {"QUIT", 0xE8322E, 100}},
-        {33, {"SAVE", 0xF7A21B, 100}},      {34, {"PLAYERS", 0x1CC2C9, 120}},
-        {35, {"TOP 10", 0xF7A21B, 110}},
+        {11, {TrNoop("OK"), 0x35B548, 110}},
+        {12, {TrNoop("CANCEL"), 0xE8322E, 110}},
+        {13, {TrNoop("YES"), 0x35B548, 100}},
+        {14, {TrNoop("NO"), 0xE8322E, 100}},
+        {15, {TrNoop("DEFAULTS"), 0xF7A21B, 120}},
+        {16, {TrNoop("CLOSE"), 0x2F7DE1, 110}},
+        {17, {TrNoop("CLEAR"), 0xE8322E, 100}},
+        {18, {TrNoop("SUBMIT"), 0x9B4BD6, 110}},
+        {19, {TrNoop("ONLY MINE"), 0x1CC2C9, 130}},
+        {20, {TrNoop("EVERYBODY"), 0x1CC2C9, 130}},
+        {21, {TrNoop("CHOOSE"), 0x35B548, 110}},
+        {22, {TrNoop("NEW / EDIT"), 0x2F7DE1, 130}},
+        {23, {TrNoop("DELETE"), 0xE8322E, 110}},
+        {24, {"<", 0x2F7DE1, 44}},
+        {25, {">", 0x2F7DE1, 44}},
+        {26, {TrNoop("PLAY"), 0x35B548, 110}},
+        {27, {TrNoop("HELP"), 0x1CC2C9, 100}},
+        {28, {TrNoop("MENU"), 0x9B4BD6, 100}},
+        {29, {TrNoop("BACK"), 0x2F7DE1, 100}},
+        {30, {TrNoop("NEXT"), 0x2F7DE1, 100}},
+        {31, {TrNoop("START"), 0x35B548, 110}},
+        {32, {TrNoop("QUIT"), 0xE8322E, 100}},
+        {33, {TrNoop("SAVE"), 0xF7A21B, 100}},
+        {34, {TrNoop("PLAYERS"), 0x1CC2C9, 120}},
+        {35, {TrNoop("TOP 10"), 0xF7A21B, 110}},
     };
     return pills;
 }
@@ -414,15 +431,15 @@ bool HasDialogPicture(int number) {
 
 ClpFile DialogPicture(int number) {
     switch (number) {
-    case 5: return Panel(680, 460, 0x2F7DE1, "GAME MENU");
+    case 5: return Panel(680, 460, 0x2F7DE1, TrNoop("GAME MENU"));
     case 6: return Panel(520, 520, 0x1CC2C9, "");
-    case 7: return Panel(600, 500, 0x35B548, "HOW TO PLAY");
+    case 7: return Panel(600, 500, 0x35B548, TrNoop("HOW TO PLAY"));
     case 8: return Panel(380, 260, 0xF7A21B, "");
-    case 9: return Panel(600, 380, 0x9B4BD6, "WELL PLAYED!");
-    case 10: return Panel(600, 380, 0x35B548, "SNIPER");
+    case 9: return Panel(600, 380, 0x9B4BD6, TrNoop("WELL PLAYED!"));
+    case 10: return Panel(600, 380, 0x35B548, TrNoop("SNIPER"));
     case 14: return Panel(580, 570, 0x2F7DE1, "");
-    case 15: return Panel(420, 430, 0x1CC2C9, "PLAYERS");
-    case 16: return Panel(680, 400, 0x9B4BD6, "NEW PLAYER");
+    case 15: return Panel(420, 430, 0x1CC2C9, TrNoop("PLAYERS"));
+    case 16: return Panel(680, 400, 0x9B4BD6, TrNoop("NEW PLAYER"));
     case 17:
     case 18:
     case 19:
@@ -434,15 +451,16 @@ ClpFile DialogPicture(int number) {
     case 26: return PhotoSlot();
     case 27: return Twinkle();
     case 28: return Caret();
-    case 30: return Banner("NEW RECORD!", 0xE8322E);
-    case 31: return Banner("LEVEL UP!", 0x9B4BD6);
-    case 32: return Banner("YOU WIN!", 0x35B548);
-    case 33: return Banner("GAME OVER", 0x2F7DE1);
+    case 30: return Banner(TrNoop("NEW RECORD!"), 0xE8322E);
+    case 31: return Banner(TrNoop("LEVEL UP!"), 0x9B4BD6);
+    case 32: return Banner(TrNoop("YOU WIN!"), 0x35B548);
+    case 33: return Banner(TrNoop("GAME OVER"), 0x2F7DE1);
     case 34:
     case 35:
     case 36:
-    case 37: return LevelMarks(number - 34);            // Easy Ride .. Master
-    default: return Banner("BONUS", kHues[number % 6]); // 38..42: bonus banners for the results
+    case 37: return LevelMarks(number - 34); // Easy Ride .. Master
+    default:
+        return Banner(TrNoop("BONUS"), kHues[number % 6]); // 38..42: bonus banners for the results
     }
 }
 

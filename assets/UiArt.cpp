@@ -1,7 +1,11 @@
 #include "assets/UiArt.h"
 
+#include "assets/AssetNames.h"
 #include "assets/Canvas.h"
+#include "assets/WordFit.h"
 #include "engine/OClip.h"
+#include "platform/Translate.h"
+#include "platform/Utf8.h"
 
 #include <cmath>
 #include <map>
@@ -9,11 +13,28 @@
 
 namespace pelloria::assets {
 
+namespace names = assetnames;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr const char* kFace = "Liberation Sans";
-constexpr const char* kFontCharacters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-?";
+// Every picture of the sprite fonts in order, as UTF-8 characters.
+std::vector<std::string> FontCharacters() {
+    std::vector<std::string> characters;
+    for (const char* c = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-?"; *c; ++c) {
+        characters.emplace_back(1, *c);
+    }
+    for (const char* extra : {names::kFontExtraCapitals, names::kFontSigns}) {
+        const std::string_view text(extra);
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t start = at;
+            NextUtf8(text, at);
+            characters.emplace_back(text.substr(start, at - start));
+        }
+    }
+    return characters;
+}
 
 struct LetterStyle {
     double size;
@@ -209,8 +230,8 @@ ClpFile SpriteFont(int font) {
     const LetterStyle& style = kStyles[font];
     const int height = static_cast<int>(style.size * 1.3) + 4;
     ClpFile file;
-    for (const char* c = kFontCharacters; *c; ++c) {
-        file.images.push_back(Words(std::string(1, *c), style, height));
+    for (const std::string& c : FontCharacters()) {
+        file.images.push_back(Words(c, style, height));
     }
     return file;
 }
@@ -287,8 +308,7 @@ ClpFile Sign(const std::string& text, int top, int bottom, int outline, double s
 ClpFile LargeLetters() {
     const LetterStyle style{34, 0xFFF07A, 0xFF9A1A, 0x7A2A00, 3.0, true};
     ClpFile file;
-    for (const char* c = kFontCharacters; *c; ++c) {
-        const std::string text(1, *c);
+    for (const std::string& text : FontCharacters()) {
         Canvas canvas(26, 44);
         cairo_t* cr = *canvas;
         const double width = LetteringWidth(cr, text, style);
@@ -325,13 +345,13 @@ ClpFile GeneralPicture(int number) {
     case 0: return ScoreDigits();
     case 1: return IndicatorSlot();
     case 2: return SmallBall();
-    case 3: return Sign("DEMO", 0xFFFFFF, 0xFFC0F0, 0x7A1A6A, 30);
-    case 4: return Sign("REPLAY", 0xFFFFFF, 0xC0FFD0, 0x1A6A3A, 30);
-    case 11: return Sign("PAUSE", 0xFFFFFF, 0xB0E0FF, 0x0A2A70, 64);
-    case 12: return Sign("Strategy", 0xFFF07A, 0xFF9A1A, 0x7A2A00, 32);
-    case 13: return Sign("Arcade", 0xFFB0B0, 0xFF3A3A, 0x6A0A0A, 32);
-    case 24: return Sign("Marathon", 0xE8D0FF, 0x9B4BD6, 0x3A0E62, 32);
-    case 29: return Sign("Sniper", 0xC0FFC8, 0x35B548, 0x0B5220, 32);
+    case 3: return Sign(Tr("DEMO"), 0xFFFFFF, 0xFFC0F0, 0x7A1A6A, 30);
+    case 4: return Sign(Tr("REPLAY"), 0xFFFFFF, 0xC0FFD0, 0x1A6A3A, 30);
+    case 11: return Sign(Tr("PAUSE"), 0xFFFFFF, 0xB0E0FF, 0x0A2A70, 64);
+    case 12: return Sign(Tr("Strategy"), 0xFFF07A, 0xFF9A1A, 0x7A2A00, 32);
+    case 13: return Sign(Tr("Arcade"), 0xFFB0B0, 0xFF3A3A, 0x6A0A0A, 32);
+    case 24: return Sign(Tr("Marathon"), 0xE8D0FF, 0x9B4BD6, 0x3A0E62, 32);
+    case 29: return Sign(Tr("Sniper"), 0xC0FFC8, 0x35B548, 0x0B5220, 32);
     case 39: return LargeLetters();
     default: return {};
     }
@@ -478,13 +498,16 @@ ClpImage BubbleLook(const ButtonLook& b, int look) {
     const bool labelled = b.label && *b.label;
     DrawIcon(cr, b.icon, c, labelled ? c - r * 0.18 : c, r * (labelled ? 0.5 : 0.62));
     if (labelled) {
+        const char* label = TrC("round button", b.label);
+        // The word keeps inside the bubble's lower chord.
+        const double size = FittedSize(cr, label, std::max(9.0, r * 0.3), r * 1.55);
         cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, std::max(9.0, r * 0.3));
+        cairo_set_font_size(cr, size);
         cairo_text_extents_t e;
-        cairo_text_extents(cr, b.label, &e);
+        cairo_text_extents(cr, label, &e);
         cairo_move_to(cr, c - e.width / 2 - e.x_bearing, c + r * 0.6);
         SetColour(cr, 0xFFFFFF);
-        cairo_show_text(cr, b.label);
+        cairo_show_text(cr, label);
     }
     // The gloss.
     cairo_save(cr);
@@ -504,11 +527,16 @@ ClpImage BubbleLook(const ButtonLook& b, int look) {
 const std::map<int, ButtonLook>& GameScreenButtons() {
     // Burst colours follow the buttons' ids on the game screen.
     static const std::map<int, ButtonLook> buttons = {
-        {0, {64, 0x2F7DE1, "NEW", kIconNew}},         {1, {54, 0xB8C4DA, "MENU", kIconMenu}},
-        {2, {64, 0x1CC2C9, "OPTIONS", kIconOptions}}, {3, {62, 0x2F7DE1, "TOP 10", kIconTrophy}},
-        {4, {64, 0x1CC2C9, "PLAYERS", kIconPlayers}}, {5, {58, 0x9B4BD6, "DEMO", kIconDemo}},
-        {6, {44, 0xB8C4DA, "REPLAY", kIconReplay}},   {7, {30, 0x1CC2C9, "", kIconHelp}},
-        {8, {30, 0x1CC2C9, "", kIconFullScreen}},     {9, {30, 0x1CC2C9, "", kIconMinimise}},
+        {0, {64, 0x2F7DE1, TrNoopC("round button", "NEW"), kIconNew}},
+        {1, {54, 0xB8C4DA, TrNoopC("round button", "MENU"), kIconMenu}},
+        {2, {64, 0x1CC2C9, TrNoopC("round button", "OPTIONS"), kIconOptions}},
+        {3, {62, 0x2F7DE1, TrNoopC("round button", "TOP 10"), kIconTrophy}},
+        {4, {64, 0x1CC2C9, TrNoopC("round button", "PLAYERS"), kIconPlayers}},
+        {5, {58, 0x9B4BD6, TrNoopC("round button", "DEMO"), kIconDemo}},
+        {6, {44, 0xB8C4DA, TrNoopC("round button", "REPLAY"), kIconReplay}},
+        {7, {30, 0x1CC2C9, "", kIconHelp}},
+        {8, {30, 0x1CC2C9, "", kIconFullScreen}},
+        {9, {30, 0x1CC2C9, "", kIconMinimise}},
         {10, {30, 0xE8322E, "", kIconExit}},
     };
     return buttons;

@@ -1,6 +1,7 @@
 #include "engine/OClip.h"
 
 #include "engine/ClpFile.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <map>
@@ -354,8 +355,10 @@ std::string FileKey(const std::filesystem::path& path) {
 
 } // namespace
 
-bool OClip::Load(const std::filesystem::path& path, std::string* error) {
+bool OClip::Load(const std::filesystem::path& packPath, std::string* error) {
     Clear();
+    // A picture with words comes in the player's language where the pack has it.
+    const std::filesystem::path path = LocalisedFile(packPath.string());
     const std::string key = FileKey(path);
     std::shared_ptr<const DecodedClp> decoded = key.empty() ? nullptr : Decoded().Find(key);
     if (!decoded) {

@@ -4,6 +4,7 @@
 #include "platform/ExitSignals.h"
 #include "platform/KeyCodes.h"
 #include "platform/PngCodec.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +58,7 @@ bool OWindow::Create(const std::string& windowCaption, int clientWidth, int clie
     height = clientHeight > 0 ? clientHeight : height;
     screen_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
     if (!platform_.Create(windowCaption, width, height)) {
-        PlatformWindow::MessageBox("Error", "Can't create window");
+        PlatformWindow::MessageBox(Tr("Error"), Tr("Can't create window"));
         return false;
     }
     caption = windowCaption;

@@ -1,11 +1,12 @@
 #include "engine/RequiredFiles.h"
 
 #include "platform/Log.h"
+#include "platform/Translate.h"
 
 namespace pelloria {
 
 std::string MissingFileMessage(const std::string& path) {
-    return "Error: file " + path + " not found. Please reinstall game.";
+    return Format(Tr("Error: file %s not found. Please reinstall game."), path.c_str());
 }
 
 std::unique_ptr<OClip> LoadRequiredClip(const std::filesystem::path& path) {

@@ -1,5 +1,8 @@
 #include "engine/SpriteText.h"
 
+#include "assets/AssetNames.h"
+#include "platform/Utf8.h"
+
 #include <algorithm>
 
 namespace pelloria {
@@ -13,7 +16,20 @@ constexpr int kBlankKey = 0xFF00FF;
 
 } // namespace
 
-int SpriteFontPicture(char c) {
+int SpriteFontPicture(char32_t c) {
+    namespace names = assetnames;
+    static const std::u32string capitals = DecodeUtf8(names::kFontExtraCapitals);
+    static const std::u32string small = DecodeUtf8(names::kFontExtraSmall);
+    static const std::u32string signs = DecodeUtf8(names::kFontSigns);
+    if (const auto at = capitals.find(c); at != std::u32string::npos) {
+        return names::kFontFirstExtra + static_cast<int>(at);
+    }
+    if (const auto at = small.find(c); at != std::u32string::npos) {
+        return names::kFontFirstExtra + static_cast<int>(at);
+    }
+    if (const auto at = signs.find(c); at != std::u32string::npos) {
+        return names::kFontFirstExtra + static_cast<int>(capitals.size() + at);
+    }
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -49,7 +65,7 @@ void SpriteText::Animate(int elapsedMs) {
     }
 }
 
-const OBitmap* SpriteText::Letter(char c) const {
+const OBitmap* SpriteText::Letter(char32_t c) const {
     const int picture = SpriteFontPicture(c);
     if (!font_ || picture < 0 || picture >= static_cast<int>(font_->Frames().size())) {
         return nullptr;
@@ -64,7 +80,7 @@ void SpriteText::Rebuild(std::string_view text, int cellWidth, int questionShift
     const OBitmap* dash = Letter('-');
     const int blankWidth = dash ? dash->Width() : 8;
     int lineWidth = 0, lineHeight = 1;
-    for (char c : text_) {
+    for (char32_t c : DecodeUtf8(text_)) {
         const OBitmap* letter = Letter(c);
         int shift = 0;
         if (letter && c != ' ') {

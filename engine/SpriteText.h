@@ -10,8 +10,9 @@
 namespace pelloria {
 
 // The picture of a character in a sprite font: digits 0..9, letters 10..35
-// (lower case shows as upper case), "-" 36, "?" 37; -1 for anything else.
-int SpriteFontPicture(char c);
+// (lower case shows as upper case), "-" 36, "?" 37, the accented capitals and
+// signs from 38 (assets/AssetNames.h); -1 for anything else.
+int SpriteFontPicture(char32_t c);
 
 // A line of text drawn with a sprite font: one sprite whose layers are the
 // font's letter pictures side by side. Layer 0 is a blank of the line's size,
@@ -32,7 +33,7 @@ public:
     bool IsBusy() const override { return lifetime > 0 || IsMoving(); }
 
 private:
-    const OBitmap* Letter(char c) const;
+    const OBitmap* Letter(char32_t c) const;
     void Rebuild(std::string_view text, int cellWidth, int questionShift);
 
     const OClip* font_;

@@ -2,6 +2,8 @@
 
 #include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
+#include "engine/TextWatch.h"
+#include "platform/Translate.h"
 
 namespace pelloria {
 
@@ -62,6 +64,7 @@ SpriteText* ADialog::AddSpriteText(int font, int tx, int ty, const std::string& 
     auto line = std::make_unique<SpriteText>(Font(font));
     line->SetText(text);
     line->x = tx, line->y = ty;
+    TellShownText(text, tx + line->width <= width, "sprite letters");
     return AddSprite(std::move(line));
 }
 
@@ -69,6 +72,7 @@ OClip* ADialog::AddSystemText(const std::string& text, const TextStyle& style, i
     auto line = std::make_unique<OClip>();
     line->AddFrame(TextPicture(text, style));
     line->x = tx, line->y = ty;
+    TellShownText(text, tx + line->width <= width, "text line");
     return AddSprite(std::move(line));
 }
 
@@ -91,9 +95,11 @@ void ADialog::Show(OClip* sprite, bool shown) {
     }
 }
 
-const char* SkillLevelName(int level) {
-    static const char* const kNames[] = {"Easy Ride", "Novice", "Expert", "Master"};
-    return level >= 0 && level < 4 ? kNames[level] : kNames[0];
+const char* SkillLevelName(int level, bool english) {
+    static const char* const kNames[] = {TrNoop("Easy Ride"), TrNoop("Novice"), TrNoop("Expert"),
+                                         TrNoop("Master")};
+    const char* name = level >= 0 && level < 4 ? kNames[level] : kNames[0];
+    return english ? name : Tr(name);
 }
 
 } // namespace pelloria

@@ -16,6 +16,8 @@
 #include "game/RecordingFormat.h"
 #include "game/ReplayRecorder.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,24 +61,6 @@ constexpr std::array<ButtonPlace, AMainWindow::kButtonCount> kButtons{{
     {names::kButtonMinimise, 727, 10, 25, true},
     {names::kButtonExit, 760, -1, 25, true},
 }};
-
-// A font picture for a character, or -1 for a blank.
-int FontPicture(char ch) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (std::isdigit(c)) {
-        return c - '0';
-    }
-    if (std::isalpha(c)) {
-        return names::kFontFirstLetter + (std::toupper(c) - 'A');
-    }
-    if (ch == '-') {
-        return names::kFontDash;
-    }
-    if (ch == '?') {
-        return names::kFontQuestion;
-    }
-    return -1;
-}
 
 const OBitmap* FramePicture(const OClip& clip, int index) {
     const auto& frames = clip.Frames();
@@ -220,7 +204,7 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, bool newGame, bool restore,
         game_->ApplySkins();
     }
     if (!ok) {
-        PlatformWindow::MessageBox("", "Error create game.");
+        PlatformWindow::MessageBox("", Tr("Error create game."));
         std::exit(255);
     }
     RefreshReplayButton();
@@ -618,8 +602,8 @@ std::unique_ptr<OClip> AMainWindow::NewLabel(const std::string& text, int font) 
         font >= 0 && font < names::kFonts ? resources_.fonts[font].get() : nullptr;
     int width = 0, height = 0;
     std::vector<std::pair<const OBitmap*, int>> placed;
-    for (char ch : text) {
-        const OBitmap* picture = letters ? FramePicture(*letters, FontPicture(ch)) : nullptr;
+    for (char32_t ch : DecodeUtf8(text)) {
+        const OBitmap* picture = letters ? FramePicture(*letters, SpriteFontPicture(ch)) : nullptr;
         const OBitmap* measure = letters ? FramePicture(*letters, 0) : nullptr;
         if (picture) {
             placed.emplace_back(picture, width);

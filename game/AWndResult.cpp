@@ -3,6 +3,7 @@
 #include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 
@@ -25,9 +26,9 @@ constexpr int kOkX = 170, kCancelX = 320;
 
 AWndResult::AWndResult(OMainWindow* mainWindow, ResultLinks links)
     : AWndResult(mainWindow, std::move(links), names::kResultBackground) {
-    AddSpriteText(names::kLabelFont, kLabelX, kScoreY, "SCORE");
-    AddSpriteText(names::kLabelFont, kLabelX, kBonusY, "BONUS");
-    AddSpriteText(names::kLabelFont, kLabelX, kTotalY, "TOTAL");
+    AddSpriteText(names::kLabelFont, kLabelX, kScoreY, Tr("SCORE"));
+    AddSpriteText(names::kLabelFont, kLabelX, kBonusY, Tr("BONUS"));
+    AddSpriteText(names::kLabelFont, kLabelX, kTotalY, Tr("TOTAL"));
     score_ = AddSpriteText(names::kDigitFont, 0, kScoreY, "0");
     bonus_ = AddSpriteText(names::kDigitFont, 0, kBonusY, "0");
     totalText_ = AddSpriteText(names::kDigitFont, 0, kTotalY, "0");
@@ -41,7 +42,7 @@ AWndResult::AWndResult(OMainWindow* mainWindow, ResultLinks links, int backgroun
 }
 
 void AWndResult::Build() {
-    nameLabel_ = AddSpriteText(names::kLabelFont, kLabelX, kFieldY - 6, "NAME");
+    nameLabel_ = AddSpriteText(names::kLabelFont, kLabelX, kFieldY - 6, Tr("NAME"));
     field_ = AddNameField(kFieldX, kFieldY, kFieldWidth, kFieldHeight, kLongestName);
     AddButton(names::kButtonOk, kOkX, kButtonY, kOkId);
     AddButton(names::kButtonCancel, kCancelX, kButtonY, kCancelId);
@@ -75,7 +76,7 @@ void AWndResult::AddRow() {
     }
     ProfileStore& store = *links_.store;
     rememberedName_ = field_->GetText();
-    const std::string typed = field_->visible ? rememberedName_ : "Anonymous";
+    const std::string typed = field_->visible ? rememberedName_ : Tr("Anonymous");
     const std::string date = links_.today ? links_.today() : TodayScoreDate();
     store.scores.AddScoreLine(ScoreLine(date, ScorePlayerField(store.current.name, typed),
                                         store.ScoreCategory(), RowValue()));
@@ -117,7 +118,7 @@ void AWndResult::OnKeyDown(int key, int modifiers) {
 
 AWndResult2::AWndResult2(OMainWindow* mainWindow, ResultLinks links)
     : AWndResult(mainWindow, std::move(links), names::kSniperResultBackground) {
-    AddSpriteText(names::kLabelFont, kLabelX, kShotsY, "SHOTS");
+    AddSpriteText(names::kLabelFont, kLabelX, kShotsY, Tr("SHOTS"));
     shots_ = AddSpriteText(names::kDigitFont, 0, kShotsY, "0");
     auto banner =
         LoadClip<OClip>(names::FileName(names::kGeneralFile, names::kBannerGameOver), missingFile_);
@@ -138,7 +139,9 @@ std::string AWndResult2::DefaultName() const {
     const bool blank = name.find_first_not_of(' ') == std::string::npos;
     bool levelName = false;
     for (int level = 0; level < 4; ++level) {
-        levelName = levelName || name == SkillLevelName(level);
+        // Names typed in another language count as well.
+        levelName =
+            levelName || name == SkillLevelName(level) || name == SkillLevelName(level, true);
     }
     if (blank || levelName) {
         name = SkillLevelName(store ? store->options.level : 0);

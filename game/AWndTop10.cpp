@@ -4,6 +4,7 @@
 #include "game/PlayerPhoto.h"
 #include "game/ResultSubmission.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 #include "platform/UrlOpener.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ void AWndTop10::Fill() {
                ShownValue(rows[i]->score, options.gameType), ProfileName(*rows[i]));
     }
     for (int place = static_cast<int>(rows.size()); place < kTop10Rows; ++place) {
-        AddRow(place, "empty", 0, "");
+        AddRow(place, Tr("empty"), 0, "");
     }
     Show(clear_, !rows.empty());
     Show(submit_, BestRowOf(store.scores, store.ScoreCategory(), store.current.name) != nullptr);

@@ -2,6 +2,7 @@
 
 #include "engine/Deadline.h"
 #include "engine/OClip.h"
+#include "engine/TextWatch.h"
 #include "game/ClipTransparency.h"
 #include "game/GameHost.h"
 
@@ -9,11 +10,18 @@
 
 namespace pelloria {
 
+namespace {
+constexpr int kScreenWidth = 800; // the game screen's
+constexpr int kMargin = 4;
+} // namespace
+
 OClip* FloatingLabels::Add(int x, int y, const std::string& text, int font, int showMs) {
     std::unique_ptr<OClip> label = host_.NewLabel(text, font);
-    label->x = x;
+    // A longer word (another language's) moves left rather than off the screen.
+    label->x = std::max(0, std::min(x, kScreenWidth - kMargin - label->width));
     label->y = y;
     label->z = -200;
+    TellShownText(text, label->x + label->width <= kScreenWidth, "game screen label");
     OClip* sprite = host_.AddSprite(std::move(label));
     host_.SortByDepth();
     if (sprite) {

@@ -9,6 +9,7 @@
 #include "game/SavedGameState.h"
 #include "persist/ConfigTree.h"
 #include "platform/GameRandom.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,8 @@ namespace pelloria {
 namespace {
 
 constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
-constexpr std::array<const char*, 4> kLevelNames{"Easy Ride", "Novice", "Expert", "Master"};
+constexpr std::array<const char*, 4> kLevelNames{TrNoop("Easy Ride"), TrNoop("Novice"),
+                                                 TrNoop("Expert"), TrNoop("Master")};
 constexpr int kEasyRide = 0;
 constexpr int kLabelFont = 0;
 constexpr int kBannerCentreX = 289, kBannerY = 420;
@@ -142,16 +144,14 @@ bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     levelLabels_.Clear();
     if (IsMarathon()) {
         state_ = TurnState::kLabelWait;
-        char text[32];
-        std::snprintf(text, sizeof text, "Level %d", levelNumber_ + 1);
-        levelLabels_.Add(200, 360, text, kLabelFont, 1000);
+        levelLabels_.Add(200, 360, Format(Tr("Level %d"), levelNumber_ + 1), kLabelFont, 1000);
     } else {
         state_ = TurnState::kSettle;
     }
     bannerLabels_.Clear();
     if (!host_.Watching()) {
         // Over the empty lower part of the board, clear of the panel beside it.
-        bannerLabels_.AddCentred(kBannerCentreX, kBannerY, kLevelNames[Level()], kLabelFont, 500);
+        bannerLabels_.AddCentred(kBannerCentreX, kBannerY, Tr(kLevelNames[Level()]), kLabelFont, 500);
     }
     score_.Reset();
     score_.Add(score);

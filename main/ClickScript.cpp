@@ -1,6 +1,7 @@
 #include "main/ClickScript.h"
 
 #include "platform/FileBytes.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <charconv>
@@ -60,11 +61,11 @@ bool Number(std::string_view text, int low, int high, int& value) {
 // A position inside the client area from two words.
 std::string Point(std::span<const std::string_view> words, ScriptStep& step) {
     if (words.size() != 2) {
-        return "a click needs X and Y";
+        return Tr("a click needs X and Y");
     }
     if (!Number(words[0], 0, kClientWidth - 1, step.x) ||
         !Number(words[1], 0, kClientHeight - 1, step.y)) {
-        return "a click must lie within 0..799 x 0..599";
+        return Tr("a click must lie within 0..799 x 0..599");
     }
     return {};
 }
@@ -75,7 +76,7 @@ std::string Step(const std::vector<std::string_view>& words, ScriptStep& step) {
     if (verb == "wait") {
         step.kind = ScriptStep::Kind::kWait;
         if (rest.size() != 1 || !Number(rest[0], 0, kMaxWaitMs, step.milliseconds)) {
-            return "wait needs milliseconds from 0 to 3600000";
+            return Tr("wait needs milliseconds from 0 to 3600000");
         }
         return {};
     }
@@ -87,13 +88,13 @@ std::string Step(const std::vector<std::string_view>& words, ScriptStep& step) {
         step.kind = ScriptStep::Kind::kKey;
         const auto& names = ScriptKeyNames();
         if (rest.size() != 1 || std::find(names.begin(), names.end(), rest[0]) == names.end()) {
-            return "key needs one of Escape, Space, Enter, Pause, F3, F5";
+            return Tr("key needs one of Escape, Space, Enter, Pause, F3, F5");
         }
         step.key = std::string(rest[0]);
         return {};
     }
     if (verb.find_first_not_of("0123456789-") != std::string_view::npos) {
-        return "unknown step '" + Quoted(verb) + "'";
+        return Format(Tr("unknown step '%s'"), Quoted(verb).c_str());
     }
     step.kind = ScriptStep::Kind::kClick;
     return Point(words, step);
@@ -125,7 +126,7 @@ bool ParseClickScript(std::string_view text, ClickScript& script, std::string& e
         step.line = number;
         const std::string problem = Step(words, step);
         if (!problem.empty()) {
-            error = "line " + std::to_string(number) + ": " + problem;
+            error = Format(Tr("line %d: %s"), number, problem.c_str());
             return false;
         }
         script.steps.push_back(std::move(step));

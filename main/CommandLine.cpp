@@ -1,6 +1,7 @@
 #include "main/CommandLine.h"
 
 #include "persist/Players.h"
+#include "platform/Translate.h"
 
 #include <array>
 #include <charconv>
@@ -76,14 +77,14 @@ private:
         } else if (name == "--speed") {
             return Speed();
         } else {
-            return "unknown argument '" + std::string(name) + "' (see --help)";
+            return Format(Tr("unknown argument '%s' (see --help)"), std::string(name).c_str());
         }
         return {};
     }
 
     std::optional<std::string_view> Value(std::string_view name, std::string& error) {
         if (next_ >= arguments_.size()) {
-            error = std::string(name) + " needs a value";
+            error = Format(Tr("%s needs a value"), std::string(name).c_str());
             return std::nullopt;
         }
         return arguments_[next_++];
@@ -96,7 +97,7 @@ private:
             return error;
         }
         if (value->empty()) {
-            return std::string(name) + " needs a path";
+            return Format(Tr("%s needs a path"), std::string(name).c_str());
         }
         std::filesystem::path path(*value);
         if (name == "--data") {
@@ -118,7 +119,8 @@ private:
             return error;
         }
         if (!IsSafePlayerName(*value)) {
-            return "--player: '" + std::string(*value) + "' is not a name a player can have";
+            return Format(Tr("--player: '%s' is not a name a player can have"),
+                          std::string(*value).c_str());
         }
         options_.player = std::string(*value);
         return {};
@@ -133,8 +135,9 @@ private:
         }
         target = ParseChoice(*value, names);
         if (!target) {
-            return std::string(name) + ": '" + std::string(*value) + "' is none of " + Join(names) +
-                   " (or 0.." + std::to_string(names.size() - 1) + ")";
+            return Format(Tr("%s: '%s' is none of %s (or 0..%d)"), std::string(name).c_str(),
+                          std::string(*value).c_str(), Join(names).c_str(),
+                          static_cast<int>(names.size()) - 1);
         }
         return {};
     }
@@ -147,17 +150,18 @@ private:
         }
         options_.speed = ParseInt(*value, 0, kFastestSpeed);
         if (!options_.speed) {
-            return "--speed: '" + std::string(*value) + "' is not a speed from 0 to 8";
+            return Format(Tr("--speed: '%s' is not a speed from 0 to 8"),
+                          std::string(*value).c_str());
         }
         return {};
     }
 
     std::string Check() const {
         if (options_.clicks && options_.replay) {
-            return "--clicks and --replay cannot go together";
+            return Tr("--clicks and --replay cannot go together");
         }
         if (options_.timedemo && !options_.replay) {
-            return "--timedemo goes with --replay";
+            return Tr("--timedemo goes with --replay");
         }
         return {};
     }
@@ -176,7 +180,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
 }
 
 std::string CommandLineHelp() {
-    return R"(Usage: pelloria [OPTION]...
+    return Tr(R"(Usage: pelloria [OPTION]...
 Pelloria, a bubble-shooter puzzle game. With no option it opens its window and plays.
 
   --data DIR       the game's folder with clp/, wav/, music/ and PHOTO/ (default: data/ beside
@@ -201,7 +205,9 @@ Pelloria, a bubble-shooter puzzle game. With no option it opens its window and p
   --help           this text
 
 A bad argument or an unreadable file ends the program with exit status 2.
-)";
+
+Pelloria is free software under the GNU General Public License, version 3 or later.
+)");
 }
 
 } // namespace pelloria

@@ -4,6 +4,7 @@
 #include "engine/OSoundPlayer.h"
 #include "main/ResourceLoader.h"
 #include "platform/ExitSignals.h"
+#include "platform/Translate.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@ namespace names = assetnames;
 namespace {
 constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
 constexpr int kLoadingFrameMs = 10;
+constexpr const char* kLocaleFolder = "locale"; // in the pack
 } // namespace
 
 GameApp::GameApp(const RunOptions& run, std::filesystem::path saveRoot)
@@ -44,6 +46,9 @@ bool GameApp::Create() {
 int GameApp::Run() { return window_.Run(); }
 
 bool GameApp::OnCreate() {
+    // The player's language gives the words of every picture and window: it comes first.
+    firstStart_ = !store_.LoadAtStart();
+    SetLanguage(kLocaleFolder, store_.options.language);
     OSoundPlayer::Instance().SetDirectSound(true); // until the options say otherwise
     window_.Context().particles = &particles_;
     LoadTable(resources_.fonts, names::kFontFile);
@@ -105,7 +110,6 @@ void GameApp::CreateWindows() {
 }
 
 void GameApp::LoadPlayers() {
-    firstStart_ = !store_.LoadAtStart();
     // Only "keep game" brings the unfinished game of the last run back.
     screen_->savedGame = !firstStart_ && store_.options.autoSave;
 }

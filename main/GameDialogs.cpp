@@ -1,5 +1,7 @@
 #include "main/GameDialogs.h"
 
+#include "platform/Translate.h"
+
 namespace pelloria {
 
 GameDialogs::GameDialogs(OMainWindow& window, AMainWindow& screen, ProfileStore& store, Hooks hooks)
@@ -18,6 +20,9 @@ GameDialogs::GameDialogs(OMainWindow& window, AMainWindow& screen, ProfileStore&
     pick_.SetNewPlayerWindow(&newPlayer_);
     newPlayer_.onCancel = [this](OEngine** slot) { pick_.Open(slot); };
     exit_.quit = [this] { screen_.CloseProgram(); };
+    std::vector<std::string> languages = AvailableLanguages("locale"); // the pack's catalogues
+    languages.insert(languages.begin(), "en");
+    options_.SetLanguages(std::move(languages));
     ConnectScreen();
     // Closed, they hold no panels: each loads its own when it opens.
     for (OEngine* dialog :

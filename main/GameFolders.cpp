@@ -1,4 +1,5 @@
 #include "main/GameFolders.h"
+#include "platform/Translate.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -63,12 +64,12 @@ std::string CreatePrivate(const fs::path& folder) {
         struct stat status {};
         if (::stat(built.c_str(), &status) == 0) {
             if (!S_ISDIR(status.st_mode)) {
-                return "'" + built.string() + "' is not a folder";
+                return Format(Tr("'%s' is not a folder"), built.c_str());
             }
             continue;
         }
         if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
-            return "cannot create '" + built.string() + "': " + std::strerror(errno);
+            return Format(Tr("cannot create '%s': %s"), built.c_str(), std::strerror(errno));
         }
     }
     return {};
@@ -110,8 +111,9 @@ FoundFolders FindGameFolders(const FolderClues& clues) {
     } else if (HoldsPack(InstalledPack(clues))) {
         folders.data = InstalledPack(clues);
     } else {
-        found.problem = "the game's files are in neither '" + BuildPack(clues).string() +
-                        "' nor '" + InstalledPack(clues).string() + "'; name them with --data DIR";
+        found.problem =
+            Format(Tr("the game's files are in neither '%s' nor '%s'; name them with --data DIR"),
+                   BuildPack(clues).c_str(), InstalledPack(clues).c_str());
         return found;
     }
     folders.data = Canonical(folders.data);
@@ -126,7 +128,7 @@ FoundFolders FindGameFolders(const FolderClues& clues) {
     const auto dataBase = UserBase(clues.dataHome, clues.home, fs::path(".local") / "share");
     const auto stateBase = UserBase(clues.stateHome, clues.home, fs::path(".local") / "state");
     if (!dataBase || !stateBase) {
-        found.problem = "no home folder to keep the saved files in (set HOME or XDG_DATA_HOME)";
+        found.problem = Tr("no home folder to keep the saved files in (set HOME or XDG_DATA_HOME)");
         return found;
     }
     folders.saveRoot = *dataBase / kGameName;
@@ -138,11 +140,17 @@ FoundFolders FindGameFolders(const FolderClues& clues) {
     }
     for (const fs::path& folder : {folders.saveRoot / "save", folders.report}) {
         if (std::string problem = CreatePrivate(folder); !problem.empty()) {
-            found.problem = "saved files: " + problem;
+            found.problem = Format(Tr("saved files: %s"), problem.c_str());
             return found;
         }
     }
     return found;
+}
+
+std::filesystem::path DefaultLocaleFolder(const FolderClues& clues) {
+    const fs::path built = BuildPack(clues) / "locale";
+    std::error_code error;
+    return fs::is_directory(built, error) ? built : InstalledPack(clues) / "locale";
 }
 
 } // namespace pelloria

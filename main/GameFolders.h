@@ -40,4 +40,8 @@ struct FoundFolders {
 // private (0700) when missing.
 FoundFolders FindGameFolders(const FolderClues& clues);
 
+// The catalogues of the pack the program would find without --data, for the
+// messages before the command line is read.
+std::filesystem::path DefaultLocaleFolder(const FolderClues& clues);
+
 } // namespace pelloria

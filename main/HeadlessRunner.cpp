@@ -6,6 +6,7 @@
 #include "main/GameApp.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <chrono>
@@ -81,7 +82,7 @@ int HeadlessRunner::Run() {
         if (!started || window.lastFrameTime == now_) {
             started = true;
             if (++frames > kMaxFrames) {
-                std::fprintf(stderr, "pelloria: the run got no further in %lld frames\n",
+                std::fprintf(stderr, Tr("pelloria: the run got no further in %lld frames\n"),
                              kMaxFrames);
                 window.OnDestroy();
                 return 1;
@@ -153,7 +154,7 @@ void HeadlessRunner::WatchReplay() {
             return;
         }
         if (!screen_->StartReplay(*replayFile_)) {
-            std::fprintf(stderr, "pelloria: '%s' is no recording to play\n",
+            std::fprintf(stderr, Tr("pelloria: '%s' is no recording to play\n"),
                          replayFile_->string().c_str());
             Finish();
             return;
@@ -301,7 +302,7 @@ GameSummary HeadlessRunner::Summarise(Game& game, const char* result) const {
 void HeadlessRunner::WriteLine(Game& game, const char* result) {
     lineWritten_ = true;
     if (statdump_ && !AppendStatLine(*statdump_, Summarise(game, result))) {
-        std::fprintf(stderr, "pelloria: cannot write %s\n", statdump_->string().c_str());
+        std::fprintf(stderr, Tr("pelloria: cannot write %s\n"), statdump_->string().c_str());
         writeFailed_ = true;
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/FolderLock.h"
 #include "platform/PlatformWindow.h"
+#include "platform/Translate.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,7 +55,7 @@ std::string NotAPlainFile(const char* option, const std::filesystem::path& path)
 std::string CheckFiles(RunOptions& run, ClickScript& script) {
     std::error_code error;
     if (run.dataDir && !std::filesystem::is_directory(*run.dataDir, error)) {
-        return "--data: '" + run.dataDir->string() + "' is not a folder";
+        return Format(Tr("--data: '%s' is not a folder"), run.dataDir->c_str());
     }
     const std::pair<const char*, const std::optional<std::filesystem::path>*> named[] = {
         {"--clicks", &run.clicks}, {"--replay", &run.replay}, {"--statdump", &run.statdump}};
@@ -68,13 +69,13 @@ std::string CheckFiles(RunOptions& run, ClickScript& script) {
     if (run.clicks) {
         std::string problem;
         if (!LoadClickScript(*run.clicks, script, problem)) {
-            return "--clicks: " + problem;
+            return Format(Tr("--clicks: %s"), problem.c_str());
         }
     }
     if (run.replay) {
         std::ifstream file(*run.replay, std::ios::binary);
         if (!file) {
-            return "--replay: cannot read '" + run.replay->string() + "'";
+            return Format(Tr("--replay: cannot read '%s'"), run.replay->c_str());
         }
         run.replay = Absolute(*run.replay);
     }
@@ -82,7 +83,7 @@ std::string CheckFiles(RunOptions& run, ClickScript& script) {
         run.statdump = Absolute(*run.statdump);
         std::ofstream probe(*run.statdump, std::ios::app);
         if (!probe) {
-            return "--statdump: cannot write '" + run.statdump->string() + "'";
+            return Format(Tr("--statdump: cannot write '%s'"), run.statdump->c_str());
         }
     }
     return {};
@@ -91,6 +92,8 @@ std::string CheckFiles(RunOptions& run, ClickScript& script) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Until a player's options say otherwise, the desktop's language.
+    SetLanguage(DefaultLocaleFolder(FolderCluesOfThisProcess(std::nullopt)), "");
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.error.empty()) {
@@ -133,7 +136,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::current_path(found.folders.data, error);
     if (error) {
-        return Refuse("cannot enter '" + found.folders.data.string() + "'");
+        return Refuse(Format(Tr("cannot enter '%s'"), found.folders.data.c_str()));
     }
     DebugLog::PlaceReport(found.folders.report / "Report.html");
     DebugLog::Instance(); // the report is begun when the game starts

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The player's options: process-wide settings of the running game. The
 // options tree is only their stored form.
@@ -29,7 +30,8 @@ struct Options {
     bool autoSave = false;
     bool directSound = true;
     bool fullScreen = true;
-    int newGameNeeded = 0;                                // the new-game flag of game number 0
+    std::string language;  // a catalogue's code, or empty to follow the desktop
+    int newGameNeeded = 0; // the new-game flag of game number 0
     std::array<int, assetnames::kSkinnedColours> skins{}; // per colour id
 
     // GameNumber x 100 + Level x 10 + GameType + 1.

@@ -222,6 +222,13 @@ void ProfileStore::ReadOptionKeys() {
     o.gameNumber = InRangeOr(tree.GetInt("Game.Options.GameNumber", 0), 0, 6, 0);
     o.gameType = InRangeOr(tree.GetInt("Game.Options.GameType", 0), 0, 3, 0);
     o.fullScreen = tree.GetInt("Game.Options.FullScreen", 1) != 0;
+    o.language = tree.GetString("Game.Options.Language", "");
+    // A code names a folder of the pack: anything but letters and "_" is no code.
+    if (o.language.size() > 16 ||
+        o.language.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_") !=
+            std::string::npos) {
+        o.language.clear();
+    }
     std::vector<std::int32_t> flag = tree.GetIntArray("Game.CurrGame.NewGameNeeded");
     o.newGameNeeded = flag.size() == 1 ? flag[0] : 0;
     std::vector<std::int32_t> skins = tree.GetIntArray("Game.CurrGame.Skins");
@@ -254,6 +261,12 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
     stored &= tree.SetInt("Game.Options.AutoSave", o.autoSave);
     stored &= tree.SetInt("Game.Options.DirectSound", hooks_->ActualDirectSound(o.directSound));
     stored &= tree.SetInt("Game.Options.FullScreen", hooks_->ActualFullScreen(o.fullScreen));
+    // Only a chosen language is written: following the desktop leaves the file as it was.
+    if (o.language.empty()) {
+        tree.Erase("Game.Options.Language");
+    } else {
+        stored &= tree.SetString("Game.Options.Language", o.language);
+    }
     stored &= tree.SetIntArray("Game.CurrGame.NewGameNeeded", {o.newGameNeeded});
     stored &= tree.SetIntArray("Game.CurrGame.Skins",
                                std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));

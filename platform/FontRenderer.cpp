@@ -1,5 +1,7 @@
 #include "platform/FontRenderer.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -23,6 +25,14 @@ constexpr char32_t kWesternHigh[32] = {
 char32_t CodePoint(char byte) {
     const auto value = static_cast<unsigned char>(byte);
     return value >= 0x80 && value < 0xA0 ? kWesternHigh[value - 0x80] : value;
+}
+
+// The next character of the text: UTF-8 where the bytes form it (the
+// catalogues' texts), otherwise one byte of the Western code page.
+char32_t NextCharacter(std::string_view text, std::size_t& at) {
+    const std::size_t start = at;
+    const char32_t value = NextUtf8(text, at);
+    return at == start + 1 ? CodePoint(text[start]) : value;
 }
 
 // The faces loaded so far, by lower-case name and style; FreeType and
@@ -121,8 +131,8 @@ LineMetrics Metrics(FT_Face face) {
 template <typename OnGlyph>
 int Layout(FT_Face face, std::string_view text, bool render, OnGlyph onGlyph) {
     int penX = 0;
-    for (char byte : text) {
-        const FT_UInt index = FT_Get_Char_Index(face, CodePoint(byte));
+    for (std::size_t at = 0; at < text.size();) {
+        const FT_UInt index = FT_Get_Char_Index(face, NextCharacter(text, at));
         if (FT_Load_Glyph(face, index,
                           render ? FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_LIGHT) !=
             0) {

@@ -30,7 +30,8 @@ struct TextCoverage {
     std::vector<std::uint8_t> alpha;
 };
 
-// The text is a byte string in the Windows Western code page.
+// The text is UTF-8; bytes that do not form UTF-8 are read in the Windows
+// Western code page.
 TextSize MeasureText(const FontRequest& font, std::string_view text);
 // False when no face could be loaded; the coverage box is the measured size.
 bool RenderText(const FontRequest& font, std::string_view text, TextCoverage& coverage);

@@ -5,6 +5,7 @@
 #include "game/PlayerPhoto.h"
 #include "persist/Players.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +50,7 @@ std::string UpperCase(std::string text) {
 ANewPlayerWnd::ANewPlayerWnd(OMainWindow* mainWindow, PlayerLinks links)
     : ADialog(mainWindow, kWidth, kHeight), links_(std::move(links)) {
     AddBackground(names::kNewPlayerBackground);
-    AddSpriteText(names::kLabelFont, kNameLabelX, kNameLabelY, "NAME");
+    AddSpriteText(names::kLabelFont, kNameLabelX, kNameLabelY, Tr("NAME"));
     field_ = AddNameField(kFieldX, kFieldY, kFieldWidth, kFieldHeight, kLongestName);
     auto slot =
         LoadClip<OClip>(names::FileName(names::kGeneralFile, names::kPhotoSlot), missingFile_);
@@ -179,8 +180,8 @@ void ANewPlayerWnd::Accept() {
 
 void ANewPlayerWnd::RefuseNewPlayer() {
     Drop(refusal_);
-    const std::string text = "No room for another player: " + std::to_string(kMaxPlayers) +
-                             " is the most. Delete one first.";
+    const std::string text =
+        Format(Tr("No room for another player: %d is the most. Delete one first."), kMaxPlayers);
     refusal_ = AddSystemText(text, RefusalStyle(), 0, kRefusalY);
     refusal_->x = (kWidth - refusal_->width) / 2;
     if (Picture()) {

@@ -3,6 +3,7 @@
 #include "assets/AssetNames.h"
 #include "game/PlayerPhoto.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 #include "screens/ANewPlayerWnd.h"
 
 #include <algorithm>
@@ -158,8 +159,9 @@ void APickPlayerWnd::Delete() {
     if (!links_.store || links_.store->players.empty() || !links_.ask) {
         return;
     }
-    links_.ask(kQuestionDeletePlayer, "Delete",
-               links_.store->players[static_cast<std::size_t>(selected_)].name + " ?");
+    links_.ask(kQuestionDeletePlayer, Tr("Delete"),
+               Format(Tr("%s ?"),
+                      links_.store->players[static_cast<std::size_t>(selected_)].name.c_str()));
 }
 
 void APickPlayerWnd::DeleteSelected() {

@@ -2,6 +2,7 @@
 
 #include "screens/AScrollText.h"
 
+#include "engine/TextWatch.h"
 #include "screens/MarkupPainter.h"
 
 #include <algorithm>
@@ -110,6 +111,26 @@ void AScrollText::SetText(std::string_view text, int align, bool append) {
         LayOutParagraph(paragraph);
     }
     needsRedraw = true;
+    TellLaidOutText();
+}
+
+// The words as laid out, and whether every line keeps to the box's width and
+// the lines to its height (a longer translation wraps into more lines), unless
+// the text is scrolled.
+void AScrollText::TellLaidOutText() const {
+    std::string words;
+    bool fits = scrolled || lines_.size() <= 1 || TextHeight() <= boxHeight_;
+    for (const AScrollString& line : lines_) {
+        fits = fits && line.indent + line.usedWidth <= boxWidth_;
+        for (const MarkupWord& word : line.words) {
+            if (!word.isPicture && !word.isTab) {
+                words += (words.empty() ? "" : " ") + word.text;
+            }
+        }
+    }
+    if (!words.empty()) {
+        TellShownText(words, fits, "laid-out text");
+    }
 }
 
 void AScrollText::ApplyTag(const MarkupTag& tag) {

@@ -52,9 +52,11 @@ public:
     int shadowOffsetX = 1;
     int shadowOffsetY = 1;
     int scrollPosition = 0;
+    bool scrolled = false; // in a box that scrolls: taller than its picture is fine
 
 private:
     void ResetStyles();
+    void TellLaidOutText() const;
     void LayOutParagraph(const std::vector<std::string>& words);
     void ApplyTag(const MarkupTag& tag);
     void AddPicture(const MarkupTag& tag);

@@ -33,6 +33,7 @@ ATextBox::ATextBox(OEngine& host, OwnedSprites sprites, const PixelRect& area,
     text_ = host_.AddSprite(std::make_unique<AScrollText>(
         style, area.left, area.top, area.right - area.left, area.bottom - area.top,
         std::string_view{}, align, false, shadowColour));
+    text_->scrolled = true;
     SetText(text, align);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Translate.h"
 #include "screens/AWndQuestion.h"
 
 #include <functional>
@@ -27,7 +28,9 @@ public:
     std::function<void()> onCleared;
 
 protected:
-    std::vector<Line> Lines() override { return {{"DELETE ALL", 30, 30}, {" RECORDS ?", 30, 100}}; }
+    std::vector<Line> Lines() override {
+        return {{Tr("DELETE ALL"), 30, 30}, {Tr(" RECORDS ?"), 30, 100}};
+    }
     void OnYes() override;
     void OnNo() override { Close(1); }
 

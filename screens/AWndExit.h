@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Translate.h"
 #include "screens/AWndQuestion.h"
 
 #include <functional>
@@ -15,7 +16,9 @@ public:
     std::function<void()> quit;
 
 protected:
-    std::vector<Line> Lines() override { return {{"QUIT THE", 30, 30}, {"GAME ?", 60, 100}}; }
+    std::vector<Line> Lines() override {
+        return {{Tr("QUIT THE"), 30, 30}, {TrC("quit", "GAME ?"), 60, 100}};
+    }
     void OnYes() override;
     void OnNo() override { Close(1); }
 };

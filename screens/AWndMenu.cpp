@@ -4,6 +4,7 @@
 
 #include "assets/AssetNames.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 #include "screens/AScrollText.h"
 #include "screens/PackFile.h"
 
@@ -20,16 +21,17 @@ constexpr int kLevelX = 14;
 constexpr int kLevelTop = 254;
 constexpr int kLevelPitch = 35;
 constexpr int kLabelX = 54;
-constexpr int kMarkX = 166;
+constexpr int kMarkX = 196; // room for the longer level names of other languages
 constexpr int kButtonY = 396;
 
-constexpr const char* kLevelNames[] = {"Easy Ride", "Novice", "Expert", "Master"};
+constexpr const char* kLevelNames[] = {TrNoop("Easy Ride"), TrNoop("Novice"), TrNoop("Expert"),
+                                       TrNoop("Master")};
 constexpr const char* kModeAbout[] = {
-    "<b>Strategy</b><br>Take your time: new rows come down only after a number of misses.",
-    "<b>Arcade</b><br>Be quick: new rows come down with time, whatever you do.",
-    "<b>Sniper</b><br>Clear the board in as few shots as you can; every shot counts.",
-    "<b>Marathon</b><br>Black balls that never burst, and a harder board after every cleared "
-    "one.",
+    TrNoop("<b>Strategy</b><br>Take your time: new rows come down only after a number of misses."),
+    TrNoop("<b>Arcade</b><br>Be quick: new rows come down with time, whatever you do."),
+    TrNoop("<b>Sniper</b><br>Clear the board in as few shots as you can; every shot counts."),
+    TrNoop("<b>Marathon</b><br>Black balls that never burst, and a harder board after every "
+           "cleared one."),
 };
 
 } // namespace
@@ -47,12 +49,12 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
             kModeLeft + mode * kModePitch, kModeTop, 1 + mode);
         modes_[static_cast<std::size_t>(mode)] = AddControl(std::move(area));
     }
-    AddSprite(MakeLabel("Skill level", kLevelX, kLevelTop - 30, 200, 24, 15));
+    AddSprite(MakeLabel(Tr("Skill level"), kLevelX, kLevelTop - 30, 200, 24, 15));
     for (int level = 0; level < kLevels; ++level) {
         const int y = kLevelTop + kLevelPitch * level;
         levels_[static_cast<std::size_t>(level)] = AddControl(loader_.Load<ADialogCheckBox>(
             PackFile(names::kGeneralFile, names::kCheckBox), kLevelX, y, 5 + level));
-        AddSprite(MakeLabel(kLevelNames[level], kLabelX, y + 6, 110, 22));
+        AddSprite(MakeLabel(Tr(kLevelNames[level]), kLabelX, y + 6, kMarkX - kLabelX - 4, 22));
         AddSprite(loader_.General(names::kLevelMarks + level, kMarkX, y + 6));
     }
     const TextStyle style = MakeTextStyle(0x123A5A, 0x010203, 0, 14, "Arial");
@@ -84,7 +86,7 @@ void AWndMenu::ShowChoice() {
         }
     }
     if (about_ && chosenMode_ >= 0 && chosenMode_ < kModes) {
-        about_->SetText(kModeAbout[chosenMode_], kAlignLeft);
+        about_->SetText(Tr(kModeAbout[chosenMode_]), kAlignLeft);
         about_->DrawFromPixel(0);
     }
 }

@@ -5,6 +5,7 @@
 #include "assets/AssetNames.h"
 #include "engine/OMainWindow.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 #include "screens/PackFile.h"
 
 #include <algorithm>
@@ -28,14 +29,21 @@ struct BoxPlace {
     bool barBeside; // the label must end before the bar
 };
 constexpr BoxPlace kBoxPlaces[] = {
-    {27, "Let sounds overlap", false},
-    {74, "Music", true},
-    {117, "Sounds", true},
-    {174, "Keep an unfinished game", false},
-    {275, "Rest between frames", false},
-    {371, "Springs", true},
+    {27, TrNoop("Let sounds overlap"), false},
+    {74, TrNoop("Music"), true},
+    {117, TrNoop("Sounds"), true},
+    {174, TrNoop("Keep an unfinished game"), false},
+    {275, TrNoop("Rest between frames"), false},
+    {371, TrNoop("Springs"), true},
 };
 constexpr int kBarY[] = {75, 123, 335, 381};
+constexpr int kLanguageY = 305; // between idle wait and speed
+constexpr int kNoteY = 410;
+
+TextStyle ChoiceStyle() {
+    return MakeTextStyle(0x0B4F8A, 0x000000, TextStyle::kBold | TextStyle::kUnderline, 14, "Arial");
+}
+TextStyle NoteStyle() { return MakeTextStyle(0x123A5A, 0x000000, TextStyle::kItalic, 12, "Arial"); }
 
 // The game's first settings, as Defaults shows them.
 constexpr int kDefaultSpeed = 4;
@@ -58,11 +66,16 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
         boxes_[box] = AddControl(loader_.Load<ADialogCheckBox>(
             PackFile(names::kGeneralFile, names::kCheckBox), kBoxX, place.y, 1 + box));
         const int right = place.barBeside ? kBarX - 4 : kWidth - 40;
-        AddSprite(MakeLabel(place.label, kLabelX, place.y + 5, right - kLabelX, 24));
+        AddSprite(MakeLabel(Tr(place.label), kLabelX, place.y + 5, right - kLabelX, 24));
     }
     // The two lines without a check box of their own get a longer label.
-    AddSprite(MakeLabel("Balls", kBoxX, kBallY + 5, kBallX - kBoxX - 4, 24));
-    AddSprite(MakeLabel("Speed", kBoxX, kBarY[kSpeed] - 1, kBarX - kBoxX - 4, 24));
+    AddSprite(MakeLabel(Tr("Balls"), kBoxX, kBallY + 5, kBallX - kBoxX - 4, 24));
+    AddSprite(MakeLabel(Tr("Speed"), kBoxX, kBarY[kSpeed] - 1, kBarX - kBoxX - 4, 24));
+    AddSprite(MakeLabel(Tr("Language"), kBoxX, kLanguageY, kBarX - kBoxX - 4, 24));
+    auto choice = std::make_unique<AChoiceText>();
+    choice->x = kBarX, choice->y = kLanguageY + 2;
+    choice->SetText(" ", ChoiceStyle()); // a window takes only a control with a picture
+    languageChoice_ = AddControl(std::move(choice));
     for (int bar = 0; bar < kBars; ++bar) {
         bars_[bar] = std::make_unique<AProgressBar>(*this, loader_, kBarX, kBarY[bar]);
     }
@@ -107,6 +120,8 @@ void AWndOptions::Open(OEngine** activeSlot) {
     for (int colour = 0; colour < names::kSkinnedColours; ++colour) {
         ShowSkin(colour);
     }
+    language_ = options_.language;
+    ShowLanguage();
     dragging_ = nullptr;
     ADialog::Open(activeSlot);
 }
@@ -122,7 +137,9 @@ void AWndOptions::OnButtonCommand(OClipControl* control) {
             StepSkin(colour);
         }
     }
-    if (control == accept_) {
+    if (control == languageChoice_) {
+        StepLanguage();
+    } else if (control == accept_) {
         Accept();
     } else if (control == cancel_) {
         Cancel();
@@ -254,6 +271,7 @@ void AWndOptions::Accept() {
     options_.musicVolume = bars_[kMusicVolume]->Value();
     ApplyVolumes();
     options_.vibrationVolume = std::min(bars_[kSpringStrength]->Value(), kVibrationSteps - 1);
+    options_.language = language_;
     Close(0);
 }
 
@@ -288,6 +306,52 @@ void AWndOptions::Defaults() {
     options_.soundVolume = kDefaultVolume;
     options_.musicVolume = kDefaultVolume;
     ApplyVolumes();
+}
+
+void AChoiceText::SetText(const std::string& text, const TextStyle& style) {
+    const double keptX = x, keptY = y;
+    const int keptId = id;
+    Clear(); // forgets the place too
+    AddFrame(TextPicture(text, style));
+    x = keptX, y = keptY, id = keptId;
+    stopped = true;
+    needsRedraw = true;
+}
+
+void AWndOptions::SetLanguages(std::vector<std::string> codes) {
+    languages_ = {""};
+    languages_.insert(languages_.end(), codes.begin(), codes.end());
+}
+
+void AWndOptions::StepLanguage() {
+    const auto at = std::find(languages_.begin(), languages_.end(), language_);
+    const auto next = at == languages_.end() ? languages_.begin() : at + 1;
+    language_ = next == languages_.end() ? languages_.front() : *next;
+    ShowLanguage();
+    if (Picture()) {
+        Draw();
+    }
+}
+
+// The choice by its own name; the desktop's with the language it gives. The
+// words of the windows are made at the start, so a new language waits for it.
+void AWndOptions::ShowLanguage() {
+    if (!languageChoice_) {
+        return;
+    }
+    std::string text = LanguageName(language_);
+    if (language_.empty()) {
+        text = options_.language.empty()
+                   ? Format(Tr("As the desktop: %s"), LanguageName(CurrentLanguage()).c_str())
+                   : Tr("As the desktop");
+    }
+    languageChoice_->SetText(text, ChoiceStyle());
+    Drop(languageNote_);
+    if (language_ != options_.language) {
+        languageNote_ =
+            AddSystemText(Tr("The new language shows at the next start."), NoteStyle(), 0, kNoteY);
+        languageNote_->x = (kWidth - languageNote_->width) / 2;
+    }
 }
 
 } // namespace pelloria

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pelloria {
 
@@ -18,6 +20,14 @@ public:
     bool HoverTest(int x, int y, bool) override { return Inside(x, y); }
     bool PressTest(int x, int y) override { return armed = Inside(x, y); }
     bool ReleaseTest(int x, int y) override { return Inside(x, y); }
+};
+
+// A line of text that takes clicks: the options window's language.
+class AChoiceText : public ASkinBall {
+public:
+    using ASkinBall::ASkinBall;
+    // Shows `text` in `style` in place of what it showed.
+    void SetText(const std::string& text, const TextStyle& style);
 };
 
 // The options window. Sound and music switch and their volumes change as
@@ -51,6 +61,11 @@ public:
     OClipButton* AcceptButton() const { return accept_; }
     OClipButton* CancelButton() const { return cancel_; }
     OClipButton* DefaultsButton() const { return defaults_; }
+    // The language chosen in the window: a catalogue's code, or empty for the desktop's.
+    const std::string& ChosenLanguage() const { return language_; }
+    AChoiceText* LanguageChoice() const { return languageChoice_; }
+    // The choices the language line steps through, the desktop's first.
+    void SetLanguages(std::vector<std::string> codes);
 
 private:
     PackLoader loader_{missingFile_};
@@ -70,6 +85,8 @@ private:
     void Accept();
     void Cancel();
     void Defaults();
+    void StepLanguage();
+    void ShowLanguage();
 
     Options& options_;
     const GameLink& game_;
@@ -82,6 +99,10 @@ private:
     OClipButton* cancel_ = nullptr;
     OClipButton* defaults_ = nullptr;
     AProgressBar* dragging_ = nullptr;
+    AChoiceText* languageChoice_ = nullptr;
+    OClip* languageNote_ = nullptr;
+    std::vector<std::string> languages_{""};
+    std::string language_;
     Remembered remembered_{};
 };
 

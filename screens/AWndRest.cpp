@@ -3,6 +3,7 @@
 #include "screens/AWndRest.h"
 
 #include "engine/EngineContext.h"
+#include "platform/Translate.h"
 
 namespace pelloria {
 
@@ -24,7 +25,7 @@ void AWndRest::Ask(AQuestionAsker* receiver, int question, std::string first, st
 std::vector<AWndQuestion::Line> AWndRest::Lines() {
     std::vector<Line> lines;
     if (first_.empty() && second_.empty()) {
-        lines = {{"START NEW", 60, 30}, {"GAME ?", 60, 100}};
+        lines = {{Tr("START NEW"), 60, 30}, {TrC("new game", "GAME ?"), 60, 100}};
     } else {
         lines = {{first_, 60, 30}, {second_, 60, 100}};
     }

@@ -2,7 +2,10 @@
 
 #include "assets/AssetNames.h"
 #include "engine/EngineContext.h"
+#include "engine/SpriteText.h"
+#include "engine/TextWatch.h"
 #include "field/ABallStr.h"
+#include "platform/Utf8.h"
 
 #include <memory>
 
@@ -10,41 +13,28 @@ namespace pelloria {
 
 namespace names = assetnames;
 
-int LargeLetterPicture(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'Z') {
-        return names::kFontFirstLetter + (c - 'A');
-    }
-    if (c >= 'a' && c <= 'z') {
-        return names::kFontFirstLetter + (c - 'a');
-    }
-    if (c == '-' || c == ' ') {
-        return names::kFontDash; // a blank is a hidden dash
-    }
-    if (c == '?') {
-        return names::kFontQuestion;
-    }
-    return -1;
+int LargeLetterPicture(char32_t c) {
+    return c == ' ' ? names::kFontDash : SpriteFontPicture(c); // a blank is a hidden dash
 }
 
 std::vector<OClip*> AddLargeText(OEngine& host, const OClip& letters, std::string_view text, int x,
                                  int y) {
     using namespace largetext;
-    const int count = static_cast<int>(text.size());
+    const std::u32string characters = DecodeUtf8(text);
+    const int count = static_cast<int>(characters.size());
     if (x == -1) {
         x = (host.width - count * kSpacing) / 2;
     }
     if (y == -1) {
         y = (host.height - letters.height) / 3;
     }
+    TellShownText(std::string(text), x >= 0 && x + count * kSpacing <= host.width, "large letters");
     // Decoration draws apart from the game's own sequence, which replays rely on.
     EngineContext* context = host.Context();
     auto random = [context] { return context ? context->DecorationRandom() : 0; };
     std::vector<OClip*> added;
     for (int i = 0; i < count; ++i) {
-        const char c = text[static_cast<std::size_t>(i)];
+        const char32_t c = characters[static_cast<std::size_t>(i)];
         const int picture = LargeLetterPicture(c);
         if (picture < 0) {
             continue;

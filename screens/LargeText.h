@@ -17,7 +17,7 @@ inline constexpr int kLongestWaitMs = 500;
 } // namespace largetext
 
 // The picture of a character in the letter sprite, or -1 for one it lacks.
-int LargeLetterPicture(char c);
+int LargeLetterPicture(char32_t c);
 
 // Writes `text` in large letters on `host`, one sprite per character from
 // (x, y): x = -1 centres the line, y = -1 puts it a third down the free

@@ -245,6 +245,25 @@ TEST_F(ProfileStoreTest, StoredOptionsAreBroughtIntoRange) {
     EXPECT_EQ(store.options.skins, (std::array<int, 7>{4, 5, 6, 0, 0, 0, 0}));
 }
 
+// A chosen language comes back; one that could name another folder is dropped,
+// and following the desktop again leaves no key behind.
+TEST_F(ProfileStoreTest, TheChosenLanguageIsACodeOrNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"pt_BR", "pt_BR"}, {"../../etc", ""}, {"de/x", ""}, {"abcdefghijklmnopq", ""}, {"", ""}};
+    for (const auto& [chosen, expected] : cases) {
+        {
+            ProfileStore store(folder_, &hooks_);
+            store.LoadAtStart();
+            store.options.language = chosen;
+            store.SaveAtEnd();
+        }
+        ProfileStore store(folder_, &hooks_);
+        store.LoadAtStart();
+        EXPECT_EQ(store.options.language, expected) << chosen;
+    }
+    EXPECT_EQ(Decoded("sv_NONAME.dat").find("Language"), std::string::npos);
+}
+
 TEST_F(ProfileStoreTest, TwelvePlayersComeBackInOrder) {
     ProfileStore store(folder_, &hooks_);
     for (int i = 0; i < 12; ++i) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cairo.h>
+#include <string>
+#include <vector>
+
+namespace pelloria::assets {
+
+// The size at which `text` in the bold face stays within `maxWidth`, at most
+// `size`. Shrinking is kept small enough to read: a word that would need more
+// is noted in UnfitWords and drawn at the smallest size all the same.
+double FittedSize(cairo_t* cr, const std::string& text, double size, double maxWidth);
+
+// The words drawn so far that did not fit their place.
+std::vector<std::string>& UnfitWords();
+
+} // namespace pelloria::assets

@@ -1,0 +1,142 @@
+// The game in the pseudo-language, where every text comes out longer and
+// accented: each screen and dialog is opened, and every text they show must
+// come from the catalogue (no plain English vowel left) and fit its place.
+// The pictures go to pseudo-shots/ in the build for a look.
+
+#include "engine/DebugLog.h"
+#include "engine/TextWatch.h"
+#include "game/AWndTop10.h"
+#include "game/ResultLinks.h"
+#include "main/VirtualRun.h"
+#include "platform/Translate.h"
+#include "screens/APickPlayerWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace pelloria {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMarathon = 3;
+constexpr const char* kPlayer = "BRR"; // a name with no vowel to mistake for English
+
+struct Seen {
+    ShownText text;
+    std::string window;
+};
+
+class PseudoLanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("LANGUAGE", std::string(kPseudoLanguage).c_str(), 1);
+        startFolder_ = fs::current_path();
+        fs::current_path(PELLORIA_PACK_DIR);
+        shots_ = fs::path(PELLORIA_BUILD_DIR) / "pseudo-shots";
+        fs::create_directories(shots_);
+        TextWatcher() = [this](const ShownText& shown) { seen_.push_back({shown, window_}); };
+    }
+
+    void TearDown() override {
+        TextWatcher() = nullptr;
+        SetLanguage("locale", "en");
+        unsetenv("LANGUAGE");
+        fs::current_path(startFolder_);
+    }
+
+    // Lets the window settle, keeps its picture and names what follows after it.
+    void Look(VirtualRun& run, const std::string& name) {
+        run.Pass(1500);
+        EXPECT_TRUE(run.Take(shots_ / (name + ".png"))) << name;
+        window_ = "after " + name;
+    }
+
+    fs::path startFolder_;
+    fs::path shots_;
+    std::vector<Seen> seen_;
+    std::string window_ = "the start";
+};
+
+bool HasEnglishVowel(const std::string& text) {
+    return text.find_first_of("aeiouAEIOU") != std::string::npos;
+}
+
+TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
+    const ScratchSaves saves(shots_ / ".save");
+    DebugLog::PlaceReport(saves.Folder() / "Report.html");
+    RunOptions options;
+    options.headless = true;
+    options.mode = kMarathon; // its level label too
+    options.player = kPlayer;
+    GameApp app(options, saves.Folder());
+    app.scripted = true;
+    VirtualRun run(app);
+    ASSERT_TRUE(app.Create());
+    EXPECT_EQ(CurrentLanguage(), kPseudoLanguage);
+    run.Pass(9000);
+    run.Shoot(300, 200);
+    Look(run, "game");
+    AMainWindow& screen = *app.Screen();
+    ProfileStore& store = app.Store();
+    store.scores.AddScoreLine(
+        ScoreLine("1-1-126", ScorePlayerField(kPlayer, "XYZ"), store.ScoreCategory(), 1234));
+
+    const std::vector<std::pair<std::string, std::function<void()>>> windows{
+        {"menu", screen.dialogs.menu},
+        {"options", screen.dialogs.options},
+        {"help", screen.dialogs.help},
+        {"players", screen.dialogs.players},
+        {"top10", screen.dialogs.top10},
+        {"new-game-question", screen.dialogs.askRestart},
+        {"quit-question", screen.dialogs.askExit},
+        {"result", [&] { screen.dialogs.results(false); }},
+        {"sniper-result", [&] { screen.dialogs.results(true); }},
+    };
+    for (const auto& [name, open] : windows) {
+        ASSERT_TRUE(open) << name;
+        open();
+        Look(run, name);
+        OEngine* front = run.Front();
+        ASSERT_NE(front, &screen) << name << " did not open";
+        if (auto* top10 = dynamic_cast<AWndTop10*>(front)) {
+            top10->OnButtonCommand(top10->ClearButton());
+            Look(run, "clear-question");
+            run.Front()->Close(1);
+        } else if (auto* pick = dynamic_cast<APickPlayerWnd*>(front)) {
+            pick->Delete();
+            Look(run, "delete-question");
+            run.Front()->Close(1);
+            pick->Edit();
+            Look(run, "new-player");
+        }
+        run.Front()->Close(1);
+        run.Pass(500);
+    }
+    app.Window().OnDestroy();
+
+    // Player names are the players' own, and the intro's word is the game's maker.
+    std::set<std::string> ownWords{"PREMIA", kPlayer, "XYZ"};
+    for (const PlayerRecord& player : store.players) {
+        ownWords.insert(player.name);
+    }
+    int checked = 0;
+    for (const Seen& seen : seen_) {
+        const ShownText& shown = seen.text;
+        EXPECT_TRUE(shown.fits) << "does not fit (" << shown.where << ", " << seen.window
+                                << "): " << shown.text;
+        if (ownWords.count(shown.text) == 0) {
+            ++checked;
+            EXPECT_FALSE(HasEnglishVowel(shown.text)) << "not from the catalogue (" << shown.where
+                                                      << ", " << seen.window << "): " << shown.text;
+        }
+    }
+    EXPECT_GT(checked, 20) << "the windows showed almost no text";
+}
+
+} // namespace
+} // namespace pelloria
