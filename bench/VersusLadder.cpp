@@ -30,8 +30,8 @@ Interval Wilson(int wins, int total) {
     const double p = static_cast<double>(wins) / total;
     const double denominator = 1 + z * z / total;
     const double centre = (p + z * z / (2 * total)) / denominator;
-    const double half = z * std::sqrt(p * (1 - p) / total + z * z / (4.0 * total * total)) /
-                        denominator;
+    const double half =
+        z * std::sqrt(p * (1 - p) / total + z * z / (4.0 * total * total)) / denominator;
     return {centre - half, centre + half};
 }
 

@@ -6,8 +6,8 @@ namespace pelloria {
 
 int CountBalls(const Field& board) {
     const std::vector<int>& cells = board.Cells();
-    return static_cast<int>(std::count_if(cells.begin(), cells.end(),
-                                          [](int value) { return value != kEmpty; }));
+    return static_cast<int>(
+        std::count_if(cells.begin(), cells.end(), [](int value) { return value != kEmpty; }));
 }
 
 int ShotTarget(FieldRash& board, int x, int y) {

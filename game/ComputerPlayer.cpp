@@ -133,8 +133,8 @@ std::optional<Contestant> ParseContestant(std::string_view text) {
 }
 
 std::string_view ContestantName(Contestant contestant) {
-    static constexpr std::array<std::string_view, 5> kNames = {"easy", "novice", "expert",
-                                                               "master", "demo"};
+    static constexpr std::array<std::string_view, 5> kNames = {"easy", "novice", "expert", "master",
+                                                               "demo"};
     return kNames[static_cast<int>(contestant)];
 }
 
@@ -172,15 +172,14 @@ CellPoint ComputerPlayer::Choose(const VersusSide& side) {
     }
     // Two draws make small errors likelier than large ones.
     const double spread = (random_.Next() + random_.Next()) / double(kGameRandMax) - 1.0;
-    const double angle = std::clamp(AngleOf(chosen) + error * spread, kLowestAngle,
-                                    180.0 - kLowestAngle);
+    const double angle =
+        std::clamp(AngleOf(chosen) + error * spread, kLowestAngle, 180.0 - kLowestAngle);
     return AimAt(angle);
 }
 
 CellPoint ComputerPlayer::Search(const VersusSide& side) {
     const Strength& strength = StrengthOf(contestant_);
-    std::vector<Option> options =
-        Options(side.Board(), side.Launcher(), side, strength.angles);
+    std::vector<Option> options = Options(side.Board(), side.Launcher(), side, strength.angles);
     if (options.empty()) {
         return AimAt(90.0);
     }

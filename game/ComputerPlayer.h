@@ -19,10 +19,10 @@ namespace pelloria {
 enum class Contestant { kEasyRide, kNovice, kExpert, kMaster, kDemo };
 
 struct Strength {
-    int angles;           // evenly spread aiming angles tried one shot ahead
-    int followUps;        // best first shots searched again with the waiting ball; 0 none
-    double aimError;      // most degrees a shot strays from the chosen angle
-    int thinkMs;          // time from a ball being ready to the shot
+    int angles;      // evenly spread aiming angles tried one shot ahead
+    int followUps;   // best first shots searched again with the waiting ball; 0 none
+    double aimError; // most degrees a shot strays from the chosen angle
+    int thinkMs;     // time from a ball being ready to the shot
 };
 
 const Strength& StrengthOf(Contestant contestant);

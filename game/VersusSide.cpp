@@ -36,6 +36,51 @@ VersusSide::VersusSide(const std::vector<int>& startCells, int level, VersusSeed
     waiting_ = DrawBall();
 }
 
+VersusSide::VersusSide(const VersusSide& other)
+    : level_(other.level_), ballRandom_(other.ballRandom_), rowRandom_(other.rowRandom_),
+      colours_(other.colours_), launcher_(other.launcher_), waiting_(other.waiting_),
+      missesLeft_(other.missesLeft_), missesAllowed_(other.missesAllowed_), shots_(other.shots_),
+      sent_(other.sent_), received_(other.received_), pending_(other.pending_),
+      state_(other.state_) {
+    board_.CopyCells(other.board_);
+}
+
+VersusSideState VersusSide::Save() const {
+    return {board_.Cells(), colours_, launcher_, waiting_, missesLeft_,         missesAllowed_,
+            shots_,         sent_,    received_, pending_, ballRandom_.State(), rowRandom_.State()};
+}
+
+bool VersusSide::Restore(const VersusSideState& state) {
+    const auto isColour = [](int value) { return value >= 0 && value < kBlackBall; };
+    const bool fits = state.cells.size() == static_cast<std::size_t>(kCells) &&
+                      std::all_of(state.cells.begin(), state.cells.end(),
+                                  [&](int value) { return value == kEmpty || isColour(value); }) &&
+                      !state.colours.empty() && state.colours.size() <= 6 &&
+                      std::all_of(state.colours.begin(), state.colours.end(), isColour) &&
+                      isColour(state.launcher) && isColour(state.waiting) &&
+                      state.missesLeft >= 1 && state.missesAllowed >= 1 && state.shots >= 0 &&
+                      state.sent >= 0 && state.received >= 0 && state.pending >= 0 &&
+                      state.pending <= kCells;
+    if (!fits) {
+        return false;
+    }
+    board_.Cells() = state.cells;
+    colours_ = state.colours;
+    launcher_ = state.launcher;
+    waiting_ = state.waiting;
+    missesLeft_ = state.missesLeft;
+    missesAllowed_ = state.missesAllowed;
+    shots_ = state.shots;
+    sent_ = state.sent;
+    received_ = state.received;
+    pending_ = state.pending;
+    ballRandom_.Seed(state.ballRandom);
+    rowRandom_.Seed(state.rowRandom);
+    state_ = SideState::kPlaying;
+    CheckEnd();
+    return true;
+}
+
 int VersusSide::DrawBall() {
     // Drawn even when no colour is left, so both sides stay on one sequence.
     const int value = ballRandom_.Next();

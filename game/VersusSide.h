@@ -35,11 +35,36 @@ struct VersusSeeds {
     std::uint32_t rows = 1;  // new rows and the colours of arriving balls
 };
 
+// Everything a side is, for saving a match and resuming it.
+struct VersusSideState {
+    std::vector<int> cells;
+    std::vector<int> colours;
+    int launcher = kEmpty;
+    int waiting = kEmpty;
+    int missesLeft = 0;
+    int missesAllowed = 0;
+    int shots = 0;
+    int sent = 0;
+    int received = 0;
+    int pending = 0;
+    std::uint32_t ballRandom = 1;
+    std::uint32_t rowRandom = 1;
+    bool operator==(const VersusSideState&) const = default;
+};
+
 class VersusSide {
 public:
     // `startCells` is the whole board (272 cells); `level` the skill level
     // whose Strategy rules the board plays.
     VersusSide(const std::vector<int>& startCells, int level, VersusSeeds seeds);
+    // A snapshot, for a player thinking on a thread of its own.
+    VersusSide(const VersusSide& other);
+    VersusSide& operator=(const VersusSide&) = delete;
+
+    VersusSideState Save() const;
+    // Takes a saved side back; false (and nothing changed) when it does not
+    // fit: a board of another size, a colour out of range.
+    bool Restore(const VersusSideState& state);
 
     // Plays the launcher ball at (x, y); only while playing.
     VersusShot Shoot(int x, int y);

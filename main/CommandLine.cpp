@@ -12,7 +12,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kModeNames{"strategy", "arcade", "sniper", "marathon"};
 constexpr std::array<std::string_view, 4> kLevelNames{"easy-ride", "novice", "expert", "master"};
 constexpr std::array<std::string_view, 5> kContestants{"easy", "novice", "expert", "master",
-                                                      "demo"};
+                                                       "demo"};
 constexpr int kFastestSpeed = 8;
 constexpr int kMostGames = 1000000;
 
@@ -168,7 +168,7 @@ private:
                 return "--versus needs two players";
             }
             const auto choice = ParseChoice(*value, kContestants);
-            if (!choice || *choice == 4 && *value != "demo") {
+            if (!choice || (*choice == 4 && *value != "demo")) {
                 return "--versus: '" + std::string(*value) + "' is none of " + Join(kContestants);
             }
             name = kContestants[*choice];
@@ -192,7 +192,8 @@ private:
             return {};
         }
         std::uint32_t seed = 0;
-        const auto [end, failure] = std::from_chars(value->data(), value->data() + value->size(), seed);
+        const auto [end, failure] =
+            std::from_chars(value->data(), value->data() + value->size(), seed);
         if (failure != std::errc() || end != value->data() + value->size()) {
             return "--seed: '" + std::string(*value) + "' is not a number from 0 to 4294967295";
         }

@@ -1,7 +1,7 @@
 // Headless Versus matches: the command line and the statistics lines.
 
-#include "main/CommandLine.h"
 #include "main/VersusRunner.h"
+#include "main/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,11 @@ TEST(VersusCommandLine, ReadsPlayersGamesAndSeed) {
     EXPECT_EQ(parsed.options.seed, 4000000000u);
     EXPECT_EQ((*Parse({"--headless", "--versus", "0", "3"}).options.versus)[1], "master");
 
-    for (auto bad : {Parse({"--versus", "easy", "novice"}), Parse({"--headless", "--versus", "easy"}),
-                     Parse({"--headless", "--versus", "easy", "4"}),
-                     Parse({"--headless", "--versus", "easy", "novice", "--games", "0"}),
-                     Parse({"--headless", "--versus", "easy", "novice", "--seed", "-1"})}) {
+    for (auto bad :
+         {Parse({"--versus", "easy", "novice"}), Parse({"--headless", "--versus", "easy"}),
+          Parse({"--headless", "--versus", "easy", "4"}),
+          Parse({"--headless", "--versus", "easy", "novice", "--games", "0"}),
+          Parse({"--headless", "--versus", "easy", "novice", "--seed", "-1"})}) {
         EXPECT_NE(bad.error, "");
     }
 }
