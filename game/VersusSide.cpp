@@ -118,11 +118,21 @@ void VersusSide::PruneColours() {
     if (board_.ColoursPresent(present) >= static_cast<int>(colours_.size())) {
         return;
     }
-    const auto removed = std::erase_if(colours_, [&](int colour) {
-        return colour != waiting_ &&
-               std::find(present.begin(), present.end(), colour) == present.end();
-    });
-    if (removed > 0) {
+    // As the game's colour slots: the last colour in play moves into the
+    // place of one that leaves, so that both sides of a match that lose the
+    // same colours draw the same balls from the same numbers.
+    const std::size_t before = colours_.size();
+    for (std::size_t slot = 0; slot < colours_.size();) {
+        const int colour = colours_[slot];
+        if (colour != waiting_ &&
+            std::find(present.begin(), present.end(), colour) == present.end()) {
+            colours_[slot] = colours_.back();
+            colours_.pop_back();
+        } else {
+            ++slot;
+        }
+    }
+    if (colours_.size() != before) {
         AddRows();
     }
 }
@@ -168,8 +178,10 @@ void VersusSide::CheckEnd() {
     }
 }
 
-int VersusSide::StickCell(int column) const {
-    const std::vector<int>& cells = board_.Cells();
+int StickCell(const std::vector<int>& cells, int column) {
+    if (cells.size() != static_cast<std::size_t>(kCells) || column < 0 || column >= kColumns) {
+        return -1;
+    }
     for (int row = kRows - 1; row >= 0; --row) {
         if (cells[row * kColumns + column] != kEmpty) {
             return row + 1 < kRows ? (row + 1) * kColumns + column : -1;

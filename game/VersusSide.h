@@ -35,6 +35,10 @@ struct VersusSeeds {
     std::uint32_t rows = 1;  // new rows and the colours of arriving balls
 };
 
+// Where a ball coming straight up `column` of `cells` stops, -1 when the
+// column is full to the bottom.
+int StickCell(const std::vector<int>& cells, int column);
+
 // Everything a side is, for saving a match and resuming it.
 struct VersusSideState {
     std::vector<int> cells;
@@ -89,7 +93,7 @@ public:
 
     // Where a ball coming straight up `column` stops, -1 when the column is
     // full to the bottom.
-    int StickCell(int column) const;
+    int StickCell(int column) const { return pelloria::StickCell(board_.Cells(), column); }
 
 private:
     int DrawBall();

@@ -9,7 +9,8 @@ namespace pelloria {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kModeNames{"strategy", "arcade", "sniper", "marathon"};
+constexpr std::array<std::string_view, 5> kModeNames{"strategy", "arcade", "sniper", "marathon",
+                                                     "versus"};
 constexpr std::array<std::string_view, 4> kLevelNames{"easy-ride", "novice", "expert", "master"};
 constexpr std::array<std::string_view, 5> kContestants{"easy", "novice", "expert", "master",
                                                        "demo"};
@@ -241,7 +242,7 @@ Pelloria, a bubble-shooter puzzle game. With no option it opens its window and p
   --headless       no window and no sound device; a virtual clock hands every frame exactly its
                    frame interval and nothing sleeps
   --player NAME    play as this player (created when missing)
-  --mode M         strategy, arcade, sniper or marathon (or 0..3)
+  --mode M         strategy, arcade, sniper, marathon or versus (or 0..4)
   --level L        easy-ride, novice, expert or master (or 0..3)
   --speed S        speed index 0 (slowest) to 8 (fastest)
   --clicks FILE    play one new game from a script, one step a line:

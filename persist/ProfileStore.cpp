@@ -28,6 +28,14 @@ int InRangeOr(int value, int low, int high, int fallback) {
     return value < low || value > high ? fallback : value;
 }
 
+// Counts of matches: a missing, short or damaged list gives 0 where it has nothing sound.
+void ReadVersusRecord(ConfigTree& tree, const char* key, std::array<int, 4>& counts) {
+    const std::vector<std::int32_t> stored = tree.GetIntArray(key);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        counts[i] = i < stored.size() && stored[i] >= 0 ? stored[i] : 0;
+    }
+}
+
 } // namespace
 
 ProfileStore::ProfileStore(fs::path gameFolder, StoreHooks* hooks)
@@ -134,7 +142,7 @@ void ProfileStore::ReadOptionKeys() {
     o.directSound = tree.GetInt("Game.Options.DirectSound", o.directSound) != 0;
     hooks_->SetDirectSound(o.directSound);
     o.gameNumber = InRangeOr(tree.GetInt("Game.Options.GameNumber", 0), 0, 6, 0);
-    o.gameType = InRangeOr(tree.GetInt("Game.Options.GameType", 0), 0, 3, 0);
+    o.gameType = InRangeOr(tree.GetInt("Game.Options.GameType", 0), 0, 4, 0);
     o.fullScreen = tree.GetInt("Game.Options.FullScreen", 1) != 0;
     std::vector<std::int32_t> flag = tree.GetIntArray("Game.CurrGame.NewGameNeeded");
     o.newGameNeeded = flag.size() == 1 ? flag[0] : 0;
@@ -143,6 +151,8 @@ void ProfileStore::ReadOptionKeys() {
         o.skins[colour] = colour < static_cast<int>(skins.size()) ? skins[colour] : 0;
     }
     o.level = InRangeOr(o.level, 0, 3, 0);
+    ReadVersusRecord(tree, "Game.Versus.Wins", o.versusWins);
+    ReadVersusRecord(tree, "Game.Versus.Losses", o.versusLosses);
 }
 
 void ProfileStore::WriteOptions() {
@@ -166,6 +176,11 @@ void ProfileStore::WriteOptions() {
     stored &= tree.SetIntArray("Game.CurrGame.NewGameNeeded", {o.newGameNeeded});
     stored &= tree.SetIntArray("Game.CurrGame.Skins",
                                std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
+    stored &= tree.SetIntArray("Game.Versus.Wins",
+                               std::vector<std::int32_t>(o.versusWins.begin(), o.versusWins.end()));
+    stored &=
+        tree.SetIntArray("Game.Versus.Losses",
+                         std::vector<std::int32_t>(o.versusLosses.begin(), o.versusLosses.end()));
     const std::optional<fs::path> path = OptionsPath(current.name);
     if (!stored) {
         Log("persist", LogLevel::kWarning, "the options tree is full; the old file stays");
