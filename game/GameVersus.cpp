@@ -174,6 +174,12 @@ void GameVersus::ShowOutcome() {
     bannerLabels_.Add(140, 180, outcome_ > 0 ? "You win!" : "The computer wins", 0, kOutcomeMs);
     bannerLabels_.Add(140, 230, shots, 0, kOutcomeMs);
     bannerLabels_.Add(140, 270, sent, 0, kOutcomeMs);
+    const Options& options = host_.Settings();
+    const int strength = std::clamp(Level(), 0, 3);
+    char record[96];
+    std::snprintf(record, sizeof record, "Against %s: %d won, %d lost", kStrengthNames[strength],
+                  options.versusWins[strength], options.versusLosses[strength]);
+    bannerLabels_.Add(140, 310, record, 0, kOutcomeMs);
 }
 
 void GameVersus::OnGameFinished() {
