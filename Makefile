@@ -21,7 +21,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build data run test install package bench fuzz format clean
+.PHONY: all deps configure build data run test install package bench bench-ai fuzz format clean
 
 all: build
 
@@ -52,6 +52,10 @@ package: data
 bench: build
 	@scripts/install-deps bench
 	@for program in $(BUILD)/bin/bench_*; do echo "== $$program"; $$program; done
+
+# The Versus computer players' ladder: 200 matches per neighbouring pair, 500 boards alone.
+bench-ai: build
+	@$(BUILD)/bin/bench_ai 200 500 20
 
 FUZZ_BUILD = build-fuzz
 fuzz:

@@ -66,7 +66,7 @@ Game::~Game() {
     RemoveSprites(fallingBlackBalls_); // they would report to a game that is gone
 }
 
-int Game::Mode() const { return InRange(host_.Settings().gameType, 0, 3, 0); }
+int Game::Mode() const { return InRange(host_.Settings().gameType, 0, kVersus, 0); }
 int Game::Level() const { return InRange(host_.Settings().level, 0, 3, 0); }
 int Game::SpeedIndex() const { return std::clamp(host_.Settings().fastSpeed, 0, 8); }
 

@@ -3,6 +3,7 @@
 #include "game/GameDemo.h"
 #include "game/GameOrig.h"
 #include "game/GameTime.h"
+#include "game/GameVersus.h"
 #include "game/PlaybackGames.h"
 #include "game/ReplayRecorder.h"
 
@@ -10,7 +11,8 @@ namespace pelloria {
 
 GameKind ChooseGameKind(int mode, bool watching, bool replay, int replayMode) {
     if (!watching) {
-        return mode == kArcade ? GameKind::kTime : GameKind::kOrig;
+        return mode == kArcade ? GameKind::kTime
+                               : (mode == kVersus ? GameKind::kVersus : GameKind::kOrig);
     }
     if (!replay) {
         return GameKind::kDemo;
@@ -26,6 +28,7 @@ std::unique_ptr<Game> MakeGame(GameKind kind, GameHost& host,
     case GameKind::kSavedTime: return CreatePlayback(host, std::move(replay));
     case GameKind::kDemo: return std::make_unique<GameDemo>(host);
     case GameKind::kOrig: return std::make_unique<GameOrig>(host);
+    case GameKind::kVersus: return std::make_unique<GameVersus>(host);
     }
     return nullptr;
 }

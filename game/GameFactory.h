@@ -11,7 +11,7 @@ class GameHost;
 class ReplayRecorder;
 
 // Which class plays a game: the mode and whether it is watched decide.
-enum class GameKind { kOrig, kTime, kSaved, kSavedTime, kDemo };
+enum class GameKind { kOrig, kTime, kSaved, kSavedTime, kDemo, kVersus };
 
 GameKind ChooseGameKind(int mode, bool watching, bool replay, int replayMode);
 

@@ -10,9 +10,13 @@ namespace pelloria {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kModeNames{"strategy", "arcade", "sniper", "marathon"};
+constexpr std::array<std::string_view, 5> kModeNames{"strategy", "arcade", "sniper", "marathon",
+                                                     "versus"};
 constexpr std::array<std::string_view, 4> kLevelNames{"easy-ride", "novice", "expert", "master"};
+constexpr std::array<std::string_view, 5> kContestants{"easy", "novice", "expert", "master",
+                                                       "demo"};
 constexpr int kFastestSpeed = 8;
+constexpr int kMostGames = 1000000;
 
 std::optional<int> ParseInt(std::string_view text, int low, int high) {
     int value = 0;
@@ -76,6 +80,10 @@ private:
             return Choice(name, kLevelNames, options_.level);
         } else if (name == "--speed") {
             return Speed();
+        } else if (name == "--versus") {
+            return Versus();
+        } else if (name == "--games" || name == "--seed") {
+            return Count(name);
         } else {
             return Format(Tr("unknown argument '%s' (see --help)"), std::string(name).c_str());
         }
@@ -156,7 +164,55 @@ private:
         return {};
     }
 
+    std::string Versus() {
+        std::array<std::string, 2> names;
+        for (std::string& name : names) {
+            std::string error;
+            const auto value = Value("--versus", error);
+            if (!value) {
+                return "--versus needs two players";
+            }
+            const auto choice = ParseChoice(*value, kContestants);
+            if (!choice || (*choice == 4 && *value != "demo")) {
+                return "--versus: '" + std::string(*value) + "' is none of " + Join(kContestants);
+            }
+            name = kContestants[*choice];
+        }
+        options_.versus = names;
+        return {};
+    }
+
+    std::string Count(std::string_view name) {
+        std::string error;
+        const auto value = Value(name, error);
+        if (!value) {
+            return error;
+        }
+        if (name == "--games") {
+            const auto games = ParseInt(*value, 1, kMostGames);
+            if (!games) {
+                return "--games: '" + std::string(*value) + "' is not a count from 1 to 1000000";
+            }
+            options_.games = *games;
+            return {};
+        }
+        std::uint32_t seed = 0;
+        const auto [end, failure] =
+            std::from_chars(value->data(), value->data() + value->size(), seed);
+        if (failure != std::errc() || end != value->data() + value->size()) {
+            return "--seed: '" + std::string(*value) + "' is not a number from 0 to 4294967295";
+        }
+        options_.seed = seed;
+        return {};
+    }
+
     std::string Check() const {
+        if (options_.versus && !options_.headless) {
+            return "--versus goes with --headless";
+        }
+        if (options_.versus && (options_.clicks || options_.replay)) {
+            return "--versus cannot go with --clicks or --replay";
+        }
         if (options_.clicks && options_.replay) {
             return Tr("--clicks and --replay cannot go together");
         }
@@ -190,7 +246,7 @@ Pelloria, a bubble-shooter puzzle game. With no option it opens its window and p
   --headless       no window and no sound device; a virtual clock hands every frame exactly its
                    frame interval and nothing sleeps
   --player NAME    play as this player (created when missing)
-  --mode M         strategy, arcade, sniper or marathon (or 0..3)
+  --mode M         strategy, arcade, sniper, marathon or versus (or 0..4)
   --level L        easy-ride, novice, expert or master (or 0..3)
   --speed S        speed index 0 (slowest) to 8 (fastest)
   --clicks FILE    play one new game from a script, one step a line:
@@ -202,6 +258,11 @@ Pelloria, a bubble-shooter puzzle game. With no option it opens its window and p
   --replay FILE    watch a recording from its start to its end, then close
   --statdump FILE  append one JSON line for every game that ends
   --timedemo       with --replay: print frames, wall time and frames per second
+  --versus A B     with --headless: computer against computer in Versus, A and B each easy,
+                   novice, expert, master (or 0..3) or demo (the demonstration's player); one
+                   JSON line per match on standard output (and appended to --statdump FILE)
+  --games N        the number of Versus matches (default 1)
+  --seed S         the seed of the first Versus match (default 1); match i plays seed S + i
   --help           this text
 
 A bad argument or an unreadable file ends the program with exit status 2.

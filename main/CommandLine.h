@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -21,6 +23,10 @@ struct RunOptions {
     std::optional<std::filesystem::path> statdump;
     bool timedemo = false;
     bool help = false;
+    // --versus A B: computer against computer, `games` matches from `seed`.
+    std::optional<std::array<std::string, 2>> versus;
+    int games = 1;
+    std::uint32_t seed = 1;
 };
 
 // The outcome of reading the arguments: `error` is one line for standard error, empty when the

@@ -8,6 +8,7 @@
 #include "main/GameApp.h"
 #include "main/GameFolders.h"
 #include "main/HeadlessRunner.h"
+#include "main/VersusRunner.h"
 #include "platform/AudioDevice.h"
 #include "platform/FolderLock.h"
 #include "platform/PlatformWindow.h"
@@ -103,6 +104,12 @@ int main(int argc, char** argv) {
     if (run.help) {
         std::fputs(CommandLineHelp().c_str(), stdout);
         return 0;
+    }
+    if (run.versus) {
+        // Only the rules and the players: no window, no pack, no saved files.
+        return RunVersusMatches(*ParseContestant((*run.versus)[0]),
+                                *ParseContestant((*run.versus)[1]), run.games, run.seed,
+                                run.statdump);
     }
     ClickScript script;
     if (const std::string problem = CheckFiles(run, script); !problem.empty()) {

@@ -17,7 +17,7 @@ inline constexpr int kVibrationSteps = 9; // VibrationVolume indexes the spring 
 
 struct Options {
     int level = 0;      // 0 "Easy Ride", 1 "Novice", 2 "Expert", 3 "Master"
-    int gameType = 0;   // 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon
+    int gameType = 0;   // 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon, 4 Versus
     int gameNumber = 0; // enters the score category
     bool soundOn = true;
     int soundVolume = -1; // -1 until taken from the system volume on a first start
@@ -33,6 +33,9 @@ struct Options {
     std::string language;  // a catalogue's code, or empty to follow the desktop
     int newGameNeeded = 0; // the new-game flag of game number 0
     std::array<int, assetnames::kSkinnedColours> skins{}; // per colour id
+    // Versus matches won and lost against each computer strength (the skill levels).
+    std::array<int, 4> versusWins{};
+    std::array<int, 4> versusLosses{};
 
     // GameNumber x 100 + Level x 10 + GameType + 1.
     int ScoreCategory() const { return gameNumber * 100 + level * 10 + gameType + 1; }

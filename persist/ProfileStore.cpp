@@ -31,6 +31,14 @@ int InRangeOr(int value, int low, int high, int fallback) {
     return value < low || value > high ? fallback : value;
 }
 
+// Counts of matches: a missing, short or damaged list gives 0 where it has nothing sound.
+void ReadVersusRecord(ConfigTree& tree, const char* key, std::array<int, 4>& counts) {
+    const std::vector<std::int32_t> stored = tree.GetIntArray(key);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        counts[i] = i < stored.size() && stored[i] >= 0 ? stored[i] : 0;
+    }
+}
+
 } // namespace
 
 ProfileStore::ProfileStore(fs::path gameFolder, StoreHooks* hooks)
@@ -220,7 +228,7 @@ void ProfileStore::ReadOptionKeys() {
     o.directSound = tree.GetInt("Game.Options.DirectSound", o.directSound) != 0;
     hooks_->SetDirectSound(o.directSound);
     o.gameNumber = InRangeOr(tree.GetInt("Game.Options.GameNumber", 0), 0, 6, 0);
-    o.gameType = InRangeOr(tree.GetInt("Game.Options.GameType", 0), 0, 3, 0);
+    o.gameType = InRangeOr(tree.GetInt("Game.Options.GameType", 0), 0, 4, 0);
     o.fullScreen = tree.GetInt("Game.Options.FullScreen", 1) != 0;
     o.language = tree.GetString("Game.Options.Language", "");
     // A code names a folder of the pack: anything but letters and "_" is no code.
@@ -236,6 +244,8 @@ void ProfileStore::ReadOptionKeys() {
         o.skins[colour] = colour < static_cast<int>(skins.size()) ? skins[colour] : 0;
     }
     o.level = InRangeOr(o.level, 0, 3, 0);
+    ReadVersusRecord(tree, "Game.Versus.Wins", o.versusWins);
+    ReadVersusRecord(tree, "Game.Versus.Losses", o.versusLosses);
 }
 
 void ProfileStore::WriteOptions() {
@@ -270,6 +280,11 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
     stored &= tree.SetIntArray("Game.CurrGame.NewGameNeeded", {o.newGameNeeded});
     stored &= tree.SetIntArray("Game.CurrGame.Skins",
                                std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
+    stored &= tree.SetIntArray("Game.Versus.Wins",
+                               std::vector<std::int32_t>(o.versusWins.begin(), o.versusWins.end()));
+    stored &=
+        tree.SetIntArray("Game.Versus.Losses",
+                         std::vector<std::int32_t>(o.versusLosses.begin(), o.versusLosses.end()));
     const std::optional<fs::path> path = OptionsPath(current.name);
     if (!stored) {
         Log("persist", LogLevel::kWarning, "the options tree is full; the old file stays");

@@ -20,6 +20,7 @@ public:
         return static_cast<int>((state_ >> 16) & kGameRandMax);
     }
     void Seed(std::uint32_t seed) { state_ = seed; }
+    std::uint32_t State() const { return state_; }
 
 private:
     std::uint32_t state_;

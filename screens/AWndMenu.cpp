@@ -32,7 +32,10 @@ constexpr const char* kModeAbout[] = {
     TrNoop("<b>Sniper</b><br>Clear the board in as few shots as you can; every shot counts."),
     TrNoop("<b>Marathon</b><br>Black balls that never burst, and a harder board after every "
            "cleared one."),
+    TrNoop("<b>Versus</b><br>Race the computer on two equal boards: every ball you drop beyond the "
+           "first two of a shot lands on its board. The skill level is its strength."),
 };
+constexpr int kVersusY = 404;
 
 } // namespace
 
@@ -57,6 +60,9 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
         AddSprite(MakeLabel(Tr(kLevelNames[level]), kLabelX, y + 6, kMarkX - kLabelX - 4, 22));
         AddSprite(loader_.General(names::kLevelMarks + level, kMarkX, y + 6));
     }
+    versus_ = AddControl(loader_.Load<ADialogCheckBox>(
+        PackFile(names::kGeneralFile, names::kCheckBox), kLevelX, kVersusY, 9));
+    AddSprite(MakeLabel(Tr("Versus the computer"), kLabelX, kVersusY + 6, 300, 22));
     const TextStyle style = MakeTextStyle(0x123A5A, 0x010203, 0, 14, "Arial");
     about_ = AddSprite(std::make_unique<AScrollText>(&style, 300, 250, 360, 120, std::string_view{},
                                                      kAlignLeft, false));
@@ -85,7 +91,10 @@ void AWndMenu::ShowChoice() {
             box->SetChecked(level == options_.level);
         }
     }
-    if (about_ && chosenMode_ >= 0 && chosenMode_ < kModes) {
+    if (versus_) {
+        versus_->SetChecked(chosenMode_ == kVersusMode);
+    }
+    if (about_ && chosenMode_ >= 0 && chosenMode_ <= kVersusMode) {
         about_->SetText(Tr(kModeAbout[chosenMode_]), kAlignLeft);
         about_->DrawFromPixel(0);
     }
@@ -101,6 +110,12 @@ void AWndMenu::OnButtonCommand(OClipControl* control) {
         if (control == levels_[static_cast<std::size_t>(level)]) {
             options_.level = level;
         }
+    }
+    if (control == versus_ && versus_) {
+        // The box turns Versus on, and off again to the mode played before (or Strategy).
+        const bool wasVersus = chosenMode_ == kVersusMode;
+        chosenMode_ =
+            !wasVersus ? kVersusMode : (rememberedMode_ == kVersusMode ? 0 : rememberedMode_);
     }
     if (control == accept_) {
         Accept();

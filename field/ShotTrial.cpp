@@ -1,0 +1,41 @@
+#include "field/ShotTrial.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+int CountBalls(const Field& board) {
+    const std::vector<int>& cells = board.Cells();
+    return static_cast<int>(
+        std::count_if(cells.begin(), cells.end(), [](int value) { return value != kEmpty; }));
+}
+
+int ShotTarget(FieldRash& board, int x, int y) {
+    ShotPath path;
+    board.PlanShot(x, y, kShotFromX, kShotFromY, 0.0, path);
+    return board.targetCell;
+}
+
+ShotTrial TryShot(FieldRash& board, int colour, int x, int y) {
+    ShotTrial trial;
+    if (!board.HasBoard()) {
+        return trial;
+    }
+    ShotPath path;
+    board.PlanShot(x, y, kShotFromX, kShotFromY, 0.0, path);
+    trial.legs = static_cast<int>(path.size());
+    trial.cell = board.targetCell;
+    board.Cells()[trial.cell] = colour;
+    const int before = CountBalls(board);
+    const int group = board.BurstGroup(trial.cell, 3);
+    if (group >= 3) {
+        trial.burst = group;
+        board.DropLoose();
+        trial.fallen = before - group - CountBalls(board);
+    } else {
+        trial.group = group;
+    }
+    return trial;
+}
+
+} // namespace pelloria

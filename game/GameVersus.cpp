@@ -1,0 +1,257 @@
+#include "game/GameVersus.h"
+
+#include "field/ABall.h"
+#include "game/GameHost.h"
+#include "game/VersusContest.h"
+#include "persist/ConfigTree.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pelloria {
+
+namespace {
+
+constexpr int kSentAfter = 2;     // the first two fallen balls of a shot stay home
+constexpr int kOutcomeMs = 60000; // the outcome stays until the celebration is clicked away
+constexpr const char* kStrengthNames[] = {"Easy Ride", "Novice", "Expert", "Master"};
+
+} // namespace
+
+GameVersus::GameVersus(GameHost& host) : GameOrig(host), panel_(host) {}
+
+GameVersus::~GameVersus() = default; // the thinker waits for its search
+
+bool GameVersus::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+    GameOrig::Start(restoring, score, oldBonus, levelNumber);
+    // The match's seed is drawn like any colour, so the recording keeps it.
+    BeginMatch(static_cast<std::uint32_t>(RandomColour(kGameRandMax + 1)), nullptr);
+    return true;
+}
+
+void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer) {
+    const VersusSeeds seeds = MatchSeeds(seed);
+    computer_ = std::make_unique<VersusSide>(Board().Cells(), Level(), seeds);
+    if (computer) {
+        computer_->Restore(*computer);
+    }
+    thinker_ = std::make_unique<ComputerThinker>(static_cast<Contestant>(Level()), seed);
+    balls_.Seed(seeds.balls);
+    arrivals_.Seed(seeds.rows ^ 0x5A5A5A5Au);
+    computerClock_ = 0;
+    pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = 0;
+    panel_.Show(computer_->Board().Cells(), false);
+    bannerLabels_.Add(580, 240, std::string("vs ") + kStrengthNames[Level()], 0, 1500);
+}
+
+int GameVersus::DrawSlot(GameRandomState& random) {
+    const int value = random.Next();
+    const int colours = NumberOfColours();
+    return colours > 0 ? value % colours : 0;
+}
+
+void GameVersus::LoadLauncher(int slot) {
+    // The computer's side draws its balls from the same numbers.
+    GameOrig::LoadLauncher(slot == -1 ? DrawSlot(balls_) : slot);
+}
+
+void GameVersus::LoadWaiting(int slot) {
+    GameOrig::LoadWaiting(slot == -1 ? DrawSlot(balls_) : slot);
+}
+
+bool GameVersus::Playing() const {
+    return outcome_ == 0 && computer_ &&
+           (state_ == TurnState::kSettle || state_ == TurnState::kLoading ||
+            state_ == TurnState::kReady || state_ == TurnState::kFlying);
+}
+
+void GameVersus::OnSpriteFinished(OClip* sprite) {
+    if (sprite && sprite == LauncherBall() && computer_) {
+        // The same shot on a copy tells how many balls will fall.
+        FieldRash copy;
+        copy.CopyCells(Board());
+        const int cell = Board().targetCell;
+        copy.Cells()[cell] = LauncherBall()->colour;
+        const int before = CountBalls(copy);
+        const int group = copy.BurstGroup(cell, 3);
+        if (group >= 3) {
+            copy.DropLoose();
+            const int sent = std::max(0, before - group - CountBalls(copy) - kSentAfter);
+            computer_->Receive(sent);
+            playerSent_ += sent;
+        }
+    }
+    GameOrig::OnSpriteFinished(sprite);
+}
+
+void GameVersus::OnFrame(int elapsedMs) {
+    GameOrig::OnFrame(elapsedMs);
+    if (!computer_ || outcome_ != 0) {
+        return;
+    }
+    if (state_ == TurnState::kWon || state_ == TurnState::kLost) {
+        Decide(state_ == TurnState::kWon ? 1 : -1); // the player's own board decided
+        return;
+    }
+    if (Paused() || !Playing()) {
+        return;
+    }
+    if (state_ == TurnState::kReady) {
+        LetBallsArrive();
+    }
+    ComputerFrame(elapsedMs);
+}
+
+bool GameVersus::IsBusy() const { return GameOrig::IsBusy() || Playing(); }
+
+void GameVersus::ComputerFrame(int elapsedMs) {
+    if (computer_->State() != SideState::kPlaying) {
+        return;
+    }
+    computerClock_ += elapsedMs;
+    if (!thinker_->Thinking() && computerClock_ >= thinker_->Player().ThinkMs()) {
+        computer_->TakeArrivals();
+        if (computer_->State() == SideState::kLost) {
+            Decide(1);
+            return;
+        }
+        thinker_->Think(*computer_);
+    }
+    if (const std::optional<CellPoint> aim = thinker_->Answer()) {
+        const VersusShot shot = computer_->Shoot(aim->x, aim->y);
+        pendingForPlayer_ += shot.sent;
+        computerClock_ = -SettleMs(shot);
+        if (computer_->State() != SideState::kPlaying) {
+            Decide(computer_->State() == SideState::kWon ? -1 : 1);
+        }
+    }
+    panel_.Show(computer_->Board().Cells(), thinker_->Thinking());
+}
+
+void GameVersus::LetBallsArrive() {
+    std::vector<int>& cells = Board().Cells();
+    for (; pendingForPlayer_ > 0; --pendingForPlayer_) {
+        const int column = arrivals_.Next() % kColumns;
+        const int slot = DrawSlot(arrivals_);
+        const int cell = StickCell(cells, column);
+        ++playerReceived_;
+        if (cell < 0) {
+            state_ = TurnState::kLost;
+            break;
+        }
+        cells[cell] = SlotColourId(slot);
+        Board().View().CreateSprite(cell, slot);
+    }
+    bool won = false;
+    if (state_ != TurnState::kLost && Board().EndTest(won) && !won) {
+        state_ = TurnState::kLost;
+    }
+}
+
+void GameVersus::Decide(int outcome) {
+    if (outcome_ != 0) {
+        return;
+    }
+    outcome_ = outcome;
+    if (state_ != TurnState::kWon && state_ != TurnState::kLost) {
+        state_ = outcome > 0 ? TurnState::kWon : TurnState::kLost;
+    }
+    const int strength = std::clamp(Level(), 0, 3);
+    if (!host_.Watching()) {
+        Options& options = host_.Settings();
+        ++(outcome > 0 ? options.versusWins : options.versusLosses)[strength];
+        options.newGameNeeded = 1;
+    }
+    panel_.Show(computer_->Board().Cells(), false);
+    ShowOutcome();
+}
+
+void GameVersus::ShowOutcome() {
+    char shots[80];
+    std::snprintf(shots, sizeof shots, "Shots %d : %d", ShotsFired(), computer_->Shots());
+    char sent[80];
+    std::snprintf(sent, sizeof sent, "Balls sent %d : %d", playerSent_, computer_->BallsSent());
+    bannerLabels_.Add(140, 180, outcome_ > 0 ? "You win!" : "The computer wins", 0, kOutcomeMs);
+    bannerLabels_.Add(140, 230, shots, 0, kOutcomeMs);
+    bannerLabels_.Add(140, 270, sent, 0, kOutcomeMs);
+    const Options& options = host_.Settings();
+    const int strength = std::clamp(Level(), 0, 3);
+    char record[96];
+    std::snprintf(record, sizeof record, "Against %s: %d won, %d lost", kStrengthNames[strength],
+                  options.versusWins[strength], options.versusLosses[strength]);
+    bannerLabels_.Add(140, 310, record, 0, kOutcomeMs);
+}
+
+void GameVersus::OnGameFinished() {
+    // The outcome was shown over the celebration; no score table for a match.
+    bannerLabels_.Clear();
+    Recorder().FinishRecording();
+    Start(false, 0, 0, 0);
+}
+
+void GameVersus::SaveState() {
+    GameOrig::SaveState();
+    if (!computer_ || host_.Watching()) {
+        return;
+    }
+    ConfigTree& tree = host_.SavedGames();
+    const VersusSideState side = computer_->Save();
+    const std::string key = RecordName();
+    tree.SetIntArray(key + ".Computer.Field",
+                     std::vector<std::int32_t>(side.cells.begin(), side.cells.end()));
+    tree.SetIntArray(key + ".Computer.Colours",
+                     std::vector<std::int32_t>(side.colours.begin(), side.colours.end()));
+    tree.SetIntArray(key + ".Computer.Counts",
+                     {side.launcher, side.waiting, side.missesLeft, side.missesAllowed, side.shots,
+                      side.sent, side.received, side.pending, pendingForPlayer_, playerSent_,
+                      playerReceived_, computerClock_});
+    tree.SetIntArray(key + ".Computer.Random", {static_cast<std::int32_t>(side.ballRandom),
+                                                static_cast<std::int32_t>(side.rowRandom),
+                                                static_cast<std::int32_t>(balls_.State()),
+                                                static_cast<std::int32_t>(arrivals_.State())});
+}
+
+bool GameVersus::Resume() {
+    if (!GameOrig::Resume()) {
+        return false;
+    }
+    ConfigTree& tree = host_.SavedGames();
+    const std::string key = RecordName();
+    const std::vector<std::int32_t> field = tree.GetIntArray(key + ".Computer.Field");
+    const std::vector<std::int32_t> colours = tree.GetIntArray(key + ".Computer.Colours");
+    const std::vector<std::int32_t> counts = tree.GetIntArray(key + ".Computer.Counts");
+    const std::vector<std::int32_t> random = tree.GetIntArray(key + ".Computer.Random");
+    if (counts.size() != 12 || random.size() != 4) {
+        // No match stored beside the board, or a damaged one: the computer
+        // starts again from the player's board.
+        BeginMatch(static_cast<std::uint32_t>(GameRand()), nullptr);
+        return true;
+    }
+    VersusSideState side;
+    side.cells.assign(field.begin(), field.end());
+    side.colours.assign(colours.begin(), colours.end());
+    side.launcher = counts[0];
+    side.waiting = counts[1];
+    side.missesLeft = counts[2];
+    side.missesAllowed = counts[3];
+    side.shots = counts[4];
+    side.sent = counts[5];
+    side.received = counts[6];
+    side.pending = counts[7];
+    side.ballRandom = static_cast<std::uint32_t>(random[0]);
+    side.rowRandom = static_cast<std::uint32_t>(random[1]);
+    if (!computer_ || !computer_->Restore(side)) {
+        BeginMatch(static_cast<std::uint32_t>(GameRand()), nullptr);
+        return true;
+    }
+    pendingForPlayer_ = std::clamp<int>(counts[8], 0, kCells);
+    playerSent_ = std::max<int>(counts[9], 0);
+    playerReceived_ = std::max<int>(counts[10], 0);
+    computerClock_ = std::clamp<int>(counts[11], -10000, 10000);
+    balls_.Seed(static_cast<std::uint32_t>(random[2]));
+    arrivals_.Seed(static_cast<std::uint32_t>(random[3]));
+    panel_.Show(computer_->Board().Cells(), false);
+    return true;
+}
+
+} // namespace pelloria

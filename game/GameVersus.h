@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/ComputerThinker.h"
+#include "game/GameOrig.h"
+#include "game/VersusPanel.h"
+#include "game/VersusSide.h"
+
+#include <memory>
+
+namespace pelloria {
+
+// Versus: the player's board under Strategy's rules against a computer
+// player's board, shown small in the right-hand panel. Both start alike and
+// draw the same balls; balls falling beyond the first two of a shot are sent
+// to the other side. The skill level is the computer's strength.
+class GameVersus : public GameOrig {
+public:
+    explicit GameVersus(GameHost& host);
+    ~GameVersus() override;
+
+    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    bool Resume() override;
+    void SaveState() override;
+    std::string RecordName() const override { return "GameVersus"; }
+    void OnFrame(int elapsedMs) override;
+    bool IsBusy() const override;
+    void OnSpriteFinished(OClip* sprite) override;
+    void LoadLauncher(int slot) override;
+    void LoadWaiting(int slot) override;
+    void OnGameFinished() override;
+
+    const VersusSide* Computer() const { return computer_.get(); }
+    // Balls the computer has sent that have not yet reached the player's board.
+    int PendingForPlayer() const { return pendingForPlayer_; }
+    int PlayerSent() const { return playerSent_; }
+    int PlayerReceived() const { return playerReceived_; }
+    // 1 the player won, -1 the computer won, 0 still playing.
+    int Outcome() const { return outcome_; }
+
+private:
+    void BeginMatch(std::uint32_t seed, const VersusSideState* computer);
+    void ComputerFrame(int elapsedMs);
+    void LetBallsArrive();
+    void Decide(int outcome);
+    void ShowOutcome();
+    int DrawSlot(GameRandomState& random);
+    bool Playing() const;
+
+    std::unique_ptr<VersusSide> computer_;
+    std::unique_ptr<ComputerThinker> thinker_;
+    VersusPanel panel_;
+    GameRandomState balls_;
+    GameRandomState arrivals_;
+    int computerClock_ = 0;
+    int pendingForPlayer_ = 0;
+    int playerSent_ = 0;
+    int playerReceived_ = 0;
+    int outcome_ = 0;
+};
+
+} // namespace pelloria

@@ -1,0 +1,89 @@
+#include "game/VersusPanel.h"
+
+#include "engine/OClip.h"
+#include "field/FieldGeometry.h"
+#include "game/GameHost.h"
+
+#include <array>
+
+namespace pelloria {
+
+namespace {
+
+constexpr std::array<int, 8> kBallColours = {0xE8322E, 0xF7C21B, 0x35B548, 0x2F7DE1,
+                                             0x9B4BD6, 0x1CC2C9, 0x2B2E38, 0xF4F6FC};
+constexpr int kBackground = 0x10203A;
+constexpr int kFrame = 0x6F86B0;
+constexpr int kFrameThinking = 0xFFD75A;
+constexpr int kPanelDepth = -20;
+
+void FillRect(OBitmap& target, int left, int top, int width, int height, int colour) {
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            target.SetPixel(x, y, colour);
+        }
+    }
+}
+
+// A round-ish ball: the corners of its square are left out.
+void PaintBall(OBitmap& target, int left, int top, int ball, int colour) {
+    for (int y = 0; y < ball - 1; ++y) {
+        for (int x = 0; x < ball - 1; ++x) {
+            const bool corner = (x == 0 || x == ball - 2) && (y == 0 || y == ball - 2);
+            if (!corner) {
+                target.SetPixel(left + x, top + y, colour);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void PaintSmallBoard(OBitmap& target, const std::vector<int>& cells, int left, int top, int ball) {
+    for (int cell = 0; cell < kCells && cell < static_cast<int>(cells.size()); ++cell) {
+        const int colour = cells[cell];
+        if (colour < 0 || colour >= static_cast<int>(kBallColours.size())) {
+            continue;
+        }
+        const int row = cell / kColumns;
+        const int column = cell % kColumns;
+        PaintBall(target, left + column * ball + (row % 2 == 1 ? ball / 2 : 0), top + row * ball,
+                  ball, kBallColours[colour]);
+    }
+}
+
+VersusPanel::VersusPanel(GameHost& host) : host_(host) {
+    auto sprite = std::make_unique<OClip>();
+    auto picture = std::make_unique<OBitmap>(kWidth, kHeight, nullptr, kBackground);
+    picture_ = picture.get();
+    sprite->AddFrame(std::move(picture));
+    sprite->x = kLeft;
+    sprite->y = kTop;
+    sprite->z = kPanelDepth;
+    sprite->moving = false;
+    sprite_ = host_.AddSprite(std::move(sprite));
+}
+
+VersusPanel::~VersusPanel() { host_.RemoveSprite(sprite_); }
+
+void VersusPanel::Show(const std::vector<int>& cells, bool thinking) {
+    if (!picture_ || (cells == shown_ && thinking == thinkingShown_)) {
+        return;
+    }
+    shown_ = cells;
+    thinkingShown_ = thinking;
+    const int frame = thinking ? kFrameThinking : kFrame;
+    FillRect(*picture_, 0, 0, kWidth, kHeight, frame);
+    FillRect(*picture_, 1, 1, kWidth - 2, kHeight - 2, kBackground);
+    PaintSmallBoard(*picture_, cells, 2, 2, kBall);
+    sprite_->needsRedraw = true;
+}
+
+int VersusPanel::CellX(int cell) {
+    const int row = cell / kColumns;
+    return kLeft + 2 + (cell % kColumns) * kBall + (row % 2 == 1 ? kBall / 2 : 0) + kBall / 2;
+}
+
+int VersusPanel::CellY(int cell) { return kTop + 2 + (cell / kColumns) * kBall + kBall / 2; }
+
+} // namespace pelloria

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/OBitmap.h"
+
+#include <vector>
+
+// The computer's board in small in the right-hand panel: one picture,
+// repainted only when the board changes.
+
+namespace pelloria {
+
+class GameHost;
+class OClip;
+
+class VersusPanel {
+public:
+    static constexpr int kBall = 7;   // pixels a ball, and the grid's pitch
+    static constexpr int kLeft = 622; // over the player's photograph, inside its frame
+    static constexpr int kTop = 404;
+    static constexpr int kWidth = 17 * kBall + kBall / 2 + 4;
+    static constexpr int kHeight = 16 * kBall + 4;
+
+    explicit VersusPanel(GameHost& host);
+    ~VersusPanel();
+    VersusPanel(const VersusPanel&) = delete;
+    VersusPanel& operator=(const VersusPanel&) = delete;
+
+    // Paints `cells` (272 colour ids or -1); `thinking` lights the frame.
+    void Show(const std::vector<int>& cells, bool thinking);
+    // The screen position of a cell's centre, where attacks leave from.
+    static int CellX(int cell);
+    static int CellY(int cell);
+
+private:
+    GameHost& host_;
+    OClip* sprite_ = nullptr;
+    OBitmap* picture_ = nullptr;
+    std::vector<int> shown_;
+    bool thinkingShown_ = false;
+};
+
+// Paints a small board into `target` at (left, top), `ball` pixels a ball.
+void PaintSmallBoard(OBitmap& target, const std::vector<int>& cells, int left, int top, int ball);
+
+} // namespace pelloria

@@ -1,0 +1,221 @@
+#include "game/VersusSide.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+namespace {
+
+constexpr int kEasyRide = 0;
+constexpr int kSentAfter = 2; // the first two fallen balls of a shot stay home
+
+} // namespace
+
+int StartColours(int level) { return level == kEasyRide ? 4 : 6; }
+
+std::vector<int> VersusStartBoard(std::uint32_t seed, int colours) {
+    GameRandomState random(seed);
+    std::vector<int> cells(kCells, kEmpty);
+    for (int i = 0; i < kStartRows * kColumns; ++i) {
+        cells[i] = random.Next() % colours;
+    }
+    return cells;
+}
+
+VersusSide::VersusSide(const std::vector<int>& startCells, int level, VersusSeeds seeds)
+    : level_(level), ballRandom_(seeds.balls), rowRandom_(seeds.rows) {
+    board_.Cells() = startCells;
+    board_.Cells().resize(kCells, kEmpty);
+    const int colours = StartColours(level);
+    for (int colour = 0; colour < colours; ++colour) {
+        colours_.push_back(colour);
+    }
+    missesAllowed_ = level == kEasyRide ? 6 : 8 - 2 * level;
+    missesLeft_ = missesAllowed_;
+    launcher_ = DrawBall();
+    waiting_ = DrawBall();
+}
+
+VersusSide::VersusSide(const VersusSide& other)
+    : level_(other.level_), ballRandom_(other.ballRandom_), rowRandom_(other.rowRandom_),
+      colours_(other.colours_), launcher_(other.launcher_), waiting_(other.waiting_),
+      missesLeft_(other.missesLeft_), missesAllowed_(other.missesAllowed_), shots_(other.shots_),
+      sent_(other.sent_), received_(other.received_), pending_(other.pending_),
+      state_(other.state_) {
+    board_.CopyCells(other.board_);
+}
+
+VersusSideState VersusSide::Save() const {
+    return {board_.Cells(), colours_, launcher_, waiting_, missesLeft_,         missesAllowed_,
+            shots_,         sent_,    received_, pending_, ballRandom_.State(), rowRandom_.State()};
+}
+
+bool VersusSide::Restore(const VersusSideState& state) {
+    const auto isColour = [](int value) { return value >= 0 && value < kBlackBall; };
+    const bool fits = state.cells.size() == static_cast<std::size_t>(kCells) &&
+                      std::all_of(state.cells.begin(), state.cells.end(),
+                                  [&](int value) { return value == kEmpty || isColour(value); }) &&
+                      !state.colours.empty() && state.colours.size() <= 6 &&
+                      std::all_of(state.colours.begin(), state.colours.end(), isColour) &&
+                      isColour(state.launcher) && isColour(state.waiting) &&
+                      state.missesLeft >= 1 && state.missesAllowed >= 1 && state.shots >= 0 &&
+                      state.sent >= 0 && state.received >= 0 && state.pending >= 0 &&
+                      state.pending <= kCells;
+    if (!fits) {
+        return false;
+    }
+    board_.Cells() = state.cells;
+    colours_ = state.colours;
+    launcher_ = state.launcher;
+    waiting_ = state.waiting;
+    missesLeft_ = state.missesLeft;
+    missesAllowed_ = state.missesAllowed;
+    shots_ = state.shots;
+    sent_ = state.sent;
+    received_ = state.received;
+    pending_ = state.pending;
+    ballRandom_.Seed(state.ballRandom);
+    rowRandom_.Seed(state.rowRandom);
+    state_ = SideState::kPlaying;
+    CheckEnd();
+    return true;
+}
+
+int VersusSide::DrawBall() {
+    // Drawn even when no colour is left, so both sides stay on one sequence.
+    const int value = ballRandom_.Next();
+    return colours_.empty() ? kEmpty : colours_[value % colours_.size()];
+}
+
+int VersusSide::RandomColourInPlay() {
+    const int value = rowRandom_.Next();
+    return colours_.empty() ? 0 : colours_[value % colours_.size()];
+}
+
+VersusShot VersusSide::Shoot(int x, int y) {
+    VersusShot shot;
+    if (state_ != SideState::kPlaying) {
+        return shot;
+    }
+    ++shots_;
+    shot.trial = TryShot(board_, launcher_, x, y);
+    shot.sent = std::max(0, shot.trial.fallen - kSentAfter);
+    sent_ += shot.sent;
+    PruneColours();
+    if (shot.trial.burst == 0) {
+        CountMiss();
+    }
+    shot.rowsAdded = board_.rowsAdded;
+    FillAddedRows();
+    CheckEnd();
+    launcher_ = waiting_;
+    waiting_ = DrawBall();
+    return shot;
+}
+
+void VersusSide::PruneColours() {
+    std::vector<int> present;
+    if (board_.ColoursPresent(present) >= static_cast<int>(colours_.size())) {
+        return;
+    }
+    // As the game's colour slots: the last colour in play moves into the
+    // place of one that leaves, so that both sides of a match that lose the
+    // same colours draw the same balls from the same numbers.
+    const std::size_t before = colours_.size();
+    for (std::size_t slot = 0; slot < colours_.size();) {
+        const int colour = colours_[slot];
+        if (colour != waiting_ &&
+            std::find(present.begin(), present.end(), colour) == present.end()) {
+            colours_[slot] = colours_.back();
+            colours_.pop_back();
+        } else {
+            ++slot;
+        }
+    }
+    if (colours_.size() != before) {
+        AddRows();
+    }
+}
+
+void VersusSide::CountMiss() {
+    if (--missesLeft_ > 0) {
+        return;
+    }
+    AddRows();
+    if (--missesAllowed_ < 1) {
+        const int colours = static_cast<int>(colours_.size());
+        missesAllowed_ = level_ == kEasyRide ? colours + 2 : colours - (2 * level_ - 2);
+        missesAllowed_ = std::max(missesAllowed_, 1);
+    }
+    missesLeft_ = missesAllowed_;
+}
+
+void VersusSide::AddRows() {
+    const int rows = (level_ == kEasyRide ? 5 : 7) - static_cast<int>(colours_.size());
+    board_.Field::PushRowsDown(rows); // balls pushed past the bottom are lost
+}
+
+void VersusSide::FillAddedRows() {
+    if (board_.rowsAdded == 0) {
+        return;
+    }
+    std::vector<int>& cells = board_.Cells();
+    const int count = std::min(kColumns * board_.rowsAdded, kCells);
+    for (int i = 0; i < count; ++i) {
+        const int colour = RandomColourInPlay(); // drawn for every cell, filled or not
+        if (cells[i] == kEmpty) {
+            cells[i] = colour;
+        }
+    }
+    board_.rowsAdded = 0;
+    board_.DropLoose();
+}
+
+void VersusSide::CheckEnd() {
+    bool won = false;
+    if (board_.EndTest(won)) {
+        state_ = won ? SideState::kWon : SideState::kLost;
+    }
+}
+
+int StickCell(const std::vector<int>& cells, int column) {
+    if (cells.size() != static_cast<std::size_t>(kCells) || column < 0 || column >= kColumns) {
+        return -1;
+    }
+    for (int row = kRows - 1; row >= 0; --row) {
+        if (cells[row * kColumns + column] != kEmpty) {
+            return row + 1 < kRows ? (row + 1) * kColumns + column : -1;
+        }
+        if (row == 0) {
+            return column;
+        }
+        for (int direction : {1, 2}) { // north-west, north-east
+            const CellPoint above = Neighbour(column, row, direction);
+            if (OnBoard(above.x, above.y) && cells[above.y * kColumns + above.x] != kEmpty) {
+                return row * kColumns + column;
+            }
+        }
+    }
+    return column;
+}
+
+std::vector<ArrivedBall> VersusSide::TakeArrivals() {
+    std::vector<ArrivedBall> arrived;
+    for (; pending_ > 0 && state_ == SideState::kPlaying; --pending_) {
+        const int column = rowRandom_.Next() % kColumns;
+        const int colour = RandomColourInPlay();
+        const int cell = StickCell(column);
+        ++received_;
+        if (cell < 0) {
+            state_ = SideState::kLost; // the column is full to the bottom
+            break;
+        }
+        board_.Cells()[cell] = colour;
+        arrived.push_back({cell, colour});
+        CheckEnd();
+    }
+    pending_ = 0;
+    return arrived;
+}
+
+} // namespace pelloria

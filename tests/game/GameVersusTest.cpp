@@ -1,0 +1,129 @@
+// Versus in the game: the player's board with its view against the computer's side.
+
+#include "game/GameVersus.h"
+#include "GameTestSupport.h"
+
+#include <thread>
+
+namespace pelloria {
+namespace {
+
+using testing::FakeHost;
+using testing::GameDriver;
+using testing::MakeGameOf;
+
+struct VersusFixture {
+    explicit VersusFixture(int strength = 3) {
+        host.options.gameType = kVersus;
+        host.options.level = strength;
+        host.options.vibrationOn = false;
+        game = MakeGameOf<GameVersus>(host);
+        driver.game = game.get();
+    }
+    ~VersusFixture() { game.reset(); } // before the screen it draws on
+
+    // Frames until `done`, giving the computer's thread time between them.
+    template <typename Done> bool RunUntil(Done done, int maxFrames = 20000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            driver.Frame();
+            if (game->Computer() && !game->Computer()->Pending() && i % 8 == 0) {
+                std::this_thread::yield();
+            }
+        }
+        return done();
+    }
+
+    FakeHost host;
+    std::unique_ptr<GameVersus> game;
+    GameDriver driver{host, nullptr};
+};
+
+TEST(GameVersus, BothSidesStartOnTheSameBoardWithTheSameBalls) {
+    VersusFixture f;
+    f.game->Start(false, 0, 0, 0);
+    ASSERT_TRUE(f.driver.RunUntil(TurnState::kReady));
+    const VersusSide& computer = *f.game->Computer();
+    EXPECT_EQ(computer.Board().Cells(), f.game->Board().Cells());
+    EXPECT_EQ(computer.Launcher(), f.game->LauncherBall()->colour);
+    EXPECT_EQ(computer.Waiting(), f.game->WaitingBall()->colour);
+}
+
+TEST(GameVersus, APlayersDropBeyondTwoBallsIsSentToTheComputer) {
+    VersusFixture f;
+    f.game->Start(false, 0, 0, 0);
+    ASSERT_TRUE(f.driver.RunUntil(TurnState::kReady));
+    // A pair of colour 0 holding five balls of colour 1; a block of 2 keeps the board.
+    Field& board = f.game->Board();
+    board.NewBoard(true);
+    const auto put = [&](int column, int row, int colour) {
+        board.Cells()[row * kColumns + column] = colour;
+        f.game->BoardView().CreateSprite(row * kColumns + column, colour);
+    };
+    put(8, 0, 0);
+    put(8, 1, 0);
+    for (int column = 9; column < 14; ++column) {
+        put(column, 1, 1);
+    }
+    for (int column = 0; column < 4; ++column) {
+        put(column, 0, 2);
+    }
+    const int receivedBefore = f.game->Computer()->BallsReceived() + f.game->Computer()->Pending();
+    ABall* shot = f.game->LauncherBall();
+    shot->colour = 0;
+    f.game->OnClick(288, 200);
+    ASSERT_TRUE(f.RunUntil([&] { return f.game->State() != TurnState::kFlying; }));
+    ASSERT_TRUE(
+        f.RunUntil([&] { return f.game->State() == TurnState::kReady || f.game->Outcome() != 0; }));
+    EXPECT_EQ(f.game->PlayerSent(), 3);
+    EXPECT_EQ(f.game->Computer()->BallsReceived() + f.game->Computer()->Pending(),
+              receivedBefore + 3);
+}
+
+TEST(GameVersus, AMatchEndsWithAWinnerAndCountsForTheStrength) {
+    VersusFixture f(3);
+    f.game->Start(false, 0, 0, 0);
+    // The player only shoots straight up: misses bring rows until one side is done.
+    ASSERT_TRUE(f.RunUntil(
+        [&] {
+            if (f.game->State() == TurnState::kReady) {
+                f.game->OnClick(288, 200);
+            }
+            return f.game->Outcome() != 0;
+        },
+        200000));
+    EXPECT_GT(f.game->Computer()->Shots(), 0);
+    const int outcome = f.game->Outcome();
+    EXPECT_EQ(f.host.options.versusWins[3], outcome > 0 ? 1 : 0);
+    EXPECT_EQ(f.host.options.versusLosses[3], outcome < 0 ? 1 : 0);
+    EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == TurnState::kCelebration; }));
+    EXPECT_EQ(f.host.options.versusWins[3] + f.host.options.versusLosses[3], 1) << "counted once";
+}
+
+TEST(GameVersus, TheSavedGameResumesTheComputersSide) {
+    VersusSideState saved;
+    ConfigTree tree;
+    {
+        VersusFixture f;
+        f.game->Start(false, 0, 0, 0);
+        ASSERT_TRUE(f.driver.RunUntil(TurnState::kReady));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->Computer()->Shots() >= 2; }));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == TurnState::kReady; }));
+        f.game->SaveState();
+        saved = f.game->Computer()->Save();
+        tree = f.host.tree;
+    }
+    VersusFixture resumed;
+    resumed.host.tree = tree;
+    ASSERT_TRUE(resumed.game->Resume());
+    EXPECT_EQ(resumed.game->Computer()->Save(), saved);
+
+    // A damaged record of the computer's side starts it afresh from the player's board.
+    resumed.host.tree.SetIntArray("GameVersus.Computer.Field", {1, 2, 99});
+    VersusFixture damaged;
+    damaged.host.tree = resumed.host.tree;
+    ASSERT_TRUE(damaged.game->Resume());
+    EXPECT_EQ(damaged.game->Computer()->Board().Cells(), damaged.game->Board().Cells());
+}
+
+} // namespace
+} // namespace pelloria

@@ -1,0 +1,65 @@
+// Headless Versus matches: the command line and the statistics lines.
+
+#include "main/VersusRunner.h"
+#include "main/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace pelloria {
+namespace {
+
+ParsedCommandLine Parse(std::initializer_list<std::string_view> arguments) {
+    std::vector<std::string_view> list(arguments);
+    return ParseCommandLine(list);
+}
+
+TEST(VersusCommandLine, ReadsPlayersGamesAndSeed) {
+    const ParsedCommandLine parsed =
+        Parse({"--headless", "--versus", "master", "demo", "--games", "3", "--seed", "4000000000"});
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_TRUE(parsed.options.versus);
+    EXPECT_EQ((*parsed.options.versus)[0], "master");
+    EXPECT_EQ((*parsed.options.versus)[1], "demo");
+    EXPECT_EQ(parsed.options.games, 3);
+    EXPECT_EQ(parsed.options.seed, 4000000000u);
+    EXPECT_EQ((*Parse({"--headless", "--versus", "0", "3"}).options.versus)[1], "master");
+
+    for (auto bad :
+         {Parse({"--versus", "easy", "novice"}), Parse({"--headless", "--versus", "easy"}),
+          Parse({"--headless", "--versus", "easy", "4"}),
+          Parse({"--headless", "--versus", "easy", "novice", "--games", "0"}),
+          Parse({"--headless", "--versus", "easy", "novice", "--seed", "-1"})}) {
+        EXPECT_NE(bad.error, "");
+    }
+}
+
+TEST(VersusRunner, TheSameSeedGivesTheSameLines) {
+    char name[] = "/tmp/versus-statdump-XXXXXX";
+    const int handle = mkstemp(name);
+    ASSERT_GE(handle, 0);
+    close(handle);
+    ASSERT_EQ(RunVersusMatches(Contestant::kNovice, Contestant::kEasyRide, 2, 77, name), 0);
+    ASSERT_EQ(RunVersusMatches(Contestant::kNovice, Contestant::kEasyRide, 2, 77, name), 0);
+    std::ifstream file(name);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    std::remove(name);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], lines[2]);
+    EXPECT_EQ(lines[1], lines[3]);
+    EXPECT_NE(lines[0], lines[1]);
+    EXPECT_NE(lines[0].find("\"versus\":1,\"seed\":77,\"a\":\"novice\",\"b\":\"easy\",\"winner\":"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find("\"frames\":"), std::string::npos);
+}
+
+} // namespace
+} // namespace pelloria
