@@ -505,6 +505,12 @@ int main(int argc, char** argv) {
         }
     }
     StopNginx(nginx);
+    std::printf("\nround  SQLite  submit    view   mixed   nginx\n");
+    for (int round = 0; round < kRounds; ++round) {
+        std::printf("%5d %7.0f %7.0f %7.0f %7.0f %7.0f\n", round + 1, sqliteRates[round],
+                    submitRates[round], viewRates[round], mixedRates[round],
+                    nginxRates.empty() ? 0.0 : nginxRates[round]);
+    }
     const auto median = [](std::vector<double> values) {
         std::sort(values.begin(), values.end());
         return values.empty() ? 0.0 : values[values.size() / 2];
