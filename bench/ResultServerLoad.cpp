@@ -478,7 +478,7 @@ int main(int argc, char** argv) {
     constexpr int kRounds = 7;
     std::vector<double> sqliteRates, submitRates, viewRates, mixedRates, nginxRates;
     std::vector<double> submitRatios, mixedRatios, nginxRatios;
-    int sent = 0;
+    std::atomic<int> sent = 0; // shared by the clients
     for (int round = 0; round < kRounds; ++round) {
         sqliteRates.push_back(SqliteInsertRate(database.string() + ".alone", 1));
         submitRates.push_back(
