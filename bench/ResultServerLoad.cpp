@@ -461,47 +461,75 @@ int main(int argc, char** argv) {
     const auto ok = [](const httplib::Result& result) { return result && result->status == 200; };
     // Plain page views, as from a browser that did not ask for compression.
     const httplib::Headers plain{{"Accept-Encoding", "identity"}};
-    const double sqliteRate = SqliteInsertRate(database.string() + ".alone", seconds);
-    const Figures submissions =
-        Load(server.port, clients, seconds, [&](auto& client, int t, int i) {
-            return ok(
-                client.Get(SubmitPath(2000000 + i, 1 + i % 16, "LOAD" + std::to_string(t)), plain));
-        });
     const auto viewAll = [&](auto& client, int, int) { return ok(client.Get("/", plain)); };
-    const Figures views = Load(server.port, clients, seconds, viewAll);
-    Print("submissions", submissions);
-    Print("page views of / (all 16 lists)", views);
     Print("page views of /top?category=N",
           Load(server.port, clients, seconds, [&](auto& client, int, int i) {
               return ok(client.Get("/top?category=" + std::to_string(1 + i % 16), plain));
           }));
-    // Each client alternates, so that exactly half the requests are submissions.
-    const Figures mixed = Load(server.port, clients, seconds, [&](auto& client, int t, int i) {
-        return i % 2 ? ok(client.Get("/", plain))
-                     : ok(client.Get(SubmitPath(3000000 + i, 1 + i % 16, "MIX" + std::to_string(t)),
-                                     plain));
-    });
-    Print("mixed: half submit, half view /", mixed);
     Print("one client, / on an idle server", Load(server.port, 1, seconds / 2, viewAll));
 
-    std::printf("\nSQLite's own one-row inserts, same table: %8.0f per second\n", sqliteRate);
-    std::printf("submissions / SQLite's inserts:            %8.2f\n",
-                submissions.perSecond / sqliteRate);
-    const double predicted = 2 / (1 / submissions.perSecond + 1 / views.perSecond);
-    std::printf("mixed / predicted from the two (%6.0f):    %8.2f\n", predicted,
-                mixed.perSecond / predicted);
+    // The rates held against each other are taken in turns, one second each, so that what
+    // else the machine does meanwhile weighs on all of them alike; medians of the rounds.
     const auto page = httplib::Client("127.0.0.1", server.port).Get("/", plain);
     const Nginx nginx = StartNginx(page ? page->body : "");
-    if (nginx.pid > 0) {
-        const Figures served = Load(nginx.port, clients, seconds, viewAll);
-        Print("nginx, the same page as a file", served);
-        Print("page views of / again", Load(server.port, clients, seconds, viewAll));
-        std::printf("views of / / nginx (first measure):        %8.2f\n",
-                    views.perSecond / served.perSecond);
-        StopNginx(nginx);
-    } else {
+    if (nginx.pid <= 0) {
         std::printf("(no /usr/sbin/nginx: scripts/install-deps bench installs it)\n");
     }
+    constexpr int kRounds = 7;
+    std::vector<double> sqliteRates, submitRates, viewRates, mixedRates, nginxRates;
+    std::vector<double> submitRatios, mixedRatios, nginxRatios;
+    std::atomic<int> sent = 0; // shared by the clients
+    for (int round = 0; round < kRounds; ++round) {
+        sqliteRates.push_back(SqliteInsertRate(database.string() + ".alone", 1));
+        submitRates.push_back(
+            Load(server.port, clients, 1, [&](auto& client, int t, int i) {
+                return ok(client.Get(
+                    SubmitPath(2000000 + sent++ % 1000000, 1 + i % 16, "LOAD" + std::to_string(t)),
+                    plain));
+            }).perSecond);
+        viewRates.push_back(Load(server.port, clients, 1, viewAll).perSecond);
+        // Each client alternates, so that exactly half the requests are submissions.
+        mixedRates.push_back(
+            Load(server.port, clients, 1, [&](auto& client, int t, int i) {
+                return i % 2 ? ok(client.Get("/", plain))
+                             : ok(client.Get(SubmitPath(3000000 + sent++ % 1000000, 1 + i % 16,
+                                                        "MIX" + std::to_string(t)),
+                                             plain));
+            }).perSecond);
+        submitRatios.push_back(submitRates.back() / sqliteRates.back());
+        const double predicted = 2 / (1 / submitRates.back() + 1 / viewRates.back());
+        mixedRatios.push_back(mixedRates.back() / predicted);
+        if (nginx.pid > 0) {
+            nginxRates.push_back(Load(nginx.port, clients, 1, viewAll).perSecond);
+            nginxRatios.push_back(viewRates.back() / nginxRates.back());
+        }
+    }
+    StopNginx(nginx);
+    std::printf("\nround  SQLite  submit    view   mixed   nginx\n");
+    for (int round = 0; round < kRounds; ++round) {
+        std::printf("%5d %7.0f %7.0f %7.0f %7.0f %7.0f\n", round + 1, sqliteRates[round],
+                    submitRates[round], viewRates[round], mixedRates[round],
+                    nginxRates.empty() ? 0.0 : nginxRates[round]);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    std::printf("\nIn turns, %d rounds of one second each, %d clients (medians):\n", kRounds,
+                clients);
+    std::printf("  SQLite's own one-row inserts, same table  %8.0f per second\n",
+                median(sqliteRates));
+    std::printf("  submissions                               %8.0f per second\n",
+                median(submitRates));
+    std::printf("  page views of /                           %8.0f per second\n",
+                median(viewRates));
+    std::printf("  mixed, half submissions, half views of /  %8.0f per second\n",
+                median(mixedRates));
+    std::printf("  nginx, the same bytes of / as a file      %8.0f per second\n",
+                median(nginxRates));
+    std::printf("  submissions / SQLite's inserts            %8.2f\n", median(submitRatios));
+    std::printf("  mixed / predicted 2/(1/submit + 1/view)   %8.2f\n", median(mixedRatios));
+    std::printf("  views of / / nginx                        %8.2f\n", median(nginxRatios));
 
     std::printf("\n");
     {

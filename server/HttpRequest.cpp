@@ -1,6 +1,7 @@
 #include "server/HttpRequest.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace pelloria::results {
 
@@ -41,19 +42,6 @@ std::string_view NextLine(std::string_view& text) {
         line.remove_suffix(1);
     }
     return line;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 bool ReadQuery(std::string_view query, HttpRequest& request) {
@@ -103,12 +91,14 @@ bool DecodeUrl(std::string_view text, bool plusIsBlank, std::string& into) {
     into.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%') {
-            const int high = i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
-            const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-            if (low < 0) {
+            // Exactly two hexadecimal digits.
+            unsigned byte = 0;
+            const char* digits = text.data() + i + 1;
+            if (i + 2 >= text.size() || digits[0] == '+' || digits[0] == '-' ||
+                std::from_chars(digits, digits + 2, byte, 16).ptr != digits + 2) {
                 return false;
             }
-            into += static_cast<char>(high * 16 + low);
+            into += static_cast<char>(byte);
             i += 2;
         } else {
             into += plusIsBlank && text[i] == '+' ? ' ' : text[i];

@@ -21,6 +21,7 @@ namespace {
 constexpr std::uint64_t kListenerTag = 0;
 constexpr std::uint64_t kWakeTag = ~std::uint64_t{0};
 constexpr int kTickMs = 200; // how often late connections are looked for
+constexpr int kSendBuffer = 512 * 1024;
 
 const char* Reason(int status) {
     switch (status) {
@@ -88,8 +89,6 @@ struct HttpServer::Connection {
     std::string_view body;
     std::size_t sent = 0;
     Clock::time_point deadline;
-    std::uint32_t watched = 0;
-    bool added = false;
     bool ended = false; // the client has sent all it will send
 };
 
@@ -185,12 +184,12 @@ bool HttpServer::Run() {
             } else if (const auto found = connections_.find(tag); found != connections_.end()) {
                 Connection& connection = *found->second;
                 if (connection.state == Connection::State::Writing) {
-                    if (Write(connection)) {
-                        TakeRequests(connection);
+                    if (Write(connection) && connection.state == Connection::State::Reading) {
+                        OnReadable(connection); // what came meanwhile has no edge of its own
                     }
                 } else if (connection.state == Connection::State::Reading) {
                     OnReadable(connection);
-                } else {
+                } else if (events[i].events & (EPOLLERR | EPOLLHUP)) {
                     Close(tag); // reset while its answer was being made
                 }
             }
@@ -218,6 +217,14 @@ bool HttpServer::Run() {
     return true;
 }
 
+std::optional<HttpResponse> HttpServer::Quickly(const HttpRequest& request) {
+    try {
+        return quick_ ? quick_(request) : std::nullopt;
+    } catch (...) {
+        return std::nullopt; // a worker tries again, and answers for a failure
+    }
+}
+
 void HttpServer::Accept() {
     for (;;) {
         sockaddr_storage address{};
@@ -234,6 +241,9 @@ void HttpServer::Accept() {
         int yes = 1;
         // Head and body go out in one write; without this a reply could wait for an ack.
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        // Room for the largest page at once, so that most answers take one call.
+        int room = kSendBuffer;
+        setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
         auto connection = std::make_unique<Connection>();
         connection->socket = fd;
         connection->id = nextId_++;
@@ -241,18 +251,11 @@ void HttpServer::Accept() {
         connection->deadline = Clock::now() + options_.readTimeout;
         Connection& added = *connection;
         connections_.emplace(added.id, std::move(connection));
-        Watch(added, EPOLLIN);
+        // Edge-triggered for reading and writing from the start: every state reads or writes
+        // until the socket says wait, and nothing is changed in the set between requests.
+        epoll_event event{EPOLLIN | EPOLLOUT | EPOLLET, {.u64 = added.id}};
+        epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
     }
-}
-
-void HttpServer::Watch(Connection& connection, std::uint32_t events) {
-    if (connection.added && connection.watched == events) {
-        return;
-    }
-    epoll_event event{events, {.u64 = connection.id}};
-    epoll_ctl(epoll_, connection.added ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, connection.socket, &event);
-    connection.added = true;
-    connection.watched = events;
 }
 
 void HttpServer::OnReadable(Connection& connection) {
@@ -338,7 +341,7 @@ bool HttpServer::TakeRequests(Connection& connection) {
             refused.headers.emplace_back("Allow", "GET, HEAD");
             return Answer(connection, std::move(refused), false);
         }
-        if (auto answer = quick_ ? quick_(request) : std::nullopt) {
+        if (auto answer = Quickly(request)) {
             if (!Answer(connection, std::move(*answer), head)) {
                 return false;
             }
@@ -355,8 +358,6 @@ bool HttpServer::TakeRequests(Connection& connection) {
             return Refuse(connection, 503);
         }
         jobsReady_.notify_one();
-        // Nothing to read meanwhile; a reset connection still reports, and is closed then.
-        Watch(connection, 0);
         return true;
     }
     return true;
@@ -423,8 +424,7 @@ bool HttpServer::Write(Connection& connection) {
             continue;
         }
         if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            Watch(connection, EPOLLOUT);
-            return true;
+            return true; // the next edge of writable goes on
         }
         if (wrote <= 0) {
             Close(connection.id);
@@ -441,7 +441,6 @@ bool HttpServer::Write(Connection& connection) {
     connection.head.clear();
     connection.state = Connection::State::Reading;
     connection.deadline = Clock::now() + options_.readTimeout;
-    Watch(connection, EPOLLIN);
     return true;
 }
 
@@ -466,9 +465,10 @@ void HttpServer::CollectFinished() {
             continue;
         }
         Connection& connection = *found->second;
-        // A client may have sent its next request already.
-        if (Answer(connection, std::move(response), head)) {
-            TakeRequests(connection);
+        // A client may have sent its next request already, while its edge went unheard.
+        if (Answer(connection, std::move(response), head) &&
+            connection.state == Connection::State::Reading) {
+            OnReadable(connection);
         }
     }
 }

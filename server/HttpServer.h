@@ -76,6 +76,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Accept();
+    std::optional<HttpResponse> Quickly(const HttpRequest& request);
     void OnReadable(Connection& connection);
     // Each returns false when it closed the connection.
     bool TakeRequests(Connection& connection);
@@ -84,7 +85,6 @@ private:
     // Sends what it can; true and Reading again once all is sent on a kept connection.
     bool Write(Connection& connection);
     void Close(std::uint64_t id);
-    void Watch(Connection& connection, std::uint32_t events);
     void CollectFinished();
     void DropLate(Clock::time_point now);
     void Work();
