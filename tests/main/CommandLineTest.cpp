@@ -65,6 +65,14 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, TheHelpEndsWithTheLicence) {
+    const std::string help = CommandLineHelp();
+    const auto lastLine = help.substr(help.rfind('\n', help.size() - 2) + 1);
+    EXPECT_EQ(lastLine,
+              "Pelloria is free software under the GNU General Public License, version 3 or "
+              "later.\n");
+}
+
 TEST(ClickScript, ReadsClicksWaitsAndKeys) {
     ClickScript script;
     std::string error;
