@@ -49,8 +49,10 @@ install: data
 package: data
 	@cd $(BUILD) && cpack -G DEB
 
-bench: build
+bench: data
 	@for program in $(BUILD)/bin/bench_*; do echo "== $$program"; $$program; done
+	@echo "== bench/first-click.sh"; bench/first-click.sh $(BUILD)
+	@echo "== bench/memory.sh"; bench/memory.sh $(BUILD)
 
 FUZZ_BUILD = build-fuzz
 fuzz:

@@ -56,9 +56,15 @@ threads() { # pid seconds
 # Resident memory by kind of mapping, in MB.
 where() { # pid
     awk '
-        /^[0-9a-f]+-[0-9a-f]+ / { name = $6; kind = (name == "" || name ~ /^\[(heap|anon)/) ? "heap and anonymous" :
-                                   name ~ /\.so/ ? "shared libraries" : name ~ /^\[stack/ ? "stack" :
-                                   name ~ /pelloria$/ ? "program" : name ~ /^\// ? "other files" : "other" }
+        /^[0-9a-f]+-[0-9a-f]+ / {
+            name = $6
+            if (name == "" || name ~ /^\[(heap|anon)/) kind = "heap and anonymous"
+            else if (name ~ /\.so/) kind = "shared libraries"
+            else if (name ~ /^\[stack/) kind = "stack"
+            else if (name ~ /pelloria$/) kind = "program"
+            else if (name ~ /^\//) kind = "other files"
+            else kind = "other"
+        }
         /^Rss:/ { rss[kind] += $2 }
         END { for (k in rss) printf "    %-20s %6.1f MB\n", k, rss[k] / 1024 }' "/proc/$1/smaps" | sort
     awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $6 } /^Rss:/ && name ~ /\.so/ { rss[name] += $2 }

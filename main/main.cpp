@@ -10,6 +10,8 @@
 #include "main/HeadlessRunner.h"
 #include "platform/AudioDevice.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,6 +67,10 @@ std::string CheckFiles(RunOptions& run, ClickScript& script) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Pictures (a panel is half a megabyte) get pages of their own, given
+    // back when they go: the allocator would otherwise raise the threshold
+    // at the first one freed and keep later ones in its heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     ParsedCommandLine parsed = ParseCommandLine(arguments);
     if (!parsed.error.empty()) {
