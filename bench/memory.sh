@@ -110,10 +110,7 @@ run() { # label music mode
     memory "$game"
     echo "  resident memory by kind:"
     where "$game"
-    key Escape # the exit question, then yes
-    sleep 1
-    click 330 385
-    for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    # Asked to close, the game writes its report with the pixels it holds.
     kill "$game" 2>/dev/null || true
     wait "$game" 2>/dev/null || true
     grep -h "Pictures:" "$work/data/Report.html" 2>/dev/null | tail -1 | sed 's/^/  /' || true
