@@ -49,9 +49,11 @@ install: data
 package: data
 	@cd $(BUILD) && cpack -G DEB
 
-bench: build
+bench: data
 	@scripts/install-deps bench
 	@for program in $(BUILD)/bin/bench_*; do echo "== $$program"; $$program; done
+	@echo "== bench/first-click.sh"; bench/first-click.sh $(BUILD)
+	@echo "== bench/memory.sh"; bench/memory.sh $(BUILD)
 
 # The Versus computer players' ladder: 200 matches per neighbouring pair, 500 boards alone.
 bench-ai: build

@@ -2,7 +2,8 @@
 // and by ours, at the same settings (44.1 kHz, music volume 4 of 9), and
 // compared: level and the spectrum in octave bands, each piece's first
 // seconds. Usage: bench_music_render [PACK_DIR [OUT_DIR [SECONDS]]]
-// (defaults: data, /tmp/pelloria-music, 20). Runs on SDL's disk driver.
+// (defaults: the build's data, /tmp/pelloria-music, 20). Runs on SDL's disk
+// driver.
 
 #include "platform/AudioDevice.h"
 #include "platform/Sequencer.h"
@@ -148,7 +149,14 @@ double RmsDb(const std::vector<Sint16>& samples) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path pack = argc > 1 ? argv[1] : "data";
+    const std::filesystem::path pack =
+        argc > 1 ? std::filesystem::path(argv[1])
+                 : std::filesystem::path(argv[0]).parent_path() / ".." / "data";
+    std::error_code error;
+    if (!std::filesystem::is_directory(pack / "music", error)) {
+        std::printf("no music folder in %s\n", pack.c_str());
+        return 1;
+    }
     const std::filesystem::path out = argc > 2 ? argv[2] : "/tmp/pelloria-music";
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 20;
     setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -56,9 +56,15 @@ threads() { # pid seconds
 # Resident memory by kind of mapping, in MB.
 where() { # pid
     awk '
-        /^[0-9a-f]+-[0-9a-f]+ / { name = $6; kind = (name == "" || name ~ /^\[(heap|anon)/) ? "heap and anonymous" :
-                                   name ~ /\.so/ ? "shared libraries" : name ~ /^\[stack/ ? "stack" :
-                                   name ~ /pelloria$/ ? "program" : name ~ /^\// ? "other files" : "other" }
+        /^[0-9a-f]+-[0-9a-f]+ / {
+            name = $6
+            if (name == "" || name ~ /^\[(heap|anon)/) kind = "heap and anonymous"
+            else if (name ~ /\.so/) kind = "shared libraries"
+            else if (name ~ /^\[stack/) kind = "stack"
+            else if (name ~ /pelloria$/) kind = "program"
+            else if (name ~ /^\//) kind = "other files"
+            else kind = "other"
+        }
         /^Rss:/ { rss[kind] += $2 }
         END { for (k in rss) printf "    %-20s %6.1f MB\n", k, rss[k] / 1024 }' "/proc/$1/smaps" | sort
     awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $6 } /^Rss:/ && name ~ /\.so/ { rss[name] += $2 }
@@ -104,10 +110,7 @@ run() { # label music mode
     memory "$game"
     echo "  resident memory by kind:"
     where "$game"
-    key Escape # the exit question, then yes
-    sleep 1
-    click 330 385
-    for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+    # Asked to close, the game writes its report with the pixels it holds.
     kill "$game" 2>/dev/null || true
     wait "$game" 2>/dev/null || true
     grep -h "Pictures:" "$work/data/Report.html" 2>/dev/null | tail -1 | sed 's/^/  /' || true

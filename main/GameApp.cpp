@@ -17,6 +17,12 @@ namespace {
 constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
 constexpr int kLoadingFrameMs = 10;
 constexpr const char* kLocaleFolder = "locale"; // in the pack
+// The general pictures only dialogs show: their pixels are kept only while
+// a dialog shows them.
+constexpr std::array kDialogPanels{
+    names::kMenuBackground,     names::kOptionsBackground,    names::kHelpBackground,
+    names::kQuestionBackground, names::kResultBackground,     names::kSniperResultBackground,
+    names::kTop10Background,    names::kPickPlayerBackground, names::kNewPlayerBackground};
 } // namespace
 
 GameApp::GameApp(const RunOptions& run, std::filesystem::path saveRoot)
@@ -70,6 +76,9 @@ bool GameApp::OnCreate() {
     LoadTable(resources_.buttons, names::kButtonFile);
     LoadSounds();
     CreateWindows();
+    for (int panel : kDialogPanels) {
+        resources_.general[panel]->DropPixels();
+    }
     LoadPlayers();
     store_.SetHooks(this); // from here on a change of player loads and saves that player's files
     ApplyRunOptions();
@@ -175,6 +184,7 @@ void GameApp::StartGame() {
     }
     if (intro_ && window_.Context().activeWindow == intro_.get()) {
         intro_->Close(0);
+        intro_->DropPanels();                     // it never opens again
         window_.Context().activeWindow = nullptr; // nothing lies under the game screen
         window_.CentreOnScreen(800, 600);
         if (options.fullScreen && !window_.headless) {

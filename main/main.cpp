@@ -14,6 +14,8 @@
 #include "platform/PlatformWindow.h"
 #include "platform/Translate.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +95,10 @@ std::string CheckFiles(RunOptions& run, ClickScript& script) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Pictures (a panel is half a megabyte) get pages of their own, given
+    // back when they go: the allocator would otherwise raise the threshold
+    // at the first one freed and keep later ones in its heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // Until a player's options say otherwise, the desktop's language.
     SetLanguage(DefaultLocaleFolder(FolderCluesOfThisProcess(std::nullopt)), "");
     std::vector<std::string_view> arguments(argv + 1, argv + argc);

@@ -20,6 +20,7 @@ AWndIntro::AWndIntro(OMainWindow* mainWindow, std::unique_ptr<OClip> picture, co
         picture->x = (kSize - picture->width) / 2;
         picture->y = (kSize - picture->height) / 2;
         picture->z = 1;
+        picture->panel = true;
         AddSprite(std::move(picture));
     }
     if (letters) {

@@ -61,8 +61,16 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     shot intro 0
     "$bin/e2e-check-screenshot" "$work/intro.xwd" "$X" "$Y" 5 395 39B0F2 395 395 39B0F2 \
         || fail "the intro does not fill its window"
-    sleep 7.3 # the rest of the intro
+    # Untouched, the intro plays in full (8.5 s from its first frame, which
+    # comes once everything is loaded: later on a busy machine).
+    sleep 5.5
     geometry
+    [ "$WIDTH" = 400 ] || fail "the intro ended before its time"
+    for _ in $(seq 150); do
+        geometry
+        [ "$WIDTH" = 800 ] && break
+        sleep 0.1
+    done
     echo "game screen at $X,$Y, $WIDTH x $HEIGHT"
     [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "the game screen is not 800 x 600"
 
