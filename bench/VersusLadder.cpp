@@ -4,6 +4,9 @@
 // Usage: bench_ai [MATCHES [SOLO_SEEDS [TIMED_SEEDS]]]
 
 #include "game/VersusContest.h"
+#include "game/VersusPanel.h"
+
+#include <chrono>
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +107,29 @@ void ThinkingCost(Contestant who, int seeds) {
     std::fflush(stdout);
 }
 
+// Repainting the computer's small board, full, as the panel does when it changes.
+void PanelCost() {
+    std::vector<int> cells(kCells);
+    for (int i = 0; i < kCells; ++i) {
+        cells[i] = i % 7;
+    }
+    OBitmap picture(VersusPanel::kWidth, VersusPanel::kHeight, nullptr, 0);
+    std::vector<double> costs;
+    for (int round = 0; round < 201; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 100; ++i) {
+            PaintSmallBoard(picture, cells, 2, 2, VersusPanel::kBall);
+        }
+        costs.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count() /
+            100);
+    }
+    std::sort(costs.begin(), costs.end());
+    std::printf("panel repaint of a full small board: %.1f us (median of %zu rounds)\n",
+                costs[costs.size() / 2], costs.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,5 +149,6 @@ int main(int argc, char** argv) {
     std::printf("== Thinking cost, %d boards\n", timedSeeds);
     ThinkingCost(Contestant::kMaster, timedSeeds);
     ThinkingCost(Contestant::kDemo, timedSeeds);
+    PanelCost();
     return 0;
 }

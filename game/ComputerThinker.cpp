@@ -28,4 +28,6 @@ std::optional<CellPoint> ComputerThinker::Answer() {
     return pending_.get();
 }
 
+CellPoint ComputerThinker::Wait() { return pending_.valid() ? pending_.get() : AimAt(90.0); }
+
 } // namespace pelloria

@@ -23,6 +23,9 @@ public:
     bool Thinking() const { return pending_.valid(); }
     // The chosen aim once the search is done, without waiting; empty before.
     std::optional<CellPoint> Answer();
+    // The chosen aim, waiting for the search when it is not done; the
+    // centre straight up when nothing was asked.
+    CellPoint Wait();
     const ComputerPlayer& Player() const { return player_; }
 
 private:

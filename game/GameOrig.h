@@ -21,6 +21,7 @@ public:
     void OnFieldSettled() override;
 
     const MissIndicator& Indicator() const { return indicator_; }
+    OClip* Title() const { return title_; }
 
 protected:
     MissIndicator& EditIndicator() { return indicator_; }

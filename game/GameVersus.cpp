@@ -15,12 +15,44 @@ namespace {
 constexpr int kSentAfter = 2;     // the first two fallen balls of a shot stay home
 constexpr int kOutcomeMs = 60000; // the outcome stays until the celebration is clicked away
 constexpr const char* kStrengthNames[] = {"Easy Ride", "Novice", "Expert", "Master"};
+constexpr double kFlyerSpeed = 6;
+constexpr int kFlyerDepth = -1000;
 
 } // namespace
 
-GameVersus::GameVersus(GameHost& host) : GameOrig(host), panel_(host) {}
+GameVersus::GameVersus(GameHost& host) : GameOrig(host), panel_(host) {
+    // The mode's own name in place of Strategy's title.
+    if (OClip* title = Title()) {
+        title->visible = false;
+        std::unique_ptr<OClip> name = host_.NewLabel("Versus", 0);
+        name->x = 420;
+        name->y = 548;
+        name->z = title->z;
+        name_ = host_.AddSprite(std::move(name));
+    }
+}
 
-GameVersus::~GameVersus() = default; // the thinker waits for its search
+GameVersus::~GameVersus() {
+    if (name_) {
+        host_.RemoveSprite(name_);
+    }
+    for (OClip* flyer : flyers_) {
+        host_.RemoveSprite(flyer);
+    }
+}
+
+void GameVersus::FlyIn(int cell, int colourId) {
+    auto ball = std::make_unique<ABall>(BallPicture(colourId), colourId);
+    ball->x = VersusPanel::kLeft + VersusPanel::kWidth / 2 - kBallSize / 2;
+    ball->y = VersusPanel::kTop + VersusPanel::kHeight / 2 - kBallSize / 2;
+    ball->z = kFlyerDepth;
+    ball->screen = &host_.Screen();
+    const CellPoint to = Board().CellPosition(cell);
+    ball->path = {{static_cast<double>(to.x), static_cast<double>(to.y), 0, kFlyerSpeed}};
+    ball->moving = true;
+    flyers_.push_back(host_.AddSprite(std::move(ball)));
+    host_.SortByDepth();
+}
 
 bool GameVersus::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     GameOrig::Start(restoring, score, oldBonus, levelNumber);
@@ -66,6 +98,11 @@ bool GameVersus::Playing() const {
 }
 
 void GameVersus::OnSpriteFinished(OClip* sprite) {
+    if (auto it = std::find(flyers_.begin(), flyers_.end(), sprite); it != flyers_.end()) {
+        sprite->lifetime = 0; // landed on its ball; the screen lets it go
+        flyers_.erase(it);
+        return;
+    }
     if (sprite && sprite == LauncherBall() && computer_) {
         // The same shot on a copy tells how many balls will fall.
         FieldRash copy;
@@ -108,8 +145,12 @@ void GameVersus::ComputerFrame(int elapsedMs) {
     if (computer_->State() != SideState::kPlaying) {
         return;
     }
+    // The search starts as soon as the ball is ready and the shot comes when
+    // the strength's time is up: the search is long done by then (it costs a
+    // few milliseconds), and the shot's moment depends on game time only, so
+    // that a match plays the same however fast the machine is.
     computerClock_ += elapsedMs;
-    if (!thinker_->Thinking() && computerClock_ >= thinker_->Player().ThinkMs()) {
+    if (computerClock_ >= 0 && !thinker_->Thinking()) {
         computer_->TakeArrivals();
         if (computer_->State() == SideState::kLost) {
             Decide(1);
@@ -117,8 +158,9 @@ void GameVersus::ComputerFrame(int elapsedMs) {
         }
         thinker_->Think(*computer_);
     }
-    if (const std::optional<CellPoint> aim = thinker_->Answer()) {
-        const VersusShot shot = computer_->Shoot(aim->x, aim->y);
+    if (thinker_->Thinking() && computerClock_ >= thinker_->Player().ThinkMs()) {
+        const CellPoint aim = thinker_->Wait();
+        const VersusShot shot = computer_->Shoot(aim.x, aim.y);
         pendingForPlayer_ += shot.sent;
         computerClock_ = -SettleMs(shot);
         if (computer_->State() != SideState::kPlaying) {
@@ -141,6 +183,7 @@ void GameVersus::LetBallsArrive() {
         }
         cells[cell] = SlotColourId(slot);
         Board().View().CreateSprite(cell, slot);
+        FlyIn(cell, SlotColourId(slot));
     }
     bool won = false;
     if (state_ != TurnState::kLost && Board().EndTest(won) && !won) {

@@ -45,6 +45,7 @@ private:
     void ShowOutcome();
     int DrawSlot(GameRandomState& random);
     bool Playing() const;
+    void FlyIn(int cell, int colourId);
 
     std::unique_ptr<VersusSide> computer_;
     std::unique_ptr<ComputerThinker> thinker_;
@@ -56,6 +57,8 @@ private:
     int playerSent_ = 0;
     int playerReceived_ = 0;
     int outcome_ = 0;
+    OClip* name_ = nullptr;
+    std::vector<OClip*> flyers_; // attacking balls on their way in, for show
 };
 
 } // namespace pelloria

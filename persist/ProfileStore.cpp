@@ -280,11 +280,18 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
     stored &= tree.SetIntArray("Game.CurrGame.NewGameNeeded", {o.newGameNeeded});
     stored &= tree.SetIntArray("Game.CurrGame.Skins",
                                std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
-    stored &= tree.SetIntArray("Game.Versus.Wins",
-                               std::vector<std::int32_t>(o.versusWins.begin(), o.versusWins.end()));
-    stored &=
-        tree.SetIntArray("Game.Versus.Losses",
-                         std::vector<std::int32_t>(o.versusLosses.begin(), o.versusLosses.end()));
+    // Written once a match was played, so that other players' files stay as they were.
+    const auto played = [](const std::array<int, 4>& counts) {
+        return std::any_of(counts.begin(), counts.end(), [](int count) { return count != 0; });
+    };
+    if (played(o.versusWins) || played(o.versusLosses)) {
+        stored &=
+            tree.SetIntArray("Game.Versus.Wins",
+                             std::vector<std::int32_t>(o.versusWins.begin(), o.versusWins.end()));
+        stored &=
+            tree.SetIntArray("Game.Versus.Losses", std::vector<std::int32_t>(o.versusLosses.begin(),
+                                                                             o.versusLosses.end()));
+    }
     const std::optional<fs::path> path = OptionsPath(current.name);
     if (!stored) {
         Log("persist", LogLevel::kWarning, "the options tree is full; the old file stays");

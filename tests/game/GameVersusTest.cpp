@@ -41,11 +41,11 @@ struct VersusFixture {
 TEST(GameVersus, BothSidesStartOnTheSameBoardWithTheSameBalls) {
     VersusFixture f;
     f.game->Start(false, 0, 0, 0);
+    const VersusSideState computer = f.game->Computer()->Save(); // before its first shot
+    EXPECT_EQ(computer.cells, f.game->Board().Cells());
     ASSERT_TRUE(f.driver.RunUntil(TurnState::kReady));
-    const VersusSide& computer = *f.game->Computer();
-    EXPECT_EQ(computer.Board().Cells(), f.game->Board().Cells());
-    EXPECT_EQ(computer.Launcher(), f.game->LauncherBall()->colour);
-    EXPECT_EQ(computer.Waiting(), f.game->WaitingBall()->colour);
+    EXPECT_EQ(computer.launcher, f.game->LauncherBall()->colour);
+    EXPECT_EQ(computer.waiting, f.game->WaitingBall()->colour);
 }
 
 TEST(GameVersus, APlayersDropBeyondTwoBallsIsSentToTheComputer) {

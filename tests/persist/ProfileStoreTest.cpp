@@ -205,6 +205,32 @@ TEST_F(ProfileStoreTest, OptionsAndTheInterruptedGameSurviveARestart) {
     EXPECT_EQ(store.scores.GetRows().begin()->second.score, 777);
 }
 
+TEST_F(ProfileStoreTest, VersusWinsAndLossesPerStrengthSurviveARestart) {
+    {
+        ProfileStore store(folder_, &hooks_);
+        store.LoadAtStart();
+        store.options.gameType = 4;
+        store.options.versusWins = {0, 2, 0, 1};
+        store.options.versusLosses = {1, 0, 0, 5};
+        store.SaveAtEnd();
+    }
+    {
+        ProfileStore store(folder_, &hooks_);
+        EXPECT_TRUE(store.LoadAtStart());
+        EXPECT_EQ(store.options.gameType, 4);
+        EXPECT_EQ(store.options.versusWins, (std::array<int, 4>{0, 2, 0, 1}));
+        EXPECT_EQ(store.options.versusLosses, (std::array<int, 4>{1, 0, 0, 5}));
+    }
+    // A damaged record keeps what is sound and counts nothing for the rest.
+    Encode("sv_NONAME.dat",
+           "Game.Versus.Wins=[3 -4]\nGame.Versus.Losses=7\nGame.Options.GameType=5\n");
+    ProfileStore store(folder_, &hooks_);
+    store.ReadOptions();
+    EXPECT_EQ(store.options.versusWins, (std::array<int, 4>{3, 0, 0, 0}));
+    EXPECT_EQ(store.options.versusLosses, (std::array<int, 4>{}));
+    EXPECT_EQ(store.options.gameType, 0);
+}
+
 TEST_F(ProfileStoreTest, StoredOptionsAreBroughtIntoRange) {
     struct Case {
         const char* stored;
