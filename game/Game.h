@@ -73,6 +73,9 @@ public:
     virtual void LoadLauncher(int slot);
     virtual void LoadWaiting(int slot);
 
+    // The aim guide is on at a shot: the game cannot enter the top 10.
+    void MarkGuideUsed();
+    bool GuideUsed() const { return guideUsed_; }
     // Where every playing mode's click ends, and replays shoot.
     void Shoot(int x, int y);
 
@@ -80,6 +83,7 @@ public:
 
     TurnState State() const { return state_; }
     Field& Board() { return field_; }
+    const Field& Board() const { return field_; }
     FieldVisual& BoardView() { return static_cast<FieldVisual&>(field_.View()); }
     ABall* LauncherBall() const { return launcher_; }
     ABall* WaitingBall() const { return waiting_; }
@@ -185,6 +189,7 @@ private:
     int nextLevelTimer_ = 0;
     FloatingLabels levelLabels_;
     std::vector<ABall*> rockets_;
+    bool guideUsed_ = false;
 };
 
 } // namespace pelloria

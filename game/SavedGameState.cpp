@@ -57,6 +57,7 @@ void WriteSavedGameState(ConfigTree& tree, std::string_view recordName,
     if (state.recordLength) {
         tree.SetInt(key(".RecordLength"), *state.recordLength);
     }
+    tree.SetInt(key(".GuideUsed"), state.guideUsed);
 }
 
 SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, int level) {
@@ -98,6 +99,7 @@ SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, 
     if (!tree.missing && length >= 0) {
         s.recordLength = length;
     }
+    s.guideUsed = tree.GetInt(key(".GuideUsed"), 0) != 0;
     const bool coloursFit =
         s.colourIds.size() <= kColourSlots && AllWithin(s.colourIds, 0, kBlackBall);
     const bool boardFits = s.field.size() == kCells && AllWithin(s.field, kEmpty, kBlackBall);

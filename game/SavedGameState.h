@@ -38,6 +38,7 @@ struct SavedGameState {
     std::vector<int> field;
     // ".RecordLength": the recording's length at this save (ReplayRecorder).
     std::optional<std::int32_t> recordLength;
+    bool guideUsed = false; // ".GuideUsed": the aim guide was on at a shot
 
     bool operator==(const SavedGameState&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "main/CommandLine.h"
 #include "main/GameApp.h"
 #include "main/GameFolders.h"
+#include "main/GameStats.h"
 #include "main/HeadlessRunner.h"
 #include "platform/AudioDevice.h"
 
@@ -105,6 +106,11 @@ int main(int argc, char** argv) {
     }
     GameApp app(run, found.folders.saveRoot);
     if (!run.headless) {
+        if (run.statdump) {
+            app.onScreenReady = [&run](AMainWindow& screen) {
+                WriteStatsFromWindow(screen, *run.statdump);
+            };
+        }
         if (!app.Create()) {
             return 1;
         }

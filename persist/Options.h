@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/AssetNames.h"
+#include "persist/KeyBindings.h"
 
 #include <array>
 #include <cstdint>
@@ -31,6 +32,8 @@ struct Options {
     bool fullScreen = true;
     int newGameNeeded = 0;                                // the new-game flag of game number 0
     std::array<int, assetnames::kSkinnedColours> skins{}; // per colour id
+    bool aimGuide = false; // the dotted path to where a shot would stop
+    KeyBindings keys;
 
     // GameNumber x 100 + Level x 10 + GameType + 1.
     int ScoreCategory() const { return gameNumber * 100 + level * 10 + gameType + 1; }

@@ -3,6 +3,7 @@
 #include "game/ADialog.h"
 #include "persist/Options.h"
 #include "screens/AProgressBar.h"
+#include "screens/AWndKeys.h"
 #include "screens/DialogLinks.h"
 #include "screens/DialogParts.h"
 
@@ -31,7 +32,7 @@ public:
     static constexpr int kCancelId = 10;   // red
     static constexpr int kDefaultsId = 11; // yellow
 
-    enum Box { kDirectSound, kMusic, kSound, kKeepGame, kIdleWait, kSprings, kBoxes };
+    enum Box { kDirectSound, kMusic, kSound, kKeepGame, kIdleWait, kSprings, kAimGuide, kBoxes };
     enum Bar { kMusicVolume, kSoundVolume, kSpeed, kSpringStrength, kBars };
 
     AWndOptions(OMainWindow* mainWindow, Options& options, const GameLink& game,
@@ -51,6 +52,8 @@ public:
     OClipButton* AcceptButton() const { return accept_; }
     OClipButton* CancelButton() const { return cancel_; }
     OClipButton* DefaultsButton() const { return defaults_; }
+    ATextCell* KeysCell() const { return keysCell_; }
+    AWndKeys& KeysPage() { return keysPage_; }
 
 private:
     PackLoader loader_{missingFile_};
@@ -81,6 +84,9 @@ private:
     OClipButton* accept_ = nullptr;
     OClipButton* cancel_ = nullptr;
     OClipButton* defaults_ = nullptr;
+    ATextCell* keysCell_ = nullptr;
+    AWndKeys keysPage_;
+    OEngine** slot_ = nullptr;
     AProgressBar* dragging_ = nullptr;
     Remembered remembered_{};
 };
