@@ -11,6 +11,9 @@ namespace pelloria {
 
 bool AMainWindow::OnActionKey(int action, int modifiers) {
     const bool turn = action == kAimLeft || action == kAimRight;
+    if (turn || action == kShootAction) {
+        keyFocus_.Reset(); // back to playing: Enter and A are no longer a button's
+    }
     if ((turn || action == kShootAction) && watching_) {
         ReturnToOwnGame(); // as any key does while watching
         return true;
@@ -49,10 +52,6 @@ bool AMainWindow::OnNavigationKey(int key, int modifiers) {
     }
     if (key == kKeyReturn || key == kPadA) {
         return keyFocus_.OnKey(kKeyReturn, 0, false);
-    }
-    if (key == kKeyEscape || key == kPadB) {
-        keyFocus_.Reset(); // back to playing
-        return true;
     }
     return false;
 }

@@ -46,20 +46,26 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     # The pointer rests outside the field and the window: only keys play.
     xdotool mousemove 1020 760
     key() { xdotool key --window "$window" "$@"; }
-    sleep 9 # the intro
-    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-    geometry
+    # The intro, then the game screen.
+    for _ in $(seq 200); do
+        geometry
+        [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && break
+        sleep 0.1
+    done
     [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "the game screen is not 800 x 600"
+    sleep 1
+    xdotool windowfocus "$window" 2>/dev/null || true
 
     # Shots until the game is lost (Master allows one miss), the celebration
-    # ended by a shooting key; the result window opens.
+    # ended by a shooting key; a lost game with a score opens the result window
+    # (one without a score starts again at once).
     shot field 0.3
-    for i in $(seq 40); do
+    for i in $(seq 100); do
         [ -s "$work/stats" ] && break
-        if [ $((i % 2)) = 0 ]; then key Left Left Left Up; else key Right Right Space; fi
-        sleep 0.4
+        if [ $((i % 2)) = 0 ]; then key Left Left Left Up; else key Right Right space; fi
+        sleep 0.3
     done
-    [ -s "$work/stats" ] || fail "no game ended"
+    [ -s "$work/stats" ] || { shot stuck 0; fail "no game ended"; }
     grep -q "\"result\":\"lost\"" "$work/stats" || fail "the game did not end lost: $(cat "$work/stats")"
     shot result 1.5
     differ field result 100 100 600 400 10 100 || fail "no result window"
