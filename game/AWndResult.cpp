@@ -93,7 +93,7 @@ void AWndResult::ShowGuideNote() {
         return;
     }
     TextStyle style;
-    style.textColour = 0xFFE14D;
+    style.textColour = 0x8A1538;
     style.flags = TextStyle::kBold;
     style.points = 13;
     guideNote_ = AddSystemText(kGuideNote, style, 0, kGuideNoteY);

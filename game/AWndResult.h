@@ -31,7 +31,7 @@ public:
 
     static constexpr const char* kGuideNote =
         "Played with the aim guide: this result does not enter the top 10.";
-    static constexpr int kGuideNoteY = 8;
+    static constexpr int kGuideNoteY = 68;
     const OClip* GuideNote() const { return guideNote_; }
     void Cancel();
 
