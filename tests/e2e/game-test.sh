@@ -61,7 +61,13 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     shot intro 0
     "$bin/e2e-check-screenshot" "$work/intro.xwd" "$X" "$Y" 5 395 39B0F2 395 395 39B0F2 \
         || fail "the intro does not fill its window"
-    sleep 7.3 # the rest of the intro
+    # The rest of the intro (8.5 s from its start; longer on a busy machine).
+    for _ in $(seq 150); do
+        geometry
+        [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && break
+        sleep 0.1
+    done
+    sleep 0.5
     geometry
     echo "game screen at $X,$Y, $WIDTH x $HEIGHT"
     [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "the game screen is not 800 x 600"
