@@ -68,27 +68,36 @@ void AimSprites::Forget() {
     ghostCell_ = -1;
 }
 
-void AimSprites::Place(OClip& sprite, double centreX, double centreY, bool show) {
+// Shown centred on the point; unchanged when it is there already, so that a
+// still aim leaves nothing to draw.
+void AimSprites::Place(OClip& sprite, double centreX, double centreY) {
     const double x = std::floor(centreX - sprite.width / 2.0);
     const double y = std::floor(centreY - sprite.height / 2.0);
-    if (sprite.x != x || sprite.y != y || sprite.visible != show) {
+    if (sprite.x != x || sprite.y != y || !sprite.visible) {
         sprite.x = x;
         sprite.y = y;
-        screen_.SetVisible(&sprite, show);
+        screen_.SetVisible(&sprite, true);
+    }
+}
+
+void AimSprites::Conceal(OClip* sprite) {
+    if (sprite && sprite->visible) {
+        screen_.SetVisible(sprite, false);
     }
 }
 
 void AimSprites::ShowGuide(const AimGuide& guide, const OClip* ball) {
     MakeSprites();
     for (OClip* point : arrow_) {
-        Place(*point, point->x, point->y, false);
+        Conceal(point);
     }
     arrowShown_ = false;
     const std::vector<GuidePoint> dots = GuideDots(guide, kDotSpacing);
     for (std::size_t i = 0; i < dots_.size(); ++i) {
-        if (dots_[i]) {
-            const bool show = i < dots.size();
-            Place(*dots_[i], show ? dots[i].x : dots_[i]->x, show ? dots[i].y : dots_[i]->y, show);
+        if (dots_[i] && i < dots.size()) {
+            Place(*dots_[i], dots[i].x, dots[i].y);
+        } else {
+            Conceal(dots_[i]);
         }
     }
     if (ball && ball != ghostSource_) {
@@ -106,7 +115,7 @@ void AimSprites::ShowGuide(const AimGuide& guide, const OClip* ball) {
     }
     if (ghost_ && !guide.corners.empty()) {
         const GuidePoint cell = guide.corners.back();
-        Place(*ghost_, cell.x, cell.y, true);
+        Place(*ghost_, cell.x, cell.y);
     }
     ghostCell_ = guide.cell;
     guideShown_ = true;
@@ -122,7 +131,7 @@ void AimSprites::ShowArrow(double degrees) {
         if (arrow_[i]) {
             const double along = kArrowLength * (i + 1) / arrow_.size();
             Place(*arrow_[i], kShotStartX + std::sin(radians) * along,
-                  kShotStartY - std::cos(radians) * along, true);
+                  kShotStartY - std::cos(radians) * along);
         }
     }
     arrowShown_ = true;
@@ -130,18 +139,12 @@ void AimSprites::ShowArrow(double degrees) {
 
 void AimSprites::Hide() {
     for (OClip* dot : dots_) {
-        if (dot && dot->visible) {
-            screen_.SetVisible(dot, false);
-        }
+        Conceal(dot);
     }
     for (OClip* point : arrow_) {
-        if (point && point->visible) {
-            screen_.SetVisible(point, false);
-        }
+        Conceal(point);
     }
-    if (ghost_ && ghost_->visible) {
-        screen_.SetVisible(ghost_, false);
-    }
+    Conceal(ghost_);
     guideShown_ = arrowShown_ = false;
     ghostCell_ = -1;
 }

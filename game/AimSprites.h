@@ -41,7 +41,8 @@ public:
 
 private:
     void MakeSprites();
-    void Place(OClip& sprite, double centreX, double centreY, bool show);
+    void Place(OClip& sprite, double centreX, double centreY);
+    void Conceal(OClip* sprite);
 
     OEngine& screen_;
     std::vector<OClip*> dots_;
