@@ -527,6 +527,7 @@ void OEngine::OnChar(int ch, int modifiers) {
 }
 
 void OEngine::Open(OEngine** activeSlot) {
+    keyFocus_.Reset();
     picture_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
     if (activeSlot) {
         activeSlot_ = activeSlot;

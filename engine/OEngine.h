@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/KeyFocus.h"
 #include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
 
@@ -51,6 +52,14 @@ public:
     virtual void OnLButtonDblClk(int, int) {}
     virtual void OnMouseWheel(int, int, int) {}
     virtual void OnKeyDown(int key, int modifiers);
+    // Before OnKeyDown: the keys that move the focus through the controls
+    // and press the one in focus; true when the key was used so.
+    virtual bool OnNavigationKey(int key, int modifiers) {
+        return keyFocus_.OnKey(key, modifiers, true);
+    }
+    // A window that plays with the gamepad takes its buttons as they are;
+    // others get them as Enter, Escape and the arrows.
+    virtual bool TakesPadCodes() const { return false; }
     virtual bool OnKeyUp(int, int) { return false; }
     virtual void OnControlClick(OClipControl*) {}
     virtual void OnChar(int ch, int modifiers);
@@ -93,6 +102,7 @@ public:
     bool seeThrough = false;
 
 protected:
+    KeyFocus keyFocus_{*this};
     void MarkDirty(const PixelRect& rect);
     void MarkSpriteDirty(OClip& sprite);
     bool HasChanged(const OClip& sprite) const;

@@ -4,6 +4,7 @@
 #include "engine/OMusicPlayer.h"
 #include "engine/ParticleEffects.h"
 #include "platform/Clock.h"
+#include "platform/KeyCodes.h"
 
 #include <vector>
 
@@ -129,13 +130,18 @@ void OMainWindow::OnRButtonUp(int mx, int my) {
 
 void OMainWindow::OnKeyDown(int key, int modifiers) {
     if (OEngine* active = context_.activeWindow) {
-        active->OnKeyDown(key, modifiers);
+        if (!active->TakesPadCodes()) {
+            key = PadAsKey(key);
+        }
+        if (!active->OnNavigationKey(key, modifiers)) {
+            active->OnKeyDown(key, modifiers);
+        }
     }
 }
 
 void OMainWindow::OnKeyUp(int key, int modifiers) {
     if (OEngine* active = context_.activeWindow) {
-        active->OnKeyUp(key, modifiers);
+        active->OnKeyUp(active->TakesPadCodes() ? key : PadAsKey(key), modifiers);
     }
 }
 

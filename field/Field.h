@@ -13,6 +13,12 @@ namespace pelloria {
 
 class ConfigTree;
 
+// A planned flight and the cell it ends in.
+struct ShotPlan {
+    ShotPath path;
+    int cell = 0;
+};
+
 // The board of one game: 16 rows of 17 hexagonally packed cells, each empty
 // (-1) or holding a ball's colour id (0..5, 6 black). It answers the rules'
 // questions and makes every change, announcing each to its view.
@@ -43,6 +49,9 @@ public:
     // the target cell. Defined in PlanShot.cpp.
     void PlanShot(int targetX, int targetY, double fromX, double fromY, double slope,
                   ShotPath& path);
+    // The flight of a shot from the launcher towards (targetX, targetY),
+    // leaving the board as it is: the shot and the aim guide both ask this.
+    ShotPlan PlanLauncherShot(int targetX, int targetY) const;
     int NearestEmptyCell(int x, int y) const;
     bool IsEmpty(int cell) const;
     void Attach(int cell, int colourId, ABall* ball);
@@ -85,9 +94,10 @@ private:
     };
     Contact NearestBallContact(int targetX, int targetY, double fromX, double fromY, double slope,
                                double intercept) const;
-    void PlanLeg(int targetX, int targetY, double fromX, double fromY, double slope, ShotPath& path,
-                 int depth);
-    void SnapToCell(ShotPath& path);
+    // Each answers the cell the flight ends in.
+    int PlanLeg(int targetX, int targetY, double fromX, double fromY, double slope, ShotPath& path,
+                int depth) const;
+    int SnapToCell(ShotPath& path) const;
     int NewBallColour();
 
     FieldGame* game_;

@@ -16,6 +16,9 @@ inline constexpr int kStartRows = 9;
 inline constexpr int kLauncherX = kFieldLeft - kBallSize / 2 + (kFieldRight - kFieldLeft) / 2 - 1;
 inline constexpr int kLauncherY = 527;
 static_assert(kLauncherX == 272);
+// The launcher ball's centre, where every shot starts.
+inline constexpr double kShotStartX = kLauncherX + kBallSize / 2;
+inline constexpr double kShotStartY = 543.0;
 
 inline constexpr int kEmpty = -1;
 inline constexpr int kBlackBall = 6;

@@ -57,10 +57,17 @@ Wall WallHit(double m, double b, double x, double x0, double y0) {
 
 void Field::PlanShot(int targetX, int targetY, double fromX, double fromY, double slope,
                      ShotPath& path) {
-    PlanLeg(targetX, targetY, fromX, fromY, slope, path, 0);
+    targetCell = PlanLeg(targetX, targetY, fromX, fromY, slope, path, 0);
 }
 
-void Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath& path, int depth) {
+ShotPlan Field::PlanLauncherShot(int targetX, int targetY) const {
+    ShotPlan plan;
+    plan.cell = PlanLeg(targetX, targetY, kShotStartX, kShotStartY, 0.0, plan.path, 0);
+    return plan;
+}
+
+int Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath& path,
+                   int depth) const {
     const double Y0 = -y0;
     if (tx == 0 && ty == 0) {
         // The leg after a bounce mirrors the old line: Y = -k x + t.
@@ -81,13 +88,11 @@ void Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath
     if (depth < kMaxLegs) {
         if (ceiling > left.distance && best > left.distance && x0 != kLeftLine) {
             path.push_back({kLeftLine - kBallSize / 2, left.y - kBallSize / 2.0, 0, kShotSpeed});
-            PlanLeg(0, 0, kLeftLine, left.y, m, path, depth + 1);
-            return;
+            return PlanLeg(0, 0, kLeftLine, left.y, m, path, depth + 1);
         }
         if (ceiling > right.distance && best > right.distance && x0 != kRightLine) {
             path.push_back({kRightLine - kBallSize / 2, right.y - kBallSize / 2.0, 0, kShotSpeed});
-            PlanLeg(0, 0, kRightLine, right.y, m, path, depth + 1);
-            return;
+            return PlanLeg(0, 0, kRightLine, right.y, m, path, depth + 1);
         }
     }
     if (best <= ceiling) {
@@ -97,7 +102,7 @@ void Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath
         path.push_back(
             {static_cast<double>(xc) - kBallSize / 2, kCeilingLine - kBallSize / 2, 0, kShotSpeed});
     }
-    SnapToCell(path);
+    return SnapToCell(path);
 }
 
 // The contact nearest to the leg's start among the balls the line passes
@@ -143,7 +148,7 @@ Field::Contact Field::NearestBallContact(int tx, int ty, double x0, double y0, d
     return nearest;
 }
 
-void Field::SnapToCell(ShotPath& path) {
+int Field::SnapToCell(ShotPath& path) const {
     const PathPoint last = path.back();
     path.pop_back();
     const PathPoint previous = path.empty() ? PathPoint{kLauncherX, kLauncherY, 0, 0} : path.back();
@@ -156,9 +161,10 @@ void Field::SnapToCell(ShotPath& path) {
     // into its cell.
     path.push_back({last.x + (previous.x - last.x) * step / distance,
                     last.y + (previous.y - last.y) * step / distance, 0, kShotSpeed});
-    targetCell = NearestEmptyCell(Truncate(last.x), Truncate(last.y));
-    const CellPoint cell = CellPosition(targetCell);
+    const int target = NearestEmptyCell(Truncate(last.x), Truncate(last.y));
+    const CellPoint cell = CellPosition(target);
     path.push_back({static_cast<double>(cell.x), static_cast<double>(cell.y), 0, kLastPointSpeed});
+    return target;
 }
 
 } // namespace pelloria

@@ -376,14 +376,16 @@ void AMainWindow::OnButtonCommand(OClipControl* control) {
 }
 
 void AMainWindow::OnKeyDown(int key, int modifiers) {
-    if (key == kKeyEscape) {
-        AskToExit();
-    }
-    if ((key == kKeySpace || key == kKeyPause) && options_.gameType == kArcade && !watching_) {
-        if (game_) {
-            game_->SetPaused(!game_->Paused());
-        }
+    if (key == kKeyShift) {
+        fineAim_ = true;
         return;
+    }
+    const int action = options_.keys.ActionFor(key);
+    if (action >= 0 && OnActionKey(action, modifiers)) {
+        return;
+    }
+    if (IsPadCode(key)) {
+        return; // an unbound button does nothing
     }
     if (game_) {
         game_->OnKey(key, modifiers);
@@ -396,7 +398,7 @@ void AMainWindow::OnKeyDown(int key, int modifiers) {
         ToggleFullScreen();
         return;
     }
-    if (key == kKeyEscape || MainWindow()->closing) {
+    if (MainWindow()->closing) {
         return; // the program is on its way out
     }
     if (!watching_) {
@@ -453,7 +455,11 @@ OClipControl* AMainWindow::OnLButtonUp(int x, int y) {
             return nullptr;
         }
     }
+    if (options_.aimGuide && ReadyToShoot() && InGameField(x, y)) {
+        game_->MarkGuideUsed();
+    }
     game_->OnClick(x, y);
+    RefreshAim();
     return nullptr;
 }
 
@@ -497,6 +503,8 @@ void AMainWindow::Tick(int elapsedMs) {
     if (game_) {
         game_->OnFrame(elapsedMs);
     }
+    aim_.Tick(elapsedMs, fineAim_);
+    RefreshAim();
     OKillWindowButton::Tick(elapsedMs);
     // The next level replaces the game after its frame, never inside it.
     if (nextLevel_) {
@@ -508,12 +516,16 @@ void AMainWindow::Tick(int elapsedMs) {
         // The level won stays until the next one is built: a replay reads on from it.
         std::unique_ptr<Game> levelBefore = std::move(game_);
         CreateGameAfter(levelBefore.get(), true, false, next.score, next.bonus, next.levelNumber);
+        if (game_ && levelBefore && levelBefore->GuideUsed()) {
+            game_->MarkGuideUsed(); // one game across its levels
+        }
     }
 }
 
 bool AMainWindow::IsBusy() const {
     // Watching blinks its sign; a level won waits to be replaced.
-    return watching_ || nextLevel_ || (game_ && game_->IsBusy()) || OKillWindowButton::IsBusy();
+    return watching_ || nextLevel_ || aim_.Turning() || (game_ && game_->IsBusy()) ||
+           OKillWindowButton::IsBusy();
 }
 
 int AMainWindow::NextDeadlineMs() const {

@@ -2,6 +2,8 @@
 
 #include "assets/AssetNames.h"
 #include "engine/OKillWindowButton.h"
+#include "game/AimControl.h"
+#include "game/AimSprites.h"
 #include "game/Game.h"
 #include "game/GameFactory.h"
 #include "game/GameHost.h"
@@ -107,10 +109,22 @@ public:
     void Tick(int elapsedMs) override;
     bool IsBusy() const override;
     int NextDeadlineMs() const override;
+    OClipControl* OnMouseMove(int x, int y) override;
     OClipControl* OnLButtonDown(int x, int y) override;
     OClipControl* OnLButtonUp(int x, int y) override;
     bool OnRButtonUp(int x, int y) override;
     void OnKeyDown(int key, int modifiers) override;
+    bool OnKeyUp(int key, int modifiers) override;
+    // The arrows aim here: only Tab (the gamepad's X and Y) goes through the
+    // buttons, and Enter or A presses the one in focus.
+    bool OnNavigationKey(int key, int modifiers) override;
+    bool TakesPadCodes() const override { return true; }
+
+    // Keyboard and gamepad aim, and what the screen shows of it.
+    AimControl& Aim() { return aim_; }
+    const AimSprites& AimShown() const { return aimSprites_; }
+    // Aims at `degrees` from straight up, as the keys would.
+    void AimAt(double degrees);
     void OnButtonCommand(OClipControl* control) override;
     void OnSpriteArrived(OClip* sprite) override;
 
@@ -164,6 +178,11 @@ private:
     bool InGameField(int x, int y) const;
     std::unique_ptr<OClip> Picture(int index) const;
     void ClearParticles();
+    // Aim.cpp: the keys of the player's choosing, and the guide or arrow.
+    bool OnActionKey(int action, int modifiers);
+    void OnActionKeyUp(int action);
+    void ShootAtAim();
+    void RefreshAim();
 
     const GameResources& resources_;
     // Ball pictures in the player's skins, and the skin each was made for (-1: none yet).
@@ -192,6 +211,9 @@ private:
     std::string playerName_;
     std::filesystem::path photoPath_;
     std::optional<NextLevel> nextLevel_;
+    AimControl aim_;
+    AimSprites aimSprites_{*this};
+    bool fineAim_ = false; // Shift is down
 };
 
 } // namespace pelloria

@@ -51,6 +51,7 @@ void AWndResult::Build() {
 void AWndResult::Open(OEngine** activeSlot, const FinishedGame& game) {
     game_ = game;
     Prepare();
+    ShowGuideNote();
     CenterInMainWindow();
     SortByDepth();
     ADialog::Open(activeSlot);
@@ -89,8 +90,23 @@ void AWndResult::Finish() {
     }
 }
 
+// A game played with the aim guide has no row in the top 10, nor at the
+// result server, which only ever sees rows of the table: say so.
+void AWndResult::ShowGuideNote() {
+    Drop(guideNote_);
+    if (!game_.guideUsed) {
+        return;
+    }
+    TextStyle style;
+    style.textColour = 0x8A1538;
+    style.flags = TextStyle::kBold;
+    style.points = 13;
+    guideNote_ = AddSystemText(kGuideNote, style, 0, kGuideNoteY);
+    guideNote_->x = (kWidth - guideNote_->width) / 2;
+}
+
 void AWndResult::Confirm() {
-    if (StoresRow()) {
+    if (StoresRow() && !game_.guideUsed) {
         AddRow();
     }
     Finish();

@@ -28,6 +28,11 @@ public:
     void OnKeyDown(int key, int modifiers) override;
 
     void Confirm();
+
+    static constexpr const char* kGuideNote =
+        "Played with the aim guide: this result does not enter the top 10.";
+    static constexpr int kGuideNoteY = 68;
+    const OClip* GuideNote() const { return guideNote_; }
     void Cancel();
 
     EnterFieldClp& NameField() { return *field_; }
@@ -55,10 +60,12 @@ protected:
 
 private:
     void Build();
+    void ShowGuideNote();
 
     SpriteText* score_ = nullptr;
     SpriteText* bonus_ = nullptr;
     SpriteText* totalText_ = nullptr;
+    OClip* guideNote_ = nullptr;
 };
 
 // The result of a Sniper game: the shots, and for a cleared board the name

@@ -135,6 +135,7 @@ bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     host_.SetFrameInterval(kFrameIntervals[SpeedIndex()]);
     RemoveSprites(rockets_);
     levelNumber_ = levelNumber;
+    guideUsed_ = false; // a level after the first takes its mark from the one before
     // Set, not added: a game started again on the same object must not
     // carry the bonus of the game that came before.
     oldBonus_ = oldBonus;
@@ -189,6 +190,7 @@ void Game::RestoreState(const SavedGameState& saved) {
     Start(true, saved.score, saved.oldBonus, saved.levelNumber);
     recorder_.ContinueRecording(Level(), Mode(),
                                 {saved.recordLength, saved.recordChecksum, saved.recordPartial});
+    guideUsed_ = saved.guideUsed;
     numberOfColours_ = saved.colourCount;
     // Only the slots in play: those beyond keep their own colour, which
     // the next ball's choice by colour id relies on.
@@ -242,6 +244,7 @@ SavedGameState Game::StateToSave() const {
     state.recordLength = mark.length;
     state.recordChecksum = mark.checksum;
     state.recordPartial = mark.partial;
+    state.guideUsed = guideUsed_;
     return state;
 }
 
@@ -374,6 +377,14 @@ void Game::EndOfBoard() {
     celebrationGate_ = rocketTimer_ = burstTimer_ = 0;
 }
 
+void Game::MarkGuideUsed() {
+    if (host_.Watching()) {
+        return;
+    }
+    guideUsed_ = true;
+    recorder_.MarkGuideUsed();
+}
+
 void Game::Shoot(int x, int y) {
     if (state_ == TurnState::kCelebration) {
         state_ = TurnState::kFinished;
@@ -387,9 +398,9 @@ void Game::Shoot(int x, int y) {
         !InField(x, y) || !launcher_) {
         return;
     }
-    ShotPath path;
-    field_.PlanShot(x, y, kLauncherX + kBallSize / 2, kShotY, 0.0, path);
-    launcher_->path = path;
+    ShotPlan plan = field_.PlanLauncherShot(x, y);
+    field_.targetCell = plan.cell;
+    launcher_->path = std::move(plan.path);
     state_ = TurnState::kFlying;
     host_.PlaySound(kSoundShot);
     if (Mode() == kSniper) {

@@ -77,6 +77,9 @@ public:
     virtual void LoadLauncher(int slot);
     virtual void LoadWaiting(int slot);
 
+    // The aim guide is on at a shot: the game cannot enter the top 10.
+    void MarkGuideUsed();
+    bool GuideUsed() const { return guideUsed_; }
     // Where every playing mode's click ends, and replays shoot.
     void Shoot(int x, int y);
 
@@ -190,6 +193,7 @@ private:
     int nextLevelTimer_ = 0;
     FloatingLabels levelLabels_;
     std::vector<ABall*> rockets_;
+    bool guideUsed_ = false;
 };
 
 } // namespace pelloria

@@ -23,7 +23,7 @@ std::string_view RecordNameForMode(int mode) {
 
 void AppendHeader(std::vector<std::uint8_t>& out, RecordingHeader header) {
     AppendInt32(out, header.level);
-    AppendInt32(out, header.mode);
+    AppendInt32(out, header.mode | (header.guideUsed ? kGuideUsedBit : 0));
 }
 
 void AppendColour(std::vector<std::uint8_t>& out, std::uint16_t value) {
@@ -48,7 +48,9 @@ bool DecodeHeader(const std::uint8_t* bytes, std::size_t size, RecordingHeader& 
         return false;
     }
     header.level = ReadInt32(bytes);
-    header.mode = ReadInt32(bytes + 4);
+    const std::int32_t mode = ReadInt32(bytes + 4);
+    header.mode = mode & ~kGuideUsedBit;
+    header.guideUsed = (mode & kGuideUsedBit) != 0;
     return true;
 }
 

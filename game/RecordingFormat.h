@@ -29,9 +29,13 @@ inline constexpr int kModeMarathon = 3;
 // "GameOrig".
 std::string_view RecordNameForMode(int mode);
 
+// Set in the mode word of a game in which the aim guide was on at a shot.
+inline constexpr std::int32_t kGuideUsedBit = 0x100;
+
 struct RecordingHeader {
     std::int32_t level = 0; // skill level 0..3
     std::int32_t mode = 0;  // game mode 0..3
+    bool guideUsed = false;
 
     bool Valid() const { return level >= 0 && level <= 3 && mode >= 0 && mode <= 3; }
     bool operator==(const RecordingHeader&) const = default;

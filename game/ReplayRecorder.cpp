@@ -125,7 +125,7 @@ bool ReplayRecorder::OpenForAppend(int level, int mode, const Mark& mark) {
     std::uintmax_t size = 0;
     // Records appended to a file of another game, or to one that lacks what
     // the saved game had seen, would make a replay that plays something else.
-    if (!ReadHeaderOf(currentPath_, header, size) || header != RecordingHeader{level, mode}) {
+    if (!ReadHeaderOf(currentPath_, header, size) || header.level != level || header.mode != mode) {
         return false;
     }
     if (mark.length) {
@@ -159,6 +159,28 @@ bool ReplayRecorder::OpenForAppend(int level, int mode, const Mark& mark) {
     file_ = std::fopen(currentPath_.c_str(), "ab");
     fileLength_ = size;
     return file_ != nullptr;
+}
+
+void ReplayRecorder::MarkGuideUsed() {
+    if (!file_) {
+        return;
+    }
+    Flush();
+    std::FILE* file = std::fopen(currentPath_.c_str(), "r+b");
+    if (!file) {
+        return;
+    }
+    std::uint8_t bytes[kRecordingHeaderSize] = {};
+    RecordingHeader header;
+    if (std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes &&
+        DecodeHeader(bytes, sizeof bytes, header) && !header.guideUsed) {
+        header.guideUsed = true;
+        std::vector<std::uint8_t> marked;
+        AppendHeader(marked, header);
+        std::fseek(file, 0, SEEK_SET);
+        std::fwrite(marked.data(), 1, marked.size(), file);
+    }
+    std::fclose(file);
 }
 
 void ReplayRecorder::CloseRecording() {

@@ -68,6 +68,8 @@ public:
     // Closes the current-game file; records not yet flushed are dropped, so
     // the file ends where the game was last saved.
     void CloseRecording();
+    // Marks the recording as one of a game played with the aim guide.
+    void MarkGuideUsed();
 
     void RecordColour(std::uint16_t value);
     void RecordClick(std::int32_t x, std::int32_t y, bool skipRepeats);

@@ -15,7 +15,8 @@ namespace pelloria {
 struct FinishedGame {
     int score = 0; // for Sniper the shots
     int bonus = 0;
-    int colours = 0; // colours left on the board; 0: cleared
+    int colours = 0;        // colours left on the board; 0: cleared
+    bool guideUsed = false; // played with the aim guide: no row in the top 10
 };
 
 // The game screen connects these; the windows never see the screen itself.

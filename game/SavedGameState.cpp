@@ -61,6 +61,7 @@ void WriteSavedGameState(ConfigTree& tree, std::string_view recordName,
         tree.SetInt(key(".RecordCheck"), static_cast<std::int32_t>(*state.recordChecksum));
     }
     tree.SetInt(key(".RecordPartial"), state.recordPartial ? 1 : 0);
+    tree.SetInt(key(".GuideUsed"), state.guideUsed);
 }
 
 SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, int level) {
@@ -107,6 +108,7 @@ SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, 
         s.recordChecksum = static_cast<std::uint32_t>(checksum);
     }
     s.recordPartial = tree.GetInt(key(".RecordPartial"), 0) != 0;
+    s.guideUsed = tree.GetInt(key(".GuideUsed"), 0) != 0;
     const bool coloursFit =
         s.colourIds.size() <= kColourSlots && AllWithin(s.colourIds, 0, kBlackBall);
     const bool boardFits = s.field.size() == kCells && AllWithin(s.field, kEmpty, kBlackBall);

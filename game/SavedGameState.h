@@ -43,6 +43,7 @@ struct SavedGameState {
     std::optional<std::uint32_t> recordChecksum;
     // ".RecordPartial": 1 when the recording began after the game did.
     bool recordPartial = false;
+    bool guideUsed = false; // ".GuideUsed": the aim guide was on at a shot
 
     bool operator==(const SavedGameState&) const = default;
 };

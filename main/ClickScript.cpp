@@ -1,10 +1,13 @@
 #include "main/ClickScript.h"
 
+#include "persist/KeyBindings.h"
 #include "platform/FileBytes.h"
 #include "platform/Translate.h"
+#include "platform/KeyCodes.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <span>
 
 namespace pelloria {
@@ -86,11 +89,30 @@ std::string Step(const std::vector<std::string_view>& words, ScriptStep& step) {
     }
     if (verb == "key") {
         step.kind = ScriptStep::Kind::kKey;
-        const auto& names = ScriptKeyNames();
-        if (rest.size() != 1 || std::find(names.begin(), names.end(), rest[0]) == names.end()) {
-            return Tr("key needs one of Escape, Space, Enter, Pause, F3, F5");
+        std::string_view name = rest.size() == 1 ? rest[0] : std::string_view();
+        if (name.starts_with("Shift+")) {
+            step.modifiers = kModShift;
+            name.remove_prefix(6);
+        }
+        step.keyCode = KeyFromName(name);
+        if (step.keyCode == 0) {
+            return Tr("key needs a key name such as Left, Space, Enter, Escape, P, F5, PadA "
+                      "(Shift+ before it holds Shift)");
         }
         step.key = std::string(rest[0]);
+        return {};
+    }
+    if (verb == "aim") {
+        step.kind = ScriptStep::Kind::kAim;
+        double degrees = 0;
+        const std::string text = rest.size() == 1 ? std::string(rest[0]) : std::string();
+        char* end = nullptr;
+        degrees = std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !(degrees >= -90) ||
+            !(degrees <= 90)) {
+            return Tr("aim needs degrees from -90 to 90 (0 straight up, negative to the left)");
+        }
+        step.degrees = degrees;
         return {};
     }
     if (verb.find_first_not_of("0123456789-") != std::string_view::npos) {
@@ -101,12 +123,6 @@ std::string Step(const std::vector<std::string_view>& words, ScriptStep& step) {
 }
 
 } // namespace
-
-const std::vector<std::string_view>& ScriptKeyNames() {
-    static const std::vector<std::string_view> names{"Escape", "Space", "Enter",
-                                                     "Pause",  "F3",    "F5"};
-    return names;
-}
 
 bool ParseClickScript(std::string_view text, ClickScript& script, std::string& error) {
     script.steps.clear();

@@ -253,10 +253,15 @@ Pelloria, a bubble-shooter puzzle game. With no option it opens its window and p
                      X Y          a left click at (X, Y), taken when the game can shoot
                      rclick X Y   a right click
                      wait MS      let MS milliseconds of game time pass
-                     key NAME     a key press (Escape, Space, Enter, Pause, F3, F5)
+                     key NAME     a key press: Left, Right, Up, Space, P, Pause, Escape,
+                                  Enter, Tab, M, F5, ..., PadA, PadB, PadStart, PadLeft, ...;
+                                  Shift+NAME with Shift held; a shooting key is
+                                  taken when the game can shoot
+                     aim DEGREES  aim as the keys do: degrees from straight up,
+                                  negative to the left
                    blank lines and lines starting with # are skipped
   --replay FILE    watch a recording from its start to its end, then close
-  --statdump FILE  append one JSON line for every game that ends
+  --statdump FILE  append one JSON line for every game that ends (in the window too)
   --timedemo       with --replay: print frames, wall time and frames per second
   --versus A B     with --headless: computer against computer in Versus, A and B each easy,
                    novice, expert, master (or 0..3) or demo (the demonstration's player); one

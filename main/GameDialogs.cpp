@@ -124,7 +124,8 @@ void GameDialogs::OpenResults(bool sniper) {
         return;
     }
     openingResults_ = true;
-    const FinishedGame finished{game->Score(), game->Bonus(), game->NumberOfColours()};
+    const FinishedGame finished{game->Score(), game->Bonus(), game->NumberOfColours(),
+                                game->GuideUsed()};
     ResultWindow(sniper).Open(Slot(), finished);
     openingResults_ = false;
 }

@@ -4,6 +4,7 @@
 #include "game/GameSaved.h"
 #include "game/GameSavedTime.h"
 #include "main/GameApp.h"
+#include "main/GameStats.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
@@ -21,20 +22,6 @@ namespace {
 
 // Where the celebration is clicked away: inside the field.
 constexpr int kFieldX = 300, kFieldY = 300;
-
-int KeyCode(const std::string& name) {
-    static const std::map<std::string, int> codes{
-        {"Escape", kKeyEscape}, {"Space", kKeySpace}, {"Enter", kKeyReturn},
-        {"Pause", kKeyPause},   {"F3", kKeyF3},       {"F5", kKeyF5},
-    };
-    const auto it = codes.find(name);
-    return it == codes.end() ? 0 : it->second;
-}
-
-bool BoardWon(Game& game) {
-    const auto& cells = game.Board().Cells();
-    return std::none_of(cells.begin(), cells.end(), [](int cell) { return cell >= 0 && cell < 6; });
-}
 
 } // namespace
 
@@ -192,7 +179,7 @@ void HeadlessRunner::FollowGame() {
     }
     const TurnState state = game->State();
     if (state == TurnState::kCelebration && !ended_) {
-        ended_ = BoardWon(*game);
+        ended_ = BoardCleared(*game);
         // The board as the game ended, before the celebration bursts it away.
         if (!lineWritten_ && Counts(*game)) {
             WriteLine(*game, *ended_ ? "won" : "lost");
@@ -254,8 +241,23 @@ void HeadlessRunner::FeedScript(int intervalMs) {
         ++next_;
         break;
     case ScriptStep::Kind::kKey:
-        window.OnKeyDown(KeyCode(step.key), 0);
-        window.OnKeyUp(KeyCode(step.key), 0);
+        // A shot by key waits for the game to take it, as a click does.
+        if (screen_->Settings().keys.ActionFor(step.keyCode) == kShootAction &&
+            !screen_->ReadyToShoot()) {
+            break;
+        }
+        if (step.modifiers & kModShift) {
+            window.OnKeyDown(kKeyShift, kModShift);
+        }
+        window.OnKeyDown(step.keyCode, step.modifiers);
+        window.OnKeyUp(step.keyCode, step.modifiers);
+        if (step.modifiers & kModShift) {
+            window.OnKeyUp(kKeyShift, 0);
+        }
+        ++next_;
+        break;
+    case ScriptStep::Kind::kAim:
+        screen_->AimAt(step.degrees);
         ++next_;
         break;
     case ScriptStep::Kind::kWait:
@@ -281,22 +283,7 @@ void HeadlessRunner::Finish() {
 }
 
 GameSummary HeadlessRunner::Summarise(Game& game, const char* result) const {
-    GameSummary summary;
-    summary.result = result;
-    summary.mode = game.Mode();
-    summary.level = game.Level();
-    summary.levelNumber = game.LevelNumber();
-    summary.score = game.Score();
-    summary.bonus = game.Bonus();
-    summary.shots = game.ShotsFired();
-    summary.left = game.MissesLeft();
-    summary.maxLeft = game.MissesAllowed();
-    summary.colours = game.NumberOfColours();
-    summary.frames = frames_;
-    summary.gameMs = gameMs_;
-    const auto& cells = game.Board().Cells();
-    std::copy_n(cells.begin(), std::min(cells.size(), summary.board.size()), summary.board.begin());
-    return summary;
+    return SummariseGame(game, result, frames_, gameMs_);
 }
 
 void HeadlessRunner::WriteLine(Game& game, const char* result) {

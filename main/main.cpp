@@ -7,6 +7,7 @@
 #include "main/CommandLine.h"
 #include "main/GameApp.h"
 #include "main/GameFolders.h"
+#include "main/GameStats.h"
 #include "main/HeadlessRunner.h"
 #include "main/VersusRunner.h"
 #include "platform/AudioDevice.h"
@@ -165,6 +166,11 @@ int main(int argc, char** argv) {
         app.notices.push_back(found.notice);
     }
     if (!run.headless) {
+        if (run.statdump) {
+            app.onScreenReady = [&run](AMainWindow& screen) {
+                WriteStatsFromWindow(screen, *run.statdump);
+            };
+        }
         if (!app.Create()) {
             return 1;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assets/AssetNames.h"
+#include "persist/KeyBindings.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,8 @@ struct Options {
     // Versus matches won and lost against each computer strength (the skill levels).
     std::array<int, 4> versusWins{};
     std::array<int, 4> versusLosses{};
+    bool aimGuide = false; // the dotted path to where a shot would stop
+    KeyBindings keys;
 
     // GameNumber x 100 + Level x 10 + GameType + 1.
     int ScoreCategory() const { return gameNumber * 100 + level * 10 + gameType + 1; }

@@ -246,6 +246,13 @@ void ProfileStore::ReadOptionKeys() {
     o.level = InRangeOr(o.level, 0, 3, 0);
     ReadVersusRecord(tree, "Game.Versus.Wins", o.versusWins);
     ReadVersusRecord(tree, "Game.Versus.Losses", o.versusLosses);
+    o.aimGuide = tree.GetInt("Game.Options.AimGuide", 0) != 0;
+    // A damaged set of keys falls back to the defaults as a whole.
+    o.keys = KeyBindings{};
+    const std::vector<std::int32_t> keys = tree.GetIntArray("Game.Options.Keys");
+    o.keys.TakeKeys(std::vector<int>(keys.begin(), keys.end()));
+    const std::vector<std::int32_t> buttons = tree.GetIntArray("Game.Options.PadButtons");
+    o.keys.TakeButtons(std::vector<int>(buttons.begin(), buttons.end()));
 }
 
 void ProfileStore::WriteOptions() {
@@ -292,6 +299,12 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
             tree.SetIntArray("Game.Versus.Losses", std::vector<std::int32_t>(o.versusLosses.begin(),
                                                                              o.versusLosses.end()));
     }
+    stored &= tree.SetInt("Game.Options.AimGuide", o.aimGuide);
+    stored &= tree.SetIntArray("Game.Options.Keys",
+                               std::vector<std::int32_t>(o.keys.keys.begin(), o.keys.keys.end()));
+    stored &=
+        tree.SetIntArray("Game.Options.PadButtons",
+                         std::vector<std::int32_t>(o.keys.buttons.begin(), o.keys.buttons.end()));
     const std::optional<fs::path> path = OptionsPath(current.name);
     if (!stored) {
         Log("persist", LogLevel::kWarning, "the options tree is full; the old file stays");

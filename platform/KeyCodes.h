@@ -37,3 +37,39 @@ inline constexpr int kModCtrl = 2;
 inline constexpr int kModAlt = 4;
 
 } // namespace pelloria
+
+namespace pelloria {
+
+// Gamepad buttons arrive as key messages with these codes: the base plus
+// SDL's game controller button number. The left stick turns into the pad's
+// arrows.
+inline constexpr int kPadBase = 0x400;
+inline constexpr int kPadA = kPadBase + 0;
+inline constexpr int kPadB = kPadBase + 1;
+inline constexpr int kPadX = kPadBase + 2;
+inline constexpr int kPadY = kPadBase + 3;
+inline constexpr int kPadBack = kPadBase + 4;
+inline constexpr int kPadStart = kPadBase + 6;
+inline constexpr int kPadUp = kPadBase + 11;
+inline constexpr int kPadDown = kPadBase + 12;
+inline constexpr int kPadLeft = kPadBase + 13;
+inline constexpr int kPadRight = kPadBase + 14;
+inline constexpr int kPadLast = kPadBase + 20;
+
+constexpr bool IsPadCode(int key) { return key >= kPadBase && key <= kPadLast; }
+
+// A pad button as the key a window object's navigation knows: A Enter,
+// B Escape, the arrows arrows; other codes unchanged.
+constexpr int PadAsKey(int key) {
+    switch (key) {
+    case kPadA: return kKeyReturn;
+    case kPadB: return kKeyEscape;
+    case kPadUp: return kKeyUp;
+    case kPadDown: return kKeyDown;
+    case kPadLeft: return kKeyLeft;
+    case kPadRight: return kKeyRight;
+    default: return key;
+    }
+}
+
+} // namespace pelloria

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace pelloria {
@@ -96,6 +97,12 @@ bool IsUnaskedInvisibleDriver() {
 PlatformWindow::PlatformWindow() = default;
 
 PlatformWindow::~PlatformWindow() {
+    for (SDL_GameController* pad : pads_) {
+        SDL_GameControllerClose(pad);
+    }
+    if (!pads_.empty() || SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (window_) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -134,7 +141,76 @@ bool PlatformWindow::Create(const std::string& title, int width, int height) {
         return false;
     }
     SDL_StartTextInput();
+    // Without a gamepad system the game is played with mouse and keys.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     return true;
+}
+
+void PlatformWindow::OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+        for (SDL_GameController* open : pads_) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(open)) == id) {
+                SDL_GameControllerClose(pad); // opened once already
+                return;
+            }
+        }
+        pads_.push_back(pad);
+    }
+}
+
+void PlatformWindow::ClosePad(int instanceId) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == instanceId) {
+            SDL_GameControllerClose(*it);
+            pads_.erase(it);
+            return;
+        }
+    }
+}
+
+bool PlatformWindow::TranslatePad(const void* raw, WindowMessage& message) {
+    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); return false;
+    case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); return false;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (kPadBase + event.cbutton.button > kPadLast) {
+            return false;
+        }
+        message.key = kPadBase + event.cbutton.button;
+        message.modifiers = 0;
+        message.type = event.type == SDL_CONTROLLERBUTTONDOWN ? WindowMessage::kKeyDown
+                                                              : WindowMessage::kKeyUp;
+        return true;
+    case SDL_CONTROLLERAXISMOTION: {
+        const bool across = event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+        if (!across && event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) {
+            return false;
+        }
+        // A lean counts past half way and ends below a quarter, so a stick
+        // held near the line does not chatter.
+        int& lean = across ? stickX_ : stickY_;
+        const int value = event.caxis.value;
+        const int now = value > 16000 ? 1 : value < -16000 ? -1 : std::abs(value) < 8000 ? 0 : lean;
+        if (now == lean) {
+            return false;
+        }
+        const int was = lean;
+        lean = now;
+        const int less = across ? kPadLeft : kPadUp;
+        const int more = across ? kPadRight : kPadDown;
+        message.modifiers = 0;
+        message.type = now != 0 ? WindowMessage::kKeyDown : WindowMessage::kKeyUp;
+        message.key = (now != 0 ? now : was) < 0 ? less : more;
+        return true;
+    }
+    default: return false;
+    }
 }
 
 // The picture fills the window at a whole scale, or is letterboxed in it.
@@ -222,7 +298,7 @@ bool PlatformWindow::Translate(const void* raw, WindowMessage& message) {
         MapToPicture(mouseX, mouseY, message.x, message.y);
         return true;
     }
-    default: return false;
+    default: return TranslatePad(raw, message);
     }
 }
 

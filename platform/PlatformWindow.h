@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct _SDL_GameController;
 
 // The one native window of the game over SDL: it shows an 800 x 600 picture
 // scaled to the desktop, and turns SDL's events into the messages the game
@@ -93,6 +94,12 @@ private:
     void MapToPicture(int windowX, int windowY, int& x, int& y) const;
     int Modifiers() const;
     bool Translate(const void* sdlEvent, WindowMessage& message);
+    // Gamepads through SDL's game controller interface, plugged in before
+    // or while the game runs: buttons and the left stick become key messages
+    // with the pad codes.
+    bool TranslatePad(const void* sdlEvent, WindowMessage& message);
+    void OpenPad(int deviceIndex);
+    void ClosePad(int instanceId);
 
     SDL_Window* window_ = nullptr;
     int surfaceWidth_ = 0; // the window surface last drawn to
@@ -102,6 +109,9 @@ private:
     std::vector<int> columnMap_; // window column -> picture column
     int scale_ = 1;
     bool fullScreen_ = false;
+    std::vector<_SDL_GameController*> pads_;
+    int stickX_ = 0; // -1, 0, 1: where the left stick leans
+    int stickY_ = 0;
 };
 
 } // namespace pelloria

@@ -37,6 +37,10 @@ public:
     OClipControl* OnMouseMove(int x, int y) override;
     void OnMouseWheel(int x, int y, int delta) override;
     void OnKeyDown(int key, int modifiers) override;
+    // The arrows scroll the text.
+    bool OnNavigationKey(int key, int modifiers) override {
+        return keyFocus_.OnKey(key, modifiers, false);
+    }
     void OnControlClick(OClipControl* control) override;
 
     static constexpr int kUpId = 1;

@@ -35,7 +35,11 @@ constexpr BoxPlace kBoxPlaces[] = {
     {174, TrNoop("Keep an unfinished game"), false},
     {275, TrNoop("Rest between frames"), false},
     {371, TrNoop("Springs"), true},
+    {27, TrNoop("Aim guide"), false},
 };
+// The aim guide's box shares the first line.
+constexpr int kGuideBoxX = 330;
+constexpr int kKeysX = 360, kKeysY = 176, kKeysWidth = 120, kKeysHeight = 30;
 constexpr int kBarY[] = {75, 123, 335, 381};
 constexpr int kLanguageY = 305; // between idle wait and speed
 constexpr int kNoteY = 410;
@@ -56,17 +60,21 @@ int Scaled(int volume) { return VolumeToPlayerScale(std::clamp(volume, 0, kMaxVo
 
 AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLink& game,
                          AudioLink& audio)
-    : ADialog(mainWindow, kWidth, kHeight), options_(options), game_(game), audio_(audio) {
+    : ADialog(mainWindow, kWidth, kHeight), options_(options), game_(game), audio_(audio),
+      keysPage_(mainWindow, options) {
     auto background = loader_.General(names::kOptionsBackground, 0, 0);
     background->z = kBackgroundDepth;
     background->panel = true;
     AddSprite(std::move(background));
     for (int box = 0; box < kBoxes; ++box) {
         const BoxPlace& place = kBoxPlaces[box];
+        const int boxX = box == kAimGuide ? kGuideBoxX : kBoxX;
         boxes_[box] = AddControl(loader_.Load<ADialogCheckBox>(
-            PackFile(names::kGeneralFile, names::kCheckBox), kBoxX, place.y, 1 + box));
-        const int right = place.barBeside ? kBarX - 4 : kWidth - 40;
-        AddSprite(MakeLabel(Tr(place.label), kLabelX, place.y + 5, right - kLabelX, 24));
+            PackFile(names::kGeneralFile, names::kCheckBox), boxX, place.y, 1 + box));
+        const int labelX = boxX + kLabelX - kBoxX;
+        const bool leftOfGuide = place.y == kBoxPlaces[kAimGuide].y && box != kAimGuide;
+        const int right = place.barBeside ? kBarX - 4 : leftOfGuide ? kGuideBoxX - 4 : kWidth - 40;
+        AddSprite(MakeLabel(Tr(place.label), labelX, place.y + 5, right - labelX, 24));
     }
     // The two lines without a check box of their own get a longer label.
     AddSprite(MakeLabel(Tr("Balls"), kBoxX, kBallY + 5, kBallX - kBoxX - 4, 24));
@@ -85,6 +93,10 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
         ball->stopped = true;
         balls_[static_cast<std::size_t>(colour)] = AddControl(std::move(ball));
     }
+    auto keys = std::make_unique<ATextCell>(kKeysWidth, kKeysHeight);
+    keys->x = kKeysX, keys->y = kKeysY;
+    keys->SetText("Keys");
+    keysCell_ = AddControl(std::move(keys));
     defaults_ = AddControl(loader_.Button(names::kButtonDefaults, 65, 431, kDefaultsId));
     accept_ = AddControl(loader_.Button(names::kButtonOk, 211, 462, kAcceptId));
     cancel_ = AddControl(loader_.Button(names::kButtonCancel, 344, 445, kCancelId));
@@ -106,6 +118,7 @@ void AWndOptions::Open(OEngine** activeSlot) {
     Check(kKeepGame, options_.autoSave);
     Check(kIdleWait, options_.safeMode);
     Check(kSprings, options_.vibrationOn);
+    Check(kAimGuide, options_.aimGuide);
     bars_[kMusicVolume]->SetValue(options_.musicVolume);
     bars_[kSoundVolume]->SetValue(options_.soundVolume);
     bars_[kSpeed]->SetValue(options_.fastSpeed);
@@ -116,6 +129,7 @@ void AWndOptions::Open(OEngine** activeSlot) {
     remembered_ = {options_.soundOn,        options_.musicOn,     options_.vibrationOn,
                    options_.autoSave,       options_.soundVolume, options_.musicVolume,
                    options_.vibrationVolume};
+    slot_ = activeSlot;
     skins_ = options_.skins;
     for (int colour = 0; colour < names::kSkinnedColours; ++colour) {
         ShowSkin(colour);
@@ -139,6 +153,8 @@ void AWndOptions::OnButtonCommand(OClipControl* control) {
     }
     if (control == languageChoice_) {
         StepLanguage();
+    } else if (control == keysCell_ && slot_) {
+        keysPage_.Open(slot_); // the keys take effect at once; cancel keeps them
     } else if (control == accept_) {
         Accept();
     } else if (control == cancel_) {
@@ -256,6 +272,7 @@ void AWndOptions::Accept() {
     options_.directSound = Checked(kDirectSound);
     audio_.SetDirectSound(options_.directSound);
     options_.autoSave = Checked(kKeepGame);
+    options_.aimGuide = Checked(kAimGuide);
     options_.safeMode = Checked(kIdleWait);
     if (MainWindow()) {
         MainWindow()->idleWait = options_.safeMode;
@@ -291,6 +308,7 @@ void AWndOptions::Cancel() {
 
 void AWndOptions::Defaults() {
     Check(kKeepGame, true);
+    Check(kAimGuide, false);
     Check(kIdleWait, false);
     Check(kDirectSound, true);
     Check(kSprings, true);

@@ -3,6 +3,7 @@
 #include "game/ADialog.h"
 #include "persist/Options.h"
 #include "screens/AProgressBar.h"
+#include "screens/AWndKeys.h"
 #include "screens/DialogLinks.h"
 #include "screens/DialogParts.h"
 
@@ -41,7 +42,7 @@ public:
     static constexpr int kCancelId = 10;   // red
     static constexpr int kDefaultsId = 11; // yellow
 
-    enum Box { kDirectSound, kMusic, kSound, kKeepGame, kIdleWait, kSprings, kBoxes };
+    enum Box { kDirectSound, kMusic, kSound, kKeepGame, kIdleWait, kSprings, kAimGuide, kBoxes };
     enum Bar { kMusicVolume, kSoundVolume, kSpeed, kSpringStrength, kBars };
 
     AWndOptions(OMainWindow* mainWindow, Options& options, const GameLink& game,
@@ -66,6 +67,8 @@ public:
     AChoiceText* LanguageChoice() const { return languageChoice_; }
     // The choices the language line steps through, the desktop's first.
     void SetLanguages(std::vector<std::string> codes);
+    ATextCell* KeysCell() const { return keysCell_; }
+    AWndKeys& KeysPage() { return keysPage_; }
 
 private:
     PackLoader loader_{missingFile_};
@@ -98,6 +101,9 @@ private:
     OClipButton* accept_ = nullptr;
     OClipButton* cancel_ = nullptr;
     OClipButton* defaults_ = nullptr;
+    ATextCell* keysCell_ = nullptr;
+    AWndKeys keysPage_;
+    OEngine** slot_ = nullptr;
     AProgressBar* dragging_ = nullptr;
     AChoiceText* languageChoice_ = nullptr;
     OClip* languageNote_ = nullptr;

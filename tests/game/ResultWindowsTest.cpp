@@ -110,6 +110,32 @@ TEST_F(ResultWindowsTest, EveryCategoryStoresItsRowAndStartsANewGame) {
     EXPECT_EQ(newGames_, 9);
 }
 
+TEST_F(ResultWindowsTest, AGamePlayedWithTheAimGuideSaysWhyItStoresNoRow) {
+    for (int mode : {0, kSniperMode}) {
+        store_->scores.Clear();
+        SetMode(mode, 0);
+        AWndResult plain(&harness_.window, links_);
+        AWndResult2 sniper(&harness_.window, links_);
+        AWndResult& window = mode == kSniperMode ? sniper : plain;
+        window.Open(&harness_.ActiveWindow(), {500, 100, 0, true});
+        ASSERT_NE(window.GuideNote(), nullptr);
+        EXPECT_TRUE(window.GuideNote()->visible);
+        harness_.Frames(5);
+        if (mode == 0) {
+            WriteShown(window, "result-with-guide");
+        }
+        window.Confirm();
+        EXPECT_TRUE(Rows().empty()) << mode;
+    }
+    // Without the guide the note is gone and the row is kept.
+    SetMode(0, 0);
+    AWndResult window(&harness_.window, links_);
+    window.Open(&harness_.ActiveWindow(), {500, 100, 0, false});
+    EXPECT_EQ(window.GuideNote(), nullptr);
+    window.Confirm();
+    EXPECT_EQ(Rows().size(), 1u);
+}
+
 TEST_F(ResultWindowsTest, TheResultWindowsShowTheGameAndTakeATypedName) {
     SetMode(0, 1);
     AWndResult window(&harness_.window, links_);

@@ -1,6 +1,7 @@
 #include "main/CommandLine.h"
 #include "main/ClickScript.h"
 #include "main/StatDump.h"
+#include "platform/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,16 @@ TEST(ClickScript, ReadsClicksWaitsAndKeys) {
     EXPECT_EQ(script.steps[2].milliseconds, 1500);
     EXPECT_EQ(script.steps[3].kind, ScriptStep::Kind::kKey);
     EXPECT_EQ(script.steps[3].key, "F5");
+    EXPECT_EQ(script.steps[3].keyCode, kKeyF5);
+
+    // Keyboard and gamepad play: any key by name, Shift held, an aim in degrees.
+    ASSERT_TRUE(ParseClickScript("key Shift+Left\nkey PadA\naim -12.5\n", script, error)) << error;
+    ASSERT_EQ(script.steps.size(), 3u);
+    EXPECT_EQ(script.steps[0].keyCode, kKeyLeft);
+    EXPECT_EQ(script.steps[0].modifiers, kModShift);
+    EXPECT_EQ(script.steps[1].keyCode, kPadA);
+    EXPECT_EQ(script.steps[2].kind, ScriptStep::Kind::kAim);
+    EXPECT_DOUBLE_EQ(script.steps[2].degrees, -12.5);
 }
 
 TEST(ClickScript, BadLinesNameTheirNumber) {
@@ -102,7 +113,11 @@ TEST(ClickScript, BadLinesNameTheirNumber) {
         {"-1 10", "line 1: a click must lie within"},
         {"wait", "line 1: wait needs milliseconds"},
         {"wait 3600001", "line 1: wait needs milliseconds"},
-        {"key Delete", "line 1: key needs one of"},
+        {"key Nothing", "line 1: key needs a key name"},
+        {"key Shift+", "line 1: key needs a key name"},
+        {"aim", "line 1: aim needs degrees"},
+        {"aim 91", "line 1: aim needs degrees"},
+        {"aim -5x", "line 1: aim needs degrees"},
         {"shoot 1 2", "line 1: unknown step 'shoot'"},
         // Bytes of a binary file come back escaped, never raw to the terminal.
         {"\x01\x1b[2J\xff\\ 1 2", "line 1: unknown step '\\x01\\x1b[2J\\xff\\x5c'"},

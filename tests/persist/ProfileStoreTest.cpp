@@ -1,6 +1,7 @@
 #include "persist/ProfileStore.h"
 
 #include "persist/EncryptedFile.h"
+#include "platform/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -112,15 +113,18 @@ const char* const kFirstStartOptions = "Game = {\n"
                                        "\t\tSkins=[0 0 0 0 0 0 0]\n"
                                        "\t}\n"
                                        "\tOptions = {\n"
+                                       "\t\tAimGuide=0\n"
                                        "\t\tAutoSave=0\n"
                                        "\t\tDirectSound=1\n"
                                        "\t\tFastSpeed=4\n"
                                        "\t\tFullScreen=1\n"
                                        "\t\tGameNumber=0\n"
                                        "\t\tGameType=0\n"
+                                       "\t\tKeys=[37 39 38 80 27 77]\n"
                                        "\t\tLevel=0\n"
                                        "\t\tMusicOn=1\n"
                                        "\t\tMusicVolume=3\n"
+                                       "\t\tPadButtons=[1037 1038 1024 1028 1025 1030]\n"
                                        "\t\tSafeMode=0\n"
                                        "\t\tSoundOn=1\n"
                                        "\t\tSoundVolume=9\n"
@@ -159,6 +163,9 @@ TEST_F(ProfileStoreTest, OptionsAndTheInterruptedGameSurviveARestart) {
         Options& o = store.options;
         o.level = 2, o.gameType = 3, o.soundOn = false, o.soundVolume = 4, o.musicVolume = 7;
         o.fastSpeed = 8, o.autoSave = true, o.skins = {1, 0, 2, 0, 0, 0, 3}, o.newGameNeeded = 1;
+        o.aimGuide = true;
+        ASSERT_TRUE(o.keys.Bind(kShootAction, 'S'));
+        ASSERT_TRUE(o.keys.Bind(kMenuAction, kPadY));
         store.optionsTree.SetInt("GameOrig.Score", 1234);
         store.optionsTree.SetIntArray("GameOrig.ColorsLeft", {0, 2, 5});
         store.scores.AddScoreLine("1-1-126\t" + ScorePlayerField("NONAME", "me") + "\t34\t777");
@@ -170,15 +177,18 @@ TEST_F(ProfileStoreTest, OptionsAndTheInterruptedGameSurviveARestart) {
                                         "\t\tSkins=[1 0 2 0 0 0 3]\n"
                                         "\t}\n"
                                         "\tOptions = {\n"
+                                        "\t\tAimGuide=1\n"
                                         "\t\tAutoSave=1\n"
                                         "\t\tDirectSound=1\n"
                                         "\t\tFastSpeed=8\n"
                                         "\t\tFullScreen=1\n"
                                         "\t\tGameNumber=0\n"
                                         "\t\tGameType=3\n"
+                                        "\t\tKeys=[37 39 83 80 27 77]\n"
                                         "\t\tLevel=2\n"
                                         "\t\tMusicOn=1\n"
                                         "\t\tMusicVolume=7\n"
+                                        "\t\tPadButtons=[1037 1038 1024 1028 1025 1027]\n"
                                         "\t\tSafeMode=0\n"
                                         "\t\tSoundOn=0\n"
                                         "\t\tSoundVolume=4\n"
@@ -200,6 +210,10 @@ TEST_F(ProfileStoreTest, OptionsAndTheInterruptedGameSurviveARestart) {
     // reads them again; with sound off no volume is set.
     EXPECT_EQ(hooks_.log, "direct;disable;photo;direct;disable;");
     EXPECT_EQ(store.options.skins, (std::array<int, 7>{1, 0, 2, 0, 0, 0, 3}));
+    EXPECT_TRUE(store.options.aimGuide);
+    EXPECT_EQ(store.options.keys.ActionFor('S'), kShootAction);
+    EXPECT_EQ(store.options.keys.ActionFor(kKeyUp), -1);
+    EXPECT_EQ(store.options.keys.ActionFor(kPadY), kMenuAction);
     EXPECT_EQ(store.optionsTree.GetInt("GameOrig.Score", 0), 1234);
     ASSERT_EQ(store.scores.GetRows().size(), 1u);
     EXPECT_EQ(store.scores.GetRows().begin()->second.score, 777);
@@ -263,6 +277,14 @@ TEST_F(ProfileStoreTest, StoredOptionsAreBroughtIntoRange) {
         ProfileStore store(folder_, &hooks_);
         store.ReadOptions();
         EXPECT_EQ(store.options.newGameNeeded, expected) << stored;
+    }
+    // A damaged or doubled set of keys gives the defaults, never a half set.
+    for (const char* keys : {"[37 37 38 80 27 77]", "[37 39 38 80 27]", "[37 39 9 80 27 77]",
+                             "[37 39 38 80 27 32]", "[1 2 3 4 5 6]"}) {
+        Encode("sv_NONAME.dat", std::string("Game.Options.Keys=") + keys + "\n");
+        ProfileStore store(folder_, &hooks_);
+        store.ReadOptions();
+        EXPECT_EQ(store.options.keys, KeyBindings{}) << keys;
     }
     Encode("sv_NONAME.dat", "Game.CurrGame.Skins=[4 5 6]\n");
     ProfileStore store(folder_, &hooks_);

@@ -90,6 +90,32 @@ table=$("$bin/pelloria-save" entries "$work/data/save/sv.dat" | grep '^Game.Scor
 grep -qF "\t${player}\t1\t${total}\n\"" <<<"$table" ||
     { echo "FAIL row not in the table: $table"; failures=$((failures + 1)); }
 
+# Keys alone and a gamepad alone play a game to its end; the recording keeps
+# the aiming points the shots went to, so watching it ends on the same board.
+for script in keys-master-lost.clicks pad-master-lost.clicks; do
+    rm -rf "$work/data/save"
+    line=$(play "$script" strategy master)
+    expect "$script.result" "$(field "$line" result)" lost
+    rm -f "$work/replayed"
+    "$bin/pelloria" --headless --data "$work/data" --replay "$work/data/save/GameOrig_REGRESS_repl.dat" \
+        --statdump "$work/replayed"
+    expect "$script.replay.board" "$(board "$(cat "$work/replayed")")" "$(board "$line")"
+done
+
+# With the aim guide on, a game with a score ends without a row in the table,
+# and its recording is marked (the guide bit of the mode word).
+rm -rf "$work/data/save"
+: >"$work/none.clicks"
+"$bin/pelloria" --headless --data "$work/data" --player REGRESS --clicks "$work/none.clicks"
+options="$work/data/save/sv_REGRESS.dat"
+"$bin/pelloria-save" decode "$options" | sed -E 's/(AimGuide *= *)[0-9]+/\11/' >"$work/options.txt"
+"$bin/pelloria-save" encode "$work/options.txt" "$options"
+line=$(play strategy-easy-hundred.clicks strategy easy-ride)
+expect guide.result "$(field "$line" result)" lost
+table=$("$bin/pelloria-save" entries "$work/data/save/sv.dat" | grep '^Game.Scores.Table' || true)
+expect guide.no_row "$table" "$(printf 'Game.Scores.Table\t""')"
+expect guide.mark "$(od -An -tx1 -j5 -N1 "$work/data/save/GameOrig_REGRESS_repl.dat" | tr -d ' ')" 01
+
 # A bad argument touches nothing.
 rm -rf "$work/data/save"
 if "$bin/pelloria" --headless --data "$work/data" --clicks "$work/missing" 2>"$work/err"; then

@@ -1,4 +1,5 @@
 #include "DialogFixture.h"
+#include "platform/KeyCodes.h"
 #include "screens/AWndOptions.h"
 
 namespace pelloria {
@@ -134,7 +135,7 @@ TEST_F(OptionsTest, DefaultsShowTheFirstSettingsAndTheWindowStays) {
     EXPECT_EQ(Values(), (std::vector<int>{4, 4, 4, 2}));
     for (int box = 0; box < AWndOptions::kBoxes; ++box) {
         EXPECT_EQ(options_window_.CheckBox(static_cast<AWndOptions::Box>(box))->checked,
-                  box != AWndOptions::kIdleWait)
+                  box != AWndOptions::kIdleWait && box != AWndOptions::kAimGuide)
             << box;
     }
     EXPECT_EQ(audio_.soundVolume, 4 * 65535 / 9);
@@ -181,6 +182,42 @@ TEST_F(OptionsTest, BallPicturesStepRoundAndAreTakenOnAccept) {
     EXPECT_EQ(options_.skins[6], 1);
     EXPECT_EQ(options_.fastSpeed, 8);
     EXPECT_EQ(skinsApplied, 1);
+}
+
+TEST_F(OptionsTest, TheAimGuideIsTakenOnAcceptAndTheKeysPageBindsKeys) {
+    Show(options_window_);
+    ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kAimGuide));
+    EXPECT_FALSE(options_.aimGuide); // only on accept
+
+    ClickOn(options_window_, options_window_.KeysCell());
+    AWndKeys& keys = options_window_.KeysPage();
+    ASSERT_EQ(Active(), &keys);
+    WriteScreen("keys-page");
+    // Shoot on S, then a key that another action has is refused with the reason.
+    ClickOn(keys, keys.KeyCell(kShootAction), 2);
+    EXPECT_EQ(keys.Waiting(), kShootAction);
+    harness_.window.OnKeyDown('S', 0);
+    EXPECT_EQ(options_.keys.keys[kShootAction], 'S');
+    EXPECT_EQ(keys.KeyCell(kShootAction)->Text(), "S / Space");
+    ClickOn(keys, keys.KeyCell(kMenuAction), 2);
+    harness_.window.OnKeyDown(kKeyLeft, 0);
+    EXPECT_EQ(options_.keys.keys[kMenuAction], 'M');
+    EXPECT_EQ(keys.Message(), "Left already does Aim left.");
+    // A gamepad button, with Enter on the focused cell instead of a click.
+    harness_.window.OnKeyDown(kKeyTab, 0);
+    harness_.window.OnKeyDown(kKeyTab, 0); // the first action's button
+    harness_.window.OnKeyDown(kKeyReturn, 0);
+    EXPECT_EQ(keys.Waiting(), kAimLeft);
+    harness_.window.OnKeyDown(kPadY, 0);
+    EXPECT_EQ(options_.keys.buttons[kAimLeft], kPadY);
+    WriteScreen("keys-page-changed");
+
+    ClickOn(keys, keys.DefaultsButton());
+    EXPECT_EQ(options_.keys, KeyBindings{});
+    harness_.window.OnKeyDown(kKeyEscape, 0);
+    EXPECT_EQ(Active(), &options_window_);
+    ClickOn(options_window_, options_window_.AcceptButton());
+    EXPECT_TRUE(options_.aimGuide);
 }
 
 } // namespace

@@ -41,6 +41,15 @@ TEST(BoardDriver, PlanPrintsEveryPointAndTheTarget) {
                                        "target 8\n");
 }
 
+TEST(BoardDriver, GuidePrintsCornersAsCentresAndTheCellThePlanTakes) {
+    // Off the left wall at y 342, then up to the ceiling: the cell is the plan's.
+    const std::string guide = Drive("guide 100 400\n");
+    EXPECT_EQ(guide.rfind("point 288.000000 543.000000\npoint 25.000000 342.000000\n", 0), 0u)
+        << guide;
+    EXPECT_NE(guide.find("\ncell 13\n"), std::string::npos) << guide;
+    EXPECT_NE(Drive("plan 100 400\n").find("target 13"), std::string::npos);
+}
+
 TEST(BoardDriver, NewBoardsFollowTheSeed) {
     const std::string first = Drive("seed 5\nnew\nprint\n");
     const std::string second = Drive("seed 5\nnew\nprint\n");

@@ -1,6 +1,7 @@
 #include "tools/board/BoardDriver.h"
 
 #include "field/ABall.h"
+#include "field/AimGuide.h"
 #include "field/Field4.h"
 #include "field/FieldVisual.h"
 #include "field/PlainBallPicture.h"
@@ -37,6 +38,9 @@ slot k holds colour id k.
   new                a new board: the start rows filled from the generator
   plan X Y           plans a shot from the launcher towards (X, Y): one line
                      "point x y z speed" per path point, then "target N"
+  guide X Y          the aim guide towards (X, Y): one line "point x y" per
+                     corner of its path (ball centres: the launcher, each wall
+                     bounce, the approach, the cell), then "cell N"
   shoot X Y C        plans, attaches a ball of colour id C at the target cell
                      and bursts its group when it has 3 or more balls; the
                      loose balls fall after a burst, as in the game. Prints
@@ -201,6 +205,7 @@ private:
             {"board", {&Driver::ReadBoard, 0, 0, 0}},
             {"new", {&Driver::New, 0, 0, 0}},
             {"plan", {&Driver::Plan, 2, -100000, 100000}},
+            {"guide", {&Driver::Guide, 2, -100000, 100000}},
             {"shoot", {&Driver::Shoot, 3, -100000, 100000}},
             {"push", {&Driver::Push, 1, 0, kRows}},
             {"eval", {&Driver::Eval, 3, -100000, 100000}},
@@ -402,6 +407,16 @@ private:
         field_->PlanShot(a[0], a[1], kLauncherX + kBallSize / 2, 543.0, 0.0, path);
         PrintPath(path);
         out_ << "target " << field_->targetCell << "\n";
+    }
+
+    void Guide(const std::vector<int>& a) {
+        const AimGuide guide = PlanAimGuide(*field_, a[0], a[1]);
+        char text[100];
+        for (const GuidePoint& p : guide.corners) {
+            std::snprintf(text, sizeof text, "point %.6f %.6f\n", p.x, p.y);
+            out_ << text;
+        }
+        out_ << "cell " << guide.cell << "\n";
     }
 
     void Shoot(const std::vector<int>& a) {

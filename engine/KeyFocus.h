@@ -1,0 +1,35 @@
+#pragma once
+
+namespace pelloria {
+
+class OClip;
+class OClipControl;
+class OEngine;
+
+// The keyboard's way through a window object's controls: Tab (or the
+// gamepad's X) goes to the next control, Shift+Tab (Y) back, the arrows too
+// where the window lets them, and Enter presses the control in focus as a
+// click on it would. A frame round the control shows where the focus is.
+class KeyFocus {
+public:
+    explicit KeyFocus(OEngine& window) : window_(window) {}
+
+    // True when the key moved or used the focus.
+    bool OnKey(int key, int modifiers, bool arrowsMove);
+    // Back to no focus (a window object that opens again starts without).
+    void Reset();
+    // The control in focus, or null.
+    OClipControl* Focused() const;
+
+private:
+    bool Move(int step);
+    void Activate(OClipControl& control);
+    void ShowFrame(const OClipControl* control);
+    bool FrameInWindow() const;
+
+    OEngine& window_;
+    const OClipControl* focused_ = nullptr;
+    OClip* frame_ = nullptr;
+};
+
+} // namespace pelloria

@@ -1,0 +1,112 @@
+// The game screen's keyboard and gamepad play: the actions of the player's
+// keys, aiming with them, and the aim guide or the aiming arrow.
+
+#include "game/AMainWindow.h"
+
+#include "field/ABall.h"
+#include "field/AimGuide.h"
+#include "platform/KeyCodes.h"
+
+namespace pelloria {
+
+bool AMainWindow::OnActionKey(int action, int modifiers) {
+    const bool turn = action == kAimLeft || action == kAimRight;
+    if (turn || action == kShootAction) {
+        keyFocus_.Reset(); // back to playing: Enter and A are no longer a button's
+    }
+    if ((turn || action == kShootAction) && watching_) {
+        ReturnToOwnGame(); // as any key does while watching
+        return true;
+    }
+    switch (action) {
+    case kAimLeft:
+    case kAimRight:
+        aim_.StartTurn(action == kAimLeft ? -1 : 1, fineAim_ || (modifiers & kModShift) != 0);
+        RefreshAim();
+        return true;
+    case kShootAction:
+        if (game_ && game_->Paused()) {
+            game_->SetPaused(false);
+            return true;
+        }
+        ShootAtAim();
+        return true;
+    case kPauseAction:
+        if (options_.gameType == kArcade && !watching_ && game_) {
+            game_->SetPaused(!game_->Paused());
+            return true;
+        }
+        return false; // elsewhere it is any key
+    case kBackAction: AskToExit(); return true;
+    case kMenuAction: OnButtonCommand(buttons_[kMenu]); return true;
+    default: return false;
+    }
+}
+
+bool AMainWindow::OnNavigationKey(int key, int modifiers) {
+    if (key == kKeyTab || key == kPadX || key == kPadY) {
+        return keyFocus_.OnKey(key, modifiers, false);
+    }
+    if (!keyFocus_.Focused()) {
+        return false;
+    }
+    if (key == kKeyReturn || key == kPadA) {
+        return keyFocus_.OnKey(kKeyReturn, 0, false);
+    }
+    return false;
+}
+
+bool AMainWindow::OnKeyUp(int key, int /*modifiers*/) {
+    if (key == kKeyShift) {
+        fineAim_ = false;
+    }
+    const int action = options_.keys.ActionFor(key);
+    if (action == kAimLeft || action == kAimRight) {
+        aim_.StopTurn(action == kAimLeft ? -1 : 1);
+        return true;
+    }
+    return false;
+}
+
+OClipControl* AMainWindow::OnMouseMove(int x, int y) {
+    OClipControl* over = OKillWindowButton::OnMouseMove(x, y);
+    if (InGameField(x, y) && !aim_.Turning()) {
+        aim_.AimAtPoint(x, y);
+        RefreshAim();
+    }
+    return over;
+}
+
+void AMainWindow::AimAt(double degrees) {
+    aim_.SetDegrees(degrees);
+    RefreshAim();
+}
+
+// The shot goes to the aiming point, as a click there would: the recording
+// keeps that point, and replays need nothing new.
+void AMainWindow::ShootAtAim() {
+    if (!game_) {
+        return;
+    }
+    const CellPoint point = aim_.Point();
+    if (options_.aimGuide && ReadyToShoot() && !watching_) {
+        game_->MarkGuideUsed();
+    }
+    game_->OnClick(point.x, point.y);
+    RefreshAim();
+}
+
+void AMainWindow::RefreshAim() {
+    const bool waiting = game_ && !watching_ && ReadyToShoot() && game_->LauncherBall();
+    if (waiting && options_.aimGuide) {
+        const CellPoint point = aim_.Point();
+        aimSprites_.ShowGuide(PlanAimGuide(game_->Board(), point.x, point.y),
+                              BallPicture(game_->LauncherBall()->colour));
+    } else if (waiting && aim_.FromKeys()) {
+        aimSprites_.ShowArrow(aim_.Degrees());
+    } else {
+        aimSprites_.Hide();
+    }
+}
+
+} // namespace pelloria

@@ -1,0 +1,60 @@
+#include "main/GameStats.h"
+
+#include "game/AMainWindow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace pelloria {
+
+GameSummary SummariseGame(Game& game, const char* result, long long frames, long long gameMs) {
+    GameSummary summary;
+    summary.result = result;
+    summary.mode = game.Mode();
+    summary.level = game.Level();
+    summary.levelNumber = game.LevelNumber();
+    summary.score = game.Score();
+    summary.bonus = game.Bonus();
+    summary.shots = game.ShotsFired();
+    summary.left = game.MissesLeft();
+    summary.maxLeft = game.MissesAllowed();
+    summary.colours = game.NumberOfColours();
+    summary.frames = frames;
+    summary.gameMs = gameMs;
+    const auto& cells = game.Board().Cells();
+    std::copy_n(cells.begin(), std::min(cells.size(), summary.board.size()), summary.board.begin());
+    return summary;
+}
+
+bool BoardCleared(const Game& game) {
+    const auto& cells = game.Board().Cells();
+    return std::none_of(cells.begin(), cells.end(), [](int cell) { return cell >= 0 && cell < 6; });
+}
+
+void WriteStatsFromWindow(AMainWindow& screen, const std::filesystem::path& statdump) {
+    auto write = [statdump](Game& game, const char* result) {
+        if (!AppendStatLine(statdump, SummariseGame(game, result, 0, 0))) {
+            std::fprintf(stderr, "pelloria: cannot write %s\n", statdump.string().c_str());
+        }
+    };
+    // A game that reaches its result window is written there, once.
+    auto written = std::make_shared<const Game*>(nullptr);
+    screen.onGameEnded = [&screen, write, written](Game& game, const char* how) {
+        if (!screen.Watching() && *written != &game) {
+            write(game, how);
+        }
+        *written = nullptr;
+    };
+    screen.dialogs.results = [&screen, write, written, open = screen.dialogs.results](bool sniper) {
+        if (Game* game = screen.CurrentGame(); game && !screen.Watching() && *written != game) {
+            write(*game, BoardCleared(*game) ? "won" : "lost");
+            *written = game;
+        }
+        if (open) {
+            open(sniper);
+        }
+    };
+}
+
+} // namespace pelloria

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "main/StatDump.h"
+
+#include <filesystem>
+
+namespace pelloria {
+
+class AMainWindow;
+class Game;
+
+// The summary of a game object as it is now.
+GameSummary SummariseGame(Game& game, const char* result, long long frames, long long gameMs);
+// No coloured ball is left on the board.
+bool BoardCleared(const Game& game);
+
+// `--statdump` when the game runs in its window: one line for every game
+// the player plays that ends.
+void WriteStatsFromWindow(AMainWindow& screen, const std::filesystem::path& statdump);
+
+} // namespace pelloria

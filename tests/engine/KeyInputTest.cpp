@@ -1,0 +1,117 @@
+#include "WindowHarness.h"
+
+#include "engine/OEngine.h"
+#include "platform/KeyCodes.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pelloria {
+namespace {
+
+using testing::WindowHarness;
+
+// A window object that writes down the keys it gets and the controls clicked.
+class KeyLog : public OEngine {
+public:
+    KeyLog(OMainWindow* window, bool padCodes) : OEngine(window, 0, 0, 800, 600), pad_(padCodes) {}
+    void OnKeyDown(int key, int) override { log.push_back("down " + std::to_string(key)); }
+    bool OnKeyUp(int key, int) override {
+        log.push_back("up " + std::to_string(key));
+        return true;
+    }
+    bool TakesPadCodes() const override { return pad_; }
+    void OnControlClick(OClipControl* control) override {
+        log.push_back("click " + std::to_string(control->id));
+    }
+    const OClipControl* Focused() const { return keyFocus_.Focused(); }
+    std::vector<std::string> log;
+
+private:
+    bool pad_;
+};
+
+// A control of `size` pixels that counts a press and release inside it.
+class Square : public OClipControl {
+public:
+    Square(int left, int top, int number) {
+        AddFrame(std::make_unique<OBitmap>(40, 30, nullptr, 0x336699));
+        x = left, y = top, id = number;
+    }
+    bool PressTest(int px, int py) override { return armed = Inside(px, py); }
+    bool ReleaseTest(int px, int py) override { return Inside(px, py); }
+};
+
+std::string Down(int key) { return "down " + std::to_string(key); }
+std::string Up(int key) { return "up " + std::to_string(key); }
+
+TEST(KeyInput, AGamepadPluggedInWhileTheGameRunsSendsItsButtonsAndStick) {
+    // The dummy window never has the focus, without which SDL holds a pad's events back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    WindowHarness harness;
+    KeyLog screen(&harness.window, true);
+    screen.Open(&harness.ActiveWindow());
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    harness.Frames(2); // the game opens the pad it was told of
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    harness.Frames(2);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+    harness.Frames(2);
+    // The stick leans left past half way, a little less (still left), back to the middle.
+    for (Sint16 value : {-30000, -12000, -2000, 30000, 0}) {
+        SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, value);
+        harness.Frames(2);
+    }
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, 1);
+    harness.Frames(2);
+    EXPECT_EQ(screen.log,
+              (std::vector<std::string>{Down(kPadA), Up(kPadA), Down(kPadLeft), Up(kPadLeft),
+                                        Down(kPadRight), Up(kPadRight), Down(kPadStart)}));
+    SDL_JoystickDetachVirtual(device);
+    harness.Frames(2);
+}
+
+TEST(KeyInput, TabAndTheArrowsMoveAVisibleFocusAndEnterPressesIt) {
+    WindowHarness harness;
+    KeyLog dialog(&harness.window, false);
+    Square* first = dialog.AddControl(std::make_unique<Square>(100, 100, 1));
+    dialog.AddControl(std::make_unique<Square>(200, 100, 2));
+    Square* hidden = dialog.AddControl(std::make_unique<Square>(300, 100, 3));
+    hidden->visible = false;
+    dialog.Open(&harness.ActiveWindow());
+    const std::size_t sprites = dialog.Sprites().size();
+
+    // Without a focus, Enter is the window's own key.
+    harness.window.OnKeyDown(kKeyReturn, 0);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{Down(kKeyReturn)}));
+    dialog.log.clear();
+
+    harness.window.OnKeyDown(kKeyTab, 0);
+    EXPECT_EQ(dialog.Focused(), first);
+    EXPECT_EQ(dialog.Sprites().size(), sprites + 1); // the frame round it
+    harness.window.OnKeyDown(kKeyRight, 0);
+    EXPECT_EQ(dialog.Focused()->id, 2);
+    harness.window.OnKeyDown(kKeyTab, 0); // round again, past the hidden one
+    EXPECT_EQ(dialog.Focused(), first);
+    harness.window.OnKeyDown(kKeyTab, kModShift);
+    EXPECT_EQ(dialog.Focused()->id, 2);
+    harness.window.OnKeyDown(kPadA, 0); // a gamepad's A is Enter here
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"click 2"}));
+    EXPECT_EQ(dialog.Sprites().size(), sprites + 1);
+
+    // A window that opens again starts without a focus.
+    dialog.Close(0);
+    dialog.Open(&harness.ActiveWindow());
+    EXPECT_EQ(dialog.Focused(), nullptr);
+}
+
+} // namespace
+} // namespace pelloria
