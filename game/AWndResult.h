@@ -38,6 +38,8 @@ protected:
     AWndResult(OMainWindow* mainWindow, ResultLinks links, int background);
     // Fills the window from game_.
     virtual void Prepare();
+    // The board was cleared.
+    bool Won() const { return game_.colours == 0; }
     // A number right-aligned on the edge the numbers share.
     static void SetNumber(SpriteText& number, int value);
     // Whether OK stores a row, and its value.
@@ -59,6 +61,8 @@ private:
     SpriteText* score_ = nullptr;
     SpriteText* bonus_ = nullptr;
     SpriteText* totalText_ = nullptr;
+    OClip* wonTitle_ = nullptr; // the title says how the game ended
+    OClip* lostTitle_ = nullptr;
 };
 
 // The result of a Sniper game: the shots, and for a cleared board the name
@@ -73,7 +77,6 @@ protected:
     int RowValue() const override { return kSniperBase - game_.score; }
 
 private:
-    bool Won() const { return game_.colours == 0; }
     std::string DefaultName() const;
 
     SpriteText* shots_ = nullptr;
