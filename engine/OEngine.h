@@ -47,6 +47,9 @@ public:
     virtual OClipControl* OnLButtonUp(int x, int y);
     virtual void OnLButtonDblClk(int, int) {}
     virtual void OnMouseWheel(int, int, int) {}
+    // True while the window object follows the held mouse itself (a dragged
+    // thumb, say): the press must not also drag the main window.
+    virtual bool HoldsMouse() const { return false; }
     virtual void OnKeyDown(int key, int modifiers);
     virtual bool OnKeyUp(int, int) { return false; }
     virtual void OnControlClick(OClipControl*) {}

@@ -36,6 +36,7 @@ public:
     OClipControl* OnLButtonUp(int x, int y) override;
     OClipControl* OnMouseMove(int x, int y) override;
     void OnMouseWheel(int x, int y, int delta) override;
+    bool HoldsMouse() const override;
     void OnKeyDown(int key, int modifiers) override;
     void OnControlClick(OClipControl* control) override;
 
