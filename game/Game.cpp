@@ -69,8 +69,7 @@ Game::~Game() {
 
 void Game::ShowOutcome(bool won) {
     HideOutcome();
-    auto banner =
-        host_.NewPicture(won ? GamePicture::kYouWinBanner : GamePicture::kGameOverBanner);
+    auto banner = host_.NewPicture(won ? GamePicture::kYouWinBanner : GamePicture::kGameOverBanner);
     banner->x = kBannerCentreX - banner->width / 2;
     banner->y = kOutcomeY;
     banner->z = kOutcomeDepth;
