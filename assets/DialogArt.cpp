@@ -435,7 +435,7 @@ ClpFile DialogPicture(int number) {
     case 6: return Panel(520, 520, 0x1CC2C9, "");
     case 7: return Panel(600, 500, 0x35B548, TrNoop("HOW TO PLAY"));
     case 8: return Panel(380, 260, 0xF7A21B, "");
-    case 9: return Panel(600, 380, 0x9B4BD6, TrNoop("WELL PLAYED!"));
+    case 9: return Panel(600, 380, 0x9B4BD6, ""); // titled by the outcome
     case 10: return Panel(600, 380, 0x35B548, TrNoop("SNIPER"));
     case 14: return Panel(580, 570, 0x2F7DE1, "");
     case 15: return Panel(420, 430, 0x1CC2C9, TrNoop("PLAYERS"));

@@ -51,6 +51,9 @@ public:
     virtual OClipControl* OnLButtonUp(int x, int y);
     virtual void OnLButtonDblClk(int, int) {}
     virtual void OnMouseWheel(int, int, int) {}
+    // True while the window object follows the held mouse itself (a dragged
+    // thumb, say): the press must not also drag the main window.
+    virtual bool HoldsMouse() const { return false; }
     virtual void OnKeyDown(int key, int modifiers);
     // Before OnKeyDown: the keys that move the focus through the controls
     // and press the one in focus; true when the key was used so.

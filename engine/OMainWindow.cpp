@@ -108,7 +108,9 @@ void OMainWindow::OnLButtonDown(int mx, int my) {
     if (OEngine* active = context_.activeWindow) {
         taken = active->OnLButtonDown(mx, my);
     }
-    if (!taken && (mx > kDragPanelLeft || my < kDragStripHeight)) {
+    const OEngine* active = context_.activeWindow;
+    const bool held = active && active->HoldsMouse();
+    if (!taken && !held && (mx > kDragPanelLeft || my < kDragStripHeight)) {
         dragging = true;
         dragStartX = mx;
         dragStartY = my;
@@ -125,6 +127,12 @@ void OMainWindow::OnLButtonUp(int mx, int my) {
 void OMainWindow::OnRButtonUp(int mx, int my) {
     if (OEngine* active = context_.activeWindow) {
         active->OnRButtonUp(mx, my);
+    }
+}
+
+void OMainWindow::OnMouseWheel(int mx, int my, int delta) {
+    if (OEngine* active = context_.activeWindow) {
+        active->OnMouseWheel(mx, my, delta);
     }
 }
 

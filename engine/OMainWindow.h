@@ -28,6 +28,7 @@ public:
     void OnLButtonDown(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
     void OnRButtonUp(int x, int y) override;
+    void OnMouseWheel(int x, int y, int delta) override;
     void OnKeyDown(int key, int modifiers) override;
     void OnKeyUp(int key, int modifiers) override;
     void OnChar(int ch, int modifiers) override;

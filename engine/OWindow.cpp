@@ -151,7 +151,8 @@ void OWindow::RunFrame() {
 void OWindow::CheckIdleFrame() {
     // A window would sleep here: it must show all that was drawn.
     if (shown_ && !SamePixels(*shown_, *screen_)) {
-        std::fprintf(stderr, "idle check: the loop would sleep before a change reached the screen\n");
+        std::fprintf(stderr,
+                     "idle check: the loop would sleep before a change reached the screen\n");
         std::abort();
     }
     const OBitmap before = *screen_;

@@ -599,6 +599,8 @@ std::unique_ptr<OClip> AMainWindow::NewPicture(GamePicture picture) {
         return digit;
     }
     case GamePicture::kPauseSign: return Picture(names::kPauseSign);
+    case GamePicture::kYouWinBanner: return Picture(names::kBannerYouWin);
+    case GamePicture::kGameOverBanner: return Picture(names::kBannerGameOver);
     case GamePicture::kIndicatorSlot: return Picture(names::kIndicatorSlot);
     case GamePicture::kIndicatorBall: return Picture(names::kIndicatorBall);
     case GamePicture::kStrategyTitle: return Picture(names::kStrategyTitle);

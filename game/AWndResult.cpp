@@ -17,6 +17,7 @@ namespace names = assetnames;
 // labels stand left of them.
 constexpr int kNumbersRight = 540;
 constexpr int kScoreY = 107, kBonusY = 172, kTotalY = 247, kShotsY = 149;
+constexpr int kTitleY = 16;
 constexpr int kLabelX = 60;
 constexpr int kFieldX = 240, kFieldY = 296, kFieldWidth = 336, kFieldHeight = 30;
 constexpr int kButtonY = 332;
@@ -32,6 +33,13 @@ AWndResult::AWndResult(OMainWindow* mainWindow, ResultLinks links)
     score_ = AddSpriteText(names::kDigitFont, 0, kScoreY, "0");
     bonus_ = AddSpriteText(names::kDigitFont, 0, kBonusY, "0");
     totalText_ = AddSpriteText(names::kDigitFont, 0, kTotalY, "0");
+    for (auto [title, picture] : {std::pair{&wonTitle_, names::kBannerYouWin},
+                                  std::pair{&lostTitle_, names::kBannerGameOver}}) {
+        auto banner = LoadClip<OClip>(names::FileName(names::kGeneralFile, picture), missingFile_);
+        banner->x = (kWidth - banner->width) / 2;
+        banner->y = kTitleY;
+        *title = AddSprite(std::move(banner));
+    }
     SortByDepth();
 }
 
@@ -62,6 +70,8 @@ void AWndResult::Prepare() {
     SetNumber(*score_, game_.score);
     SetNumber(*bonus_, game_.bonus);
     SetNumber(*totalText_, total_);
+    Show(wonTitle_, Won());
+    Show(lostTitle_, !Won());
     field_->SetText(links_.store ? links_.store->current.name : "");
     field_->SetFocus(true);
 }

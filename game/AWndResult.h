@@ -43,6 +43,8 @@ protected:
     AWndResult(OMainWindow* mainWindow, ResultLinks links, int background);
     // Fills the window from game_.
     virtual void Prepare();
+    // The board was cleared.
+    bool Won() const { return game_.colours == 0; }
     // A number right-aligned on the edge the numbers share.
     static void SetNumber(SpriteText& number, int value);
     // Whether OK stores a row, and its value.
@@ -66,6 +68,8 @@ private:
     SpriteText* bonus_ = nullptr;
     SpriteText* totalText_ = nullptr;
     OClip* guideNote_ = nullptr;
+    OClip* wonTitle_ = nullptr; // the title says how the game ended
+    OClip* lostTitle_ = nullptr;
 };
 
 // The result of a Sniper game: the shots, and for a cleared board the name
@@ -80,7 +84,6 @@ protected:
     int RowValue() const override { return kSniperBase - game_.score; }
 
 private:
-    bool Won() const { return game_.colours == 0; }
     std::string DefaultName() const;
 
     SpriteText* shots_ = nullptr;

@@ -30,8 +30,7 @@ OClip* FloatingLabels::Add(int x, int y, const std::string& text, int font, int 
     return sprite;
 }
 
-void FloatingLabels::AddCentred(int centreX, int y, const std::string& text, int font,
-                                int showMs) {
+void FloatingLabels::AddCentred(int centreX, int y, const std::string& text, int font, int showMs) {
     if (OClip* sprite = Add(centreX, y, text, font, showMs)) {
         sprite->x -= sprite->width / 2;
     }

@@ -24,6 +24,8 @@ constexpr std::array<const char*, 4> kLevelNames{TrNoop("Easy Ride"), TrNoop("No
 constexpr int kEasyRide = 0;
 constexpr int kLabelFont = 0;
 constexpr int kBannerCentreX = 289, kBannerY = 420;
+// Won or lost, said over the board while the celebration runs.
+constexpr int kOutcomeY = 170, kHintGap = 12, kOutcomeDepth = -500, kHintFont = 2;
 // The score stands in its tray at the bottom right.
 constexpr int kScoreX = 590, kScoreY = 557;
 constexpr int kCelebrationFrameMs = 10;
@@ -64,6 +66,27 @@ Game::~Game() {
     RemoveSprite(waiting_);
     RemoveSprites(rockets_);
     RemoveSprites(fallingBlackBalls_); // they would report to a game that is gone
+    HideOutcome();
+}
+
+void Game::ShowOutcome(bool won) {
+    HideOutcome();
+    auto banner = host_.NewPicture(won ? GamePicture::kYouWinBanner : GamePicture::kGameOverBanner);
+    banner->x = kBannerCentreX - banner->width / 2;
+    banner->y = kOutcomeY;
+    banner->z = kOutcomeDepth;
+    auto hint = host_.NewLabel("click to continue", kHintFont);
+    hint->x = kBannerCentreX - hint->width / 2;
+    hint->y = kOutcomeY + banner->height + kHintGap;
+    hint->z = kOutcomeDepth;
+    outcomeBanner_ = host_.AddSprite(std::move(banner));
+    outcomeHint_ = host_.AddSprite(std::move(hint));
+    host_.SortByDepth();
+}
+
+void Game::HideOutcome() {
+    RemoveSprite(outcomeBanner_);
+    RemoveSprite(outcomeHint_);
 }
 
 int Game::Mode() const { return InRange(host_.Settings().gameType, 0, kVersus, 0); }
@@ -114,6 +137,7 @@ void Game::Reset() {
     shotsFired_ = 0;
     RemoveSprite(launcher_);
     RemoveSprite(waiting_);
+    HideOutcome();
 
     if (Level() == kEasyRide) {
         numberOfColours_ = 4;
@@ -372,6 +396,7 @@ void Game::EndOfBoard() {
         return;
     }
     host_.PlaySound(kSoundGameOver);
+    ShowOutcome(Won());
     state_ = TurnState::kCelebration;
     host_.SetFrameInterval(kCelebrationFrameMs);
     celebrationGate_ = rocketTimer_ = burstTimer_ = 0;
@@ -387,6 +412,7 @@ void Game::MarkGuideUsed() {
 
 void Game::Shoot(int x, int y) {
     if (state_ == TurnState::kCelebration) {
+        HideOutcome();
         state_ = TurnState::kFinished;
         return;
     }

@@ -172,11 +172,16 @@ private:
     void PruneColours();
     void SetNewGameNeeded();
     bool Won() const { return state_ == TurnState::kWon; }
+    // "YOU WIN!" or "GAME OVER" over the board, with how to go on.
+    void ShowOutcome(bool won);
+    void HideOutcome();
 
     std::array<int, kColourSlots> slots_{};
     FieldLink link_{*this};
     ScoreCounter score_;
     ABall* launcher_ = nullptr;
+    OClip* outcomeBanner_ = nullptr;
+    OClip* outcomeHint_ = nullptr;
     Field4 field_;
     int levelNumber_ = 0;
     int blackBallBonus_ = 0;

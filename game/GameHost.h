@@ -25,6 +25,8 @@ enum class GamePicture {
     kSniperTitle,
     kMarathonTitle,
     kArcadeTitle,
+    kYouWinBanner,
+    kGameOverBanner,
 };
 
 class GameHost {

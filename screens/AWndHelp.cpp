@@ -108,6 +108,8 @@ OClipControl* AWndHelp::OnMouseMove(int mx, int my) {
     return OKillWindowButton::OnMouseMove(mx, my);
 }
 
+bool AWndHelp::HoldsMouse() const { return box_->Dragging(); }
+
 void AWndHelp::OnMouseWheel(int, int, int delta) {
     // One notch (120) scrolls one step, against the wheel's turn.
     box_->Step(delta > 0 ? -1 : (delta < 0 ? 1 : 0));

@@ -36,6 +36,7 @@ public:
     OClipControl* OnLButtonUp(int x, int y) override;
     OClipControl* OnMouseMove(int x, int y) override;
     void OnMouseWheel(int x, int y, int delta) override;
+    bool HoldsMouse() const override;
     void OnKeyDown(int key, int modifiers) override;
     // The arrows scroll the text.
     bool OnNavigationKey(int key, int modifiers) override {

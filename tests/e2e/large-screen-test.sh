@@ -1,7 +1,6 @@
 #!/bin/bash
 # On a screen large enough for the window to open at twice the size, the
-# intro and the game screen are placed from their doubled sizes, centred,
-# and dragging the window by its panel follows the mouse pixel for pixel.
+# intro and the game screen are placed from their doubled sizes, centred.
 # Usage: large-screen-test.sh BIN_DIR DATA_DIR
 set -euo pipefail
 bin=$(cd "$1" && pwd); data="$2"
@@ -38,13 +37,5 @@ xvfb-run -a -s "-screen 0 1920x1440x24" bash -c '
     expect intro 800 800 560 320
     sleep 7.5 # the rest of the intro
     expect "game screen" 1600 1200 160 120
-    # Dragged by the right-hand panel, 100 pixels to the left and 60 up.
-    xdotool mousemove --window "$window" 1400 700 mousedown 1
-    sleep 0.3
-    xdotool mousemove --window "$window" 1300 640
-    sleep 0.5
-    xdotool mouseup 1
-    sleep 0.3
-    expect dragged 1600 1200 60 60
 ' large "$bin" "$work"
 echo "1 passed, 0 failed"

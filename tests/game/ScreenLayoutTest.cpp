@@ -1,12 +1,12 @@
 // The texts of the game screen and the result window laid out with the
 // longest name and the largest numbers: each inside its place, none over another.
 
-#include "engine/SpriteText.h"
 #include "engine/PictureFixture.h"
+#include "engine/SpriteText.h"
 #include "engine/WindowHarness.h"
+#include "field/ABallStr.h"
 #include "game/AMainWindow.h"
 #include "game/AWndResult.h"
-#include "field/ABallStr.h"
 #include "game/Game.h"
 #include "game/GameResources.h"
 #include "persist/ConfigTree.h"
@@ -41,8 +41,8 @@ bool Overlap(const PixelRect& a, const PixelRect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 std::string Show(const PixelRect& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + " .. " +
-           std::to_string(r.right) + "," + std::to_string(r.bottom);
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " .. " + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
 }
 
 template <std::size_t N>
@@ -67,8 +67,8 @@ protected:
         LoadTable(resources_.general, names::kGeneralFile);
         LoadTable(resources_.buttons, names::kButtonFile);
         options_.level = 0; // "Easy Ride": the longest level name
-        screen_ = std::make_unique<AMainWindow>(&harness_.window, resources_, options_, tree_,
-                                                folder_);
+        screen_ =
+            std::make_unique<AMainWindow>(&harness_.window, resources_, options_, tree_, folder_);
         screen_->SetPlayer(kLongestName, fs::path(names::kPhotoFolder) / "28.jpg");
         screen_->Open(&harness_.ActiveWindow());
         screen_->CreateGame(true, false, 0, 0, 0);

@@ -73,7 +73,11 @@ TEST_F(HelpTest, TheWindowScrollsAndCloses) {
     harness.Click(downX, downY);
     harness.Frame();
     EXPECT_EQ(help.Box().Position(), help.Box().pixelStep);
-    help.OnMouseWheel(0, 0, -120);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1; // one notch towards the player, through the main window
+    harness.Push(wheel);
+    harness.Frame();
     EXPECT_EQ(help.Box().Position(), 2 * help.Box().pixelStep);
     const double thumbBefore = parts.thumb->y;
     help.OnKeyDown(0x22, 0); // page down
@@ -89,6 +93,8 @@ TEST_F(HelpTest, TheWindowScrollsAndCloses) {
     const int thumbX = help.x + static_cast<int>(parts.thumb->x) + 18;
     const int thumbY = help.y + static_cast<int>(parts.thumb->y) + 18;
     harness.Button(SDL_MOUSEBUTTONDOWN, thumbX, thumbY);
+    harness.Frame();
+    EXPECT_FALSE(harness.window.dragging) << "the thumb, not the window, follows the mouse";
     harness.MouseMove(thumbX, 0);
     harness.Button(SDL_MOUSEBUTTONUP, thumbX, 0);
     harness.Frame();
