@@ -74,7 +74,7 @@ void ReplayRecorder::StartRecording(int level, int mode) {
     }
     fileLength_ = 0;
     std::vector<std::uint8_t> header;
-    AppendHeader(header, {level, mode});
+    AppendHeader(header, {level, mode, kRecordingVersion});
     Append(header);
     Flush();
 }
@@ -94,12 +94,15 @@ bool ReplayRecorder::OpenForAppend(int level, int mode,
     std::uintmax_t size = 0;
     // Records appended to a file of another game, or to one that lacks what
     // the saved game had seen, would make a replay that plays something else.
-    if (!ReadHeaderOf(currentPath_, header, size) || header != RecordingHeader{level, mode}) {
+    // An unversioned file of the same game goes on as it is: its reader
+    // knows every record this game writes.
+    if (!ReadHeaderOf(currentPath_, header, size) || !header.Valid() ||
+        !header.SameGame({level, mode})) {
         return false;
     }
     if (recordedLength) {
         const auto wanted = static_cast<std::uintmax_t>(std::max(*recordedLength, 0));
-        if (wanted < kRecordingHeaderSize || size < wanted) {
+        if (wanted < header.Size() || size < wanted) {
             return false;
         }
         std::error_code error;

@@ -1,8 +1,10 @@
 #include "main/HeadlessRunner.h"
 
+#include "field/ABall.h"
 #include "game/AMainWindow.h"
 #include "game/GameSaved.h"
 #include "game/GameSavedTime.h"
+#include "main/AutoPlayer.h"
 #include "main/GameApp.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -41,6 +44,11 @@ HeadlessRunner::HeadlessRunner(GameApp& app, ClickScript script,
                                std::optional<std::filesystem::path> statdump)
     : app_(app), script_(std::move(script)), statdump_(std::move(statdump)) {
     SetClockForTesting([this] { return now_; });
+    // Where a run that has played its script keeps playing by itself,
+    // writing its clicks: how the longer scripted games were made.
+    if (const char* autoplay = std::getenv("PELLORIA_AUTOPLAY")) {
+        autoplay_ = autoplay;
+    }
 }
 
 void HeadlessRunner::WatchRecording(std::filesystem::path file, bool timedemo) {
@@ -231,7 +239,7 @@ void HeadlessRunner::FeedScript(int intervalMs) {
         return;
     }
     if (next_ >= script_.steps.size()) {
-        if (screen_->ReadyToShoot()) {
+        if (screen_->ReadyToShoot() && !AutoPlay()) {
             Finish();
         }
         return;
@@ -262,6 +270,18 @@ void HeadlessRunner::FeedScript(int intervalMs) {
     }
 }
 
+bool HeadlessRunner::AutoPlay() {
+    Game* game = screen_->CurrentGame();
+    if (!autoplay_ || !game || !game->LauncherBall() || autoShots_ >= kMaxAutoShots) {
+        return false;
+    }
+    ++autoShots_;
+    const CellPoint aim = PickShot(game->Board(), game->LauncherBall()->colour);
+    std::ofstream(*autoplay_, std::ios::app) << aim.x << ' ' << aim.y << '\n';
+    Click(aim.x, aim.y);
+    return true;
+}
+
 void HeadlessRunner::Click(int x, int y) {
     OMainWindow& window = *screen_->MainWindow();
     window.OnMouseMove(x, y);
@@ -289,6 +309,10 @@ GameSummary HeadlessRunner::Summarise(Game& game, const char* result) const {
     summary.left = game.MissesLeft();
     summary.maxLeft = game.MissesAllowed();
     summary.colours = game.NumberOfColours();
+    summary.coloursRemoved = game.ColoursRemoved();
+    summary.bursts = game.BallsBurst();
+    summary.falls = game.BallsFallen();
+    summary.rowsPushed = game.RowsPushed();
     summary.frames = frames_;
     summary.gameMs = gameMs_;
     const auto& cells = game.Board().Cells();
