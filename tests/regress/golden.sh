@@ -2,11 +2,15 @@
 # Every scripted game listed in games, and the replay of every one that
 # ended, writes exactly the statistics lines kept under expected/; a
 # difference is shown key by key. A replay must also end as its game did.
-# Usage: golden.sh BIN_DIR DATA_DIR [--update]
-# With --update the lines written become the expected ones (make regress-update):
-# only on purpose, saying in the commit why the game's behaviour changed.
+# Usage: golden.sh BIN_DIR DATA_DIR [--update] [NAME...]
+# With names, only those games. With --update the lines written become the
+# expected ones (make regress-update): only on purpose, saying in the commit
+# why the game's behaviour changed.
 source "$(dirname "$0")/setup.sh"
-update=${3:-}
+shift 2
+update=
+if [ "${1:-}" = --update ]; then update=--update; shift; fi
+only=" $* "
 expected="$here/expected"
 # What a replay is compared with its game on: everything but its own frames.
 follows="result mode level score bonus shots left max_left colours colours_removed bursts falls
@@ -26,6 +30,7 @@ check() { # label expected-file written-file
 
 while read -r name mode level; do
     [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
+    [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
     rm -rf "$work/data/save" "$work/$name".*
     "$bin/pelloria" --headless --data "$work/data" --player REGRESS --mode "$mode" --level "$level" \
         --clicks "$here/$name.clicks" --statdump "$work/$name.game" ||
