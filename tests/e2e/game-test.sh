@@ -56,14 +56,14 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     # Waits until the command holds, trying every 0.1 s for at most $1 seconds.
     within() {
         local tries=$(($1 * 10)); shift
-        until "$@" 2>/dev/null; do
+        until "$@" >/dev/null 2>&1; do
             tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1
             sleep 0.1
         done
     }
     sized() { geometry; [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; }
     # A picture of the screen that differs from picture $1 in rectangle $2..$5 by $6..$7 per cent.
-    changed() { shot "$1-now"; differ "$1" "$1-now" "${@:2}" && mv "$work/$1-now.xwd" "$work/$8.xwd"; }
+    changed() { shot "$1-now"; differ "$1" "$1-now" "${@:2:6}" && mv "$work/$1-now.xwd" "$work/$8.xwd"; }
     # The field has come to rest: two pictures 0.3 s apart are the same there.
     settled() { shot still-a; sleep 0.3; shot "$1"; differ still-a "$1" 9 9 561 478 0 0.5; }
 
