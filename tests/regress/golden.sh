@@ -7,6 +7,9 @@
 # expected ones (make regress-update): only on purpose, saying in the commit
 # why the game's behaviour changed.
 source "$(dirname "$0")/setup.sh"
+# Drawing every frame whole to check the changed rectangles costs eighteen
+# times the run; the shorter games of run.sh and resume.sh keep that check.
+unset PELLORIA_CHECK_DIRTY
 shift 2
 update=
 if [ "${1:-}" = --update ]; then update=--update; shift; fi
