@@ -3,6 +3,7 @@
 #   make test   the same set-up, then every test
 # and: make bench (benchmarks), make fuzz (libFuzzer targets, FUZZ_SECONDS each),
 # make format (clang-format every source file; make test fails on unformatted ones).
+# make regress-update renews the expected lines of the scripted games (tests/regress/expected/).
 # make install (PREFIX, /usr/local by default, and DESTDIR) and make package (a
 # Debian package in the build folder).
 # SANITIZE=1 builds with AddressSanitizer and UBSan into build-sanitize/.
@@ -21,7 +22,7 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build data run test install package bench bench-ai fuzz format clean
+.PHONY: all deps configure build data run test install package bench bench-ai regress-update fuzz format clean
 
 all: build
 
@@ -42,6 +43,9 @@ run: data
 
 test: data
 	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+
+regress-update: data
+	@tests/regress/golden.sh $(BUILD)/bin $(BUILD)/data --update
 
 install: data
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -52,6 +52,9 @@ public:
     // The score display's rules for a burst ball and a falling ball.
     virtual void AddBurst() {}
     virtual void AddFall() {}
+    // Every ball that bursts or starts to fall, scored or not (for counting).
+    virtual void BallBurst() {}
+    virtual void BallFell() {}
     // A black ball drops to the floor: its bonus, and the game waits for it.
     virtual void BlackBallFalls(ABall* /*ball*/) {}
 };

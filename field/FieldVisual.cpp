@@ -411,6 +411,9 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
         const double fromY = ball->y;
         Explode(cell, ball->colour, kBallBurstParticles);
         RemoveSprite(cell);
+        if (Game()) {
+            Game()->BallBurst();
+        }
         if (settings.gameMode != kModeSniper && Game()) {
             Game()->AddBurst();
         }
@@ -488,6 +491,9 @@ void FieldVisual::FallStep(const ViewSettings& settings) {
         drop = kFallBase + 2 * (GameRand() % 32);
     }
     StartDrop(cell, *ball, drop);
+    if (Game()) {
+        Game()->BallFell();
+    }
     if (field_.fallsScore && settings.gameMode != kModeSniper && Game()) {
         Game()->AddFall();
     }

@@ -20,7 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 void PlayBack(const Bytes& file, std::uint8_t script) {
     auto reader = pelloria::ReplayReader::FromBytes(file);
     if (!reader) {
-        if (file.size() >= pelloria::kRecordingHeaderSize) {
+        pelloria::RecordingHeader header;
+        if (pelloria::DecodeHeader(file.data(), file.size(), header)) {
             std::abort();
         }
         return;
@@ -77,7 +78,7 @@ void FinishOver(const Bytes& file) {
     const bool playable =
         pelloria::DecodeHeader(file.data(), file.size(), header) && header.Valid();
     recorder.ContinueRecording(header.level, header.mode);
-    if (recorder.IsRecording() != (file.size() >= pelloria::kRecordingHeaderSize)) {
+    if (recorder.IsRecording() != playable) {
         std::abort();
     }
     recorder.FinishRecording();

@@ -134,7 +134,8 @@ void Game::Reset() {
     ballsInMotion_ = 0;
     RemoveSprites(rockets_);
     blackBallBonus_ = 0;
-    shotsFired_ = 0;
+    shotsFired_ = ballsBurst_ = ballsFallen_ = rowsPushed_ = 0;
+    waitingLost_ = false;
     RemoveSprite(launcher_);
     RemoveSprite(waiting_);
     HideOutcome();
@@ -335,6 +336,7 @@ bool Game::RunState(int elapsedMs) {
         }
         break;
     case TurnState::kLoading:
+        AtWaitingCheck(WaitingCheck::kLoading);
         if (!waiting_ || waiting_->lifetime == 0) {
             LoadWaiting(-1);
         }
@@ -468,6 +470,7 @@ void Game::OnFieldSettled() {
         return;
     }
     state_ = TurnState::kLoading;
+    AtWaitingCheck(WaitingCheck::kSettled);
     const int colour = waiting_ ? waiting_->colour : -1;
     RemoveSprite(waiting_);
     LoadLauncher(colour);
@@ -505,6 +508,7 @@ int Game::RandomColour(int n) { return n == 0 ? 0 : GameRand() % n; }
 void Game::AfterShot(bool) { PruneColours(); }
 
 void Game::PruneColours() {
+    AtWaitingCheck(WaitingCheck::kPrune);
     std::vector<int> present;
     if (field_.ColoursPresent(present) >= numberOfColours_ || !waiting_) {
         return;
@@ -530,8 +534,10 @@ void Game::PruneColours() {
     }
 }
 
-void Game::AddRows() {
-    const int rows = (Level() == kEasyRide ? 5 : 7) - numberOfColours_;
+void Game::AddRows() { PushRows((Level() == kEasyRide ? 5 : 7) - numberOfColours_); }
+
+void Game::PushRows(int rows) {
+    rowsPushed_ += rows;
     field_.PushRowsDown(rows);
 }
 
@@ -585,9 +591,10 @@ void Game::Celebrate(int elapsedMs) {
     celebrationGate_ += elapsedMs;
     rocketTimer_ += elapsedMs;
     burstTimer_ += elapsedMs;
-    if (waiting_) {
-        Explode(*waiting_, waiting_->colour);
-        RemoveSprite(waiting_);
+    // A watched game keeps its ball through a pause: it loses it where the
+    // recording says the recorded game did.
+    if (state_ == TurnState::kCelebration || !host_.Watching()) {
+        LoseWaitingBall();
     }
     if (celebrationGate_ <= kRemoveBallEveryMs) {
         return;
@@ -605,6 +612,14 @@ void Game::Celebrate(int elapsedMs) {
         const int colour = GameRand() % 6;
         const CellPoint at = field_.CellPosition(GameRand() % kCells);
         Explode(at.x, at.y, colour);
+    }
+}
+
+void Game::LoseWaitingBall() {
+    if (waiting_) {
+        Explode(*waiting_, waiting_->colour);
+        RemoveSprite(waiting_);
+        waitingLost_ = state_ != TurnState::kCelebration;
     }
 }
 

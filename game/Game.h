@@ -7,6 +7,7 @@
 #include "game/ScoreCounter.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace pelloria {
@@ -97,6 +98,10 @@ public:
     int MissesLeft() const { return missesLeft_; }
     int MissesAllowed() const { return missesAllowed_; }
     int ShotsFired() const { return shotsFired_; }
+    // Balls burst, balls fallen and rows pushed in since the game started.
+    int BallsBurst() const { return ballsBurst_; }
+    int BallsFallen() const { return ballsFallen_; }
+    int RowsPushed() const { return rowsPushed_; }
     int BallsInMotion() const { return ballsInMotion_; }
     int OldBonus() const { return oldBonus_; }
     int BlackBallBonus() const { return blackBallBonus_; }
@@ -109,9 +114,18 @@ public:
 protected:
     // Adds rows at the top: 7 - colours in play, 5 - colours on "Easy Ride".
     void AddRows();
+    void PushRows(int rows);
     int SpeedIndex() const;
     // A frame of the ready state (the clock of timed modes).
     virtual void ReadyFrame(int /*elapsedMs*/) {}
+    // The rules are about to look at the waiting ball: a recorded game notes
+    // a ball its pause took, a replay takes its ball where the recording did.
+    virtual void AtWaitingCheck(WaitingCheck /*check*/) {}
+    // The pause's fireworks explode the waiting ball; the next shot then
+    // loads a random launcher ball.
+    void LoseWaitingBall();
+    // Whether the pause took the waiting ball since the last call.
+    bool TakeWaitingLost() { return std::exchange(waitingLost_, false); }
     // The game state as SaveState writes it, and the resumed game's own.
     SavedGameState StateToSave() const;
     void RestoreState(const SavedGameState& saved);
@@ -152,6 +166,8 @@ private:
         bool ShotFlying() const override { return game_.state_ == TurnState::kFlying; }
         void AddBurst() override { game_.score_.AddBurst(); }
         void AddFall() override { game_.score_.AddFall(); }
+        void BallBurst() override { ++game_.ballsBurst_; }
+        void BallFell() override { ++game_.ballsFallen_; }
         void BlackBallFalls(ABall* ball) override;
 
     private:
@@ -189,6 +205,10 @@ private:
     std::vector<ABall*> fallingBlackBalls_;
     ABall* waiting_ = nullptr;
     int shotsFired_ = 0;
+    bool waitingLost_ = false;
+    int ballsBurst_ = 0;
+    int ballsFallen_ = 0;
+    int rowsPushed_ = 0;
     int oldBonus_ = 0;
     int startDelay_ = 0;
     int labelWait_ = 0;

@@ -31,8 +31,14 @@ void GameSavedTime::Play(const TimedRecord& record) {
     EditIndicator().Show(missesLeft_, missesAllowed_);
     if (record.IsRowsEvent()) {
         PushTimedRows(record.y);
-    } else {
+    } else if (!record.IsPauseEvent()) { // one met here was for no check: nothing to play
         Shoot(record.x, record.y);
+    }
+}
+
+void GameSavedTime::AtWaitingCheck(WaitingCheck check) {
+    if (playback_.TakePauseEvent(check)) {
+        LoseWaitingBall();
     }
 }
 

@@ -23,6 +23,10 @@ public:
 
     const ReplayPlayback& Playback() const { return playback_; }
 
+protected:
+    // Where the recorded game's pause took its waiting ball, this one's goes.
+    void AtWaitingCheck(WaitingCheck check) override;
+
 private:
     void Play(const TimedRecord& record);
 

@@ -70,6 +70,13 @@ int GameTime::RandomColour(int n) {
     return value;
 }
 
+void GameTime::AtWaitingCheck(WaitingCheck check) {
+    if (TakeWaitingLost()) {
+        recorder_.RecordTimed(kPauseEventX, static_cast<std::int32_t>(check), missesLeft_,
+                              missesAllowed_);
+    }
+}
+
 void GameTime::OnGameFinished() {
     recorder_.FinishRecording();
     Game::OnGameFinished();
@@ -126,7 +133,7 @@ int GameTime::RefillMissesAllowed() const {
 }
 
 void GameTime::PushTimedRows(int rows) {
-    Board().PushRowsDown(rows);
+    PushRows(rows);
     if (Board().View().State() != ViewState::kIdle) {
         state_ = TurnState::kCheck;
     }

@@ -37,6 +37,8 @@ protected:
     // Rows from the clock; the end test follows once the view has shown them.
     void PushTimedRows(int rows);
     MissIndicator& EditIndicator() { return indicator_; }
+    // A waiting ball the pause exploded is recorded at the first check of it.
+    void AtWaitingCheck(WaitingCheck check) override;
 
 private:
     bool TimerCounts() const;

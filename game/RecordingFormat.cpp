@@ -1,5 +1,8 @@
 #include "game/RecordingFormat.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace pelloria {
 
 namespace {
@@ -24,6 +27,10 @@ std::string_view RecordNameForMode(int mode) {
 void AppendHeader(std::vector<std::uint8_t>& out, RecordingHeader header) {
     AppendInt32(out, header.level);
     AppendInt32(out, header.mode | (header.guideUsed ? kGuideUsedBit : 0));
+    if (header.version != 0) {
+        out.insert(out.end(), std::begin(kRecordingTag), std::end(kRecordingTag));
+        AppendInt32(out, header.version);
+    }
 }
 
 void AppendColour(std::vector<std::uint8_t>& out, std::uint16_t value) {
@@ -44,13 +51,25 @@ void AppendTimed(std::vector<std::uint8_t>& out, TimedRecord timed) {
 }
 
 bool DecodeHeader(const std::uint8_t* bytes, std::size_t size, RecordingHeader& header) {
-    if (size < kRecordingHeaderSize) {
+    if (size < kUnversionedHeaderSize) {
         return false;
     }
     header.level = ReadInt32(bytes);
     const std::int32_t mode = ReadInt32(bytes + 4);
     header.mode = mode & ~kGuideUsedBit;
     header.guideUsed = (mode & kGuideUsedBit) != 0;
+    header.version = 0;
+    // An unversioned recording goes on with a colour record (0..6), never
+    // with the tag's first byte.
+    if (size > kUnversionedHeaderSize && bytes[kUnversionedHeaderSize] == kRecordingTag[0]) {
+        if (size < kRecordingHeaderSize ||
+            !std::equal(std::begin(kRecordingTag), std::end(kRecordingTag),
+                        bytes + kUnversionedHeaderSize)) {
+            return false;
+        }
+        header.version = ReadInt32(bytes + 12);
+        return header.version >= 1;
+    }
     return true;
 }
 

@@ -66,6 +66,10 @@ std::optional<TimedRecord> ReplayPlayback::NextTimed() {
     return timed;
 }
 
+bool ReplayPlayback::TakePauseEvent(WaitingCheck check) {
+    return !ended_ && !restartPending_ && replay_ && replay_->TakePauseEvent(check);
+}
+
 bool ReplayPlayback::Due(int elapsedMs, int speedIndex) {
     if (ended_ || restartPending_) {
         return false;

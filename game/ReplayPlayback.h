@@ -25,6 +25,9 @@ public:
     int Colour(int n);
     std::optional<ClickRecord> NextClick();
     std::optional<TimedRecord> NextTimed();
+    // True (and taken) when the recorded game's pause exploded its waiting
+    // ball just before `check`.
+    bool TakePauseEvent(WaitingCheck check);
 
     // Adds the elapsed time; true when the next record is due, every
     // 2000 / (speed index + 1) ms.

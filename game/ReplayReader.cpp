@@ -13,7 +13,8 @@ std::optional<ReplayReader> ReplayReader::FromBytes(std::vector<std::uint8_t> by
         return std::nullopt;
     }
     reader.bytes_ = std::move(bytes);
-    reader.position_ = std::clamp(offset, kRecordingHeaderSize, reader.bytes_.size());
+    const std::size_t first = std::min(reader.header_.Size(), reader.bytes_.size());
+    reader.position_ = std::clamp(offset, first, reader.bytes_.size());
     return reader;
 }
 
@@ -41,6 +42,19 @@ bool ReplayReader::ReadClick(ClickRecord& click) {
         click = {ReadInt32(record), ReadInt32(record + 4)};
     }
     return record != nullptr;
+}
+
+bool ReplayReader::TakePauseEvent(WaitingCheck check) {
+    if (ended_ || bytes_.size() - position_ < kTimedRecordSize) {
+        return false;
+    }
+    const std::uint8_t* record = bytes_.data() + position_;
+    if (ReadInt32(record) != kPauseEventX ||
+        ReadInt32(record + 4) != static_cast<std::int32_t>(check)) {
+        return false;
+    }
+    position_ += kTimedRecordSize;
+    return true;
 }
 
 bool ReplayReader::ReadTimed(TimedRecord& timed) {

@@ -15,9 +15,9 @@ namespace pelloria {
 class ReplayReader {
 public:
     // The recording in `bytes`, read from `offset` on (the first record by
-    // default); nothing when the bytes are too short to hold a header.
+    // default); nothing when the bytes hold no header.
     static std::optional<ReplayReader> FromBytes(std::vector<std::uint8_t> bytes,
-                                                 std::size_t offset = kRecordingHeaderSize);
+                                                 std::size_t offset = 0);
 
     const RecordingHeader& Header() const { return header_; }
 
@@ -25,6 +25,9 @@ public:
     bool ReadClick(ClickRecord& click);
     // A rows event's row count is held within the board's 16 rows.
     bool ReadTimed(TimedRecord& timed);
+    // Takes the next record when it says that the pause exploded the waiting
+    // ball at `check`; anything else stays to be read.
+    bool TakePauseEvent(WaitingCheck check);
 
     // The offset of the next record; a later reader can go on from here.
     std::size_t Position() const { return position_; }

@@ -78,7 +78,7 @@ void ReplayRecorder::StartRecording(int level, int mode) {
     checksum_ = 0;
     partial_ = false;
     std::vector<std::uint8_t> header;
-    AppendHeader(header, {level, mode});
+    AppendHeader(header, {level, mode, kRecordingVersion});
     Append(header);
     Flush();
 }
@@ -125,12 +125,13 @@ bool ReplayRecorder::OpenForAppend(int level, int mode, const Mark& mark) {
     std::uintmax_t size = 0;
     // Records appended to a file of another game, or to one that lacks what
     // the saved game had seen, would make a replay that plays something else.
-    if (!ReadHeaderOf(currentPath_, header, size) || header.level != level || header.mode != mode) {
+    if (!ReadHeaderOf(currentPath_, header, size) || !header.Valid() ||
+        !header.SameGame({level, mode})) {
         return false;
     }
     if (mark.length) {
         const auto wanted = static_cast<std::uintmax_t>(std::max(*mark.length, 0));
-        if (wanted < kRecordingHeaderSize || size < wanted) {
+        if (wanted < header.Size() || size < wanted) {
             return false;
         }
         std::vector<std::uint8_t> bytes;
@@ -181,6 +182,11 @@ void ReplayRecorder::MarkGuideUsed() {
         std::fwrite(marked.data(), 1, marked.size(), file);
     }
     std::fclose(file);
+    // The saved game checks the recording by its checksum, which the new header changed.
+    std::vector<std::uint8_t> written;
+    if (ReadFileBytes(currentPath_, written, kMaxRecordingSize) == FileRead::kOk) {
+        checksum_ = Crc32(written.data(), written.size());
+    }
 }
 
 void ReplayRecorder::CloseRecording() {

@@ -92,10 +92,11 @@ public:
 
     // Playback of the replay file. `offset` lets a reader go on where an
     // earlier one stopped (ReplayPosition); by default the first record.
-    bool OpenReplay(std::size_t offset = kRecordingHeaderSize);
+    bool OpenReplay(std::size_t offset = 0);
     bool ReadColour(std::uint16_t& value);
     bool ReadClick(ClickRecord& click);
     bool ReadTimed(TimedRecord& timed);
+    bool TakePauseEvent(WaitingCheck check) { return reader_ && reader_->TakePauseEvent(check); }
     std::size_t ReplayPosition() const { return reader_ ? reader_->Position() : 0; }
     // The header of the open replay: the level and mode to play it with.
     std::optional<RecordingHeader> OpenReplayHeader() const;

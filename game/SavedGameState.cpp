@@ -62,11 +62,15 @@ void WriteSavedGameState(ConfigTree& tree, std::string_view recordName,
     }
     tree.SetInt(key(".RecordPartial"), state.recordPartial ? 1 : 0);
     tree.SetInt(key(".GuideUsed"), state.guideUsed);
+    tree.SetInt(key(".Version"), kSavedGameVersion);
 }
 
 SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, int level) {
     const Keys key(recordName);
     SavedGameRead read;
+    if (tree.GetInt(key(".Version"), 0) > kSavedGameVersion) {
+        return read;
+    }
     SavedGameState& s = read.state;
     // A miss or a row timer tick takes one off Left and refills it from
     // MaxLeft when it runs out, so the game never stores Left outside

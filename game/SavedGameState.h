@@ -20,6 +20,9 @@ inline constexpr int kColourSlots = 7;         // six colours and the black ball
 // ".GameBall" of a state saved before the turn's balls were loaded (while
 // a Marathon level label shows): the resumed game loads them as a new turn.
 inline constexpr int kNoLauncherBall = -1;
+// ".Version" of the keys written today; a save without it is version 0 and
+// reads the same. A later version is not this game's to restore.
+inline constexpr int kSavedGameVersion = 1;
 
 struct SavedGameState {
     int maxLeft = 0;            // ".MaxLeft": misses allowed
@@ -48,15 +51,16 @@ struct SavedGameState {
     bool operator==(const SavedGameState&) const = default;
 };
 
-// Writes the keys in their order. ".GameBall" only with a launcher ball,
-// ".WaitBall" only with both balls; keys not written keep older values.
+// Writes the keys in their order, ".Version" last. ".GameBall" only with a
+// launcher ball, ".WaitBall" only with both balls; keys not written keep
+// older values.
 void WriteSavedGameState(ConfigTree& tree, std::string_view recordName,
                          const SavedGameState& state);
 
 enum class SavedGameOutcome {
     kRestore,     // the whole state is there and fits: restore the board and balls
     kScoreOnly,   // no level number stored: a fresh board, with the score carried on
-    kStartAfresh, // damaged, hostile or without a board: a new game
+    kStartAfresh, // damaged, hostile, without a board or of a later version: a new game
 };
 
 struct SavedGameRead {

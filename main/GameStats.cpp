@@ -20,6 +20,10 @@ GameSummary SummariseGame(Game& game, const char* result, long long frames, long
     summary.left = game.MissesLeft();
     summary.maxLeft = game.MissesAllowed();
     summary.colours = game.NumberOfColours();
+    summary.coloursRemoved = game.ColoursRemoved();
+    summary.bursts = game.BallsBurst();
+    summary.falls = game.BallsFallen();
+    summary.rowsPushed = game.RowsPushed();
     summary.frames = frames;
     summary.gameMs = gameMs;
     const auto& cells = game.Board().Cells();

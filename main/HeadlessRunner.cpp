@@ -1,8 +1,10 @@
 #include "main/HeadlessRunner.h"
 
+#include "field/ABall.h"
 #include "game/AMainWindow.h"
 #include "game/GameSaved.h"
 #include "game/GameSavedTime.h"
+#include "main/AutoPlayer.h"
 #include "main/GameApp.h"
 #include "main/GameStats.h"
 #include "platform/Clock.h"
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -29,6 +32,11 @@ HeadlessRunner::HeadlessRunner(GameApp& app, ClickScript script,
                                std::optional<std::filesystem::path> statdump)
     : app_(app), script_(std::move(script)), statdump_(std::move(statdump)) {
     SetClockForTesting([this] { return now_; });
+    // Where a run that has played its script keeps playing by itself,
+    // writing its clicks: how the longer scripted games were made.
+    if (const char* autoplay = std::getenv("PELLORIA_AUTOPLAY")) {
+        autoplay_ = autoplay;
+    }
 }
 
 void HeadlessRunner::WatchRecording(std::filesystem::path file, bool timedemo) {
@@ -221,7 +229,8 @@ void HeadlessRunner::FeedScript(int intervalMs) {
     }
     if (next_ >= script_.steps.size()) {
         // Keys and waits go on to a dialog the script opened; the run ends on the screen.
-        if (screen_->ReadyToShoot() && screen_->MainWindow()->Context().activeWindow == screen_) {
+        if (screen_->ReadyToShoot() && screen_->MainWindow()->Context().activeWindow == screen_ &&
+            !AutoPlay()) {
             Finish();
         }
         return;
@@ -265,6 +274,18 @@ void HeadlessRunner::FeedScript(int intervalMs) {
         ++next_;
         break;
     }
+}
+
+bool HeadlessRunner::AutoPlay() {
+    Game* game = screen_->CurrentGame();
+    if (!autoplay_ || !game || !game->LauncherBall() || autoShots_ >= kMaxAutoShots) {
+        return false;
+    }
+    ++autoShots_;
+    const CellPoint aim = PickShot(game->Board(), game->LauncherBall()->colour);
+    std::ofstream(*autoplay_, std::ios::app) << aim.x << ' ' << aim.y << '\n';
+    Click(aim.x, aim.y);
+    return true;
 }
 
 void HeadlessRunner::Click(int x, int y) {

@@ -47,6 +47,9 @@ private:
     bool Counts(const Game& game) const;
     static const ReplayPlayback* PlaybackOf(const Game& game);
     void Click(int x, int y);
+    // With PELLORIA_AUTOPLAY set, a shot of its own once the script has run
+    // out; false when there is none to take.
+    bool AutoPlay();
     void Finish();
     void WriteLine(Game& game, const char* result);
     GameSummary Summarise(Game& game, const char* result) const;
@@ -72,6 +75,9 @@ private:
     std::optional<std::filesystem::path> replayFile_;
     bool replayStarted_ = false;
     bool timedemo_ = false;
+    static constexpr int kMaxAutoShots = 400;
+    std::optional<std::filesystem::path> autoplay_;
+    int autoShots_ = 0;
 };
 
 } // namespace pelloria

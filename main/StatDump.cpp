@@ -18,6 +18,10 @@ std::string StatLine(const GameSummary& s) {
     line["left"] = s.left;
     line["max_left"] = s.maxLeft;
     line["colours"] = s.colours;
+    line["colours_removed"] = s.coloursRemoved;
+    line["bursts"] = s.bursts;
+    line["falls"] = s.falls;
+    line["rows_pushed"] = s.rowsPushed;
     line["frames"] = s.frames;
     line["game_ms"] = s.gameMs;
     line["board"] = s.board;

@@ -18,6 +18,10 @@ struct GameSummary {
     int left = 0;
     int maxLeft = 0;
     int colours = 0;
+    int coloursRemoved = 0;
+    int bursts = 0; // balls burst
+    int falls = 0;  // balls fallen
+    int rowsPushed = 0;
     long long frames = 0;
     long long gameMs = 0;
     std::array<int, 272> board{}; // colour ids, -1 empty

@@ -36,7 +36,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     evilwm -fn fixed -bw 0 2>/dev/null &
     wm=$!
     trap "kill $wm 2>/dev/null || true" EXIT
-    sleep 0.3
+    sleep 0.3 # it must be there to manage the window from its start
     "$bin/pelloria" --data "$work/data" &
     game=$!
     window=
@@ -47,62 +47,70 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     done
     [ -n "$window" ] || fail "no window"
     geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
-    shot() { sleep "${2:-1}"; xwd -root -silent > "$work/$1.xwd"; }
+    shot() { xwd -root -silent > "$work/$1.xwd"; }
     differ() { # before after x y w h min% max%
         "$bin/e2e-check-screenshot" --differ "$work/$1.xwd" "$work/$2.xwd" "$X" "$Y" "${@:3}"
     }
     click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
     key() { xdotool mousemove --window "$window" 400 590 key "$1"; }
+    # Waits until the command holds, trying every 0.1 s for at most $1 seconds.
+    within() {
+        local tries=$(($1 * 10)); shift
+        until "$@" >/dev/null 2>&1; do
+            tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1
+            sleep 0.1
+        done
+    }
+    sized() { geometry; [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; }
+    # A picture of the screen that differs from picture $1 in rectangle $2..$5 by $6..$7 per cent.
+    changed() { shot "$1-now"; differ "$1" "$1-now" "${@:2:6}" && mv "$work/$1-now.xwd" "$work/$8.xwd"; }
+    # The field has come to rest: two pictures 0.3 s apart are the same there.
+    settled() { shot still-a; sleep 0.3; shot "$1"; differ still-a "$1" 9 9 561 478 0 0.5; }
 
     # The intro fills a window of its own size, at the scale of the game.
-    sleep 1.5
-    geometry
-    [ "$WIDTH" = 400 ] && [ "$HEIGHT" = 400 ] || fail "the intro window is $WIDTH x $HEIGHT"
-    shot intro 0
-    "$bin/e2e-check-screenshot" "$work/intro.xwd" "$X" "$Y" 5 395 39B0F2 395 395 39B0F2 \
-        || fail "the intro does not fill its window"
-    # Untouched, the intro plays in full (8.5 s from its first frame, which
-    # comes once everything is loaded: later on a busy machine).
-    sleep 5.5
-    geometry
-    [ "$WIDTH" = 400 ] || fail "the intro ended before its time"
-    for _ in $(seq 150); do
-        geometry
-        [ "$WIDTH" = 800 ] && break
-        sleep 0.1
-    done
+    intro_shown() {
+        sized 400 400 && shot intro &&
+            "$bin/e2e-check-screenshot" "$work/intro.xwd" "$X" "$Y" 5 395 39B0F2 395 395 39B0F2
+    }
+    within 5 intro_shown || fail "the intro did not fill a 400 x 400 window"
+    # Untouched, the intro plays in full (8.5 s from its first frame).
+    sleep 5
+    sized 400 400 || fail "the intro ended before its time"
+    within 20 sized 800 600 || fail "the game screen is not 800 x 600 after the intro"
     echo "game screen at $X,$Y, $WIDTH x $HEIGHT"
-    [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "the game screen is not 800 x 600"
+
+    # The board is the game the headless run left, the same on every run
+    # (the random sequence of the game starts alike): the first balls of the top
+    # row are yellow, blue, green and red, and the second row starts green.
+    # Their centre and two points on the diagonal, where the shading differs.
+    balls_shown() {
+        shot field && "$bin/e2e-check-screenshot" "$work/field.xwd" "$X" "$Y" \
+            25 25 F7D146 21 21 FDE98A 29 29 DEAB16 57 25 5497E8 89 25 5EC965 121 25 ED534C \
+            41 57 5EC965 >"$work/balls.txt"
+    }
+    within 10 balls_shown || { cat "$work/balls.txt" >&2; fail "the balls at known cells do not have their colours"; }
 
     # One shot straight up: the ball flies, sticks and the board changes.
-    shot field 0.5
     click 290 300
-    shot shot 2
-    differ field shot 9 9 561 478 0.1 60 || fail "the shot left the field as it was"
+    within 5 changed field 9 9 561 478 0.1 60 shot || fail "the shot left the field as it was"
 
     # F5 fills the screen and gives the window back.
     key F5
-    sleep 1
-    geometry
+    within 5 sized 1024 768 || fail "F5 did not fill the screen ($WIDTH x $HEIGHT)"
     echo "full screen: $WIDTH x $HEIGHT"
-    [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "F5 did not fill the screen"
     key F5
-    sleep 1
-    geometry
+    within 5 sized 800 600 || fail "F5 did not give the window back ($WIDTH x $HEIGHT)"
     echo "windowed again: $WIDTH x $HEIGHT at $X,$Y"
-    [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "F5 did not give the window back"
 
     # Each button opens its window over the screen, and Escape closes it.
     dialog() { # name x y
         xdotool mousemove --window "$window" 400 590
-        shot "before-$1" 0.5
+        within 5 settled "before-$1" || fail "the screen did not rest before $1"
         click "$2" "$3"
-        shot "$1" 1.5
-        differ "before-$1" "$1" 190 100 380 380 20 100 || fail "$1 did not open"
+        within 5 changed "before-$1" 190 100 380 380 20 100 "$1" || fail "$1 did not open"
         key Escape
-        shot "closed-$1" 1.2
         # The field again as it was (the buttons beside it light up as the mouse passed).
-        differ "before-$1" "closed-$1" 190 100 380 380 0 0.5 || fail "$1 did not close"
+        within 5 changed "before-$1" 190 100 380 380 0 0.5 "closed-$1" || fail "$1 did not close"
     }
     # The buttons centres, from their places on the screen.
     dialog menu 678 80
@@ -112,10 +120,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     dialog top10 738 207
 
     # Escape asks before it quits; yes ends the program.
-    shot before-exit 0.5
+    within 5 settled before-exit || fail "the screen did not rest before Escape"
     key Escape
-    shot exit 1.2
-    differ before-exit exit 210 170 380 260 20 100 || fail "Escape did not ask"
+    within 5 changed before-exit 210 170 380 260 20 100 exit || fail "Escape did not ask"
     click 330 385
     for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
     wait "$game" || fail "the game ended with status $?"

@@ -35,6 +35,15 @@ struct ArcadeFixture {
     std::vector<TimedRecord> Timed() const {
         return testing::TimedRecordsIn(testing::RecordedBytes(*game));
     }
+    std::vector<TimedRecord> RowsEvents() const {
+        std::vector<TimedRecord> rows;
+        for (const TimedRecord& record : Timed()) {
+            if (record.IsRowsEvent()) {
+                rows.push_back(record);
+            }
+        }
+        return rows;
+    }
     int RowEvents() const { return static_cast<int>(Timed().size()); }
 
     FakeHost host;
@@ -75,14 +84,17 @@ TEST(Arcade, MasterRowTimerCountsOnlyUnpausedReadyTime) {
     for (int row = 1; row <= 3; ++row) {
         SCOPED_TRACE(row);
         f.Expire(4000);
-        ASSERT_EQ(f.RowEvents(), row);
+        ASSERT_EQ(f.RowsEvents().size(), static_cast<std::size_t>(row));
         EXPECT_EQ(f.Balls(), before + row * kColumns);
         EXPECT_EQ(f.game->MissesLeft(), 1);
         EXPECT_EQ(f.game->MissesAllowed(), 1);
         EXPECT_EQ(f.game->State(), TurnState::kReady);
     }
-    const TimedRecord first = f.Timed().front();
-    EXPECT_EQ(first, (TimedRecord{kRowsEventX, 1, 0, 2}));
+    EXPECT_EQ(f.RowsEvents().front(), (TimedRecord{kRowsEventX, 1, 0, 2}));
+    // The pause exploded the waiting ball; the first row was the first to
+    // ask for it, when the colours were pruned after it.
+    EXPECT_EQ(f.Timed().at(1),
+              (TimedRecord{kPauseEventX, static_cast<int>(WaitingCheck::kPrune), 1, 1}));
 }
 
 TEST(Arcade, TheRowTimerWakesTheLoopWhenItRunsOutAndPausedOnlyTheSignBlinks) {

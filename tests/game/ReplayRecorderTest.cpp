@@ -78,16 +78,19 @@ TEST_F(ReplayRecorderTest, FilesAreNamedAfterRecordAndPlayer) {
 TEST_F(ReplayRecorderTest, RecordsAreLittleEndianBehindTheHeader) {
     auto recorder = Recorder("GameTime");
     recorder->StartRecording(2, 1); // "Expert", Arcade
-    EXPECT_EQ(Raw(recorder->CurrentGamePath()), (Bytes{2, 0, 0, 0, 1, 0, 0, 0}));
+    // Level and mode, then the tag and the version.
+    EXPECT_EQ(Raw(recorder->CurrentGamePath()),
+              (Bytes{2, 0, 0, 0, 1, 0, 0, 0, 'P', 'L', 'R', 'V', 1, 0, 0, 0}));
     recorder->RecordColour(0x0102);
     recorder->RecordClick(-2, 0x01020304, false);
     recorder->RecordTimed(kRowsEventX, 3, 0, 5);
-    EXPECT_EQ(recorder->RecordedLength(), 8 + 2 + 8 + 10);
+    EXPECT_EQ(recorder->RecordedLength(), 16 + 2 + 8 + 10);
     recorder->Flush();
-    const Bytes expected = {2,    0,    0,    0,    1, 0, 0, 0, // header
+    const Bytes expected = {2,    0,    0,    0,    1, 0, 0, 0, 'P', 'L',
+                            'R',  'V',  1,    0,    0, 0,       // header
                             0x02, 0x01,                         // colour
                             0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, // click
-                            0x0F, 0x27, 0,    0,    3, 0, 0, 0, 0, 5};
+                            0x0F, 0x27, 0,    0,    3, 0, 0, 0, 0,   5};
     EXPECT_EQ(Raw(recorder->CurrentGamePath()), expected);
 }
 
@@ -299,14 +302,14 @@ TEST_F(ReplayRecorderTest, ResumeMatchesTheSavedGame) {
         bool fits; // else the file is kept aside whole and a new one begins
         std::uintmax_t sizeAfter;
     };
-    // The file on disk: header (1, 0) and three colours, 14 bytes.
+    // The file on disk: header (1, 0) and three colours, 22 bytes.
     const Case cases[] = {
-        {"same game, length unknown", 1, 0, std::nullopt, true, 14},
-        {"saved before the last colour", 1, 0, 12, true, 12},
-        {"saved after more than the file holds", 1, 0, 16, false, 8},
-        {"saved length inside the header", 1, 0, 4, false, 8},
-        {"another skill level", 2, 0, std::nullopt, false, 8},
-        {"a Marathon state in the shared file", 1, 3, 14, false, 8},
+        {"same game, length unknown", 1, 0, std::nullopt, true, 22},
+        {"saved before the last colour", 1, 0, 20, true, 20},
+        {"saved after more than the file holds", 1, 0, 24, false, 16},
+        {"saved length inside the header", 1, 0, 12, false, 16},
+        {"another skill level", 2, 0, std::nullopt, false, 16},
+        {"a Marathon state in the shared file", 1, 3, 22, false, 16},
     };
     for (const Case& c : cases) {
         fs::remove_all(folder_ / "save");

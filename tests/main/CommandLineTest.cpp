@@ -160,9 +160,11 @@ TEST(StatDump, OneLineWithTheKeysInOrderAppended) {
     summary.board.fill(-1);
     summary.board[0] = 6;
     const std::string line = StatLine(summary);
-    EXPECT_TRUE(line.starts_with(R"({"result":"won","mode":3,"level":0,"level_number":0,)"
-                                 R"("score":530,"bonus":0,"shots":0,"left":0,"max_left":0,)"
-                                 R"("colours":0,"frames":0,"game_ms":0,"board":[6,-1,)"))
+    EXPECT_TRUE(
+        line.starts_with(R"({"result":"won","mode":3,"level":0,"level_number":0,)"
+                         R"("score":530,"bonus":0,"shots":0,"left":0,"max_left":0,)"
+                         R"("colours":0,"colours_removed":0,"bursts":0,"falls":0,"rows_pushed":0,)"
+                         R"("frames":0,"game_ms":0,"board":[6,-1,)"))
         << line;
     EXPECT_EQ(line.find('\n'), std::string::npos);
 

@@ -10,8 +10,8 @@ run() { # statdump [extra arguments]: one run as the same player and mode
         --statdump "$out" "$@"
     [ "$(wc -l <"$out")" = 1 ] || { echo "FAIL $out: not one line"; exit 1; }
 }
-# Everything of the line but what counts this run's own frames and shots.
-state() { sed -E 's/"(shots|frames|game_ms)":[0-9]+,?//g' "$1"; }
+# Everything of the line but what counts this run's own frames, shots, bursts, falls and rows.
+state() { sed -E 's/"(shots|bursts|falls|rows_pushed|frames|game_ms)":[0-9]+,?//g' "$1"; }
 keep_game() { # 0 or 1: the player's "keep game" option
     local options="$work/data/save/sv_RESUME.dat"
     "$bin/pelloria-save" decode "$options" | sed -E "s/(AutoSave *= *)[0-9]+/\1$1/" >"$work/options.txt"

@@ -1,0 +1,314 @@
+// The files a player keeps between versions of the game: one of each kind
+// is committed under tests/fixtures/ (binary ones as hex text). Each is read
+// back with the values it holds, and what the game writes today must be the
+// fixture byte for byte: a change in a stored layout fails here until the
+// fixture is renewed on purpose, with PELLORIA_RENEW_FIXTURES=1 set for one
+// run of this program.
+
+#include "field/FieldGeometry.h"
+#include "game/RecordingFormat.h"
+#include "game/ReplayReader.h"
+#include "game/ReplayRecorder.h"
+#include "game/SavedGameState.h"
+#include "persist/EncryptedFile.h"
+#include "persist/ProfileStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+namespace pelloria {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+const fs::path kFixtures = fs::path(PELLORIA_SOURCE_DIR) / "tests" / "fixtures";
+
+Bytes FromHex(const std::string& text) {
+    Bytes bytes;
+    int high = -1;
+    for (char c : text) {
+        const int digit = std::isxdigit(static_cast<unsigned char>(c))
+                              ? std::stoi(std::string(1, c), nullptr, 16)
+                              : -1;
+        if (digit < 0) {
+            continue;
+        }
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return bytes;
+}
+
+std::string ToHex(const Bytes& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+        text += (i % 32 == 31 || i + 1 == bytes.size()) ? '\n' : ' ';
+    }
+    return text;
+}
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Fixture(const std::string& name) {
+    std::ifstream in(kFixtures / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromHex(text.str());
+}
+
+// Where two files first differ, or nothing when they are the same.
+std::optional<std::size_t> FirstDifference(const Bytes& a, const Bytes& b) {
+    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (left == a.end() && right == b.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(left - a.begin());
+}
+
+// What the game wrote against the fixture; with PELLORIA_RENEW_FIXTURES set
+// the fixture becomes what was written. The filler of an enciphered file's
+// last block is random, so there the plain texts and every other byte count.
+void ExpectFixture(const std::string& name, Bytes written, bool enciphered = false) {
+    if (std::getenv("PELLORIA_RENEW_FIXTURES")) {
+        std::ofstream(kFixtures / name) << ToHex(written);
+        return;
+    }
+    Bytes fixture = Fixture(name);
+    ASSERT_FALSE(fixture.empty()) << name << " is missing";
+    std::string writtenText, fixtureText;
+    if (enciphered) {
+        auto text = [](const Bytes& file, std::string& plain) {
+            return DecodeEncrypted({reinterpret_cast<const char*>(file.data()), file.size()}, plain,
+                                   kOptionsKey) == ContainerStatus::kOk;
+        };
+        ASSERT_TRUE(text(written, writtenText) && text(fixture, fixtureText)) << name;
+        EXPECT_EQ(writtenText, fixtureText)
+            << "the game writes the text of " << name << " differently; renew it on purpose";
+        for (Bytes* file : {&written, &fixture}) {
+            if (file->size() >= 12) {
+                std::fill(file->end() - 12, file->end() - 4, 0);
+            }
+        }
+    }
+    if (const auto at = FirstDifference(written, fixture)) {
+        ADD_FAILURE() << "the game writes " << name << " differently from byte " << *at << " on ("
+                      << written.size() << " bytes written, " << fixture.size()
+                      << " in the fixture); renew it on purpose if the layout changed:\n"
+                      << "written:\n"
+                      << ToHex(written) << "fixture:\n"
+                      << ToHex(fixture);
+    }
+}
+
+class StoredFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("pelloria-stored-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "save");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+// The interrupted Arcade game the options fixture holds.
+SavedGameState ArcadeGame() {
+    SavedGameState state;
+    state.maxLeft = 4;
+    state.left = 2;
+    state.score = 1230;
+    state.oldBonus = 10000;
+    state.colourCount = 5;
+    state.levelNumber = 0;
+    state.colourIds = {0, 1, 2, 4, 5};
+    state.launcherSlot = 3;
+    state.waitingSlot = 1;
+    state.field.assign(kCells, kEmpty);
+    for (int cell = 0; cell < 17; ++cell) {
+        state.field[cell] = cell % 5;
+    }
+    state.field[17] = 4;
+    state.recordLength = 74;
+    return state;
+}
+
+// A player with every option off its default, and an Arcade game on.
+class FixtureHooks : public StoreHooks {
+public:
+    bool GameScreenExists() override { return true; }
+};
+
+void FillOptions(ProfileStore& store) {
+    Options& o = store.options;
+    o.level = 2, o.gameType = 1, o.gameNumber = 0, o.soundOn = false, o.soundVolume = 5;
+    o.musicOn = true, o.musicVolume = 6, o.vibrationOn = false, o.vibrationVolume = 3;
+    o.fastSpeed = 7, o.safeMode = true, o.autoSave = true, o.directSound = false;
+    o.fullScreen = false, o.newGameNeeded = 0, o.skins = {2, 0, 1, 0, 3, 0, 0};
+    WriteSavedGameState(store.optionsTree, "GameTime", ArcadeGame());
+}
+
+TEST_F(StoredFilesTest, OptionsWithAnInterruptedGame) {
+    // Written today, the file is the fixture byte for byte.
+    FixtureHooks hooks;
+    ProfileStore fresh(folder_, &hooks);
+    fresh.players = {{"ALICE", "alice.jpg", 2}};
+    fresh.SelectPlayer("ALICE", true, true);
+    FillOptions(fresh);
+    fresh.WriteOptions();
+    ExpectFixture("options-ALICE.hex", ReadBytes(folder_ / "save" / "sv_ALICE.dat"), true);
+
+    // Read back from the fixture.
+    WriteBytes(folder_ / "save" / "sv_ALICE.dat", Fixture("options-ALICE.hex"));
+    ProfileStore store(folder_, &hooks);
+    store.players = {{"ALICE", "alice.jpg", 2}};
+    store.SelectPlayer("ALICE", false, true);
+    const Options& o = store.options;
+    EXPECT_EQ(o.level, 2);
+    EXPECT_EQ(o.gameType, 1);
+    EXPECT_FALSE(o.soundOn);
+    EXPECT_EQ(o.soundVolume, 5);
+    EXPECT_EQ(o.musicVolume, 6);
+    EXPECT_FALSE(o.vibrationOn);
+    EXPECT_EQ(o.vibrationVolume, 3);
+    EXPECT_EQ(o.fastSpeed, 7);
+    EXPECT_TRUE(o.safeMode);
+    EXPECT_TRUE(o.autoSave);
+    EXPECT_FALSE(o.directSound);
+    EXPECT_FALSE(o.fullScreen);
+    EXPECT_EQ(o.skins, (std::array<int, 7>{2, 0, 1, 0, 3, 0, 0}));
+    EXPECT_EQ(store.optionsTree.GetInt("GameTime.Version", 0), kSavedGameVersion);
+    const SavedGameRead read = ReadSavedGameState(store.optionsTree, "GameTime", 2);
+    EXPECT_EQ(read.outcome, SavedGameOutcome::kRestore);
+    EXPECT_EQ(read.state, ArcadeGame());
+}
+
+// The players and the score table share the player database.
+TEST_F(StoredFilesTest, PlayersAndScores) {
+    const std::vector<PlayerRecord> players{
+        {"ALICE", "alice.jpg", 2}, {"BOB", "", 0}, {"NONAME", "noname.jpg", 1}};
+    ProfileStore fresh(folder_);
+    fresh.players = players;
+    fresh.current = {"BOB", ""};
+    fresh.scores.AddScoreLine("3-7-126\t" + ScorePlayerField("ALICE", "Alice") + "\t22\t52000");
+    fresh.scores.AddScoreLine("1-1-126\t" + ScorePlayerField("BOB", "Bob") + "\t2\t1370");
+    fresh.scores.AddScoreLine("2-1-126\t" + ScorePlayerField("BOB", "Bob") + "\t3\t41");
+    fresh.WritePlayers();
+    ExpectFixture("players.hex", ReadBytes(folder_ / "save" / "sv.dat"), true);
+
+    // Read back from the fixture.
+    WriteBytes(folder_ / "save" / "sv.dat", Fixture("players.hex"));
+    ProfileStore store(folder_);
+    ASSERT_TRUE(store.ReadPlayers());
+    EXPECT_EQ(store.players, players);
+    EXPECT_EQ(store.current.name, "BOB");
+    const auto& rows = store.scores.GetRows();
+    ASSERT_EQ(rows.size(), 3u);
+    auto best = rows.rbegin();
+    EXPECT_EQ(best->second.score, 52000);
+    EXPECT_EQ(best->second.date, "3-7-126");
+    EXPECT_EQ(best->second.player, ScorePlayerField("ALICE", "Alice"));
+    EXPECT_EQ(best->second.category, "22");
+    EXPECT_EQ(rows.begin()->second.score, 41);
+    EXPECT_EQ(rows.begin()->second.category, "3");
+}
+
+// An Arcade game on "Expert": its board's first colours, a click, a pause
+// that took the waiting ball, the row timer's rows, then the end.
+void RecordArcadeGame(ReplayRecorder& recorder) {
+    recorder.SetFiles("GameTime", "ALICE");
+    recorder.StartRecording(2, kModeArcade);
+    for (std::uint16_t colour : {3, 0, 5, 1}) {
+        recorder.RecordColour(colour);
+    }
+    recorder.RecordTimed(120, 200, 3, 4);
+    recorder.RecordTimed(kPauseEventX, static_cast<std::int32_t>(WaitingCheck::kSettled), 3, 4);
+    recorder.RecordColour(2);
+    recorder.RecordTimed(kRowsEventX, 2, 0, 4);
+    recorder.FinishRecording();
+}
+
+TEST_F(StoredFilesTest, ARecording) {
+    ReplayRecorder recorder(folder_);
+    RecordArcadeGame(recorder);
+    ExpectFixture("recording-arcade.hex", ReadBytes(recorder.ReplayPath()));
+
+    auto reader = ReplayReader::FromBytes(Fixture("recording-arcade.hex"));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->Header(), (RecordingHeader{2, kModeArcade, kRecordingVersion}));
+    std::uint16_t colour = 0;
+    for (std::uint16_t expected : {3, 0, 5, 1}) {
+        ASSERT_TRUE(reader->ReadColour(colour));
+        EXPECT_EQ(colour, expected);
+    }
+    EXPECT_FALSE(reader->TakePauseEvent(WaitingCheck::kSettled)); // a click comes first
+    TimedRecord timed;
+    ASSERT_TRUE(reader->ReadTimed(timed));
+    EXPECT_EQ(timed, (TimedRecord{120, 200, 3, 4}));
+    EXPECT_FALSE(reader->TakePauseEvent(WaitingCheck::kPrune)); // not at this check
+    EXPECT_TRUE(reader->TakePauseEvent(WaitingCheck::kSettled));
+    ASSERT_TRUE(reader->ReadColour(colour));
+    EXPECT_EQ(colour, 2);
+    ASSERT_TRUE(reader->ReadTimed(timed));
+    EXPECT_EQ(timed, (TimedRecord{kRowsEventX, 2, 0, 4}));
+    EXPECT_FALSE(reader->ReadColour(colour));
+}
+
+// Recordings and saved games from before the version still play and resume;
+// a version from a later game is not taken for one of this game's.
+TEST_F(StoredFilesTest, UnversionedFilesStillReadAndLaterVersionsAreRefused) {
+    auto old = ReplayReader::FromBytes(Fixture("recording-unversioned.hex"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->Header(), (RecordingHeader{1, kModeStrategy, 0}));
+    std::uint16_t colour = 0;
+    ASSERT_TRUE(old->ReadColour(colour));
+    EXPECT_EQ(colour, 4);
+    ASSERT_TRUE(old->ReadColour(colour));
+    EXPECT_EQ(colour, 0);
+    ClickRecord click;
+    ASSERT_TRUE(old->ReadClick(click));
+    EXPECT_EQ(click, (ClickRecord{288, 120}));
+
+    Bytes later = Fixture("recording-arcade.hex");
+    later[12] = kRecordingVersion + 1;
+    RecordingHeader header;
+    ASSERT_TRUE(DecodeHeader(later.data(), later.size(), header));
+    EXPECT_FALSE(header.Valid());
+
+    ConfigTree tree;
+    WriteSavedGameState(tree, "GameTime", ArcadeGame());
+    tree.Erase("GameTime.Version");
+    EXPECT_EQ(ReadSavedGameState(tree, "GameTime", 2).state, ArcadeGame());
+    tree.SetInt("GameTime.Version", kSavedGameVersion + 1);
+    EXPECT_EQ(ReadSavedGameState(tree, "GameTime", 2).outcome, SavedGameOutcome::kStartAfresh);
+}
+
+} // namespace
+} // namespace pelloria
