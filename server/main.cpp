@@ -49,6 +49,11 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (!hasValue && (argument == "--db" || argument == "--host" || argument == "--port" ||
+                          argument == "--limit")) {
+            std::cerr << "pelloria-results: " << argument << " needs a value\n";
+            return 2;
+        }
         if (argument == "--help" || argument == "-h") {
             std::cout << kUsage;
             return 0;
