@@ -2,8 +2,9 @@
 
 #include "persist/KeyBindings.h"
 #include "platform/FileBytes.h"
-#include "platform/Translate.h"
 #include "platform/KeyCodes.h"
+#include "platform/PrintableText.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,24 +23,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A word quoted back in a message is cut after this many bytes.
 constexpr std::size_t kMaxQuotedBytes = 40;
 
-// A word from the script as a message may show it: bytes that are not
-// printable ASCII as \xNN, so a binary file cannot write control codes to
-// the terminal.
-std::string Quoted(std::string_view word) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < word.size() && i < kMaxQuotedBytes; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c < 0x20 || c >= 0x7f || c == '\\') {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return word.size() > kMaxQuotedBytes ? out + "..." : out;
-}
+// A word from the script as a message may show it.
+std::string Quoted(std::string_view word) { return PrintableText(word, kMaxQuotedBytes); }
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;

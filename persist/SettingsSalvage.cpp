@@ -2,6 +2,7 @@
 
 #include "persist/EncryptedFile.h"
 #include "platform/Des.h"
+#include "platform/PrintableText.h"
 
 #include <optional>
 
@@ -12,22 +13,7 @@ namespace {
 constexpr std::size_t kMaxShownBytes = 60;
 constexpr std::string_view kLineBreak = "\\n"; // as a multi-line text is stored
 
-// Bytes as a report may show them: printable ASCII, the rest as \xNN.
-std::string Shown(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < kMaxShownBytes; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c >= 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return text.size() > kMaxShownBytes ? out + "..." : out;
-}
+std::string Shown(std::string_view text) { return PrintableText(text, kMaxShownBytes); }
 
 // Text the game writes: no control bytes, and anything beyond ASCII in
 // whole UTF-8 sequences. Garbled bytes rarely pass.
