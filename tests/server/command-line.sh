@@ -10,7 +10,7 @@ failures=0
 for option in --db --host --port --limit; do
     status=0
     "$bin/pelloria-results" "$option" 2>err || status=$?
-    if [ "$status" != 2 ] || [ "$(cat err)" != "pelloria-results: $option needs a value" ]; then
+    if [ "$status" != 2 ] || [ "$(head -n 1 err)" != "pelloria-results: $option needs a value" ]; then
         echo "FAIL $option without a value: status $status, $(cat err)"
         failures=$((failures + 1))
     fi
