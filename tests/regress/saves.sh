@@ -6,8 +6,13 @@ source "$(dirname "$0")/setup.sh"
 
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 game() { "$bin/pelloria" --headless --data "$work/data" "$@"; }
-# Everything of a statistics line but what counts this run's own frames and shots.
-state() { sed -E 's/"(shots|frames|game_ms)":[0-9]+,?//g' "$1"; }
+# Everything of a statistics line but what counts this run's own frames, shots, bursts, falls and rows.
+state() { sed -E 's/"(shots|bursts|falls|rows_pushed|frames|game_ms)":[0-9]+,?//g' "$1"; }
+keep_game() { # player: ticks "keep game", which brings the unfinished game back at the next start
+    local options="$work/data/save/sv_$1.dat"
+    "$bin/pelloria-save" decode "$options" | sed -E "s/(AutoSave *= *)[0-9]+/\11/" >"$work/options.txt"
+    "$bin/pelloria-save" encode "$work/options.txt" "$options"
+}
 entries() { "$bin/pelloria-save" entries "$work/data/save/sv_$1.dat" 2>/dev/null || true; }
 
 # Three shots, then the game waits for an hour of game time: long enough to
@@ -33,6 +38,7 @@ game --player REFERENCE --mode sniper --clicks "$here/sniper-three-shots.clicks"
 started KILLED sniper "$work/three-then-wait.clicks"
 if saw_three_shots KILLED; then
     kill -9 "$pid"; wait "$pid" 2>/dev/null || true
+    keep_game KILLED
     game --player KILLED --mode sniper --statdump "$work/resumed"
     [ "$(state "$work/reference")" = "$(state "$work/resumed")" ] ||
         fail "after kill -9 the game is not the one of three shots: $(state "$work/resumed")"
@@ -60,6 +66,8 @@ game --player ALPHA --mode strategy --level novice --clicks "$here/strategy-novi
     --statdump "$work/alpha-played"
 game --player BETA --mode strategy --level expert --clicks "$here/sniper-three-shots.clicks" \
     --statdump "$work/beta-played"
+keep_game ALPHA
+keep_game BETA
 game --player ALPHA --statdump "$work/alpha-resumed"
 game --player BETA --statdump "$work/beta-resumed"
 [ "$(state "$work/alpha-played")" = "$(state "$work/alpha-resumed")" ] ||
