@@ -177,7 +177,8 @@ bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     bannerLabels_.Clear();
     if (!host_.Watching()) {
         // Over the empty lower part of the board, clear of the panel beside it.
-        bannerLabels_.AddCentred(kBannerCentreX, kBannerY, Tr(kLevelNames[Level()]), kLabelFont, 500);
+        bannerLabels_.AddCentred(kBannerCentreX, kBannerY, Tr(kLevelNames[Level()]), kLabelFont,
+                                 500);
     }
     score_.Reset();
     score_.Add(score);

@@ -213,8 +213,7 @@ void GameVersus::Decide(int outcome) {
 
 void GameVersus::ShowOutcome() {
     const std::string shots = Format(Tr("Shots %d : %d"), ShotsFired(), computer_->Shots());
-    const std::string sent =
-        Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent());
+    const std::string sent = Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent());
     bannerLabels_.Add(140, 180, outcome_ > 0 ? Tr("You win!") : Tr("The computer wins"), 0,
                       kOutcomeMs);
     bannerLabels_.Add(140, 230, shots, 0, kOutcomeMs);
