@@ -11,9 +11,10 @@ namespace {
 namespace names = assetnames;
 
 constexpr int kTextKey = 0xFF00FF;
-constexpr int kLabelX = 50, kKeyX = 220, kButtonX = 360;
+constexpr int kLabelX = 34, kKeyX = 210, kButtonX = 360;
 constexpr int kFirstY = 70, kLineStep = 44;
-constexpr int kCellWidth = 120, kCellHeight = 30;
+// Room for two key names, "Up / Space", in longer languages too.
+constexpr int kKeyWidth = 142, kButtonWidth = 128, kCellHeight = 30;
 constexpr int kMessageY = 345;
 
 TextStyle CellStyle(bool lit) {
@@ -85,15 +86,15 @@ void ATextCell::SetText(const std::string& text, bool lit) {
 AWndKeys::AWndKeys(OMainWindow* mainWindow, Options& options)
     : ADialog(mainWindow, kWidth, kHeight), options_(options) {
     AddBackground(names::kOptionsBackground);
-    AddSystemText(TrC("keys page", "Key"), LabelStyle(), kKeyX + 40, kFirstY - 40);
-    AddSystemText(Tr("Gamepad"), LabelStyle(), kButtonX + 22, kFirstY - 40);
+    AddSystemText(TrC("keys page", "Key"), LabelStyle(), kKeyX + 55, kFirstY - 40);
+    AddSystemText(Tr("Gamepad"), LabelStyle(), kButtonX + 27, kFirstY - 40);
     for (int action = 0; action < kKeyActions; ++action) {
         const int y = kFirstY + action * kLineStep;
         AddSystemText(ActionName(action), LabelStyle(), kLabelX, y + 4);
-        auto key = std::make_unique<ATextCell>(kCellWidth, kCellHeight);
+        auto key = std::make_unique<ATextCell>(kKeyWidth, kCellHeight);
         key->x = kKeyX, key->y = y;
         keys_[action] = AddControl(std::move(key));
-        auto pad = std::make_unique<ATextCell>(kCellWidth, kCellHeight);
+        auto pad = std::make_unique<ATextCell>(kButtonWidth, kCellHeight);
         pad->x = kButtonX, pad->y = y;
         buttons_[action] = AddControl(std::move(pad));
     }
