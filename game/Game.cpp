@@ -75,7 +75,7 @@ void Game::ShowOutcome(bool won) {
     banner->x = kBannerCentreX - banner->width / 2;
     banner->y = kOutcomeY;
     banner->z = kOutcomeDepth;
-    auto hint = host_.NewLabel("click to continue", kHintFont);
+    auto hint = host_.NewLabel(Tr("click to continue"), kHintFont);
     hint->x = kBannerCentreX - hint->width / 2;
     hint->y = kOutcomeY + banner->height + kHintGap;
     hint->z = kOutcomeDepth;

@@ -4,6 +4,7 @@
 #include "game/GameHost.h"
 #include "game/VersusContest.h"
 #include "persist/ConfigTree.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,7 +15,8 @@ namespace {
 
 constexpr int kSentAfter = 2;     // the first two fallen balls of a shot stay home
 constexpr int kOutcomeMs = 60000; // the outcome stays until the celebration is clicked away
-constexpr const char* kStrengthNames[] = {"Easy Ride", "Novice", "Expert", "Master"};
+constexpr const char* kStrengthNames[] = {TrNoop("Easy Ride"), TrNoop("Novice"), TrNoop("Expert"),
+                                          TrNoop("Master")};
 constexpr double kFlyerSpeed = 6;
 constexpr int kFlyerDepth = -1000;
 
@@ -24,7 +26,7 @@ GameVersus::GameVersus(GameHost& host) : GameOrig(host), panel_(host) {
     // The mode's own name in place of Strategy's title.
     if (OClip* title = Title()) {
         title->visible = false;
-        std::unique_ptr<OClip> name = host_.NewLabel("Versus", 0);
+        std::unique_ptr<OClip> name = host_.NewLabel(Tr("Versus"), 0);
         name->x = 420;
         name->y = 548;
         name->z = title->z;
@@ -73,7 +75,7 @@ void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer)
     computerClock_ = 0;
     pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = 0;
     panel_.Show(computer_->Board().Cells(), false);
-    bannerLabels_.Add(580, 240, std::string("vs ") + kStrengthNames[Level()], 0, 1500);
+    bannerLabels_.Add(580, 240, Format(Tr("vs %s"), Tr(kStrengthNames[Level()])), 0, 1500);
 }
 
 int GameVersus::DrawSlot(GameRandomState& random) {
@@ -210,18 +212,17 @@ void GameVersus::Decide(int outcome) {
 }
 
 void GameVersus::ShowOutcome() {
-    char shots[80];
-    std::snprintf(shots, sizeof shots, "Shots %d : %d", ShotsFired(), computer_->Shots());
-    char sent[80];
-    std::snprintf(sent, sizeof sent, "Balls sent %d : %d", playerSent_, computer_->BallsSent());
-    bannerLabels_.Add(140, 180, outcome_ > 0 ? "You win!" : "The computer wins", 0, kOutcomeMs);
+    const std::string shots = Format(Tr("Shots %d : %d"), ShotsFired(), computer_->Shots());
+    const std::string sent = Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent());
+    bannerLabels_.Add(140, 180, outcome_ > 0 ? Tr("You win!") : Tr("The computer wins"), 0,
+                      kOutcomeMs);
     bannerLabels_.Add(140, 230, shots, 0, kOutcomeMs);
     bannerLabels_.Add(140, 270, sent, 0, kOutcomeMs);
     const Options& options = host_.Settings();
     const int strength = std::clamp(Level(), 0, 3);
-    char record[96];
-    std::snprintf(record, sizeof record, "Against %s: %d won, %d lost", kStrengthNames[strength],
-                  options.versusWins[strength], options.versusLosses[strength]);
+    const std::string record =
+        Format(Tr("Against %s: %d won, %d lost"), Tr(kStrengthNames[strength]),
+               options.versusWins[strength], options.versusLosses[strength]);
     bannerLabels_.Add(140, 310, record, 0, kOutcomeMs);
 }
 

@@ -139,8 +139,12 @@ bool LoadClickScript(const std::filesystem::path& path, ClickScript& script, std
     std::string text;
     switch (ReadFileBytes(path, text, kMaxScriptBytes)) {
     case FileRead::kOk: break;
-    case FileRead::kTooLarge: error = path.string() + ": larger than 1 MB"; return false;
-    case FileRead::kUnreadable: error = path.string() + ": cannot be read"; return false;
+    case FileRead::kTooLarge:
+        error = Format(Tr("%s: larger than 1 MB"), path.string().c_str());
+        return false;
+    case FileRead::kUnreadable:
+        error = Format(Tr("%s: cannot be read"), path.string().c_str());
+        return false;
     }
     if (!ParseClickScript(text, script, error)) {
         error = path.string() + ": " + error;

@@ -170,11 +170,12 @@ private:
             std::string error;
             const auto value = Value("--versus", error);
             if (!value) {
-                return "--versus needs two players";
+                return Tr("--versus needs two players");
             }
             const auto choice = ParseChoice(*value, kContestants);
             if (!choice || (*choice == 4 && *value != "demo")) {
-                return "--versus: '" + std::string(*value) + "' is none of " + Join(kContestants);
+                return Format(Tr("--versus: '%s' is none of %s"), std::string(*value).c_str(),
+                              Join(kContestants).c_str());
             }
             name = kContestants[*choice];
         }
@@ -191,7 +192,8 @@ private:
         if (name == "--games") {
             const auto games = ParseInt(*value, 1, kMostGames);
             if (!games) {
-                return "--games: '" + std::string(*value) + "' is not a count from 1 to 1000000";
+                return Format(Tr("--games: '%s' is not a count from 1 to 1000000"),
+                              std::string(*value).c_str());
             }
             options_.games = *games;
             return {};
@@ -200,7 +202,8 @@ private:
         const auto [end, failure] =
             std::from_chars(value->data(), value->data() + value->size(), seed);
         if (failure != std::errc() || end != value->data() + value->size()) {
-            return "--seed: '" + std::string(*value) + "' is not a number from 0 to 4294967295";
+            return Format(Tr("--seed: '%s' is not a number from 0 to 4294967295"),
+                          std::string(*value).c_str());
         }
         options_.seed = seed;
         return {};
@@ -208,10 +211,10 @@ private:
 
     std::string Check() const {
         if (options_.versus && !options_.headless) {
-            return "--versus goes with --headless";
+            return Tr("--versus goes with --headless");
         }
         if (options_.versus && (options_.clicks || options_.replay)) {
-            return "--versus cannot go with --clicks or --replay";
+            return Tr("--versus cannot go with --clicks or --replay");
         }
         if (options_.clicks && options_.replay) {
             return Tr("--clicks and --replay cannot go together");

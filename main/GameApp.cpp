@@ -198,8 +198,8 @@ void GameApp::StartGame() {
     if (firstStart_ && window_.headless) {
         // Nobody reads the help headless, and the demonstration under it never ends.
         firstStart_ = false;
-        std::fputs("pelloria: a first start without a script: a new game is set up and the run "
-                   "ends; --clicks FILE plays it\n",
+        std::fputs(Tr("pelloria: a first start without a script: a new game is set up and the "
+                      "run ends; --clicks FILE plays it\n"),
                    stderr);
     }
     if (firstStart_) {

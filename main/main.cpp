@@ -52,7 +52,7 @@ std::string NotAPlainFile(const char* option, const std::filesystem::path& path)
         type == std::filesystem::file_type::not_found) {
         return {};
     }
-    return std::string(option) + ": '" + path.string() + "' is not a plain file";
+    return Format(Tr("%s: '%s' is not a plain file"), option, path.string().c_str());
 }
 
 // Checks the files named on the command line; empty when all is well.
@@ -136,9 +136,9 @@ int main(int argc, char** argv) {
     FolderLock saveLock;
     const std::filesystem::path saveFolder = found.folders.saveRoot / "save";
     if (saveLock.Take(saveFolder) == FolderLock::Result::kHeldElsewhere) {
-        const std::string message = "Pelloria is already running with the saved games in '" +
-                                    saveFolder.string() +
-                                    "'. Go on playing there, or close it first.";
+        const std::string message = Format(Tr("Pelloria is already running with the saved games "
+                                              "in '%s'. Go on playing there, or close it first."),
+                                           saveFolder.string().c_str());
         if (run.headless) {
             std::fprintf(stderr, "pelloria: %s\n", message.c_str());
         } else {

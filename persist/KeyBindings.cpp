@@ -1,6 +1,7 @@
 #include "persist/KeyBindings.h"
 
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,39 +15,41 @@ struct Named {
     const char* name;
 };
 constexpr Named kNames[] = {
-    {kKeyBackspace, "Backspace"},
-    {kKeyTab, "Tab"},
-    {kKeyReturn, "Enter"},
-    {kKeyShift, "Shift"},
-    {kKeyControl, "Ctrl"},
-    {kKeyAlt, "Alt"},
-    {kKeyPause, "Pause"},
-    {kKeyEscape, "Escape"},
-    {kKeySpace, "Space"},
-    {kKeyPageUp, "PageUp"},
-    {kKeyPageDown, "PageDown"},
-    {kKeyEnd, "End"},
-    {kKeyHome, "Home"},
-    {kKeyLeft, "Left"},
-    {kKeyUp, "Up"},
-    {kKeyRight, "Right"},
-    {kKeyDown, "Down"},
-    {kKeyInsert, "Insert"},
-    {kKeyDelete, "Delete"},
-    {kPadA, "Pad A"},
-    {kPadB, "Pad B"},
-    {kPadX, "Pad X"},
-    {kPadY, "Pad Y"},
-    {kPadBack, "Pad Back"},
-    {kPadStart, "Pad Start"},
-    {kPadUp, "Pad Up"},
-    {kPadDown, "Pad Down"},
-    {kPadLeft, "Pad Left"},
-    {kPadRight, "Pad Right"},
+    {kKeyBackspace, TrNoopC("key", "Backspace")},
+    {kKeyTab, TrNoopC("key", "Tab")},
+    {kKeyReturn, TrNoopC("key", "Enter")},
+    {kKeyShift, TrNoopC("key", "Shift")},
+    {kKeyControl, TrNoopC("key", "Ctrl")},
+    {kKeyAlt, TrNoopC("key", "Alt")},
+    {kKeyPause, TrNoopC("key", "Pause")},
+    {kKeyEscape, TrNoopC("key", "Escape")},
+    {kKeySpace, TrNoopC("key", "Space")},
+    {kKeyPageUp, TrNoopC("key", "PageUp")},
+    {kKeyPageDown, TrNoopC("key", "PageDown")},
+    {kKeyEnd, TrNoopC("key", "End")},
+    {kKeyHome, TrNoopC("key", "Home")},
+    {kKeyLeft, TrNoopC("key", "Left")},
+    {kKeyUp, TrNoopC("key", "Up")},
+    {kKeyRight, TrNoopC("key", "Right")},
+    {kKeyDown, TrNoopC("key", "Down")},
+    {kKeyInsert, TrNoopC("key", "Insert")},
+    {kKeyDelete, TrNoopC("key", "Delete")},
+    {kPadA, TrNoopC("key", "Pad A")},
+    {kPadB, TrNoopC("key", "Pad B")},
+    {kPadX, TrNoopC("key", "Pad X")},
+    {kPadY, TrNoopC("key", "Pad Y")},
+    {kPadBack, TrNoopC("key", "Pad Back")},
+    {kPadStart, TrNoopC("key", "Pad Start")},
+    {kPadUp, TrNoopC("key", "Pad Up")},
+    {kPadDown, TrNoopC("key", "Pad Down")},
+    {kPadLeft, TrNoopC("key", "Pad Left")},
+    {kPadRight, TrNoopC("key", "Pad Right")},
 };
 
-constexpr const char* kActionNames[kKeyActions] = {"Aim left", "Aim right", "Shoot",
-                                                   "Pause",    "Back",      "Menu"};
+constexpr const char* kActionNames[kKeyActions] = {
+    TrNoopC("key action", "Aim left"), TrNoopC("key action", "Aim right"),
+    TrNoopC("key action", "Shoot"),    TrNoopC("key action", "Pause"),
+    TrNoopC("key action", "Back"),     TrNoopC("key action", "Menu")};
 
 // Equal but for case and spaces ("Pad A", "pada").
 bool SameText(std::string_view a, std::string_view b) {

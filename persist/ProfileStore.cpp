@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Log.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,19 +75,18 @@ bool ProfileStore::ReadStoreFile(const fs::path& path, std::string& text) {
     if (ReadEncryptedFile(BackupPath(path), backup, kOptionsKey)) {
         text = std::move(backup);
         if (damaged) {
-            hooks_->Notice("The saved file " + name +
-                           " was damaged. The game goes on from its "
-                           "copy made before the last change; the damaged file is kept as " +
-                           kept.filename().string() + ".");
+            hooks_->Notice(Format(Tr("The saved file %s was damaged. The game goes on from its "
+                                     "copy made before the last change; the damaged file is "
+                                     "kept as %s."),
+                                  name.c_str(), kept.filename().string().c_str()));
         }
         return true;
     }
     if (damaged) {
-        hooks_->Notice("The saved file " + name +
-                       " was damaged and has no good copy. It is "
-                       "kept as " +
-                       kept.filename().string() +
-                       "; \"pelloria-save salvage\" recovers what still reads in it.");
+        hooks_->Notice(Format(Tr("The saved file %s was damaged and has no good copy. It is "
+                                 "kept as %s; \"pelloria-save salvage\" recovers what still "
+                                 "reads in it."),
+                              name.c_str(), kept.filename().string().c_str()));
     }
     return false;
 }
@@ -155,8 +155,9 @@ void ProfileStore::TellOutcomes() {
             outcome.path.string() + " could not be written; the old file stays");
         if (!failureTold_) {
             failureTold_ = true;
-            hooks_->Notice("The game could not be saved: " + outcome.path.string() +
-                           " could not be written. Is the disk full?");
+            hooks_->Notice(Format(Tr("The game could not be saved: %s could not be written. Is "
+                                     "the disk full?"),
+                                  outcome.path.string().c_str()));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "assets/AssetNames.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 
 namespace pelloria {
 
@@ -10,9 +11,10 @@ namespace {
 namespace names = assetnames;
 
 constexpr int kTextKey = 0xFF00FF;
-constexpr int kLabelX = 50, kKeyX = 220, kButtonX = 360;
+constexpr int kLabelX = 34, kKeyX = 210, kButtonX = 360;
 constexpr int kFirstY = 70, kLineStep = 44;
-constexpr int kCellWidth = 120, kCellHeight = 30;
+// Room for two key names, "Up / Space", in longer languages too.
+constexpr int kKeyWidth = 142, kButtonWidth = 128, kCellHeight = 30;
 constexpr int kMessageY = 345;
 
 TextStyle CellStyle(bool lit) {
@@ -30,6 +32,15 @@ TextStyle LabelStyle() {
     style.points = 14;
     return style;
 }
+
+// Key and action names are kept in English in the saved options and scripts;
+// the page shows them in the player's language.
+std::string ShownKey(int key) {
+    const std::string name = KeyName(key);
+    return TrC("key", name.c_str());
+}
+
+std::string ActionName(int action) { return TrC("key action", KeyActionName(action)); }
 
 } // namespace
 
@@ -75,15 +86,15 @@ void ATextCell::SetText(const std::string& text, bool lit) {
 AWndKeys::AWndKeys(OMainWindow* mainWindow, Options& options)
     : ADialog(mainWindow, kWidth, kHeight), options_(options) {
     AddBackground(names::kOptionsBackground);
-    AddSystemText("Key", LabelStyle(), kKeyX + 40, kFirstY - 40);
-    AddSystemText("Gamepad", LabelStyle(), kButtonX + 22, kFirstY - 40);
+    AddSystemText(TrC("keys page", "Key"), LabelStyle(), kKeyX + 55, kFirstY - 40);
+    AddSystemText(Tr("Gamepad"), LabelStyle(), kButtonX + 27, kFirstY - 40);
     for (int action = 0; action < kKeyActions; ++action) {
         const int y = kFirstY + action * kLineStep;
-        AddSystemText(KeyActionName(action), LabelStyle(), kLabelX, y + 4);
-        auto key = std::make_unique<ATextCell>(kCellWidth, kCellHeight);
+        AddSystemText(ActionName(action), LabelStyle(), kLabelX, y + 4);
+        auto key = std::make_unique<ATextCell>(kKeyWidth, kCellHeight);
         key->x = kKeyX, key->y = y;
         keys_[action] = AddControl(std::move(key));
-        auto pad = std::make_unique<ATextCell>(kCellWidth, kCellHeight);
+        auto pad = std::make_unique<ATextCell>(kButtonWidth, kCellHeight);
         pad->x = kButtonX, pad->y = y;
         buttons_[action] = AddControl(std::move(pad));
     }
@@ -95,21 +106,21 @@ AWndKeys::AWndKeys(OMainWindow* mainWindow, Options& options)
 void AWndKeys::Open(OEngine** activeSlot) {
     waiting_ = -1;
     ShowAll();
-    Say("Click a key or a button to change it.");
+    Say(Tr("Click a key or a button to change it."));
     CenterInMainWindow();
     ADialog::Open(activeSlot);
 }
 
 void AWndKeys::ShowAll() {
     for (int action = 0; action < kKeyActions; ++action) {
-        std::string key = KeyName(options_.keys.keys[action]);
+        std::string key = ShownKey(options_.keys.keys[action]);
         if (const int second = KeyBindings::SecondKey(action)) {
-            key += " / " + KeyName(second);
+            key += " / " + ShownKey(second);
         }
         const bool keyWaits = waiting_ == action && !waitingForPad_;
         const bool padWaits = waiting_ == action && waitingForPad_;
         keys_[action]->SetText(keyWaits ? "..." : key, keyWaits);
-        buttons_[action]->SetText(padWaits ? "..." : KeyName(options_.keys.buttons[action]),
+        buttons_[action]->SetText(padWaits ? "..." : ShownKey(options_.keys.buttons[action]),
                                   padWaits);
     }
 }
@@ -125,8 +136,9 @@ void AWndKeys::Wait(int action, bool pad) {
     waiting_ = action;
     waitingForPad_ = pad;
     ShowAll();
-    Say(std::string(pad ? "Press a gamepad button for " : "Press a key for ") +
-        KeyActionName(action) + " (Escape: keep it)");
+    Say(Format(pad ? Tr("Press a gamepad button for %s (Escape: keep it)")
+                   : Tr("Press a key for %s (Escape: keep it)"),
+               ActionName(action).c_str()));
 }
 
 void AWndKeys::Take(int key) {
@@ -134,7 +146,7 @@ void AWndKeys::Take(int key) {
     if (key == kKeyEscape || key == kPadB) {
         waiting_ = -1;
         ShowAll();
-        Say("Unchanged.");
+        Say(Tr("Unchanged."));
         return;
     }
     if (IsPadCode(key) != waitingForPad_) {
@@ -145,15 +157,16 @@ void AWndKeys::Take(int key) {
         waiting_ = -1;
         ShowAll();
         if (owner >= 0 && owner != action) {
-            Say(KeyName(key) + " already does " + KeyActionName(owner) + ".");
+            Say(Format(Tr("%s already does %s."), ShownKey(key).c_str(),
+                       ActionName(owner).c_str()));
         } else {
-            Say(KeyName(key) + " cannot be chosen.");
+            Say(Format(Tr("%s cannot be chosen."), ShownKey(key).c_str()));
         }
         return;
     }
     waiting_ = -1;
     ShowAll();
-    Say(std::string(KeyActionName(action)) + ": " + KeyName(key) + ".");
+    Say(Format(Tr("%s: %s."), ActionName(action).c_str(), ShownKey(key).c_str()));
 }
 
 bool AWndKeys::OnNavigationKey(int key, int modifiers) {
@@ -189,7 +202,7 @@ void AWndKeys::OnButtonCommand(OClipControl* control) {
         options_.keys = KeyBindings{};
         waiting_ = -1;
         ShowAll();
-        Say("The keys are back as they were at first.");
+        Say(Tr("The keys are back as they were at first."));
     } else if (control == close_) {
         Close(0);
     }

@@ -23,23 +23,39 @@ constexpr int kBallX = 169;
 constexpr int kBallY = 225;
 constexpr int kBallPitch = 32;
 
+// What stands to the right of a check box's label, where the label must end.
+enum class Beside { kNothing, kBar, kGuide, kKeys };
+
 struct BoxPlace {
     int y;
     const char* label;
-    bool barBeside; // the label must end before the bar
+    Beside beside;
 };
 constexpr BoxPlace kBoxPlaces[] = {
-    {27, TrNoop("Let sounds overlap"), false},
-    {74, TrNoop("Music"), true},
-    {117, TrNoop("Sounds"), true},
-    {174, TrNoop("Keep an unfinished game"), false},
-    {275, TrNoop("Rest between frames"), false},
-    {371, TrNoop("Springs"), true},
-    {27, TrNoop("Aim guide"), false},
+    {27, TrNoop("Let sounds overlap"), Beside::kGuide},
+    {74, TrNoop("Music"), Beside::kBar},
+    {117, TrNoop("Sounds"), Beside::kBar},
+    {174, TrNoop("Keep an unfinished game"), Beside::kKeys},
+    {275, TrNoop("Rest between frames"), Beside::kNothing},
+    {371, TrNoop("Springs"), Beside::kBar},
+    {27, TrNoop("Aim guide"), Beside::kNothing},
 };
 // The aim guide's box shares the first line.
 constexpr int kGuideBoxX = 330;
 constexpr int kKeysX = 360, kKeysY = 176, kKeysWidth = 120, kKeysHeight = 30;
+// A label sharing its line wraps a longer translation onto a second line,
+// which the gap to the next row leaves free.
+constexpr int kOneLine = 24, kTwoLines = 50;
+
+int LabelRight(int box) {
+    switch (kBoxPlaces[box].beside) {
+    case Beside::kBar: return kBarX - 4;
+    case Beside::kGuide: return kGuideBoxX - 4;
+    case Beside::kKeys: return kKeysX - 4;
+    case Beside::kNothing: break;
+    }
+    return box == AWndOptions::kAimGuide ? AWndOptions::kWidth - 24 : AWndOptions::kWidth - 40;
+}
 constexpr int kBarY[] = {75, 123, 335, 381};
 constexpr int kLanguageY = 305; // between idle wait and speed
 constexpr int kNoteY = 410;
@@ -72,9 +88,10 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
         boxes_[box] = AddControl(loader_.Load<ADialogCheckBox>(
             PackFile(names::kGeneralFile, names::kCheckBox), boxX, place.y, 1 + box));
         const int labelX = boxX + kLabelX - kBoxX;
-        const bool leftOfGuide = place.y == kBoxPlaces[kAimGuide].y && box != kAimGuide;
-        const int right = place.barBeside ? kBarX - 4 : leftOfGuide ? kGuideBoxX - 4 : kWidth - 40;
-        AddSprite(MakeLabel(Tr(place.label), labelX, place.y + 5, right - labelX, 24));
+        const bool shared =
+            place.beside == Beside::kGuide || place.beside == Beside::kKeys || box == kAimGuide;
+        AddSprite(MakeLabel(Tr(place.label), labelX, place.y + 5, LabelRight(box) - labelX,
+                            shared ? kTwoLines : kOneLine, 14, shared));
     }
     // The two lines without a check box of their own get a longer label.
     AddSprite(MakeLabel(Tr("Balls"), kBoxX, kBallY + 5, kBallX - kBoxX - 4, 24));
@@ -95,7 +112,7 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
     }
     auto keys = std::make_unique<ATextCell>(kKeysWidth, kKeysHeight);
     keys->x = kKeysX, keys->y = kKeysY;
-    keys->SetText("Keys");
+    keys->SetText(TrC("options", "Keys"));
     keysCell_ = AddControl(std::move(keys));
     defaults_ = AddControl(loader_.Button(names::kButtonDefaults, 65, 431, kDefaultsId));
     accept_ = AddControl(loader_.Button(names::kButtonOk, 211, 462, kAcceptId));

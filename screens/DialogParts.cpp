@@ -63,10 +63,10 @@ void SetFaded(OClip& sprite, bool faded) {
 }
 
 std::unique_ptr<AScrollText> MakeLabel(const std::string& text, int x, int y, int width, int height,
-                                       int size) {
+                                       int size, bool wraps) {
     const TextStyle style = MakeTextStyle(kLabelColour, kLabelKey, 1, size, "Arial");
-    return std::make_unique<AScrollText>(&style, x, y, width, height, "<sh>" + text, kAlignLeftClip,
-                                         true, kLabelShadow);
+    return std::make_unique<AScrollText>(&style, x, y, width, height, "<sh>" + text,
+                                         wraps ? kAlignLeft : kAlignLeftClip, true, kLabelShadow);
 }
 
 } // namespace pelloria

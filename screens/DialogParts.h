@@ -44,8 +44,9 @@ public:
 // Draws every picture of the sprite half see-through (or whole again).
 void SetFaded(OClip& sprite, bool faded);
 
-// A line of plain text on a dialog, left-aligned in a box of the given size.
+// A line of plain text on a dialog, left-aligned in a box of the given size;
+// with `wraps` a longer text goes on in the lines below.
 std::unique_ptr<AScrollText> MakeLabel(const std::string& text, int x, int y, int width, int height,
-                                       int size = 14);
+                                       int size = 14, bool wraps = false);
 
 } // namespace pelloria
