@@ -7,14 +7,7 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 runs=${RUNS:-5}
-work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-while [ ! -s "$work/display" ]; do sleep 0.1; done
-export SDL_AUDIODRIVER=dummy DISPLAY=:$(cat "$work/display")
-unset SDL_VIDEODRIVER
+source "$(dirname "$0")/xvfb.sh"
 
 # A player made by a headless run, so that the start is not a first start.
 mkdir -p "$work/data"

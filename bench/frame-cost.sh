@@ -7,15 +7,7 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${SECONDS_EACH:-10}
-work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-
-# A display number nobody else uses: the server picks it and tells.
-Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-while [ ! -s "$work/display" ]; do sleep 0.1; done
-export SDL_AUDIODRIVER=dummy DISPLAY=:$(cat "$work/display")
-unset SDL_VIDEODRIVER
+source "$(dirname "$0")/xvfb.sh"
 
 hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -9,14 +9,7 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 wait_seconds=${WAIT_SECONDS:-20}
-work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-while [ ! -s "$work/display" ]; do sleep 0.1; done
-export SDL_AUDIODRIVER=dummy DISPLAY=:$(cat "$work/display")
-unset SDL_VIDEODRIVER
+source "$(dirname "$0")/xvfb.sh"
 hz=$(getconf CLK_TCK)
 
 # A player made by a headless run, windowed, with the music as asked.

@@ -4,22 +4,9 @@
 # dialog of the screen's buttons opened and closed, and Escape's exit
 # question answered; the program must end with status 0 and the player's
 # files saved. Usage: game-test.sh BIN_DIR DATA_DIR
-set -euo pipefail
-bin=$(cd "$1" && pwd); data="$2"
-work=$(mktemp -d)
-trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-cp -r "$data" "$work/data"
-rm -rf "$work/data/save" "$work/data/Report.html"
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-
-# A headless run first writes the player's files, so that the real start is
-# not a first start (which would open the help over a demonstration).
-: > "$work/no.clicks"
-"$bin/pelloria" --headless --data "$work/data" --player E2E --clicks "$work/no.clicks" >/dev/null
+source "$(dirname "$0")/setup.sh" "$1" "$2" E2E
 # Windowed, so that window pixels are game pixels; keep-game off, so that
 # Escape asks before it quits.
-options="$work/data/save/sv_E2E.dat"
 "$bin/pelloria-save" decode "$options" |
     sed -E 's/(FullScreen *= *)[0-9]+/\10/; s/(AutoSave *= *)[0-9]+/\10/' > "$work/options.txt"
 grep -Eq 'FullScreen *= *0' "$work/options.txt"

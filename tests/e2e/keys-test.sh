@@ -4,18 +4,7 @@
 # game is lost, the celebration ended and the result confirmed with keys, the
 # top-10 window reached with Tab and Enter and left with Escape, and the exit
 # question answered with Tab and Enter. Usage: keys-test.sh BIN_DIR DATA_DIR
-set -euo pipefail
-bin=$(cd "$1" && pwd); data="$2"
-work=$(mktemp -d)
-trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
-cp -r "$data" "$work/data"
-rm -rf "$work/data/save" "$work/data/Report.html"
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-
-: > "$work/no.clicks"
-"$bin/pelloria" --headless --data "$work/data" --player KEYS --clicks "$work/no.clicks" >/dev/null
-options="$work/data/save/sv_KEYS.dat"
+source "$(dirname "$0")/setup.sh" "$1" "$2" KEYS
 "$bin/pelloria-save" decode "$options" |
     sed -E 's/(FullScreen *= *)[0-9]+/\10/; s/(AutoSave *= *)[0-9]+/\10/; s/(Level *= *)[0-9]+/\13/;
             s/(FastSpeed *= *)[0-9]+/\18/' > "$work/options.txt"

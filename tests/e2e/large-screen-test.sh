@@ -2,17 +2,7 @@
 # On a screen large enough for the window to open at twice the size, the
 # intro and the game screen are placed from their doubled sizes, centred.
 # Usage: large-screen-test.sh BIN_DIR DATA_DIR
-set -euo pipefail
-bin=$(cd "$1" && pwd); data="$2"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$data" "$work/data"
-rm -rf "$work/data/save" "$work/data/Report.html"
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
-# Not a first start, so that no help opens over the screen.
-: > "$work/no.clicks"
-"$bin/pelloria" --headless --data "$work/data" --player BIG --clicks "$work/no.clicks" >/dev/null
+source "$(dirname "$0")/setup.sh" "$1" "$2" BIG
 
 xvfb-run -a -s "-screen 0 1920x1440x24" bash -c '
     set -euo pipefail
