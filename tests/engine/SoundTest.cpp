@@ -323,7 +323,9 @@ TEST(MusicPlayer, GeneralMidiPlaysThroughTheSoundFont) {
         ASSERT_TRUE(music.Register(1, WriteFile("melody.mid", Melody())));
         music.Play(1);
         ASSERT_TRUE(WaitFor([&music] { return music.CurrentTrack() == 1; }));
-        std::this_thread::sleep_for(300ms);
+        // Long enough for the piece to sound under the sanitizers too, which
+        // slow the loading of its instruments before it starts.
+        std::this_thread::sleep_for(1500ms);
     }
     AudioDevice::Instance().Close();
     std::ifstream raw(Scratch("output.raw"), std::ios::binary);
