@@ -77,9 +77,19 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     }
     within 10 balls_shown || { cat "$work/balls.txt" >&2; fail "the balls at known cells do not have their colours"; }
 
-    # One shot straight up: the ball flies, sticks and the board changes.
-    click 290 300
-    within 5 changed field 9 9 561 478 0.1 60 shot || fail "the shot left the field as it was"
+    # One shot straight up: the ball flies, sticks and the board changes. A
+    # click that lands while the launcher is still loading its ball does not
+    # shoot (a loaded machine can stretch that), so a player clicks again.
+    shot_taken() {
+        local try
+        for try in 1 2 3; do
+            click 290 300
+            within 4 changed field 9 9 561 478 0.1 60 shot && return 0
+            echo "the click at try $try did not shoot" >&2
+        done
+        return 1
+    }
+    shot_taken || fail "the shot left the field as it was"
 
     # F5 fills the screen and gives the window back.
     key F5
