@@ -18,41 +18,13 @@ touch -d 2001-01-01 "$work/data/save/sv.dat" "$options"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -euo pipefail
     bin="$1"; work="$2"
-    fail() { echo "game-test: $*" >&2; exit 1; }
-    # Full screen needs a window manager to grant it.
-    evilwm -fn fixed -bw 0 2>/dev/null &
-    wm=$!
-    trap "kill $wm 2>/dev/null || true" EXIT
-    sleep 0.3 # it must be there to manage the window from its start
-    "$bin/pelloria" --data "$work/data" &
-    game=$!
-    window=
-    for _ in $(seq 100); do
-        kill -0 "$game" || fail "the game ended before its window showed"
-        window=$(xdotool search --onlyvisible --name "^Pelloria" | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window"
-    geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
-    shot() { xwd -root -silent > "$work/$1.xwd"; }
-    differ() { # before after x y w h min% max%
-        "$bin/e2e-check-screenshot" --differ "$work/$1.xwd" "$work/$2.xwd" "$X" "$Y" "${@:3}"
-    }
+    source "$3" game-test
+    start_wm
+    start_game
     click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
     key() { xdotool mousemove --window "$window" 400 590 key "$1"; }
-    # Waits until the command holds, trying every 0.1 s for at most $1 seconds.
-    within() {
-        local tries=$(($1 * 10)); shift
-        until "$@" >/dev/null 2>&1; do
-            tries=$((tries - 1)); [ "$tries" -gt 0 ] || return 1
-            sleep 0.1
-        done
-    }
-    sized() { geometry; [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; }
-    # A picture of the screen that differs from picture $1 in rectangle $2..$5 by $6..$7 per cent.
-    changed() { shot "$1-now"; differ "$1" "$1-now" "${@:2:6}" && mv "$work/$1-now.xwd" "$work/$8.xwd"; }
-    # The field has come to rest: two pictures 0.3 s apart are the same there.
-    settled() { shot still-a; sleep 0.3; shot "$1"; differ still-a "$1" 9 9 561 478 0 0.5; }
+    # The field has come to rest.
+    settled() { rests "$1" 9 9 561 478; }
 
     # The intro fills a window of its own size, at the scale of the game.
     intro_shown() {
@@ -121,9 +93,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     key Escape
     within 5 changed before-exit 210 170 380 260 20 100 exit || fail "Escape did not ask"
     click 330 385
-    for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-    wait "$game" || fail "the game ended with status $?"
-' game "$bin" "$work"
+    game_ends "yes did not end the game"
+' game "$bin" "$work" "$display"
 for saved in sv.dat sv_E2E.dat; do
     [ -s "$work/data/save/$saved" ] && [ "$work/data/save/$saved" -nt "$work/no.clicks" ] ||
         { echo "game-test: save/$saved was not written at the end"; exit 1; }

@@ -13,73 +13,49 @@ source "$(dirname "$0")/setup.sh" "$1" "$2" KEYS
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -euo pipefail
     bin="$1"; work="$2"
-    fail() { echo "keys-test: $*" >&2; exit 1; }
-    evilwm -fn fixed -bw 0 2>/dev/null &
-    wm=$!
-    trap "kill $wm 2>/dev/null || true" EXIT
-    sleep 0.3
-    "$bin/pelloria" --data "$work/data" --statdump "$work/stats" &
-    game=$!
-    window=
-    for _ in $(seq 100); do
-        kill -0 "$game" || fail "the game ended before its window showed"
-        window=$(xdotool search --onlyvisible --name "^Pelloria" | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window"
-    geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
-    shot() { sleep "${2:-1}"; xwd -root -silent > "$work/$1.xwd"; }
-    differ() { # before after x y w h min% max%
-        "$bin/e2e-check-screenshot" --differ "$work/$1.xwd" "$work/$2.xwd" "$X" "$Y" "${@:3}"
-    }
+    source "$3" keys-test
+    start_wm
+    start_game --statdump "$work/stats"
     # The pointer rests outside the field and the window: only keys play.
     xdotool mousemove 1020 760
     key() { xdotool key --window "$window" "$@"; }
-    # The intro, then the game screen.
-    for _ in $(seq 200); do
-        geometry
-        [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] && break
-        sleep 0.1
-    done
-    [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "the game screen is not 800 x 600"
-    sleep 1
+    # A key the game screen leaves alone ends the intro once the game is loaded.
+    game_screen() { sized 800 600 || { key x; false; }; }
+    within 20 game_screen || fail "the game screen is not 800 x 600"
     xdotool windowfocus "$window" 2>/dev/null || true
+    # The dialogs area of the screen.
+    at_rest() { rests "$1" 100 100 600 400; }
+    within 5 at_rest field || fail "the board did not come to rest"
 
     # Shots until the game is lost (Master allows one miss), the celebration
     # ended by a shooting key; a lost game with a score opens the result window
     # (one without a score starts again at once).
-    shot field 0.3
     for i in $(seq 100); do
         [ -s "$work/stats" ] && break
         if [ $((i % 2)) = 0 ]; then key Left Left Left Up; else key Right Right space; fi
         sleep 0.3
     done
-    [ -s "$work/stats" ] || { shot stuck 0; fail "no game ended"; }
+    [ -s "$work/stats" ] || { shot stuck; fail "no game ended"; }
     grep -q "\"result\":\"lost\"" "$work/stats" || fail "the game did not end lost: $(cat "$work/stats")"
-    shot result 1.5
-    differ field result 100 100 600 400 10 100 || fail "no result window"
+    within 5 settled_change field 100 100 600 400 10 100 result || fail "no result window"
     key Return
-    shot new-game 1.5
+    within 5 settled_change result 100 100 600 400 10 100 new-game || fail "Enter did not close the result"
 
     # Tab goes through the screen buttons (new game, menu, options, top 10); Enter presses.
     key Tab Tab Tab Tab
     sleep 0.3
     key Return
-    shot top10 1.5
-    differ new-game top10 190 100 380 380 20 100 || fail "Tab and Enter did not open the top 10"
+    within 5 settled_change new-game 190 100 380 380 20 100 top10 ||
+        fail "Tab and Enter did not open the top 10"
     key Escape
-    shot closed 1.2
-    differ top10 closed 190 100 380 380 20 100 || fail "Escape did not close the top 10"
+    within 5 settled_change top10 190 100 380 380 20 100 closed || fail "Escape did not close the top 10"
 
     # Escape asks; Tab to the yes button, Enter: the program ends.
     key Escape
-    shot exit 1.2
-    differ closed exit 210 170 380 260 20 100 || fail "Escape did not ask"
+    within 5 settled_change closed 210 170 380 260 20 100 exit || fail "Escape did not ask"
     key Tab
     sleep 0.3
     key Return
-    for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$game" 2>/dev/null && fail "the exit question did not end the game"
-    wait "$game" || fail "the game ended with status $?"
-' keys "$bin" "$work"
+    game_ends "the exit question did not end the game"
+' keys "$bin" "$work" "$display"
 echo "1 passed, 0 failed"

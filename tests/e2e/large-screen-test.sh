@@ -7,25 +7,17 @@ source "$(dirname "$0")/setup.sh" "$1" "$2" BIG
 xvfb-run -a -s "-screen 0 1920x1440x24" bash -c '
     set -euo pipefail
     bin="$1"; work="$2"
-    fail() { echo "large-screen-test: $*" >&2; exit 1; }
-    "$bin/pelloria" --data "$work/data" &
-    game=$!
-    trap "kill $game 2>/dev/null || true" EXIT
-    window=
-    for _ in $(seq 100); do
-        kill -0 "$game" || fail "the game ended before its window showed"
-        window=$(xdotool search --onlyvisible --name "^Pelloria" | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window"
-    expect() { # what width height x y
-        eval "$(xdotool getwindowgeometry --shell "$window")"
-        echo "$1: $WIDTH x $HEIGHT at $X,$Y"
-        [ "$WIDTH $HEIGHT $X $Y" = "$2 $3 $4 $5" ] || fail "$1: expected $2 x $3 at $4,$5"
+    source "$3" large-screen-test
+    start_game
+    placed() { # width height x y
+        geometry
+        [ "$WIDTH $HEIGHT $X $Y" = "$1 $2 $3 $4" ]
     }
-    sleep 1.5
-    expect intro 800 800 560 320
-    sleep 7.5 # the rest of the intro
-    expect "game screen" 1600 1200 160 120
-' large "$bin" "$work"
+    within 5 placed 800 800 560 320 || fail "intro: $WIDTH x $HEIGHT at $X,$Y, expected 800 x 800 at 560,320"
+    echo "intro: $WIDTH x $HEIGHT at $X,$Y"
+    # A key ends the intro once the game is loaded.
+    game_screen() { placed 1600 1200 160 120 || { xdotool key --window "$window" x; false; }; }
+    within 20 game_screen || fail "game screen: $WIDTH x $HEIGHT at $X,$Y, expected 1600 x 1200 at 160,120"
+    echo "game screen: $WIDTH x $HEIGHT at $X,$Y"
+' large "$bin" "$work" "$display"
 echo "1 passed, 0 failed"
