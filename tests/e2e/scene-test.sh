@@ -17,17 +17,24 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     window=$(xdotool search --sync --onlyvisible --name "Pelloria scene" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$window")"
     echo "window at $X,$Y, $WIDTH x $HEIGHT"
-    sleep 1
+    # Whether the screen shows the colours at the given points, tried every
+    # 0.1 s for at most 5 s: name x y RRGGBB...
+    shows() {
+        local name=$1; shift
+        for _ in $(seq 50); do
+            xwd -root -silent > "$work/$name.xwd"
+            "$bin/e2e-check-screenshot" "$work/$name.xwd" "$X" "$Y" "$@" >/dev/null 2>&1 && return
+            sleep 0.1
+        done
+        "$bin/e2e-check-screenshot" "$work/$name.xwd" "$X" "$Y" "$@"
+    }
     # The green button at (600, 500), 120 x 40; the dialog opens half a second after the click.
+    shows scene 5 5 204060
     xdotool mousemove --window "$window" 660 520 click 1
-    sleep 1.5
-    xwd -root -silent > "$work/dialog.xwd"
     # The dialog (250, 200, 300 x 200): its background, and its red button (350, 340).
-    "$bin/e2e-check-screenshot" "$work/dialog.xwd" "$X" "$Y" 260 210 D8E0E8 400 360 E04040 5 5 204060
+    shows dialog 260 210 D8E0E8 400 360 E04040 5 5 204060
     xdotool mousemove --window "$window" 400 360 click 1
-    sleep 1.5
-    xwd -root -silent > "$work/closed.xwd"
-    "$bin/e2e-check-screenshot" "$work/closed.xwd" "$X" "$Y" 260 210 204060 615 505 30C050
+    shows closed 260 210 204060 615 505 30C050
     kill "$scene"
     wait "$scene" || true
 ' scene "$bin" "$work"
