@@ -150,7 +150,7 @@ void GameApp::ApplyRunOptions() {
     }
     if (scripted) {
         firstStart_ = false;
-        screen_->savedGame = false;
+        screen_->savedGame = scriptResumes && screen_->savedGame;
     }
 }
 
@@ -209,7 +209,7 @@ void GameApp::StartGame() {
         dialogs_->OpenHelp();
         return;
     }
-    screen_->CreateGame(scripted, false, 0, 0, 0);
+    screen_->CreateGame(scripted && !scriptResumes, false, 0, 0, 0);
 }
 
 void GameApp::CreateGame(bool resume) {

@@ -39,6 +39,9 @@ public:
     std::function<void(AMainWindow&)> onScreenReady;
     // A scripted run plays a fresh game and asks nothing at the first start.
     bool scripted = false;
+    // A script that goes on with the player's kept game instead
+    // (PELLORIA_SCRIPT_RESUMES): how interrupted games are checked.
+    bool scriptResumes = false;
     // Told to the player once the window is there.
     std::vector<std::string> notices;
 

@@ -228,9 +228,12 @@ void HeadlessRunner::FeedScript(int intervalMs) {
         return;
     }
     if (next_ >= script_.steps.size()) {
-        // Keys and waits go on to a dialog the script opened; the run ends on the screen.
-        if (screen_->ReadyToShoot() && screen_->MainWindow()->Context().activeWindow == screen_ &&
-            !AutoPlay()) {
+        // Keys and waits go on to a dialog the script opened; the run ends on
+        // the screen, as a player quits: ready to shoot, or paused.
+        const Game* game = screen_->CurrentGame();
+        const bool paused = game && game->Paused();
+        if ((screen_->ReadyToShoot() || paused) &&
+            screen_->MainWindow()->Context().activeWindow == screen_ && !AutoPlay()) {
             Finish();
         }
         return;

@@ -179,6 +179,8 @@ int main(int argc, char** argv) {
     }
     HeadlessRunner runner(app, std::move(script), run.statdump);
     app.scripted = run.clicks.has_value() || run.replay.has_value();
+    const char* resumes = std::getenv("PELLORIA_SCRIPT_RESUMES");
+    app.scriptResumes = run.clicks && resumes && *resumes && *resumes != '0';
     if (run.replay) {
         runner.WatchRecording(*run.replay, run.timedemo);
     }

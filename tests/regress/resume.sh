@@ -35,5 +35,37 @@ if [ "$(state "$work/kept")" != "$(state "$work/resumed")" ]; then
     echo "FAIL the resumed game differs"; diff <(state "$work/kept") <(state "$work/resumed") || true
     failures=1
 fi
+
+# An Arcade game quit while paused (a ball in flight, or the player aiming)
+# comes back, is played to its end by the rest of its script, and its
+# recording replays to the same end. The pause itself is not kept: the rest
+# of the script leaves out the keys that ended it.
+# These are whole games: drawing every frame whole to check the changed
+# rectangles would cost eighteen times the run (the golden games skip it too).
+unset PELLORIA_CHECK_DIRTY
+script="$here/arcade-novice-paused-won.clicks"
+follows="result score left colours board"
+for quit in "43 paused-in-flight 2" "15 paused-aiming 1"; do
+    read -r lines name skipped <<<"$quit"
+    rm -f "$work/data/save/GameTime_RESUME_"*
+    head -n "$lines" "$script" >"$work/$name.first"
+    tail -n +$((lines + 1 + skipped)) "$script" >"$work/$name.rest"
+    rm -f "$work/$name."{quit,end,replay}
+    "$bin/pelloria" --headless --data "$work/data" --player RESUME --mode arcade --level novice \
+        --clicks "$work/$name.first" --statdump "$work/$name.quit"
+    PELLORIA_SCRIPT_RESUMES=1 "$bin/pelloria" --headless --data "$work/data" --player RESUME \
+        --mode arcade --level novice --clicks "$work/$name.rest" --statdump "$work/$name.end"
+    grep -q '"result":"quit"' "$work/$name.quit" && grep -q '"result":"lost"' "$work/$name.end" ||
+        { echo "FAIL $name: not quit, then lost"; cat "$work/$name.quit" "$work/$name.end"; failures=1; continue; }
+    "$bin/pelloria" --headless --data "$work/data" --replay "$work/data/save/GameTime_RESUME_repl.dat" \
+        --statdump "$work/$name.replay"
+    # shellcheck disable=SC2086
+    "$bin/regress_statdiff" "$name replay against its game" "$work/$name.end" "$work/$name.replay" \
+        $follows || failures=1
+    # The recording holds the shots before the quit too: the game went on.
+    shots() { sed -E 's/.*"shots":([0-9]+).*/\1/' "$1"; }
+    [ "$(shots "$work/$name.replay")" -gt "$(shots "$work/$name.end")" ] ||
+        { echo "FAIL $name: the second run began a new game"; failures=1; }
+done
 [ "$failures" = 0 ] && echo "the game goes on where it stopped only with keep game ticked"
 exit "$failures"
