@@ -97,8 +97,9 @@ for script in keys-master-lost.clicks pad-master-lost.clicks; do
     line=$(play "$script" strategy master)
     expect "$script.result" "$(field "$line" result)" lost
     rm -f "$work/replayed"
-    "$bin/pelloria" --headless --data "$work/data" --replay "$work/data/save/GameOrig_REGRESS_repl.dat" \
-        --statdump "$work/replayed"
+    # The replay's drawing was checked above: here only where its shots go.
+    env -u PELLORIA_CHECK_DIRTY "$bin/pelloria" --headless --data "$work/data" \
+        --replay "$work/data/save/GameOrig_REGRESS_repl.dat" --statdump "$work/replayed"
     expect "$script.replay.board" "$(board "$(cat "$work/replayed")")" "$(board "$line")"
 done
 
