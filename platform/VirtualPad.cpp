@@ -14,8 +14,12 @@ namespace {
 
 // SDL looks at a virtual pad's state only when it polls its devices (every
 // frame, or every millisecond while the game waits): a press and a release
-// set closer together than that would never be seen.
-constexpr auto kStepTime = std::chrono::milliseconds(60);
+// set before it looked would never be seen. So each command waits until SDL
+// has seen the one before (for a game that stopped polling, not for ever),
+// and a moment more, as a hand would.
+constexpr auto kLongestWait = std::chrono::seconds(2);
+constexpr auto kLook = std::chrono::milliseconds(2);
+constexpr auto kHandTime = std::chrono::milliseconds(20);
 // How often the file is looked at while it has nothing new.
 constexpr auto kIdleLook = std::chrono::milliseconds(20);
 
@@ -102,10 +106,36 @@ void VirtualPad::Apply(const PadCommand& command) {
     } else {
         SDL_JoystickSetVirtualButton(joystick_, command.index, static_cast<Uint8>(command.value));
     }
+    const auto until = std::chrono::steady_clock::now() + kLongestWait;
+    while (!stop_ && !Seen(command) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(kLook);
+    }
+    std::this_thread::sleep_for(kHandTime);
+}
+
+// Whether SDL's own state of the pad, which its polling updates, shows the command.
+bool VirtualPad::Seen(const PadCommand& command) const {
+    SDL_LockJoysticks();
+    const int now = command.kind == PadCommand::kAxis
+                        ? SDL_JoystickGetAxis(joystick_, command.index)
+                        : SDL_JoystickGetButton(joystick_, command.index);
+    SDL_UnlockJoysticks();
+    return now == command.value;
+}
+
+void VirtualPad::Report(const std::filesystem::path& progress, int done) {
+    if (std::FILE* file = std::fopen(progress.c_str(), "wb")) {
+        std::fprintf(file, "%d\n", done);
+        std::fclose(file);
+    }
 }
 
 // Reads the file as it grows, as `tail -f` would; a line counts once it has its end.
+// The number of lines done goes to FILE.done, for the test to wait on.
 void VirtualPad::Follow(std::filesystem::path commands) {
+    std::filesystem::path progress = commands;
+    progress += ".done";
+    int done = 0;
     std::FILE* file = nullptr;
     std::string pending;
     while (!stop_) {
@@ -126,10 +156,10 @@ void VirtualPad::Follow(std::filesystem::path commands) {
             pending.erase(0, end + 1);
             if (const std::optional<PadCommand> command = ParsePadCommand(line)) {
                 Apply(*command);
-                std::this_thread::sleep_for(kStepTime);
             } else if (line.find_first_not_of(" \t\r") != std::string::npos) {
                 Log("input", LogLevel::kWarning, "virtual gamepad: not a command: " + line);
             }
+            Report(progress, ++done);
         }
     }
     if (file) {

@@ -15,7 +15,9 @@ struct _SDL_Joystick;
 // with SDL's names for them ("a", "b", "x", "y", "start", "back", "dpleft",
 // "dpright", ...; "leftx", "lefty", ...) and VALUE from -32768 to 32767. The
 // game sees it as any gamepad plugged in while it runs, through the same
-// events. Lines that do not read are skipped with a warning.
+// events. Lines that do not read are skipped with a warning. Each command
+// waits until SDL has seen the one before; the number of lines done is
+// written to FILE.done.
 
 namespace pelloria {
 
@@ -43,6 +45,8 @@ public:
 private:
     void Follow(std::filesystem::path commands);
     void Apply(const PadCommand& command);
+    bool Seen(const PadCommand& command) const;
+    static void Report(const std::filesystem::path& progress, int done);
 
     _SDL_Joystick* joystick_ = nullptr;
     int instanceId_ = -1;

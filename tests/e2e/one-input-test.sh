@@ -43,12 +43,17 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     }
     # The pointer rests outside the field and the window: only the one input plays.
     xdotool mousemove 1020 760
-    # What the player does, in keys or in gamepad commands. The pad takes one
-    # command each 60 ms; the test waits until its commands have been done.
+    # What the player does, in keys or in gamepad commands; the test waits
+    # until the game has taken its commands (the pad counts them in pad.done).
     keys() { xdotool key --window "$window" "$@"; }
     pad() {
         printf "%s\n" "$@" >>"$work/pad"
-        sleep "$(awk "BEGIN { print $# * 0.07 + 0.1 }")"
+        local lines; lines=$(wc -l <"$work/pad")
+        for _ in $(seq 200); do
+            [ "$(cat "$work/pad.done" 2>/dev/null)" = "$lines" ] && return
+            sleep 0.05
+        done
+        fail "the pad did not take its commands"
     }
     tap() { local b; for b; do pad "press $b" "release $b"; done; }
     act() {
