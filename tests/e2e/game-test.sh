@@ -17,7 +17,7 @@ touch -d 2001-01-01 "$work/data/save/sv.dat" "$options"
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -euo pipefail
-    bin="$1"; work="$2"
+    bin="$1"; work="$2"; e2e="$3"
     fail() { echo "game-test: $*" >&2; exit 1; }
     # Full screen needs a window manager to grant it.
     evilwm -fn fixed -bw 0 2>/dev/null &
@@ -26,13 +26,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     sleep 0.3 # it must be there to manage the window from its start
     "$bin/pelloria" --data "$work/data" &
     game=$!
-    window=
-    for _ in $(seq 100); do
-        kill -0 "$game" || fail "the game ended before its window showed"
-        window=$(xdotool search --onlyvisible --name "^Pelloria" | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window"
+    source "$e2e/window.sh"
     geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
     shot() { xwd -root -silent > "$work/$1.xwd"; }
     differ() { # before after x y w h min% max%
@@ -113,7 +107,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     click 330 385
     for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
     wait "$game" || fail "the game ended with status $?"
-' game "$bin" "$work"
+' game "$bin" "$work" "$e2e"
 for saved in sv.dat sv_E2E.dat; do
     [ -s "$work/data/save/$saved" ] && [ "$work/data/save/$saved" -nt "$work/no.clicks" ] ||
         { echo "game-test: save/$saved was not written at the end"; exit 1; }

@@ -6,18 +6,12 @@ source "$(dirname "$0")/setup.sh" "$1" "$2" BIG
 
 xvfb-run -a -s "-screen 0 1920x1440x24" bash -c '
     set -euo pipefail
-    bin="$1"; work="$2"
+    bin="$1"; work="$2"; e2e="$3"
     fail() { echo "large-screen-test: $*" >&2; exit 1; }
     "$bin/pelloria" --data "$work/data" &
     game=$!
     trap "kill $game 2>/dev/null || true" EXIT
-    window=
-    for _ in $(seq 100); do
-        kill -0 "$game" || fail "the game ended before its window showed"
-        window=$(xdotool search --onlyvisible --name "^Pelloria" | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window"
+    source "$e2e/window.sh"
     expect() { # what width height x y
         eval "$(xdotool getwindowgeometry --shell "$window")"
         echo "$1: $WIDTH x $HEIGHT at $X,$Y"
@@ -27,5 +21,5 @@ xvfb-run -a -s "-screen 0 1920x1440x24" bash -c '
     expect intro 800 800 560 320
     sleep 7.5 # the rest of the intro
     expect "game screen" 1600 1200 160 120
-' large "$bin" "$work"
+' large "$bin" "$work" "$e2e"
 echo "1 passed, 0 failed"

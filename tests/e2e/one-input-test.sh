@@ -20,7 +20,7 @@ fi
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     set -euo pipefail
-    bin="$1"; work="$2"; input="$3"
+    bin="$1"; work="$2"; input="$3"; e2e="$4"
     fail() { echo "one-input-test ($input): $*" >&2; exit 1; }
     evilwm -fn fixed -bw 0 2>/dev/null &
     wm=$!
@@ -28,13 +28,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     sleep 0.3
     "$bin/pelloria" --data "$work/data" --statdump "$work/stats" &
     game=$!
-    window=
-    for _ in $(seq 100); do
-        kill -0 "$game" || fail "the game ended before its window showed"
-        window=$(xdotool search --onlyvisible --name "^Pelloria" | head -1) && [ -n "$window" ] && break
-        sleep 0.1
-    done
-    [ -n "$window" ] || fail "no window"
+    source "$e2e/window.sh"
     geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
     sized() { geometry; [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; }
     shot() { sleep "${2:-1}"; xwd -root -silent > "$work/$1.xwd"; }
@@ -121,5 +115,5 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$game" 2>/dev/null && fail "the exit question did not end the game"
     wait "$game" || fail "the game ended with status $?"
-' one-input "$bin" "$work" "$input"
+' one-input "$bin" "$work" "$input" "$e2e"
 echo "1 passed, 0 failed"

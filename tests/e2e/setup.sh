@@ -3,9 +3,11 @@
 # a scratch copy of the pack without saved files (kept with KEEP_WORK=1), the
 # dummy audio driver, and one headless run that writes PLAYER's files, so that
 # the windowed start is not a first start (which opens the help over a
-# demonstration). Sets bin, work and options (PLAYER's options file).
+# demonstration). Sets bin, work, options (PLAYER's options file) and e2e
+# (this folder, whose window.sh the tests source in their X server).
 set -euo pipefail
 bin=$(cd "$1" && pwd)
+e2e=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 cp -r "$2" "$work/data"
