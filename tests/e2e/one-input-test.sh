@@ -4,8 +4,9 @@
 # through PELLORIA_VIRTUAL_PAD with the stick, the pad and its buttons). The
 # intro is ended by a shot; the player aims left and right and shoots on
 # "Master" until the game is lost, ends the celebration and confirms the
-# result, goes through the screen's buttons to the top 10 and back, and
-# answers the exit question. Usage: one-input-test.sh BIN_DIR DATA_DIR keys|pad
+# result, goes through the screen's buttons to the options (where it turns
+# the music up and cancels) and to the top 10 and back, and answers the exit
+# question. Usage: one-input-test.sh BIN_DIR DATA_DIR keys|pad
 input=$3
 case "$input" in keys | pad) ;; *) echo "one-input-test: keys or pad, not '$input'" >&2; exit 2 ;; esac
 source "$(dirname "$0")/setup.sh" "$1" "$2" "${input^^}"
@@ -95,8 +96,25 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     act confirm
     shot new-game 1.5
 
-    # The focus goes through the screen buttons (new game, menu, options, top 10); confirm presses.
+    # The focus goes through the screen buttons (new game, menu, options, top
+    # 10); confirm presses. In the options window the focus goes down to the
+    # music volume (past DirectSound, the aim guide and the music box), and
+    # right turns it up; back cancels.
+    for _ in 1 2 3; do act next; done
+    sleep 0.3
+    act confirm
+    shot options 1.5
+    differ new-game options 140 40 520 520 20 100 || fail "the focus and confirm did not open the options"
     for _ in 1 2 3 4; do act next; done
+    sleep 0.3
+    shot volume-focus 0.5
+    act right
+    shot volume-up 0.5
+    differ volume-focus volume-up 349 115 270 24 5 100 || fail "right did not turn the music volume up"
+    act back
+    shot options-closed 1.2
+    differ options options-closed 140 40 520 520 20 100 || fail "back did not close the options"
+    act next
     sleep 0.3
     act confirm
     shot top10 1.5
