@@ -143,6 +143,8 @@ inline constexpr int kButtonNewEdit = 22;
 inline constexpr int kButtonDelete = 23;
 inline constexpr int kButtonPhotoLeft = 24;
 inline constexpr int kButtonPhotoRight = 25;
+inline constexpr int kButtonKeys = 36; // the options window's way to the keys page
+inline constexpr int kLastButton = 36;
 
 // The scroll buttons and the intro picture.
 inline constexpr const char* kScrollUpFile = "clp/t_up.clp";

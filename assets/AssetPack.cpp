@@ -106,7 +106,7 @@ bool GeneralCarriesWords(int number) {
 
 bool ButtonCarriesWords(int number) {
     return (number >= 0 && number <= 6) ||
-           (number >= 11 && number <= 35 && number != 24 && number != 25);
+           (number >= 11 && number <= kLastButton && number != 24 && number != 25);
 }
 
 bool WriteGeneralPicture(PackWriter& pack, const std::string& prefix, int number) {
@@ -142,7 +142,7 @@ bool WriteLocalisedPictures(PackWriter& pack, const fs::path& folder) {
         for (int number = 0; number <= 42 && ok; ++number) {
             ok = !GeneralCarriesWords(number) || WriteGeneralPicture(pack, prefix, number);
         }
-        for (int number = 0; number <= 35 && ok; ++number) {
+        for (int number = 0; number <= kLastButton && ok; ++number) {
             ok = !ButtonCarriesWords(number) || WriteButton(pack, prefix, number);
         }
         for (const std::string& word : UnfitWords()) {
@@ -182,7 +182,7 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
     for (int number = 0; number <= 42 && ok; ++number) {
         ok = WriteGeneralPicture(pack, "", number);
     }
-    for (int number = 0; number <= 35 && ok; ++number) {
+    for (int number = 0; number <= kLastButton && ok; ++number) {
         ok = WriteButton(pack, "", number);
     }
     if (ok && !UnfitWords().empty()) {

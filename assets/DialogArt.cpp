@@ -387,6 +387,7 @@ const std::map<int, PillLook>& Pills() {
         {33, {TrNoop("SAVE"), 0xF7A21B, 100}},
         {34, {TrNoop("PLAYERS"), 0x1CC2C9, 120}},
         {35, {TrNoop("TOP 10"), 0xF7A21B, 110}},
+        {36, {TrNoop("KEYS"), 0x9B4BD6, 120}},
     };
     return pills;
 }

@@ -61,6 +61,13 @@ bool OWindow::Create(const std::string& windowCaption, int clientWidth, int clie
         PlatformWindow::MessageBox(Tr("Error"), Tr("Can't create window"));
         return false;
     }
+    if (const char* padCommands = std::getenv("PELLORIA_VIRTUAL_PAD");
+        padCommands && *padCommands) {
+        testPad_ = std::make_unique<VirtualPad>();
+        if (!testPad_->Start(padCommands)) {
+            testPad_.reset();
+        }
+    }
     caption = windowCaption;
     platform_.GetPosition(x, y);
     presentInterval_ = std::max(1, 1000 / platform_.RefreshRate() - 1);

@@ -4,6 +4,7 @@
 #include "engine/Deadline.h"
 #include "engine/OBitmap.h"
 #include "platform/PlatformWindow.h"
+#include "platform/VirtualPad.h"
 
 #include <cstdint>
 #include <memory>
@@ -118,6 +119,9 @@ private:
     void CheckIdleFrame();
 
     PlatformWindow platform_;
+    // PELLORIA_VIRTUAL_PAD=FILE: a gamepad that a test plays through FILE.
+    // After the window, so that it goes before the window's gamepad system.
+    std::unique_ptr<VirtualPad> testPad_;
     std::unique_ptr<OBitmap> screen_;
     ChangedArea changed_; // since the last present
     bool quit_ = false;

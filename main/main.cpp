@@ -122,10 +122,12 @@ int main(int argc, char** argv) {
     if (const std::string problem = CheckFiles(run, script); !problem.empty()) {
         return Refuse(problem);
     }
-    // Like the paths of the command line, the frames folder is taken from where the program
-    // started.
-    if (const char* frames = std::getenv("PELLORIA_FRAMES_DIR"); frames && *frames) {
-        setenv("PELLORIA_FRAMES_DIR", Absolute(frames).c_str(), 1);
+    // Like the paths of the command line, the frames folder and the test gamepad's commands are
+    // taken from where the program started.
+    for (const char* name : {"PELLORIA_FRAMES_DIR", "PELLORIA_VIRTUAL_PAD"}) {
+        if (const char* path = std::getenv(name); path && *path) {
+            setenv(name, Absolute(path).c_str(), 1);
+        }
     }
     const FoundFolders found = FindGameFolders(FolderCluesOfThisProcess(run.dataDir));
     if (!found.problem.empty()) {

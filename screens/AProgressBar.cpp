@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kUnlit = 0;
 constexpr int kLit = 1;
+constexpr int kClear = 0xFF00FF; // the focus stop's picture is this colour only, and it is the key
 
 } // namespace
 
@@ -19,6 +20,18 @@ AProgressBar::AProgressBar(OEngine& host, PackLoader& loader, int x, int y) {
     for (int i = 0; i < kSegments; ++i) {
         auto segment = loader.General(assetnames::kLevelBarSegment, x + i * kPitch, y);
         segments_[static_cast<std::size_t>(i)] = host.AddSprite(std::move(segment));
+    }
+    const OClip* last = segments_.back();
+    if (last && segments_.front()) {
+        auto clear = std::make_unique<OBitmap>(static_cast<int>(last->x) + last->width - x,
+                                               last->height, nullptr, kClear);
+        clear->Fill();
+        clear->SetColourKey(kClear);
+        auto stop = std::make_unique<OClipControl>();
+        stop->AddFrame(std::move(clear));
+        stop->x = x, stop->y = y;
+        stop->stopped = true;
+        focusStop_ = host.AddControl(std::move(stop));
     }
     SetValue(0);
 }
@@ -35,6 +48,9 @@ void AProgressBar::SetValue(int value) {
 
 void AProgressBar::SetEnabled(bool enabled) {
     enabled_ = enabled;
+    if (focusStop_) {
+        focusStop_->disabled = !enabled;
+    }
     for (OClip* segment : segments_) {
         if (segment) {
             SetFaded(*segment, !enabled);
@@ -51,6 +67,16 @@ int AProgressBar::SegmentAt(int x, int y) const {
         }
     }
     return -1;
+}
+
+bool AProgressBar::Step(int direction) {
+    const int from = std::min(value_, kSegments - 1);
+    const int to = std::clamp(from + direction, 0, kSegments - 1);
+    if (!enabled_ || to == from) {
+        return false;
+    }
+    SetValue(to);
+    return true;
 }
 
 bool AProgressBar::Press(int x, int y) {

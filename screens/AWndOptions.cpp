@@ -42,7 +42,8 @@ constexpr BoxPlace kBoxPlaces[] = {
 };
 // The aim guide's box shares the first line.
 constexpr int kGuideBoxX = 330;
-constexpr int kKeysX = 360, kKeysY = 176, kKeysWidth = 120, kKeysHeight = 30;
+// The keys button stands beside the keep-game box, its middle on the box's.
+constexpr int kKeysX = 356, kKeysY = 168;
 // A label sharing its line wraps a longer translation onto a second line,
 // which the gap to the next row leaves free.
 constexpr int kOneLine = 24, kTwoLines = 50;
@@ -82,42 +83,53 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
     background->z = kBackgroundDepth;
     background->panel = true;
     AddSprite(std::move(background));
-    for (int box = 0; box < kBoxes; ++box) {
-        const BoxPlace& place = kBoxPlaces[box];
-        const int boxX = box == kAimGuide ? kGuideBoxX : kBoxX;
-        boxes_[box] = AddControl(loader_.Load<ADialogCheckBox>(
-            PackFile(names::kGeneralFile, names::kCheckBox), boxX, place.y, 1 + box));
-        const int labelX = boxX + kLabelX - kBoxX;
-        const bool shared =
-            place.beside == Beside::kGuide || place.beside == Beside::kKeys || box == kAimGuide;
-        AddSprite(MakeLabel(Tr(place.label), labelX, place.y + 5, LabelRight(box) - labelX,
-                            shared ? kTwoLines : kOneLine, 14, shared));
-    }
-    // The two lines without a check box of their own get a longer label.
+    // Made in the order the keyboard's focus goes through them: line by line, left to right.
+    AddBox(kDirectSound);
+    AddBox(kAimGuide);
+    AddBox(kMusic);
+    AddBar(kMusicVolume);
+    AddBox(kSound);
+    AddBar(kSoundVolume);
+    AddBox(kKeepGame);
+    keys_ = AddControl(loader_.Button(names::kButtonKeys, kKeysX, kKeysY, kKeysId));
+    // The lines without a check box of their own get a longer label.
     AddSprite(MakeLabel(Tr("Balls"), kBoxX, kBallY + 5, kBallX - kBoxX - 4, 24));
-    AddSprite(MakeLabel(Tr("Speed"), kBoxX, kBarY[kSpeed] - 1, kBarX - kBoxX - 4, 24));
-    AddSprite(MakeLabel(Tr("Language"), kBoxX, kLanguageY, kBarX - kBoxX - 4, 24));
-    auto choice = std::make_unique<AChoiceText>();
-    choice->x = kBarX, choice->y = kLanguageY + 2;
-    choice->SetText(" ", ChoiceStyle()); // a window takes only a control with a picture
-    languageChoice_ = AddControl(std::move(choice));
-    for (int bar = 0; bar < kBars; ++bar) {
-        bars_[bar] = std::make_unique<AProgressBar>(*this, loader_, kBarX, kBarY[bar]);
-    }
     for (int colour = 0; colour < names::kSkinnedColours; ++colour) {
         auto ball = loader_.Load<ASkinBall>(PackFile(names::kSkinFile, colour),
                                             kBallX + colour * kBallPitch, kBallY);
         ball->stopped = true;
         balls_[static_cast<std::size_t>(colour)] = AddControl(std::move(ball));
     }
-    auto keys = std::make_unique<ATextCell>(kKeysWidth, kKeysHeight);
-    keys->x = kKeysX, keys->y = kKeysY;
-    keys->SetText(TrC("options", "Keys"));
-    keysCell_ = AddControl(std::move(keys));
+    AddBox(kIdleWait);
+    AddSprite(MakeLabel(Tr("Language"), kBoxX, kLanguageY, kBarX - kBoxX - 4, 24));
+    auto choice = std::make_unique<AChoiceText>();
+    choice->x = kBarX, choice->y = kLanguageY + 2;
+    choice->SetText(" ", ChoiceStyle()); // a window takes only a control with a picture
+    languageChoice_ = AddControl(std::move(choice));
+    AddSprite(MakeLabel(Tr("Speed"), kBoxX, kBarY[kSpeed] - 1, kBarX - kBoxX - 4, 24));
+    AddBar(kSpeed);
+    AddBox(kSprings);
+    AddBar(kSpringStrength);
     defaults_ = AddControl(loader_.Button(names::kButtonDefaults, 65, 431, kDefaultsId));
     accept_ = AddControl(loader_.Button(names::kButtonOk, 211, 462, kAcceptId));
     cancel_ = AddControl(loader_.Button(names::kButtonCancel, 344, 445, kCancelId));
     SortByDepth();
+}
+
+void AWndOptions::AddBox(Box box) {
+    const BoxPlace& place = kBoxPlaces[box];
+    const int boxX = box == kAimGuide ? kGuideBoxX : kBoxX;
+    boxes_[box] = AddControl(loader_.Load<ADialogCheckBox>(
+        PackFile(names::kGeneralFile, names::kCheckBox), boxX, place.y, 1 + box));
+    const int labelX = boxX + kLabelX - kBoxX;
+    const bool shared =
+        place.beside == Beside::kGuide || place.beside == Beside::kKeys || box == kAimGuide;
+    AddSprite(MakeLabel(Tr(place.label), labelX, place.y + 5, LabelRight(box) - labelX,
+                        shared ? kTwoLines : kOneLine, 14, shared));
+}
+
+void AWndOptions::AddBar(Bar bar) {
+    bars_[bar] = std::make_unique<AProgressBar>(*this, loader_, kBarX, kBarY[bar]);
 }
 
 bool AWndOptions::Checked(Box box) const { return boxes_[box] && boxes_[box]->checked; }
@@ -170,7 +182,7 @@ void AWndOptions::OnButtonCommand(OClipControl* control) {
     }
     if (control == languageChoice_) {
         StepLanguage();
-    } else if (control == keysCell_ && slot_) {
+    } else if (control == keys_ && slot_) {
         keysPage_.Open(slot_); // the keys take effect at once; cancel keeps them
     } else if (control == accept_) {
         Accept();
@@ -238,6 +250,27 @@ OClipControl* AWndOptions::OnMouseMove(int mx, int my) {
 OClipControl* AWndOptions::OnLButtonUp(int mx, int my) {
     dragging_ = nullptr;
     return ADialog::OnLButtonUp(mx, my);
+}
+
+// Left and Right step a level bar in focus (so do the gamepad's pad and
+// stick); Enter has nothing to press there.
+bool AWndOptions::OnNavigationKey(int key, int modifiers) {
+    const OClipControl* focused = keyFocus_.Focused();
+    for (int bar = 0; bar < kBars; ++bar) {
+        if (!focused || focused != bars_[bar]->FocusStop()) {
+            continue;
+        }
+        if (key == kKeyLeft || key == kKeyRight) {
+            if (bars_[bar]->Step(key == kKeyLeft ? -1 : 1)) {
+                OnBarChanged(static_cast<Bar>(bar));
+            }
+            return true;
+        }
+        if (key == kKeyReturn) {
+            return true;
+        }
+    }
+    return ADialog::OnNavigationKey(key, modifiers);
 }
 
 void AWndOptions::OnKeyDown(int key, int modifiers) {

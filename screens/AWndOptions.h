@@ -41,6 +41,7 @@ public:
     static constexpr int kAcceptId = 12;   // bursts in green
     static constexpr int kCancelId = 10;   // red
     static constexpr int kDefaultsId = 11; // yellow
+    static constexpr int kKeysId = 14;     // purple
 
     enum Box { kDirectSound, kMusic, kSound, kKeepGame, kIdleWait, kSprings, kAimGuide, kBoxes };
     enum Bar { kMusicVolume, kSoundVolume, kSpeed, kSpringStrength, kBars };
@@ -53,6 +54,7 @@ public:
     OClipControl* OnLButtonDown(int x, int y) override;
     OClipControl* OnMouseMove(int x, int y) override;
     OClipControl* OnLButtonUp(int x, int y) override;
+    bool OnNavigationKey(int key, int modifiers) override;
     void OnKeyDown(int key, int modifiers) override;
 
     ADialogCheckBox* CheckBox(Box box) const { return boxes_[box]; }
@@ -67,7 +69,7 @@ public:
     AChoiceText* LanguageChoice() const { return languageChoice_; }
     // The choices the language line steps through, the desktop's first.
     void SetLanguages(std::vector<std::string> codes);
-    ATextCell* KeysCell() const { return keysCell_; }
+    OClipButton* KeysButton() const { return keys_; }
     AWndKeys& KeysPage() { return keysPage_; }
 
 private:
@@ -77,6 +79,8 @@ private:
         int soundVolume, musicVolume, vibrationVolume;
     };
 
+    void AddBox(Box box);
+    void AddBar(Bar bar);
     bool Checked(Box box) const;
     void Check(Box box, bool on);
     void OnBoxClicked(Box box);
@@ -101,7 +105,7 @@ private:
     OClipButton* accept_ = nullptr;
     OClipButton* cancel_ = nullptr;
     OClipButton* defaults_ = nullptr;
-    ATextCell* keysCell_ = nullptr;
+    OClipButton* keys_ = nullptr;
     AWndKeys keysPage_;
     OEngine** slot_ = nullptr;
     AProgressBar* dragging_ = nullptr;

@@ -100,7 +100,7 @@ TEST_F(AssetPackTest, EveryFileTheGameLoadsIsThereAndLoads) {
     for (int i = 0; i <= 42; ++i) {
         files.push_back(Format("clp/%d.clp", i));
     }
-    for (int i = 0; i <= 35; ++i) {
+    for (int i = 0; i <= names::kLastButton; ++i) {
         files.push_back(Format("clp/buttons/%d.clp", i));
     }
     for (const char* other :

@@ -1,12 +1,19 @@
 #include "WindowHarness.h"
 
 #include "engine/OEngine.h"
+#include "platform/FileBytes.h"
 #include "platform/KeyCodes.h"
+#include "platform/VirtualPad.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace pelloria {
@@ -77,6 +84,76 @@ TEST(KeyInput, AGamepadPluggedInWhileTheGameRunsSendsItsButtonsAndStick) {
                                         Down(kPadRight), Up(kPadRight), Down(kPadStart)}));
     SDL_JoystickDetachVirtual(device);
     harness.Frames(2);
+}
+
+TEST(KeyInput, TestPadCommandsReadOrAreRefused) {
+    const auto button = [](int index, int value) {
+        return PadCommand{PadCommand::kButton, index, value};
+    };
+    const auto axis = [](int index, int value) {
+        return PadCommand{PadCommand::kAxis, index, value};
+    };
+    const std::pair<const char*, std::optional<PadCommand>> cases[] = {
+        {"press a", button(SDL_CONTROLLER_BUTTON_A, 1)},
+        {"release dpleft", button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0)},
+        {"  press   start  ", button(SDL_CONTROLLER_BUTTON_START, 1)},
+        {"axis leftx -32768", axis(SDL_CONTROLLER_AXIS_LEFTX, -32768)},
+        {"axis lefty 32767", axis(SDL_CONTROLLER_AXIS_LEFTY, 32767)},
+        {"axis leftx 32768", std::nullopt}, // out of range
+        {"axis leftx", std::nullopt},
+        {"axis leftx 5x", std::nullopt},
+        {"axis sideways 0", std::nullopt},
+        {"press z", std::nullopt},
+        {"press a now", std::nullopt},
+        {"tap a", std::nullopt},
+        {"", std::nullopt},
+        {"press", std::nullopt},
+    };
+    for (const auto& [line, wanted] : cases) {
+        const std::optional<PadCommand> command = ParsePadCommand(line);
+        ASSERT_EQ(command.has_value(), wanted.has_value()) << line;
+        if (wanted) {
+            EXPECT_EQ(command->kind, wanted->kind) << line;
+            EXPECT_EQ(command->index, wanted->index) << line;
+            EXPECT_EQ(command->value, wanted->value) << line;
+        }
+    }
+}
+
+TEST(KeyInput, TheTestPadPlaysTheCommandsAppendedToItsFile) {
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    WindowHarness harness;
+    KeyLog screen(&harness.window, true);
+    screen.Open(&harness.ActiveWindow());
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("pelloria-pad-" + std::to_string(getpid()));
+    std::filesystem::remove(file);
+    // Until the file exists the pad waits for it; a half line waits for its end.
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->Start(file));
+    std::ofstream(file)
+        << "press a\nrelease a\nnonsense\naxis leftx -30000\naxis leftx 0\npress st";
+    const std::vector<std::string> wanted{Down(kPadA), Up(kPadA), Down(kPadLeft), Up(kPadLeft)};
+    const auto waitFor = [&](std::size_t count) {
+        for (int i = 0; i < 100 && screen.log.size() < count; ++i) {
+            harness.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    waitFor(wanted.size());
+    waitFor(wanted.size() + 1); // not the half line: the wait runs out, in about a second
+    EXPECT_EQ(screen.log, wanted);
+    std::ofstream(file, std::ios::app) << "art\n";
+    waitFor(wanted.size() + 1);
+    ASSERT_EQ(screen.log.size(), wanted.size() + 1);
+    EXPECT_EQ(screen.log.back(), Down(kPadStart));
+    pad.reset(); // unplugged
+    harness.Frames(2);
+    std::string done;
+    ReadFileBytes(file.string() + ".done", done);
+    EXPECT_EQ(done, "6\n"); // the nonsense and the finished half line count too
+    std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + ".done");
 }
 
 TEST(KeyInput, TabAndTheArrowsMoveAVisibleFocusAndEnterPressesIt) {

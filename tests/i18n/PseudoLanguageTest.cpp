@@ -4,12 +4,15 @@
 // The pictures go to pseudo-shots/ in the build for a look.
 
 #include "engine/DebugLog.h"
+#include "engine/EnterFieldClp.h"
 #include "engine/TextWatch.h"
 #include "game/AWndTop10.h"
 #include "game/ResultLinks.h"
 #include "main/VirtualRun.h"
 #include "platform/Translate.h"
+#include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
+#include "screens/AWndOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,23 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
             run.Front()->Close(1);
             pick->Edit();
             Look(run, "new-player");
+            // A full list of players refuses one more, saying why.
+            auto* edit = dynamic_cast<ANewPlayerWnd*>(run.Front());
+            ASSERT_NE(edit, nullptr);
+            const auto players = store.players;
+            for (std::size_t n = store.players.size(); n < kMaxPlayers; ++n) {
+                store.players.push_back({"P" + std::to_string(n), "", 0});
+            }
+            edit->NameField().SetText("QRST");
+            edit->Accept();
+            ASSERT_NE(edit->Refusal(), nullptr);
+            Look(run, "new-player-refused");
+            store.players = players;
+        } else if (auto* options = dynamic_cast<AWndOptions*>(front)) {
+            options->OnButtonCommand(options->KeysButton());
+            Look(run, "keys");
+            ASSERT_EQ(run.Front(), &options->KeysPage()) << "the keys page did not open";
+            run.Front()->Close(1);
         }
         run.Front()->Close(1);
         run.Pass(500);

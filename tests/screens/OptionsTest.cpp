@@ -184,12 +184,55 @@ TEST_F(OptionsTest, BallPicturesStepRoundAndAreTakenOnAccept) {
     EXPECT_EQ(skinsApplied, 1);
 }
 
+TEST_F(OptionsTest, TheLevelBarsTakeTheFocusAndLeftAndRightStepThem) {
+    options_.soundOn = false; // its bar is disabled, and the focus passes it by
+    Show(options_window_);
+    const auto press = [this](int key, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            harness_.window.OnKeyDown(key, 0);
+            harness_.window.OnKeyUp(key, 0);
+        }
+        harness_.Frames(2);
+    };
+    // Lines from the top: DirectSound, the aim guide, music, then the music's volume.
+    press(kKeyTab, 4);
+    press(kKeyRight);
+    EXPECT_EQ(options_.musicVolume, 4);
+    EXPECT_EQ(audio_.musicVolume, VolumeToPlayerScale(4));
+    EXPECT_EQ(audio_.samples, 1);
+    press(kPadLeft, 3); // the gamepad's pad as the arrows
+    EXPECT_EQ(options_.musicVolume, 1);
+    press(kKeyReturn); // nothing to press on a bar
+    EXPECT_EQ(options_.musicVolume, 1);
+    WriteScreen("options-bar-focus");
+    press(kKeyLeft, 3); // it stops at the first segment
+    EXPECT_EQ(options_.musicVolume, 0);
+    EXPECT_EQ(audio_.samples, 5);
+
+    // The sound box, the keep-game box (the sound's bar is skipped), the
+    // keys button; there Right only moves on, to the first ball.
+    press(kKeyTab, 3);
+    press(kKeyRight);
+    EXPECT_EQ(options_.soundVolume, 7);
+    EXPECT_EQ(Values(), (std::vector<int>{0, 7, 6, 5}));
+    press(kKeyTab,
+          assetnames::kSkinnedColours - 1 + 3); // the other balls, idle wait, language, speed
+    press(kKeyRight, 5);
+    EXPECT_EQ(Values()[AWndOptions::kSpeed], 8);
+    EXPECT_EQ(options_.fastSpeed, 6); // taken on accept
+    press(kKeyTab, 3);                // springs (off: its bar is skipped), defaults, OK
+    press(kKeyReturn);
+    harness_.Frames(60);
+    EXPECT_EQ(options_.fastSpeed, 8);
+    EXPECT_EQ(options_.musicVolume, 0);
+}
+
 TEST_F(OptionsTest, TheAimGuideIsTakenOnAcceptAndTheKeysPageBindsKeys) {
     Show(options_window_);
     ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kAimGuide));
     EXPECT_FALSE(options_.aimGuide); // only on accept
 
-    ClickOn(options_window_, options_window_.KeysCell());
+    ClickOn(options_window_, options_window_.KeysButton());
     AWndKeys& keys = options_window_.KeysPage();
     ASSERT_EQ(Active(), &keys);
     WriteScreen("keys-page");
