@@ -327,10 +327,34 @@ bool PlatformWindow::Poll(WindowMessage& message) {
 }
 
 void PlatformWindow::WaitForMessage(int milliseconds) {
-    if (milliseconds < 0) {
+    if (!pads_.empty()) {
+        WaitPollingPads(milliseconds);
+    } else if (milliseconds < 0) {
         SDL_WaitEvent(nullptr);
     } else if (milliseconds > 0) {
         SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
+}
+
+// With a gamepad open SDL can only poll for events, and its own wait does
+// so every millisecond: a thousand wake-ups a second while the player
+// thinks. Looking every kPadPollMs keeps the pad as quick to answer as a
+// frame, at a tenth of the cost.
+void PlatformWindow::WaitPollingPads(int milliseconds) {
+    constexpr Uint32 kPadPollMs = 10;
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            return;
+        }
+        const Uint32 waited = SDL_GetTicks() - start;
+        if (milliseconds >= 0 && waited >= static_cast<Uint32>(milliseconds)) {
+            return;
+        }
+        const Uint32 left =
+            milliseconds < 0 ? kPadPollMs : static_cast<Uint32>(milliseconds) - waited;
+        SDL_Delay(std::min(kPadPollMs, left));
     }
 }
 

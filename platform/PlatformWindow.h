@@ -85,6 +85,7 @@ public:
     void Notice(const std::string& title, const std::string& text);
 
 private:
+    void WaitPollingPads(int milliseconds);
     struct Placement {
         double scale = 1;
         int width = 0, height = 0; // of the shown picture
