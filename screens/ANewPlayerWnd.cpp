@@ -17,6 +17,7 @@ namespace {
 namespace names = assetnames;
 
 constexpr int kNameLabelX = 50, kNameLabelY = 108;
+constexpr int kLabelGap = 12;
 constexpr int kRowY = 176;
 constexpr int kPhotoPitch = 112;
 constexpr int kSlotIndex = 2; // the middle of the five
@@ -50,8 +51,12 @@ std::string UpperCase(std::string text) {
 ANewPlayerWnd::ANewPlayerWnd(OMainWindow* mainWindow, PlayerLinks links)
     : ADialog(mainWindow, kWidth, kHeight), links_(std::move(links)) {
     AddBackground(names::kNewPlayerBackground);
-    AddSpriteText(names::kLabelFont, kNameLabelX, kNameLabelY, Tr("NAME"));
-    field_ = AddNameField(kFieldX, kFieldY, kFieldWidth, kFieldHeight, kLongestName);
+    nameLabel_ = AddSpriteText(names::kLabelFont, kNameLabelX, kNameLabelY, Tr("NAME"));
+    // A longer word for "name" pushes the field right; its end stays, and the
+    // longest name still fits.
+    const int fieldX = std::max(kFieldX, kNameLabelX + nameLabel_->width + kLabelGap);
+    field_ =
+        AddNameField(fieldX, kFieldY, kFieldX + kFieldWidth - fieldX, kFieldHeight, kLongestName);
     auto slot =
         LoadClip<OClip>(names::FileName(names::kGeneralFile, names::kPhotoSlot), missingFile_);
     slot->x = kRowX + kSlotIndex * kPhotoPitch - (slot->width - kLargePhotoWidth) / 2;

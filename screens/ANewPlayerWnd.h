@@ -43,6 +43,7 @@ public:
     void Rotate(int by);
 
     EnterFieldClp& NameField() { return *field_; }
+    const OClip& NameLabel() const { return *nameLabel_; }
     const std::vector<std::string>& Photos() const { return photos_; }
     std::string ChosenPhoto() const;
     // The answer shown when no player may be added, or null.
@@ -59,6 +60,7 @@ private:
     std::string nameToEdit_;
     std::string pendingName_; // waits for the answer to the new-game question
     EnterFieldClp* field_ = nullptr;
+    const OClip* nameLabel_ = nullptr;
     OClip* refusal_ = nullptr;
     std::vector<std::string> photos_;
     std::vector<std::unique_ptr<OBitmap>> pictures_; // beside photos_

@@ -119,6 +119,10 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
             // A full list of players refuses one more, saying why.
             auto* edit = dynamic_cast<ANewPlayerWnd*>(run.Front());
             ASSERT_NE(edit, nullptr);
+            const OClip& label = edit->NameLabel();
+            EXPECT_LE(label.x + label.width, edit->NameField().x) << "NAME runs into the field";
+            EXPECT_GE(edit->NameField().width,
+                      ANewPlayerWnd::kLongestName * EnterFieldClp::kCellWidth);
             const auto players = store.players;
             for (std::size_t n = store.players.size(); n < kMaxPlayers; ++n) {
                 store.players.push_back({"P" + std::to_string(n), "", 0});
