@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     std::sort(pieces.begin(), pieces.end());
     auto mixer = pelloria::MakeMixerSequencer();
     // SDL_mixer's first: ours, once it plays, takes the mixer's music hook.
-    std::vector<std::vector<Sint16>> mixers, wholes, cuts;
+    std::vector<std::vector<Sint16>> mixers, wholes, again, cuts;
     for (const auto& piece : pieces) {
         mixers.push_back(Render(*mixer, piece, seconds));
     }
@@ -226,6 +226,10 @@ int main(int argc, char** argv) {
         auto whole = pelloria::MakeFluidSequencer(); // the installed font
         for (const auto& piece : pieces) {
             wholes.push_back(Render(*whole, piece, seconds));
+        }
+        // Twice: what the comparison finds between two renders of one font.
+        for (const auto& piece : pieces) {
+            again.push_back(Render(*whole, piece, seconds));
         }
     }
     const std::filesystem::path cutFont = pack / "music" / "instruments.sf2";
@@ -248,6 +252,12 @@ int main(int argc, char** argv) {
     }
     if (cuts.empty()) {
         return 0;
+    }
+    std::printf("ours twice with the installed font: level, bands, and the difference of the "
+                "aligned samples\n");
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        Compare(pieces[i].stem().string(), wholes[i], again[i]);
+        SampleDifference(wholes[i], again[i]);
     }
     std::printf("ours with the installed font against ours with the pack's cut font: level, "
                 "bands, and the difference of the aligned samples\n");
