@@ -175,6 +175,8 @@ inline constexpr const char* kWarningSound = "bs.wav";
 // The pieces of music, every *.mid file in music/.
 inline constexpr const char* kMusicFolder = "music";
 inline constexpr const char* kMusicExtension = ".mid";
+// The instruments the pieces play, cut from the installed General MIDI font.
+inline constexpr const char* kInstrumentsFile = "music/instruments.sf2";
 
 // The players' photographs, JPEG files in PHOTO/; a new player has this one.
 inline constexpr const char* kPhotoFolder = "PHOTO";

@@ -11,8 +11,12 @@
 #include "assets/UiArt.h"
 #include "assets/WordFit.h"
 #include "platform/AtomicFile.h"
+#include "platform/AudioDevice.h"
+#include "platform/FileBytes.h"
 #include "platform/JpegCodec.h"
+#include "platform/MidiPresets.h"
 #include "platform/PngCodec.h"
+#include "platform/SoundFontSubset.h"
 #include "platform/Translate.h"
 
 #include <algorithm>
@@ -66,6 +70,29 @@ private:
     fs::path folder_;
     fs::path contact_;
 };
+
+// The instruments of the pieces, cut from the installed General MIDI font,
+// so that the game keeps only them in memory. Without an installed font
+// nothing is written: the game has no font either and plays no music.
+bool WriteInstruments(PackWriter& pack, const std::vector<MusicPiece>& pieces) {
+    constexpr std::uintmax_t kLargestFont = 256u << 20;
+    std::vector<std::uint8_t> font;
+    const std::string installed = AudioDevice::SystemSoundFont();
+    if (installed.empty() || ReadFileBytes(installed, font, kLargestFont) != FileRead::kOk) {
+        return true;
+    }
+    std::vector<MidiPreset> presets;
+    for (const MusicPiece& piece : pieces) {
+        const std::vector<MidiPreset> sounded = PresetsSounded(piece.midi);
+        presets.insert(presets.end(), sounded.begin(), sounded.end());
+    }
+    const auto subset = SoundFontSubset(font, presets);
+    if (!subset) {
+        pack.failure = installed + ": not a sound font the pieces' instruments can be cut from";
+        return false;
+    }
+    return pack.Bytes(kInstrumentsFile, *subset);
+}
 
 // All portraits side by side, as JPEG would show them.
 void WritePhotoSheet(const std::vector<Photo>& photos, const fs::path& png) {
@@ -198,9 +225,11 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
         ok = pack.Bytes(FileName(kSoundFile, number), SoundEffect(number));
     }
     ok = ok && pack.Bytes(kWarningSound, WarningSound());
-    for (const MusicPiece& piece : ComposeMusic()) {
+    const std::vector<MusicPiece> pieces = ComposeMusic();
+    for (const MusicPiece& piece : pieces) {
         ok = ok && pack.Bytes(std::string(kMusicFolder) + "/" + piece.fileName, piece.midi);
     }
+    ok = ok && WriteInstruments(pack, pieces);
     std::vector<Photo> photos = PaintPhotos();
     for (const Photo& photo : photos) {
         ok = ok && pack.Bytes(std::string(kPhotoFolder) + "/" + photo.fileName,

@@ -1,9 +1,10 @@
 // The game's pieces rendered to WAV files by SDL_mixer's own MIDI player
-// and by ours, at the same settings (44.1 kHz, music volume 4 of 9), and
-// compared: level and the spectrum in octave bands, each piece's first
-// seconds. Usage: bench_music_render [PACK_DIR [OUT_DIR [SECONDS]]]
-// (defaults: the build's data, /tmp/pelloria-music, 20). Runs on SDL's disk
-// driver.
+// and by ours, with the installed General MIDI font and with the pack's font
+// cut to the pieces' instruments, at the same settings (44.1 kHz, music
+// volume 4 of 9), and compared: level and the spectrum in octave bands, each
+// piece's first seconds, and sample by sample between the two fonts. Usage: bench_music_render
+// [PACK_DIR [OUT_DIR [SECONDS]]] (defaults: the build's data, /tmp/pelloria-music, 20). Runs on
+// SDL's disk driver.
 
 #include "platform/AudioDevice.h"
 #include "platform/Sequencer.h"
@@ -146,6 +147,45 @@ double RmsDb(const std::vector<Sint16>& samples) {
     return 10 * std::log10(sum / std::max<std::size_t>(1, samples.size()) / (32768.0 * 32768.0));
 }
 
+void Compare(const std::string& name, const std::vector<Sint16>& before,
+             const std::vector<Sint16>& after) {
+    const auto a = Spectrum(before), b = Spectrum(after);
+    std::printf("%-16s level %6.1f %6.1f  bands", name.c_str(), RmsDb(before), RmsDb(after));
+    double worst = 0;
+    for (int band = 0; band < kBands; ++band) {
+        std::printf(" %+5.1f", b[band] - a[band]);
+        worst = std::max(worst, std::abs(b[band] - a[band]));
+    }
+    std::printf("  (largest band difference %.1f dB)\n", worst);
+}
+
+// The two renders start at slightly different moments of the output: they
+// are aligned at their first sound, then compared sample by sample.
+void SampleDifference(const std::vector<Sint16>& before, const std::vector<Sint16>& after) {
+    auto firstSound = [](const std::vector<Sint16>& samples) {
+        const auto at = std::find_if(samples.begin(), samples.end(),
+                                     [](Sint16 sample) { return std::abs(sample) > 8; });
+        return static_cast<std::size_t>(at - samples.begin()) & ~std::size_t{1};
+    };
+    const std::size_t a = firstSound(before), b = firstSound(after);
+    const std::size_t length = std::min(before.size() - a, after.size() - b);
+    std::size_t same = 0;
+    int largest = 0;
+    std::vector<Sint16> difference(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const int d = before[a + i] - after[b + i];
+        same += d == 0;
+        largest = std::max(largest, std::abs(d));
+        difference[i] = static_cast<Sint16>(std::clamp(d, -32768, 32767));
+    }
+    std::printf("%16s %.2f %% of samples equal, largest difference %d, difference level "
+                "%.1f dB\n",
+                "",
+                100.0 * static_cast<double>(same) /
+                    static_cast<double>(std::max<std::size_t>(1, length)),
+                largest, RmsDb(difference));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -176,29 +216,56 @@ int main(int argc, char** argv) {
     }
     std::sort(pieces.begin(), pieces.end());
     auto mixer = pelloria::MakeMixerSequencer();
-    auto fluid = pelloria::MakeFluidSequencer();
     // SDL_mixer's first: ours, once it plays, takes the mixer's music hook.
-    std::vector<std::vector<Sint16>> befores;
+    std::vector<std::vector<Sint16>> mixers, wholes, again, cuts;
     for (const auto& piece : pieces) {
-        befores.push_back(Render(*mixer, piece, seconds));
+        mixers.push_back(Render(*mixer, piece, seconds));
+    }
+    mixer.reset();
+    {
+        auto whole = pelloria::MakeFluidSequencer(); // the installed font
+        for (const auto& piece : pieces) {
+            wholes.push_back(Render(*whole, piece, seconds));
+        }
+        // Twice: what the comparison finds between two renders of one font.
+        for (const auto& piece : pieces) {
+            again.push_back(Render(*whole, piece, seconds));
+        }
+    }
+    const std::filesystem::path cutFont = pack / "music" / "instruments.sf2";
+    if (std::filesystem::is_regular_file(cutFont, error)) {
+        pelloria::AudioDevice::PreferSoundFont(std::filesystem::absolute(cutFont).string());
+        auto cut = pelloria::MakeFluidSequencer(); // the pack's font, cut to the pieces
+        for (const auto& piece : pieces) {
+            cuts.push_back(Render(*cut, piece, seconds));
+        }
+    } else {
+        std::printf("no %s: the game plays with the installed font\n", cutFont.c_str());
     }
     std::printf("level in dB (SDL_mixer's, ours); octave bands from 31 Hz, ours less "
                 "SDL_mixer's in dB\n");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const auto& piece = pieces[i];
-        const std::string name = piece.stem().string();
-        const auto& before = befores[i];
-        const auto after = Render(*fluid, piece, seconds);
-        WriteWav(out / (name + "-before.wav"), before);
-        WriteWav(out / (name + "-after.wav"), after);
-        const auto a = Spectrum(before), b = Spectrum(after);
-        std::printf("%-10s level %6.1f %6.1f  bands", name.c_str(), RmsDb(before), RmsDb(after));
-        double worst = 0;
-        for (int band = 0; band < kBands; ++band) {
-            std::printf(" %+5.1f", b[band] - a[band]);
-            worst = std::max(worst, std::abs(b[band] - a[band]));
-        }
-        std::printf("  (largest band difference %.1f dB)\n", worst);
+        const std::string name = pieces[i].stem().string();
+        WriteWav(out / (name + "-sdl-mixer.wav"), mixers[i]);
+        WriteWav(out / (name + "-whole-font.wav"), wholes[i]);
+        Compare(name, mixers[i], wholes[i]);
+    }
+    if (cuts.empty()) {
+        return 0;
+    }
+    std::printf("ours twice with the installed font: level, bands, and the difference of the "
+                "aligned samples\n");
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        Compare(pieces[i].stem().string(), wholes[i], again[i]);
+        SampleDifference(wholes[i], again[i]);
+    }
+    std::printf("ours with the installed font against ours with the pack's cut font: level, "
+                "bands, and the difference of the aligned samples\n");
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const std::string name = pieces[i].stem().string();
+        WriteWav(out / (name + "-cut-font.wav"), cuts[i]);
+        Compare(name, wholes[i], cuts[i]);
+        SampleDifference(wholes[i], cuts[i]);
     }
     return 0;
 }

@@ -122,6 +122,7 @@ void OClip::CopyFrom(const OClip& source, bool) {
     sheet_ = source.sheet_;
     decoded_ = source.decoded_;
     source_ = source.source_;
+    dropped_ = source.dropped_;
     for (const auto& frame : source.frames_) {
         auto copy = std::make_unique<OBitmap>(*frame);
         copy->frameAction = frame->frameAction;

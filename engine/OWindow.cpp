@@ -98,8 +98,12 @@ bool OWindow::Step() {
         lastFrameTime = TimeMs();
         running_ = true;
     }
-    if (ExitSignalCaught() != 0) {
-        closing = quit_ = true; // asked from outside: no question, the run ends and saves
+    if (ExitSignalCaught() != 0 && !quit_) {
+        // Asked from outside: no question; the run ends as a close does (the
+        // report gets the system's description) and saves.
+        closing = true;
+        OnCloseRequest();
+        quit_ = true;
     }
     WindowMessage message;
     if (!quit_ && platform_.Poll(message)) {

@@ -72,13 +72,10 @@ bool GameApp::OnCreate() {
     LoadTable(resources_.skinShadows, names::kSkinShadowFile, true);
     resources_.backdrop = RequireClip(names::kBackdropFile);
     StepEveryTick(*resources_.backdrop);
-    LoadTable(resources_.general, names::kGeneralFile, true);
+    LoadTable(resources_.general, names::kGeneralFile, true, kDialogPanels);
     LoadTable(resources_.buttons, names::kButtonFile);
     LoadSounds();
     CreateWindows();
-    for (int panel : kDialogPanels) {
-        resources_.general[panel]->DropPixels();
-    }
     LoadPlayers();
     store_.SetHooks(this); // from here on a change of player loads and saves that player's files
     ApplyRunOptions();

@@ -24,12 +24,6 @@ GameDialogs::GameDialogs(OMainWindow& window, AMainWindow& screen, ProfileStore&
     languages.insert(languages.begin(), "en");
     options_.SetLanguages(std::move(languages));
     ConnectScreen();
-    // Closed, they hold no panels: each loads its own when it opens.
-    for (OEngine* dialog :
-         std::initializer_list<OEngine*>{&menu_, &newPlayer_, &pick_, &options_, &help_, &question_,
-                                         &result_, &result2_, &top10_, &clear_, &exit_}) {
-        dialog->DropPanels();
-    }
 }
 
 std::string GameDialogs::MissingFile() const {

@@ -14,6 +14,8 @@
 #include "screens/AWndOptions.h"
 #include "screens/AWndRest.h"
 
+#include <utility>
+
 #include <functional>
 #include <string>
 
@@ -38,7 +40,9 @@ public:
     void OpenHelp();
     // The result window of the game that just ended, opened over the screen.
     void OpenResults(bool sniper);
-    AWndResult& ResultWindow(bool sniper) { return sniper ? result2_ : result_; }
+    AWndResult& ResultWindow(bool sniper) {
+        return sniper ? static_cast<AWndResult&>(result2_) : result_;
+    }
 
 private:
     // Passes the question window's answer on to whoever asked.
@@ -69,19 +73,29 @@ private:
     Asker screenAsker_;
     Asker pickAsker_;
     Asker newPlayerAsker_;
+    // A dialog that lets its panels go as soon as it is made (it loads them
+    // when it opens): otherwise every dialog's panels would lie in memory
+    // together until the last dialog is made.
+    template <typename Dialog> struct Closed : Dialog {
+        template <typename... Args>
+        explicit Closed(Args&&... args) : Dialog(std::forward<Args>(args)...) {
+            this->DropPanels();
+        }
+    };
+
     // In the order the game makes them; the menu keeps the question window
     // (made after it) by reference only.
-    AWndMenu menu_;
-    ANewPlayerWnd newPlayer_;
-    APickPlayerWnd pick_;
-    AWndOptions options_;
-    AWndHelp help_;
-    AWndRest question_;
-    AWndResult result_;
-    AWndResult2 result2_;
-    AWndTop10 top10_;
-    AWndClear clear_;
-    AWndExit exit_;
+    Closed<AWndMenu> menu_;
+    Closed<ANewPlayerWnd> newPlayer_;
+    Closed<APickPlayerWnd> pick_;
+    Closed<AWndOptions> options_;
+    Closed<AWndHelp> help_;
+    Closed<AWndRest> question_;
+    Closed<AWndResult> result_;
+    Closed<AWndResult2> result2_;
+    Closed<AWndTop10> top10_;
+    Closed<AWndClear> clear_;
+    Closed<AWndExit> exit_;
 };
 
 } // namespace pelloria

@@ -3,6 +3,7 @@
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
 #include "engine/RequiredFiles.h"
+#include "platform/AudioDevice.h"
 #include "platform/PlatformWindow.h"
 
 #include <cstdlib>
@@ -35,6 +36,7 @@ void StepEveryTick(OClip& clip) {
 void RegisterMusic() {
     int track = 0;
     std::error_code error;
+    AudioDevice::PreferSoundFont(std::filesystem::absolute(names::kInstrumentsFile, error));
     for (const auto& entry : std::filesystem::directory_iterator(names::kMusicFolder, error)) {
         // Only plain files: a folder named like a piece is no music.
         if (entry.path().extension() == names::kMusicExtension && entry.is_regular_file(error)) {

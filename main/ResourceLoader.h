@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace pelloria {
@@ -15,10 +16,13 @@ std::unique_ptr<OClip> RequireClip(const std::string& path);
 [[noreturn]] void FailMissingFile(const std::string& path);
 
 // Loads pictures 0..N-1 of a numbered sprite file pattern; `stepEveryTick`
-// lets their animations step on every frame tick.
+// lets their animations step on every frame tick. The pictures numbered in
+// `dropped` let their pixels go as soon as they are read (windows that show
+// them load them again when they open), so that they never all lie in
+// memory at once.
 template <std::size_t N>
 void LoadTable(std::array<std::unique_ptr<OClip>, N>& table, const char* pattern,
-               bool stepEveryTick = false);
+               bool stepEveryTick = false, std::span<const int> dropped = {});
 
 // Every "*.mid" in music/, numbered in the order found.
 void RegisterMusic();

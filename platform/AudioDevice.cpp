@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 namespace pelloria {
@@ -19,17 +20,42 @@ enum State { kClosed, kOpening, kReady, kFailed, kGivenUp };
 std::atomic<int>& state = *new std::atomic<int>(kClosed);
 std::thread opener;
 
+// Set on the main thread, read on the music thread.
+std::mutex preferredLock;
+std::string& PreferredFont() {
+    static std::string font;
+    return font;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
 } // namespace
 
-std::string AudioDevice::SoundFont() {
+std::string AudioDevice::SystemSoundFont() {
     for (const char* font :
          {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"}) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(font, error)) {
+        if (IsFile(font)) {
             return font;
         }
     }
     return {};
+}
+
+std::string AudioDevice::SoundFont() {
+    std::string preferred;
+    {
+        std::lock_guard<std::mutex> guard(preferredLock);
+        preferred = PreferredFont();
+    }
+    return IsFile(preferred) ? preferred : SystemSoundFont();
+}
+
+void AudioDevice::PreferSoundFont(const std::string& path) {
+    std::lock_guard<std::mutex> guard(preferredLock);
+    PreferredFont() = path;
 }
 
 AudioDevice& AudioDevice::Instance() {

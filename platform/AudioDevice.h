@@ -21,9 +21,12 @@ public:
     void OpenAsync(); // starts opening; later calls do nothing
     bool OpenNow();   // opens on this thread (tests, tools); true when ready
     bool Ready() const;
-    // The General MIDI sound font the music plays with; empty when none is
-    // installed.
+    // The General MIDI sound font the music plays with: the preferred one
+    // when it is there, else the installed one; empty when there is none.
     static std::string SoundFont();
+    static std::string SystemSoundFont();
+    // The pack's own font, cut to the instruments its pieces play.
+    static void PreferSoundFont(const std::string& path);
     bool Failed() const;
     // Gives up an opening that has not come back instead of waiting for it;
     // the output then stays silent for the rest of the run.

@@ -153,6 +153,7 @@ private:
             Log("audio", LogLevel::kWarning, "the sound output is not 16-bit stereo: no music");
             return false;
         }
+        QuietWarnings();
         settings_ = new_fluid_settings();
         fluid_settings_setnum(settings_, "synth.sample-rate", frequency);
         fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
@@ -163,8 +164,14 @@ private:
         // The player keeps time by the samples rendered, so it pauses with them.
         fluid_settings_setstr(settings_, "player.timing-source", "sample");
         synth_ = new_fluid_synth(settings_);
-        const std::string font = AudioDevice::Instance().SoundFont();
+        std::string font = AudioDevice::SoundFont();
         fontId_ = synth_ ? fluid_synth_sfload(synth_, font.c_str(), 1) : FLUID_FAILED;
+        if (fontId_ == FLUID_FAILED && synth_ && font != AudioDevice::SystemSoundFont()) {
+            // The pack's own font is damaged: the installed one has the same instruments.
+            Log("audio", LogLevel::kWarning, "the sound font " + font + " does not load");
+            font = AudioDevice::SystemSoundFont();
+            fontId_ = fluid_synth_sfload(synth_, font.c_str(), 1);
+        }
         if (fontId_ == FLUID_FAILED) {
             Log("audio", LogLevel::kWarning, "the sound font " + font + " does not load: no music");
             return false;
@@ -172,6 +179,17 @@ private:
         Mix_HookMusic(&FluidSequencer::Render, this);
         hooked_ = true;
         return true;
+    }
+
+    // A font cut to the pieces' instruments lacks the piano every channel
+    // starts on: the synthesizer's warnings about it go to our log.
+    static void QuietWarnings() {
+        fluid_set_log_function(
+            FLUID_WARN,
+            [](int, const char* message, void*) {
+                Log("audio", LogLevel::kDebug, std::string("fluidsynth: ") + message);
+            },
+            nullptr);
     }
 
     void Unpin() {

@@ -3,6 +3,7 @@
 #include "assets/Canvas.h"
 #include "engine/OClip.h"
 #include "engine/WavFile.h"
+#include "platform/AudioDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -187,11 +188,21 @@ TEST_F(AssetPackTest, SoundsMusicAndPhotographs) {
     EXPECT_TRUE(ReadCanonicalWav(Read(folder_ / names::kWarningSound)));
     int pieces = 0;
     for (const auto& entry : fs::directory_iterator(folder_ / "music")) {
+        if (entry.path().extension() != names::kMusicExtension) {
+            continue;
+        }
         const auto midi = Read(entry.path());
         EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
         ++pieces;
     }
     EXPECT_GE(pieces, 4);
+    // The pieces' instruments, a small part of the installed font.
+    if (const std::string font = AudioDevice::SystemSoundFont(); !font.empty()) {
+        const auto instruments = Read(folder_ / names::kInstrumentsFile);
+        ASSERT_GT(instruments.size(), 12u);
+        EXPECT_EQ(std::string(instruments.begin() + 8, instruments.begin() + 12), "sfbk");
+        EXPECT_LT(instruments.size() * 3, fs::file_size(font));
+    }
     for (const char* photo : {"noname.jpg", "01.jpg", "09.jpg", "21.jpg", "25.jpg", "28.jpg"}) {
         OBitmap picture;
         EXPECT_TRUE(picture.LoadJpegFile(folder_ / "PHOTO" / photo)) << photo;

@@ -61,8 +61,10 @@ fs::path WriteFile(const std::string& name, const std::vector<std::uint8_t>& byt
     return path;
 }
 
-// Each test runs in a process of its own, so the device can be chosen here.
+// Opens the device afresh on the driver asked for: tests run in one process
+// would otherwise all play on the driver the first one opened.
 void OpenDevice(const char* driver) {
+    AudioDevice::Instance().Close();
     ::setenv("SDL_AUDIODRIVER", driver, 1);
     ::setenv("SDL_DISKAUDIOFILE", Scratch("output.raw").c_str(), 1);
     ASSERT_TRUE(AudioDevice::Instance().OpenNow());
@@ -148,7 +150,7 @@ TEST(SoundPlayer, TheTwoModes) {
 }
 
 TEST(SoundPlayer, WithoutADeviceEverythingIsSilentAndSafe) {
-    // The ctest environment gives the dummy driver; nothing opened it here.
+    AudioDevice::Instance().Close(); // whatever a test before opened
     OSoundPlayer player;
     ASSERT_TRUE(player.Load(0, WriteFile("a.wav", Tone(0.1, 440))));
     player.Play(0, true);
