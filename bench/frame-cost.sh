@@ -57,9 +57,10 @@ echo "game, waiting for a shot: $(share "$game" "$seconds")"
 xdotool mousemove --window "$window" 300 150 click 1
 echo "game, a turn after a shot (3 s): $(share "$game" 3)"
 [ -n "${SHOTS:-}" ] && xwd -root -silent >"$SHOTS/after.xwd"
-# The same six shots every run (a new player's first board is always the same).
+# The same six shots every run (a new player's first board is always the
+# same): where the demonstration's player aims next, each shot a burst.
 (
-    for target in "100 150" "480 150" "200 120" "380 120" "280 100" "150 130"; do
+    for target in "412 60" "456 60" "540 340" "12 440" "500 200" "516 340"; do
         sleep 1.4
         xdotool mousemove --window "$window" $target click 1
     done

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 
 namespace pelloria {
 
@@ -105,9 +104,7 @@ void ABall::TumbleStep(int elapsedMs) {
         y += tumbleSpeedY * seconds;
     }
     turn += spin * seconds;
-    const int count = static_cast<int>(turns_->turns.size());
-    const double turns = turn / (2 * std::numbers::pi) * count;
-    const int index = ((static_cast<int>(std::floor(turns)) % count) + count) % count;
+    const int index = TurnFrame(turn, static_cast<int>(turns_->turns.size()));
     if (index != shownTurn_) {
         shownTurn_ = index;
         needsRedraw = true;

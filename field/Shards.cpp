@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace pelloria {
 
@@ -50,9 +49,7 @@ void AShard::Animate(int elapsedMs) {
     x += speedX * seconds;
     y += speedY * seconds;
     turn += spin * seconds;
-    const double turns = turn / (2 * std::numbers::pi) * frameCount;
-    const int frame =
-        ((static_cast<int>(std::floor(turns)) % frameCount) + frameCount) % frameCount;
+    const int frame = TurnFrame(turn, frameCount);
     if (frame != currentFrame) {
         SetFrame(frame, -1);
     }

@@ -157,6 +157,11 @@ std::unique_ptr<OBitmap> TurnPicture(const OBitmap& source, const std::vector<st
     return turned;
 }
 
+int TurnFrame(double turn, int count) {
+    const int step = static_cast<int>(std::floor(turn / (2 * std::numbers::pi) * count));
+    return (step % count + count) % count;
+}
+
 std::shared_ptr<const TurnedBall> TurnsOf(const OBitmap& upright) {
     // Each ball picture once; a new skin brings new pictures, so the cache
     // starts again when it grows past every colour of a few skins.

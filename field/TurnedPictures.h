@@ -28,6 +28,10 @@ struct TurnedBall {
     std::vector<Piece> pieces;
 };
 
+// Which of `count` pictures, each a step further round, shows a turn of
+// `turn` radians (either way round).
+int TurnFrame(double turn, int count);
+
 // The turns and pieces of `upright`; none for a picture without pixels.
 std::shared_ptr<const TurnedBall> TurnsOf(const OBitmap& upright);
 
