@@ -30,6 +30,7 @@ constexpr int kTitleLeft = 56, kTitleWidth = kModeOnX - kTitleLeft;
 constexpr int kLevelBackX = 38, kLevelOnX = 500, kLevelArrowY = 92;
 constexpr int kLevelLeft = kLevelBackX + 50, kLevelWidth = kLevelOnX - 2 - kLevelLeft;
 constexpr int kModes = 4, kLevels = 4; // Versus keeps no table
+constexpr int kTitleDepth = 1;
 // The choice buttons stand over the first header line, which is blank.
 constexpr int kChoiceY = 12;
 constexpr int kOnlyMineX = 290, kEverybodyX = 430;
@@ -84,6 +85,7 @@ void AWndTop10::SetTitle(int gameMode) {
     auto title = LoadClip<OClip>(
         names::FileName(names::kGeneralFile, kTitles[std::clamp(gameMode, 0, 3)]), missingFile_);
     title->x = kTitleLeft + (kTitleWidth - title->width) / 2, title->y = kTitleY;
+    title->z = kTitleDepth; // a title wider than the room between the arrows stays under them
     title_ = AddSprite(std::move(title));
 }
 
