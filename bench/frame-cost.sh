@@ -2,7 +2,8 @@
 # What drawing costs in a real window under Xvfb: share of one core used by
 # the program and by the X server, for the scene with 200 and 12 moving
 # sprites, the scene with nothing moving, and the game itself (waiting for a
-# shot, then a turn after a shot). Takes about two minutes.
+# shot, a turn after a shot, then six shots in a row, with their bursts and
+# falls). Takes about two minutes.
 #   bench/frame-cost.sh [BUILD]      (default: build)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -56,6 +57,18 @@ echo "game, waiting for a shot: $(share "$game" "$seconds")"
 xdotool mousemove --window "$window" 300 150 click 1
 echo "game, a turn after a shot (3 s): $(share "$game" 3)"
 [ -n "${SHOTS:-}" ] && xwd -root -silent >"$SHOTS/after.xwd"
+# The same six shots every run (a new player's first board is always the
+# same): where the demonstration's player aims next, each shot a burst.
+(
+    for target in "412 60" "456 60" "540 340" "12 440" "500 200" "516 340"; do
+        sleep 1.4
+        xdotool mousemove --window "$window" $target click 1
+    done
+) &
+clicker=$!
+echo "game, six shots with their bursts and falls (9 s): $(share "$game" 9)"
+wait "$clicker"
+[ -n "${SHOTS:-}" ] && xwd -root -silent >"$SHOTS/shots.xwd"
 grep VmHWM "/proc/$game/status"
 kill "$game"
 wait "$game" 2>/dev/null || true

@@ -7,6 +7,7 @@
 
 namespace pelloria {
 
+class OBitmap;
 class OEngine;
 
 // How an explosion starts. The chained modes are started by the particles of
@@ -42,6 +43,10 @@ public:
     virtual ~ParticleEffects() = default;
     virtual void Explode(OEngine* host, int x, int y, int colour, ParticleMode mode,
                          int transparency, double vx0, double vy0) = 0;
+    // Breaks a ball's picture, shown with its top-left at (x, y) and moving
+    // at (vx, vy) pixels per second, into pieces that fly apart, turn and fade.
+    virtual void Shatter(OEngine* /*host*/, const OBitmap& /*picture*/, double /*x*/, double /*y*/,
+                         double /*vx*/, double /*vy*/) {}
     virtual void ClearParticles() = 0;
     virtual void Animate(int elapsedMs) = 0;
     // True while any particle lives (and so moves).

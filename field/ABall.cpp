@@ -4,6 +4,7 @@
 #include "engine/OEngine.h"
 #include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
+#include "field/TurnedPictures.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@ constexpr int kPulseStepMs = 50;
 constexpr int kVanishFramesPerSecond = 20;
 constexpr double kFallSpeed = 4.0;
 constexpr int kSoundFall = 4;
+constexpr double kLongestTickS = 0.05;
 } // namespace
 
 ABall::ABall(const OClip& picture, int colourId) : OClip(picture), colour(colourId) {
@@ -62,6 +64,7 @@ void ABall::TakePicture(const OClip& picture) {
     SetFrame(frame, sequence);
     drawn = keepDrawn;
     needsRedraw = true;
+    upright_ = nullptr; // that picture has gone with the old frames
 }
 
 void ABall::StartFall(int drop) {
@@ -75,6 +78,44 @@ void ABall::StartFall(int drop) {
     vy = kFallSpeed;
     stopped = false;
     OSoundPlayer::Instance().Play(kSoundFall, true);
+}
+
+void ABall::Tumble(double speedX, double speedY, double spin_, bool ownFlight_) {
+    const OBitmap* shown = Layer(0);
+    turns_ = state == kFalling && shown ? TurnsOf(*shown) : nullptr;
+    if (!turns_) {
+        return;
+    }
+    upright_ = shown;
+    tumbleSpeedX = speedX, tumbleSpeedY = speedY, spin = spin_, turn = 0;
+    ownFlight = ownFlight_;
+    if (ownFlight) {
+        moving = false; // it flies by the milliseconds, not the frames
+        vx = vy = 0;
+    }
+    shownTurn_ = 0;
+}
+
+void ABall::TumbleStep(int elapsedMs) {
+    const double seconds = std::min(kLongestTickS, elapsedMs / 1000.0);
+    if (ownFlight) {
+        tumbleSpeedY += kTumbleGravity * seconds;
+        x += tumbleSpeedX * seconds;
+        y += tumbleSpeedY * seconds;
+    }
+    turn += spin * seconds;
+    const int index = TurnFrame(turn, static_cast<int>(turns_->turns.size()));
+    if (index != shownTurn_) {
+        shownTurn_ = index;
+        needsRedraw = true;
+    }
+    layers[0] = turns_->turns[static_cast<std::size_t>(index)].get();
+}
+
+bool ABall::FallEnded() const {
+    // A ball on its own flight ends below where it started; it may hop first.
+    const double fallen = ownFlight ? y - fallStartY : std::fabs(y - fallStartY);
+    return fallen > fallDistance || y > kFloorY;
 }
 
 void ABall::OnArrived(const PathPoint&) {
@@ -119,6 +160,10 @@ void ABall::EndFall() {
     if (ParticleEffects* particles = context ? context->particles : nullptr) {
         particles->Explode(screen, static_cast<int>(x), static_cast<int>(y), colour,
                            kBallBurstParticles, kExplosionTransparency, 0, 0);
+        const OBitmap* picture = upright_ ? upright_ : Layer(0);
+        if (picture) {
+            particles->Shatter(screen, *picture, x, y, tumbleSpeedX, tumbleSpeedY * 0.3);
+        }
     }
     if (reportHost) {
         reportHost->OnSpriteArrived(this);
@@ -143,12 +188,18 @@ void ABall::Animate(int elapsedMs) {
     if (state == kAppearing && currentFrame == kFullFrame) {
         state = kResting;
     }
-    if (state == kFalling && (std::fabs(y - fallStartY) > fallDistance || y > kFloorY)) {
+    if (state == kFalling && turns_) {
+        TumbleStep(elapsedMs);
+    }
+    if (state == kFalling && FallEnded()) {
         EndFall();
         return;
     }
     Pulse(elapsedMs);
     OClip::Animate(elapsedMs);
+    if (state == kFalling && turns_) {
+        layers[0] = turns_->turns[static_cast<std::size_t>(shownTurn_)].get();
+    }
 }
 
 } // namespace pelloria

@@ -2,9 +2,12 @@
 
 #include "engine/OClip.h"
 
+#include <memory>
+
 namespace pelloria {
 
 class OEngine;
+struct TurnedBall;
 
 // A ball sprite of the board, the launcher or the waiting place: it grows
 // in, rests where the springs hold it, pulses, vanishes or falls off the
@@ -17,8 +20,9 @@ public:
     static constexpr int kFullFrame = 14;
     static constexpr int kFirstAppearFrame = 2;
     static constexpr int kPulseLowestFrame = 5;
-    static constexpr int kAnimationDelay = 20; // ms per frame while growing in
-    static constexpr double kFloorY = 455.0;   // a falling ball bursts below this
+    static constexpr int kAnimationDelay = 20;       // ms per frame while growing in
+    static constexpr double kFloorY = 455.0;         // a falling ball bursts below this
+    static constexpr double kTumbleGravity = 1100.0; // pixels per second per second
 
     // A copy of `picture` with colour id `colour`; engine motion starts off
     // (the springs or the flight move a ball, until it glides or falls).
@@ -36,6 +40,11 @@ public:
     void ShowFrame(int frame);
     // Starts falling by `drop` pixels, unless already falling.
     void StartFall(int drop);
+    // A falling ball turns at `spin` radians per second. With `ownFlight` it
+    // leaves the straight fall for a hop at (speedX, speedY) pixels per
+    // second under gravity, and ends `drop` pixels below where it started.
+    void Tumble(double speedX, double speedY, double spin, bool ownFlight);
+    bool Tumbling() const { return turns_ != nullptr; }
     // The home becomes the current position, held by the springs.
     void SetHomeHere();
 
@@ -53,12 +62,20 @@ public:
     int vanishTime = 0;
     int fallDistance = 0;
     int pulseTime = 0;
+    double tumbleSpeedX = 0, tumbleSpeedY = 0, spin = 0, turn = 0;
+    bool ownFlight = false;
 
 private:
+    void TumbleStep(int elapsedMs);
+    bool FallEnded() const;
     void Vanish(int elapsedMs);
     void Pulse(int elapsedMs);
     void EndFall();
     void SetDelays(int frameDelay);
+
+    std::shared_ptr<const TurnedBall> turns_;
+    const OBitmap* upright_ = nullptr; // the picture it fell with, for its shards
+    int shownTurn_ = 0;
 };
 
 } // namespace pelloria

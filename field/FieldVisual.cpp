@@ -27,6 +27,10 @@ constexpr std::size_t kSoundEvery = 8; // entries left, while appearing or slidi
 constexpr double kGlideSpeed = 5.0;
 constexpr int kFallBase = 32;
 constexpr int kColours = 8; // colour ids a sprite may have
+// A falling ball's tumble: radians and pixels per second.
+constexpr double kLeastSpin = 5.0, kMoreSpin = 7.0;
+constexpr double kMostDrift = 150.0;
+constexpr double kLeastHop = 120.0, kMoreHop = 110.0;
 
 // Counts calls of Update: true every (reload + 1) calls, at once after a reset.
 bool Due(int& timer, int reload) {
@@ -194,10 +198,28 @@ void FieldVisual::StartDrop(int cell, ABall& ball, int drop) {
     ball.vx = ball.vy = 0;
     ball.screen = host_;
     ball.StartFall(drop);
+    Tumble(ball);
     sprites_[cell] = nullptr; // the host ends it when it has fallen
     if (!host_) {
         delete &ball;
     }
+}
+
+// A falling ball turns; a coloured one also hops and drifts aside. The
+// numbers come from the decoration's generator, never the game's.
+void FieldVisual::Tumble(ABall& ball) {
+    EngineContext* context = host_ ? host_->Context() : nullptr;
+    if (!context) {
+        return;
+    }
+    const auto u = [context] { return context->DecorationRandom() / 32767.0; };
+    const double spin = (u() < 0.5 ? -1 : 1) * (kLeastSpin + kMoreSpin * u());
+    if (ball.colour == kBlackBall) {
+        ball.Tumble(0, 0, spin, false); // it keeps its steady fall to the floor
+        return;
+    }
+    const double aside = (u() - 0.5) * 2 * kMostDrift;
+    ball.Tumble(aside, -(kLeastHop + kMoreHop * u()), spin, true);
 }
 
 void FieldVisual::DropSprite(int cell) {
@@ -235,11 +257,15 @@ void FieldVisual::CreateSprite(int cell, int slot) {
     Show(Shown::kCreate, cell);
 }
 
-void FieldVisual::Explode(int cell, int colour, ParticleMode mode) {
+void FieldVisual::Explode(int cell, const ABall& ball, ParticleMode mode) {
     EngineContext* context = host_ ? host_->Context() : nullptr;
     if (ParticleEffects* particles = context ? context->particles : nullptr) {
         const CellPoint place = field_.CellPosition(cell);
-        particles->Explode(host_, place.x, place.y, colour, mode, kExplosionTransparency, 0, 0);
+        particles->Explode(host_, place.x, place.y, ball.colour, mode, kExplosionTransparency, 0,
+                           0);
+        if (const OBitmap* picture = ball.Layer(0)) {
+            particles->Shatter(host_, *picture, ball.x, ball.y, 0, 0);
+        }
     }
 }
 
@@ -248,7 +274,7 @@ void FieldVisual::ExplodeSprite(int cell) {
     if (!ball) {
         return;
     }
-    Explode(cell, ball->colour, kFireworkParticles);
+    Explode(cell, *ball, kFireworkParticles);
     RemoveSprite(cell);
     Show(Shown::kExplode, cell);
 }
@@ -409,7 +435,7 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
     if (ABall* ball = Sprite(cell)) {
         const double fromX = ball->x;
         const double fromY = ball->y;
-        Explode(cell, ball->colour, kBallBurstParticles);
+        Explode(cell, *ball, kBallBurstParticles);
         RemoveSprite(cell);
         if (Game()) {
             Game()->BallBurst();

@@ -114,7 +114,9 @@ private:
     void MoveStep(const ViewSettings& settings);
     void FallStep(const ViewSettings& settings);
     void StartDrop(int cell, ABall& ball, int drop);
-    void Explode(int cell, int colour, ParticleMode mode);
+    // The particles of a ball that bursts at its cell, and its shards.
+    void Explode(int cell, const ABall& ball, ParticleMode mode);
+    void Tumble(ABall& ball);
     // Hands a new ball to the screen, or keeps it when there is none.
     ABall* Adopt(std::unique_ptr<ABall> ball);
     void RemoveSprite(int cell);

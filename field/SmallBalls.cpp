@@ -190,6 +190,7 @@ void SmallBalls::ClearParticles() {
         particle->lifetime = 0;
     }
     particles_.clear();
+    shards_.Clear();
 }
 
 void SmallBalls::Finish(AKillBall& particle) {

@@ -3,6 +3,7 @@
 #include "assets/AssetNames.h"
 #include "engine/OClip.h"
 #include "engine/ParticleEffects.h"
+#include "field/Shards.h"
 #include "platform/GameRandom.h"
 
 #include <array>
@@ -57,11 +58,16 @@ public:
 
     void Explode(OEngine* host, int x, int y, int colour, ParticleMode mode, int transparency,
                  double vx0, double vy0) override;
+    void Shatter(OEngine* host, const OBitmap& picture, double x, double y, double vx,
+                 double vy) override {
+        shards_.Shatter(host, picture, x, y, vx, vy);
+    }
     void ClearParticles() override;
     void Animate(int elapsedMs) override;
 
     std::size_t Count() const { return particles_.size(); }
-    bool IsBusy() const override { return !particles_.empty(); }
+    const Shards& Pieces() const { return shards_; }
+    bool IsBusy() const override { return !particles_.empty() || shards_.Count() > 0; }
     const std::vector<AKillBall*>& Live() const { return particles_; }
     void Forget(AKillBall* particle);
 
@@ -93,6 +99,7 @@ private:
     Pictures pictures_{};
     std::vector<AKillBall*> particles_;
     GameRandomState random_;
+    Shards shards_;
 };
 
 } // namespace pelloria

@@ -1,6 +1,7 @@
 #include "game/AWndTop10.h"
 
 #include "assets/AssetNames.h"
+#include "engine/TextWatch.h"
 #include "game/PlayerPhoto.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
@@ -20,8 +21,16 @@ constexpr int kHeaderX = 253;
 constexpr int kHeader1Y = 21;
 constexpr int kHeader2Y = 61;
 constexpr int kHeaderWidth = 300;
-constexpr int kTitleX = 24, kTitleY = 24;
+constexpr int kTitleY = 24;
 constexpr int kLevelX = 91, kLevelY = 96;
+// The arrows beside the title (which stands centred between them) and
+// beside the level's name.
+constexpr int kModeBackX = 8, kModeOnX = 236, kModeArrowY = 27;
+constexpr int kTitleLeft = 56, kTitleWidth = kModeOnX - kTitleLeft;
+constexpr int kLevelBackX = 38, kLevelOnX = 500, kLevelArrowY = 92;
+constexpr int kLevelLeft = kLevelBackX + 50, kLevelWidth = kLevelOnX - 2 - kLevelLeft;
+constexpr int kModes = 4, kLevels = 4; // Versus keeps no table
+constexpr int kTitleDepth = 1;
 // The choice buttons stand over the first header line, which is blank.
 constexpr int kChoiceY = 12;
 constexpr int kOnlyMineX = 290, kEverybodyX = 430;
@@ -46,6 +55,10 @@ AWndTop10::AWndTop10(OMainWindow* mainWindow, ResultLinks links)
     AddBackground(names::kTop10Background);
     AddButton(names::kButtonOnlyMine, kOnlyMineX, kChoiceY, kOnlyMineId);
     AddButton(names::kButtonEverybody, kEverybodyX, kChoiceY, kEverybodyId);
+    AddButton(names::kButtonPhotoLeft, kModeBackX, kModeArrowY, kModeBackId);
+    AddButton(names::kButtonPhotoRight, kModeOnX, kModeArrowY, kModeOnId);
+    AddButton(names::kButtonPhotoLeft, kLevelBackX, kLevelArrowY, kLevelBackId);
+    AddButton(names::kButtonPhotoRight, kLevelOnX, kLevelArrowY, kLevelOnId);
     AddButton(names::kButtonClose, kCloseX, kButtonY, kCloseId);
     clear_ = AddButton(names::kButtonClear, kClearX, kButtonY, kClearId);
     submit_ = AddButton(names::kButtonSubmit, kSubmitX, kButtonY, kSubmitId);
@@ -56,6 +69,10 @@ AWndTop10::AWndTop10(OMainWindow* mainWindow, ResultLinks links)
 AWndTop10::~AWndTop10() = default;
 
 void AWndTop10::Open(OEngine** activeSlot) {
+    if (links_.store) {
+        shownMode_ = std::clamp(links_.store->options.gameType, 0, kModes - 1);
+        shownLevel_ = std::clamp(links_.store->options.level, 0, kLevels - 1);
+    }
     Fill();
     CenterInMainWindow();
     ADialog::Open(activeSlot);
@@ -67,8 +84,25 @@ void AWndTop10::SetTitle(int gameMode) {
     Drop(title_);
     auto title = LoadClip<OClip>(
         names::FileName(names::kGeneralFile, kTitles[std::clamp(gameMode, 0, 3)]), missingFile_);
-    title->x = kTitleX, title->y = kTitleY;
+    title->x = kTitleLeft + (kTitleWidth - title->width) / 2, title->y = kTitleY;
+    title->z = kTitleDepth; // a title wider than the room between the arrows stays under them
     title_ = AddSprite(std::move(title));
+}
+
+void AWndTop10::SetLevelLabel(int level) {
+    const std::string name = SkillLevelName(level);
+    SpriteText measure(Font(names::kLabelFont));
+    measure.SetText(name);
+    TellShownText(name, measure.width <= kLevelWidth, "level between its arrows");
+    const int left = kLevelLeft + std::max(0, (kLevelWidth - measure.width) / 2);
+    level_ = AddSpriteText(names::kLabelFont, left, kLevelY, name);
+}
+
+int AWndTop10::ShownCategory() const {
+    Options shown = links_.store->options;
+    shown.gameType = shownMode_;
+    shown.level = shownLevel_;
+    return shown.ScoreCategory();
 }
 
 void AWndTop10::ClearRows() {
@@ -123,8 +157,7 @@ void AWndTop10::Fill() {
         return;
     }
     const ProfileStore& store = *links_.store;
-    const Options& options = store.options;
-    SetTitle(options.gameType);
+    SetTitle(shownMode_);
     Drop(header1_);
     Drop(header2_);
     Drop(level_);
@@ -138,39 +171,52 @@ void AWndTop10::Fill() {
         header2_ = AddSystemText(name, HeaderStyle(), kHeaderX, kHeader2Y);
     }
     header2_->x = kHeaderX + (kHeaderWidth - header2_->width) / 2;
-    level_ = AddSpriteText(names::kLabelFont, kLevelX, kLevelY, SkillLevelName(options.level));
+    SetLevelLabel(shownLevel_);
 
-    const auto rows = BestRows(store.scores, store.ScoreCategory(),
-                               onlyMine_ ? &store.current.name : nullptr, kTop10Rows);
+    const int category = ShownCategory();
+    const auto rows =
+        BestRows(store.scores, category, onlyMine_ ? &store.current.name : nullptr, kTop10Rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        AddRow(static_cast<int>(i), TypedName(*rows[i]),
-               ShownValue(rows[i]->score, options.gameType), ProfileName(*rows[i]));
+        AddRow(static_cast<int>(i), TypedName(*rows[i]), ShownValue(rows[i]->score, shownMode_),
+               ProfileName(*rows[i]));
     }
     for (int place = static_cast<int>(rows.size()); place < kTop10Rows; ++place) {
         AddRow(place, Tr("empty"), 0, "");
     }
     Show(clear_, !rows.empty());
-    Show(submit_, BestRowOf(store.scores, store.ScoreCategory(), store.current.name) != nullptr);
+    Show(submit_, BestRowOf(store.scores, category, store.current.name) != nullptr);
     SortByDepth();
 }
 
-void AWndTop10::SetOnlyMine(bool onlyMine) {
-    onlyMine_ = onlyMine;
+void AWndTop10::Refill() {
     Fill();
     if (Picture()) {
         Draw();
     }
 }
 
+void AWndTop10::SetOnlyMine(bool onlyMine) {
+    onlyMine_ = onlyMine;
+    Refill();
+}
+
+void AWndTop10::StepMode(int step) {
+    shownMode_ = ((shownMode_ + step) % kModes + kModes) % kModes;
+    Refill();
+}
+
+void AWndTop10::StepLevel(int step) {
+    shownLevel_ = ((shownLevel_ + step) % kLevels + kLevels) % kLevels;
+    Refill();
+}
+
 void AWndTop10::Submit() {
     if (links_.store) {
         const ProfileStore& store = *links_.store;
-        const int gameMode = store.options.gameType;
-        if (const ScoreRow* best =
-                BestRowOf(store.scores, store.ScoreCategory(), store.current.name)) {
+        if (const ScoreRow* best = BestRowOf(store.scores, ShownCategory(), store.current.name)) {
             const std::string line =
-                SubmissionLine(ShownValue(best->score, gameMode),
-                               SubmissionCategory(gameMode, store.options.level), TypedName(*best));
+                SubmissionLine(ShownValue(best->score, shownMode_),
+                               SubmissionCategory(shownMode_, shownLevel_), TypedName(*best));
             const std::string url = SubmissionUrl(ResultServerAddress(), ScrambleSubmission(line));
             if (links_.openUrl) {
                 links_.openUrl(url);
@@ -186,9 +232,13 @@ void AWndTop10::OnButtonCommand(OClipControl* control) {
     switch (control->id) {
     case kOnlyMineId: SetOnlyMine(true); break;
     case kEverybodyId: SetOnlyMine(false); break;
+    case kModeBackId: StepMode(-1); break;
+    case kModeOnId: StepMode(1); break;
+    case kLevelBackId: StepLevel(-1); break;
+    case kLevelOnId: StepLevel(1); break;
     case kClearId:
         if (links_.openClearDialog) {
-            links_.openClearDialog(onlyMine_);
+            links_.openClearDialog(onlyMine_, ShownCategory());
         }
         break;
     case kSubmitId: Submit(); break;

@@ -9,9 +9,11 @@
 
 namespace pelloria {
 
-// The ten best rows of the current mode and skill level, for everybody or
-// only the current player, with their owners' photos; clears rows through
-// the clear dialog and sends the player's best row to the result server.
+// The ten best rows of a mode and skill level (the current ones when it
+// opens; arrows beside the title and the level show the others), for
+// everybody or only the current player, with their owners' photos; clears
+// rows through the clear dialog and sends the player's best row to the
+// result server.
 class AWndTop10 : public ADialog {
 public:
     static constexpr int kWidth = 580;
@@ -24,6 +26,10 @@ public:
     static constexpr int kShownNameLength = 14;
     static constexpr int kOnlyMineId = 1;
     static constexpr int kEverybodyId = 2;
+    static constexpr int kModeBackId = 3; // the arrows act at once
+    static constexpr int kModeOnId = 4;
+    static constexpr int kLevelBackId = 5;
+    static constexpr int kLevelOnId = 6;
     static constexpr int kCloseId = 13; // bursts blue
     static constexpr int kClearId = 10; // bursts red
     static constexpr int kSubmitId = 14;
@@ -39,6 +45,11 @@ public:
 
     void SetOnlyMine(bool onlyMine);
     bool OnlyMine() const { return onlyMine_; }
+    // Shows the table `step` modes or levels on, round the four of each.
+    void StepMode(int step);
+    void StepLevel(int step);
+    int ShownMode() const { return shownMode_; }
+    int ShownLevel() const { return shownLevel_; }
     // Sends the player's best row of the category (when there is one), then closes.
     void Submit();
     // Rebuilds the title, headers and rows from the table.
@@ -59,9 +70,13 @@ private:
     void AddRow(int place, const std::string& name, int value, const std::string& owner);
     const OBitmap* OwnerPhoto(const std::string& owner);
     void SetTitle(int gameMode);
+    void SetLevelLabel(int level);
+    int ShownCategory() const;
+    void Refill();
 
     ResultLinks links_;
     bool onlyMine_ = false;
+    int shownMode_ = 0, shownLevel_ = 0;
     OClip* title_ = nullptr;
     OClip* header1_ = nullptr;
     OClip* header2_ = nullptr;

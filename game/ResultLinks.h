@@ -24,8 +24,9 @@ struct ResultLinks {
     ProfileStore* store = nullptr; // options, players, current player, score table
     // The game's Start (false, 0, 0, 0) once a result window has closed.
     std::function<void()> startNewGame;
-    // Opens the clear dialog over the top-10 window (it closes back to it).
-    std::function<void(bool onlyMine)> openClearDialog;
+    // Opens the clear dialog over the top-10 window for the category it
+    // shows (it closes back to it).
+    std::function<void(bool onlyMine, int category)> openClearDialog;
     // The date of a new row; the local date when not set.
     std::function<std::string()> today;
     // Opens an address in the browser; OpenUrlInBrowser when not set.

@@ -18,6 +18,9 @@ GameDialogs::GameDialogs(OMainWindow& window, AMainWindow& screen, ProfileStore&
       clear_(&window, store), exit_(&window) {
     help_.onClosedAlone = [this] { GameLink::Run(hooks_.startGame); };
     pick_.SetNewPlayerWindow(&newPlayer_);
+    // The top-10 window shows its table anew as the question closes, and
+    // keeps the mode and level it showed: it is not opened again.
+    clear_.onCleared = [] {};
     newPlayer_.onCancel = [this](OEngine** slot) { pick_.Open(slot); };
     exit_.quit = [this] { screen_.CloseProgram(); };
     std::vector<std::string> languages = AvailableLanguages("locale"); // the pack's catalogues
@@ -83,8 +86,8 @@ ResultLinks GameDialogs::MakeResultLinks() {
     ResultLinks links;
     links.store = &store_;
     links.startNewGame = [this] { screen_.OnResultsClosed(); };
-    links.openClearDialog = [this](bool onlyMine) {
-        clear_.SetScope(onlyMine);
+    links.openClearDialog = [this](bool onlyMine, int category) {
+        clear_.SetScope(onlyMine, category);
         Open(clear_);
     };
     return links;

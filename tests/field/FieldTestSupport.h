@@ -71,7 +71,7 @@ public:
 // The game screen, never shown: it tells which sprites arrived or ended.
 class RecordingHost : public OEngine {
 public:
-    RecordingHost() : OEngine(nullptr, 0, 0, 800, 600) {}
+    explicit RecordingHost(OMainWindow* window = nullptr) : OEngine(window, 0, 0, 800, 600) {}
     void OnSpriteArrived(OClip* sprite) override { arrived.push_back(sprite); }
     std::vector<OClip*> arrived;
 };
@@ -102,7 +102,8 @@ struct TestField {
     std::vector<int> burst, fallen, dropped, created, exploded, appeared, moved;
     int updates = 0; // calls of Update so far
 
-    TestField() { field.NewBoard(true); }
+    // With a main window the view reaches the particles and the decoration's generator.
+    explicit TestField(OMainWindow* window = nullptr) : host(window) { field.NewBoard(true); }
 
     // In the order of FieldVisual::Shown.
     void Record(FieldVisual::Shown what, int cell) {

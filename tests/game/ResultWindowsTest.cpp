@@ -219,7 +219,7 @@ TEST_F(ResultWindowsTest, OnlyMineWithOtherPlayersRowsShowsTenEmptyPlaces) {
     SetMode(0, 0);
     store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("MOTHER", "MUM"), 1, 900));
     bool clearOnlyMine = false;
-    links_.openClearDialog = [&](bool onlyMine) { clearOnlyMine = onlyMine; };
+    links_.openClearDialog = [&](bool onlyMine, int) { clearOnlyMine = onlyMine; };
     AWndTop10 top10(&harness_.window, links_);
     top10.Open(&harness_.ActiveWindow());
     EXPECT_EQ(top10.ShownRows()[0].name, "MUM");
@@ -238,6 +238,68 @@ TEST_F(ResultWindowsTest, OnlyMineWithOtherPlayersRowsShowsTenEmptyPlaces) {
     top10.Submit();
     EXPECT_TRUE(opened_.empty());
     EXPECT_EQ(harness_.ActiveWindow(), &screen_);
+}
+
+TEST_F(ResultWindowsTest, ArrowsShowTheOtherModesAndLevelsWithoutLeaving) {
+    SetMode(0, 1); // Strategy, Novice: table 11
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "ACE"), 11, 500));
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "MARA"), 34, 777));
+    store_->scores.AddScoreLine(
+        ScoreLine("1-1-125", ScorePlayerField("MOTHER", "EYE"), 3, StoredValue(37, kSniperMode)));
+    int clearedCategory = -1;
+    links_.openClearDialog = [&](bool, int category) { clearedCategory = category; };
+    AWndTop10 top10(&harness_.window, links_);
+    ASSERT_EQ(top10.MissingFile(), "");
+    top10.Open(&harness_.ActiveWindow());
+    EXPECT_EQ(top10.ShownRows()[0].name, "ACE");
+
+    // The keyboard: Tab to the mode's right arrow (after the two choices and
+    // the left arrow), Enter presses it, and it acts at once.
+    for (int i = 0; i < 4; ++i) {
+        harness_.Key(SDLK_TAB);
+    }
+    harness_.Key(SDLK_RETURN);
+    harness_.Frame();
+    EXPECT_EQ(harness_.ActiveWindow(), &top10);
+    EXPECT_EQ(top10.ShownMode(), 1); // Arcade
+    EXPECT_EQ(top10.ShownRows()[0].name, "empty");
+    harness_.Key(SDLK_RETURN);
+    harness_.Frame();
+    EXPECT_EQ(top10.ShownMode(), 2); // Sniper, Novice: MOTHER's shots are on Easy Ride
+    EXPECT_EQ(top10.ShownRows()[0].name, "empty");
+
+    // The mouse: the level's left arrow, in the window centred on the screen.
+    const int left = top10.x + 38 + 24, top = top10.y + 92 + 22;
+    harness_.Click(left, top);
+    harness_.Frame();
+    EXPECT_EQ(top10.ShownLevel(), 0);
+    EXPECT_EQ(top10.ShownRows()[0].name, "EYE");
+    EXPECT_EQ(top10.ShownRows()[0].value, "      37"); // Sniper's shots
+    EXPECT_FALSE(top10.SubmitButton()->visible);       // not FATHER's
+    harness_.Frame();
+    WriteShown(top10, "top10-sniper-easy");
+
+    // Round the ends: back from Easy Ride is Master, back from Strategy is Marathon.
+    top10.StepLevel(-1);
+    top10.StepMode(1);
+    EXPECT_EQ(top10.ShownLevel(), 3);
+    EXPECT_EQ(top10.ShownMode(), 3);
+    EXPECT_EQ(top10.ShownRows()[0].name, "MARA");
+    EXPECT_TRUE(top10.SubmitButton()->visible);
+    top10.OnButtonCommand(top10.ClearButton());
+    EXPECT_EQ(clearedCategory, 34);         // the table shown, not the player's
+    EXPECT_EQ(store_->options.gameType, 0); // the player's game is left as it was
+    EXPECT_EQ(store_->options.level, 1);
+    top10.Submit(); // the shown table's best row of the player
+    ASSERT_EQ(opened_.size(), 1u);
+    const std::string prefix = ResultServerAddress() + "/cgi-bin/gameres.pl?g=plo&e=";
+    EXPECT_EQ(UnscrambleSubmission(opened_[0].substr(prefix.size())), "777\t12\tMARA\tplo\texe");
+
+    // Opened again, it starts at the player's own mode and level.
+    top10.Open(&harness_.ActiveWindow());
+    EXPECT_EQ(top10.ShownMode(), 0);
+    EXPECT_EQ(top10.ShownLevel(), 1);
+    EXPECT_EQ(top10.ShownRows()[0].name, "ACE");
 }
 
 TEST_F(ResultWindowsTest, SubmitSendsThePlayersBestRowOfTheCategory) {
