@@ -23,6 +23,9 @@ constexpr int kFlyerDepth = -1000;
 } // namespace
 
 GameVersus::GameVersus(GameHost& host) : GameOrig(host), panel_(host) {
+    // Named again now that RecordName answers for Versus: under Strategy's
+    // names a match would end the player's Strategy recording and replay.
+    NameRecordings();
     // The mode's own name in place of Strategy's title.
     if (OClip* title = Title()) {
         title->visible = false;
@@ -73,7 +76,7 @@ void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer)
     balls_.Seed(seeds.balls);
     arrivals_.Seed(seeds.rows ^ 0x5A5A5A5Au);
     computerClock_ = 0;
-    pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = 0;
+    pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = computerOutcome_ = 0;
     panel_.Show(computer_->Board().Cells(), false);
     bannerLabels_.Add(580, 240, Format(Tr("vs %s"), Tr(kStrengthNames[Level()])), 0, 1500);
 }
@@ -128,15 +131,28 @@ void GameVersus::OnFrame(int elapsedMs) {
     if (!computer_ || outcome_ != 0) {
         return;
     }
-    if (state_ == TurnState::kWon || state_ == TurnState::kLost) {
+    PlayRecorded();
+    const bool ownEnd = state_ == TurnState::kWon || state_ == TurnState::kLost;
+    // The computer's board ended the match: the player sees the shot under
+    // way come to rest first, so that the match ends on a board at rest, at
+    // the same point of the player's turn however the frames fall.
+    if (computerOutcome_ != 0 && (ownEnd || state_ == TurnState::kReady)) {
+        Decide(computerOutcome_);
+        return;
+    }
+    if (ownEnd) {
         Decide(state_ == TurnState::kWon ? 1 : -1); // the player's own board decided
         return;
     }
     if (Paused() || !Playing()) {
         return;
     }
+    PlaySides(elapsedMs);
+}
+
+void GameVersus::PlaySides(int elapsedMs) {
     if (state_ == TurnState::kReady) {
-        LetBallsArrive();
+        LetBallsArrive(pendingForPlayer_);
     }
     ComputerFrame(elapsedMs);
 }
@@ -153,28 +169,49 @@ void GameVersus::ComputerFrame(int elapsedMs) {
     // that a match plays the same however fast the machine is.
     computerClock_ += elapsedMs;
     if (computerClock_ >= 0 && !thinker_->Thinking()) {
-        computer_->TakeArrivals();
-        if (computer_->State() == SideState::kLost) {
-            Decide(1);
+        ComputerTakes(computer_->Pending());
+        if (computerOutcome_ != 0) {
             return;
         }
         thinker_->Think(*computer_);
     }
     if (thinker_->Thinking() && computerClock_ >= thinker_->Player().ThinkMs()) {
-        const CellPoint aim = thinker_->Wait();
-        const VersusShot shot = computer_->Shoot(aim.x, aim.y);
-        pendingForPlayer_ += shot.sent;
-        computerClock_ = -SettleMs(shot);
-        if (computer_->State() != SideState::kPlaying) {
-            Decide(computer_->State() == SideState::kWon ? -1 : 1);
-        }
+        computerClock_ = -SettleMs(ComputerShoots(thinker_->Wait()));
     }
     panel_.Show(computer_->Board().Cells(), thinker_->Thinking());
 }
 
-void GameVersus::LetBallsArrive() {
+void GameVersus::ComputerTakes(int count) {
+    if (count <= 0) {
+        return;
+    }
+    recorder_.RecordVersusEvent({VersusEventKind::kComputerTakes, count, 0});
+    computer_->TakeArrivals(count);
+    if (computer_->State() == SideState::kLost) {
+        computerOutcome_ = 1;
+    }
+}
+
+VersusShot GameVersus::ComputerShoots(CellPoint aim) {
+    recorder_.RecordVersusEvent({VersusEventKind::kComputerShoots, aim.x, aim.y});
+    const VersusShot shot = computer_->Shoot(aim.x, aim.y);
+    pendingForPlayer_ += shot.sent;
+    if (computer_->State() != SideState::kPlaying) {
+        computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
+    }
+    panel_.Show(computer_->Board().Cells(), false);
+    return shot;
+}
+
+void GameVersus::LetBallsArrive(int count) {
+    count = std::min(count, pendingForPlayer_);
+    if (count <= 0) {
+        return;
+    }
+    recorder_.RecordVersusEvent({VersusEventKind::kPlayerTakes, count, 0});
     std::vector<int>& cells = Board().Cells();
-    for (; pendingForPlayer_ > 0; --pendingForPlayer_) {
+    for (; count > 0; --count) {
+        --pendingForPlayer_;
         const int column = arrivals_.Next() % kColumns;
         const int slot = DrawSlot(arrivals_);
         const int cell = StickCell(cells, column);
@@ -294,6 +331,10 @@ bool GameVersus::Resume() {
     computerClock_ = std::clamp<int>(counts[11], -10000, 10000);
     balls_.Seed(static_cast<std::uint32_t>(random[2]));
     arrivals_.Seed(static_cast<std::uint32_t>(random[3]));
+    if (computer_->State() != SideState::kPlaying) {
+        // Saved between the computer's last shot and the player's turn.
+        computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
+    }
     panel_.Show(computer_->Board().Cells(), false);
     return true;
 }

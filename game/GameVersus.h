@@ -37,10 +37,24 @@ public:
     // 1 the player won, -1 the computer won, 0 still playing.
     int Outcome() const { return outcome_; }
 
+protected:
+    // Both sides' play in a frame of the match: here the balls sent to the
+    // player arrive and the computer thinks and shoots; a replay plays what
+    // the recording says instead. Each step is recorded where it happens.
+    virtual void PlaySides(int elapsedMs);
+    // Before the match is judged in a frame: a replay plays the recorded
+    // steps that are due.
+    virtual void PlayRecorded() {}
+    // The computer takes `count` of the balls the player has sent it.
+    void ComputerTakes(int count);
+    VersusShot ComputerShoots(CellPoint aim);
+    // `count` of the balls the computer has sent reach the player's board.
+    void LetBallsArrive(int count);
+    VersusSide& ComputerSide() { return *computer_; }
+
 private:
     void BeginMatch(std::uint32_t seed, const VersusSideState* computer);
     void ComputerFrame(int elapsedMs);
-    void LetBallsArrive();
     void Decide(int outcome);
     void ShowOutcome();
     int DrawSlot(GameRandomState& random);
@@ -57,6 +71,9 @@ private:
     int playerSent_ = 0;
     int playerReceived_ = 0;
     int outcome_ = 0;
+    // The computer's board has ended the match (as Outcome), to be decided
+    // when the player's shot under way has come to rest.
+    int computerOutcome_ = 0;
     OClip* name_ = nullptr;
     std::vector<OClip*> flyers_; // attacking balls on their way in, for show
 };

@@ -75,6 +75,8 @@ public:
     void RecordClick(std::int32_t x, std::int32_t y, bool skipRepeats);
     // Only while a current-game file is open.
     void RecordTimed(std::int32_t x, std::int32_t y, int left, int allowed);
+    // What the other side of a Versus match did, where it happened.
+    void RecordVersusEvent(VersusEvent event);
     void Flush();
     // The game has ended: the current-game file replaces the replay file
     // (written beside it and renamed over it), unless this game was not fully
@@ -97,6 +99,7 @@ public:
     bool ReadClick(ClickRecord& click);
     bool ReadTimed(TimedRecord& timed);
     bool TakePauseEvent(WaitingCheck check) { return reader_ && reader_->TakePauseEvent(check); }
+    bool TakeVersusEvent(VersusEvent& event) { return reader_ && reader_->TakeVersusEvent(event); }
     std::size_t ReplayPosition() const { return reader_ ? reader_->Position() : 0; }
     // The header of the open replay: the level and mode to play it with.
     std::optional<RecordingHeader> OpenReplayHeader() const;

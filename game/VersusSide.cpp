@@ -199,9 +199,9 @@ int StickCell(const std::vector<int>& cells, int column) {
     return column;
 }
 
-std::vector<ArrivedBall> VersusSide::TakeArrivals() {
+std::vector<ArrivedBall> VersusSide::TakeArrivals(int count) {
     std::vector<ArrivedBall> arrived;
-    for (; pending_ > 0 && state_ == SideState::kPlaying; --pending_) {
+    for (; pending_ > 0 && count > 0 && state_ == SideState::kPlaying; --pending_, --count) {
         const int column = rowRandom_.Next() % kColumns;
         const int colour = RandomColourInPlay();
         const int cell = StickCell(column);
@@ -214,7 +214,9 @@ std::vector<ArrivedBall> VersusSide::TakeArrivals() {
         arrived.push_back({cell, colour});
         CheckEnd();
     }
-    pending_ = 0;
+    if (state_ != SideState::kPlaying) {
+        pending_ = 0;
+    }
     return arrived;
 }
 

@@ -4,6 +4,7 @@
 #include "game/AMainWindow.h"
 #include "game/GameSaved.h"
 #include "game/GameSavedTime.h"
+#include "game/GameVersusSaved.h"
 #include "main/AutoPlayer.h"
 #include "main/GameApp.h"
 #include "main/GameStats.h"
@@ -132,6 +133,9 @@ const ReplayPlayback* HeadlessRunner::PlaybackOf(const Game& game) {
     if (const auto* timed = dynamic_cast<const GameSavedTime*>(&game)) {
         return &timed->Playback();
     }
+    if (const auto* versus = dynamic_cast<const GameVersusSaved*>(&game)) {
+        return &versus->Playback();
+    }
     const auto* saved = dynamic_cast<const GameSaved*>(&game);
     return saved ? &saved->Playback() : nullptr;
 }
@@ -187,7 +191,7 @@ void HeadlessRunner::FollowGame() {
     }
     const TurnState state = game->State();
     if (state == TurnState::kCelebration && !ended_) {
-        ended_ = BoardCleared(*game);
+        ended_ = PlayerWon(*game);
         // The board as the game ended, before the celebration bursts it away.
         if (!lineWritten_ && Counts(*game)) {
             WriteLine(*game, *ended_ ? "won" : "lost");

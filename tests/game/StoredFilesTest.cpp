@@ -262,7 +262,7 @@ TEST_F(StoredFilesTest, ARecording) {
 
     auto reader = ReplayReader::FromBytes(Fixture("recording-arcade.hex"));
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->Header(), (RecordingHeader{2, kModeArcade, kRecordingVersion}));
+    EXPECT_EQ(reader->Header(), (RecordingHeader{2, kModeArcade}));
     std::uint16_t colour = 0;
     for (std::uint16_t expected : {3, 0, 5, 1}) {
         ASSERT_TRUE(reader->ReadColour(colour));
