@@ -286,6 +286,7 @@ void GameVersus::SaveState() {
                      {side.launcher, side.waiting, side.missesLeft, side.missesAllowed, side.shots,
                       side.sent, side.received, side.pending, pendingForPlayer_, playerSent_,
                       playerReceived_, computerClock_});
+    tree.SetInt(key + ".Shots", ShotsFired()); // the match's result shows them
     tree.SetIntArray(key + ".Computer.Random", {static_cast<std::int32_t>(side.ballRandom),
                                                 static_cast<std::int32_t>(side.rowRandom),
                                                 static_cast<std::int32_t>(balls_.State()),
@@ -331,6 +332,9 @@ bool GameVersus::Resume() {
     computerClock_ = std::clamp<int>(counts[11], -10000, 10000);
     balls_.Seed(static_cast<std::uint32_t>(random[2]));
     arrivals_.Seed(static_cast<std::uint32_t>(random[3]));
+    if (const int shots = tree.GetInt(key + ".Shots", 0); !tree.missing) {
+        SetShotsFired(std::clamp(shots, 0, 1000000));
+    }
     if (computer_->State() != SideState::kPlaying) {
         // Saved between the computer's last shot and the player's turn.
         computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
