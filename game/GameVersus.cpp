@@ -1,6 +1,7 @@
 #include "game/GameVersus.h"
 
 #include "field/ABall.h"
+#include "game/AWndVersusResult.h"
 #include "game/GameHost.h"
 #include "game/VersusContest.h"
 #include "persist/ConfigTree.h"
@@ -264,10 +265,29 @@ void GameVersus::ShowOutcome() {
 }
 
 void GameVersus::OnGameFinished() {
-    // The outcome was shown over the celebration; no score table for a match.
     bannerLabels_.Clear();
     Recorder().FinishRecording();
-    Start(false, 0, 0, 0);
+    if (host_.Watching()) {
+        Start(false, 0, 0, 0);
+        return;
+    }
+    // The result window starts the next match when it closes.
+    StopFieldView();
+    host_.OpenResults(false);
+}
+
+VersusResult GameVersus::Result() const {
+    VersusResult result;
+    result.won = outcome_ > 0;
+    result.strength = std::clamp(Level(), 0, 3);
+    result.shots = {ShotsFired(), computer_ ? computer_->Shots() : 0};
+    result.sent = {playerSent_, computer_ ? computer_->BallsSent() : 0};
+    const Options& options = host_.Settings();
+    for (int level = 0; level < 4; ++level) {
+        result.wins[level] = options.versusWins[level];
+        result.losses[level] = options.versusLosses[level];
+    }
+    return result;
 }
 
 void GameVersus::SaveState() {

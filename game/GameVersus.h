@@ -9,6 +9,8 @@
 
 namespace pelloria {
 
+struct VersusResult;
+
 // Versus: the player's board under Strategy's rules against a computer
 // player's board, shown small in the right-hand panel. Both start alike and
 // draw the same balls; balls falling beyond the first two of a shot are sent
@@ -36,6 +38,8 @@ public:
     int PlayerReceived() const { return playerReceived_; }
     // 1 the player won, -1 the computer won, 0 still playing.
     int Outcome() const { return outcome_; }
+    // What the result window shows of the match.
+    VersusResult Result() const;
 
 protected:
     // Both sides' play in a frame of the match: here the balls sent to the

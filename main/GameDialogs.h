@@ -4,6 +4,7 @@
 #include "game/AMainWindow.h"
 #include "game/AWndResult.h"
 #include "game/AWndTop10.h"
+#include "game/AWndVersusResult.h"
 #include "persist/ProfileStore.h"
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
@@ -39,6 +40,7 @@ public:
     // The result window of the game that just ended, opened over the screen.
     void OpenResults(bool sniper);
     AWndResult& ResultWindow(bool sniper) { return sniper ? result2_ : result_; }
+    AWndVersusResult& VersusResultWindow() { return versusResult_; }
 
 private:
     // Passes the question window's answer on to whoever asked.
@@ -79,6 +81,7 @@ private:
     AWndRest question_;
     AWndResult result_;
     AWndResult2 result2_;
+    AWndVersusResult versusResult_;
     AWndTop10 top10_;
     AWndClear clear_;
     AWndExit exit_;

@@ -220,6 +220,8 @@ void HeadlessRunner::ConfirmResult() {
     GameDialogs* dialogs = app_.Dialogs();
     if (dialogs && active == &dialogs->ResultWindow(sniperResult_)) {
         dialogs->ResultWindow(sniperResult_).Confirm(); // the row, then a new game
+    } else if (dialogs && active == &dialogs->VersusResultWindow()) {
+        dialogs->VersusResultWindow().Confirm(); // the next match
     } else if (active == screen_) {
         screen_->OnResultsClosed(); // no window to confirm: the new game all the same
     }
