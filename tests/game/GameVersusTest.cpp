@@ -2,6 +2,7 @@
 
 #include "game/GameVersus.h"
 #include "GameTestSupport.h"
+#include "game/AWndVersusResult.h"
 #include "game/GameVersusSaved.h"
 
 #include <thread>
@@ -98,6 +99,15 @@ TEST(GameVersus, AMatchEndsWithAWinnerAndCountsForTheStrength) {
     EXPECT_EQ(f.host.options.versusLosses[3], outcome < 0 ? 1 : 0);
     EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == TurnState::kCelebration; }));
     EXPECT_EQ(f.host.options.versusWins[3] + f.host.options.versusLosses[3], 1) << "counted once";
+    // What the result window shows: the match, and the record it counted in.
+    const VersusResult result = f.game->Result();
+    EXPECT_EQ(result.won, outcome > 0);
+    EXPECT_EQ(result.strength, 3);
+    EXPECT_EQ(result.shots,
+              (std::array<int, 2>{f.game->ShotsFired(), f.game->Computer()->Shots()}));
+    EXPECT_EQ(result.sent,
+              (std::array<int, 2>{f.game->PlayerSent(), f.game->Computer()->BallsSent()}));
+    EXPECT_EQ(result.wins[3] + result.losses[3], 1);
 }
 
 TEST(GameVersus, TheSavedGameResumesTheComputersSide) {
@@ -195,7 +205,8 @@ TEST(GameVersus, ARecordedMatchReplaysToTheSameEndAlsoAcrossAResume) {
         EXPECT_NE(played.outcome, 0);
         EXPECT_GT(played.sent + played.computerSent, 0) << "no ball crossed: a weak test";
         f.game->OnClick(300, 300); // the celebration ends; the match becomes the replay
-        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == TurnState::kSettle; }, 20000));
+        ASSERT_TRUE(f.RunUntil([&] { return !f.host.results.empty(); }, 20000))
+            << "the result window opens";
 
         f.host.watching = true;
         auto replay = std::make_unique<ReplayRecorder>(f.host.folder);
