@@ -27,21 +27,9 @@ GameVersus::GameVersus(GameHost& host) : GameOrig(host), panel_(host) {
     // Named again now that RecordName answers for Versus: under Strategy's
     // names a match would end the player's Strategy recording and replay.
     NameRecordings();
-    // The mode's own name in place of Strategy's title.
-    if (OClip* title = Title()) {
-        title->visible = false;
-        std::unique_ptr<OClip> name = host_.NewLabel(Tr("Versus"), 0);
-        name->x = 420;
-        name->y = 548;
-        name->z = title->z;
-        name_ = host_.AddSprite(std::move(name));
-    }
 }
 
 GameVersus::~GameVersus() {
-    if (name_) {
-        host_.RemoveSprite(name_);
-    }
     for (OClip* flyer : flyers_) {
         host_.RemoveSprite(flyer);
     }

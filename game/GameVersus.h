@@ -78,7 +78,6 @@ private:
     // The computer's board has ended the match (as Outcome), to be decided
     // when the player's shot under way has come to rest.
     int computerOutcome_ = 0;
-    OClip* name_ = nullptr;
     std::vector<OClip*> flyers_; // attacking balls on their way in, for show
 };
 
