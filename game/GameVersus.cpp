@@ -50,6 +50,7 @@ void GameVersus::FlyIn(int cell, int colourId) {
 
 bool GameVersus::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     GameOrig::Start(restoring, score, oldBonus, levelNumber);
+    restored_ = restoring;
     // The match's seed is drawn like any colour, so the recording keeps it.
     BeginMatch(static_cast<std::uint32_t>(RandomColour(kGameRandMax + 1)), nullptr);
     return true;
@@ -305,6 +306,11 @@ bool GameVersus::Resume() {
     if (!GameOrig::Resume()) {
         return false;
     }
+    if (!restored_) {
+        // A new match began (the last one was decided, or the player's board
+        // could not be read): the computer's side stored is the old match's.
+        return true;
+    }
     ConfigTree& tree = host_.SavedGames();
     const std::string key = RecordName();
     const std::vector<std::int32_t> field = tree.GetIntArray(key + ".Computer.Field");
@@ -313,8 +319,10 @@ bool GameVersus::Resume() {
     const std::vector<std::int32_t> random = tree.GetIntArray(key + ".Computer.Random");
     if (counts.size() != 12 || random.size() != 4) {
         // No match stored beside the board, or a damaged one: the computer
-        // starts again from the player's board.
+        // starts again from the player's board, which its recording does not
+        // hold: it plays no replay.
         BeginMatch(static_cast<std::uint32_t>(GameRand()), nullptr);
+        recorder_.MarkPartial();
         return true;
     }
     VersusSideState side;
@@ -332,6 +340,7 @@ bool GameVersus::Resume() {
     side.rowRandom = static_cast<std::uint32_t>(random[1]);
     if (!computer_ || !computer_->Restore(side)) {
         BeginMatch(static_cast<std::uint32_t>(GameRand()), nullptr);
+        recorder_.MarkPartial();
         return true;
     }
     pendingForPlayer_ = std::clamp<int>(counts[8], 0, kCells);

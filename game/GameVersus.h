@@ -78,6 +78,7 @@ private:
     // The computer's board has ended the match (as Outcome), to be decided
     // when the player's shot under way has come to rest.
     int computerOutcome_ = 0;
+    bool restored_ = false;      // the last Start went on with a saved game
     std::vector<OClip*> flyers_; // attacking balls on their way in, for show
 };
 

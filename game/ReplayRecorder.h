@@ -68,6 +68,9 @@ public:
     // Closes the current-game file; records not yet flushed are dropped, so
     // the file ends where the game was last saved.
     void CloseRecording();
+    // The game goes on from a state its recording does not lead to: this
+    // recording never becomes a replay.
+    void MarkPartial() { partial_ = true; }
     // Marks the recording as one of a game played with the aim guide.
     void MarkGuideUsed();
 

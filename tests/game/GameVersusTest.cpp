@@ -134,6 +134,17 @@ TEST(GameVersus, TheSavedGameResumesTheComputersSide) {
     damaged.host.tree = resumed.host.tree;
     ASSERT_TRUE(damaged.game->Resume());
     EXPECT_EQ(damaged.game->Computer()->Board().Cells(), damaged.game->Board().Cells());
+
+    // A match decided before the program ended: the next one begins, and the
+    // computer's side kept from the old one must not come back into it.
+    VersusFixture decided;
+    decided.host.tree = tree;
+    decided.host.options.newGameNeeded = 1;
+    ASSERT_TRUE(decided.game->Resume());
+    EXPECT_EQ(decided.game->Computer()->Shots(), 0);
+    EXPECT_EQ(decided.game->Computer()->Board().Cells(), decided.game->Board().Cells());
+    ASSERT_TRUE(decided.RunUntil([&] { return decided.game->State() == TurnState::kReady; }));
+    EXPECT_EQ(decided.game->Outcome(), 0);
 }
 
 // How a match stood when it ended: both boards, shots and balls each way.
