@@ -265,6 +265,13 @@ void GameVersus::OnGameFinished() {
     host_.OpenResults(false);
 }
 
+void GameVersus::AtWaitingCheck(WaitingCheck check) {
+    if (TakeWaitingLost()) {
+        recorder_.RecordTimed(kPauseEventX, static_cast<std::int32_t>(check), missesLeft_,
+                              missesAllowed_);
+    }
+}
+
 VersusResult GameVersus::Result() const {
     VersusResult result;
     result.won = outcome_ > 0;

@@ -30,6 +30,8 @@ public:
     void LoadLauncher(int slot) override;
     void LoadWaiting(int slot) override;
     void OnGameFinished() override;
+    // A pause costs the waiting ball, as in Arcade: the recording notes where.
+    void AtWaitingCheck(WaitingCheck check) override;
 
     const VersusSide* Computer() const { return computer_.get(); }
     // Balls the computer has sent that have not yet reached the player's board.

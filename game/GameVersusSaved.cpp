@@ -25,6 +25,12 @@ void GameVersusSaved::OnFrame(int elapsedMs) {
 
 int GameVersusSaved::RandomColour(int n) { return playback_.Colour(n); }
 
+void GameVersusSaved::AtWaitingCheck(WaitingCheck check) {
+    if (playback_.TakePauseEvent(check)) {
+        LoseWaitingBall();
+    }
+}
+
 void GameVersusSaved::PlayRecorded() {
     if (Paused()) {
         return;

@@ -23,6 +23,8 @@ public:
     void SaveState() override {}
     int RandomColour(int n) override;
     void OnGameFinished() override { Start(false, 0, 0, 0); }
+    // The waiting ball goes where the recorded game's pause took it.
+    void AtWaitingCheck(WaitingCheck check) override;
 
     const ReplayPlayback& Playback() const { return playback_; }
 

@@ -88,6 +88,7 @@ std::optional<TimedRecord> ReplayPlayback::NextTimed() {
 }
 
 bool ReplayPlayback::TakePauseEvent(WaitingCheck check) {
+    CollectEvents();
     return !ended_ && !restartPending_ && replay_ && replay_->TakePauseEvent(check);
 }
 

@@ -207,6 +207,15 @@ TEST(GameVersus, ARecordedMatchReplaysToTheSameEndAlsoAcrossAResume) {
                     EXPECT_EQ(f.game->Computer()->Save(), computer);
                     EXPECT_EQ(f.game->State(), TurnState::kReady);
                 }
+                if (shots == 3) {
+                    // A pause costs the waiting ball; the replay loses it where this did.
+                    f.game->SetPaused(true);
+                    for (int i = 0; i < 30; ++i) {
+                        f.driver.Frame();
+                    }
+                    f.game->SetPaused(false);
+                    EXPECT_EQ(f.game->WaitingBall(), nullptr) << "the pause took it";
+                }
                 const CellPoint aim = GreedyAim(*f.game);
                 ++shots;
                 f.game->OnClick(aim.x, aim.y);
