@@ -225,9 +225,9 @@ void GameVersus::Decide(int outcome) {
         return;
     }
     outcome_ = outcome;
-    if (state_ != TurnState::kWon && state_ != TurnState::kLost) {
-        state_ = outcome > 0 ? TurnState::kWon : TurnState::kLost;
-    }
+    // The match's outcome, also over the player's own board: a board cleared
+    // after the computer had won still loses the match.
+    state_ = outcome > 0 ? TurnState::kWon : TurnState::kLost;
     const int strength = std::clamp(Level(), 0, 3);
     if (!host_.Watching()) {
         Options& options = host_.Settings();
