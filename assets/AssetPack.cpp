@@ -127,7 +127,7 @@ void WritePhotoSheet(const std::vector<Photo>& photos, const fs::path& png) {
 // General pictures and buttons that carry words.
 bool GeneralCarriesWords(int number) {
     constexpr int kNumbers[] = {3,  4,  5,  7,  9,  10, 11, 12, 13, 15, 16, 17, 18,
-                                19, 20, 24, 29, 30, 31, 32, 33, 38, 40, 41, 42};
+                                19, 20, 24, 29, 30, 31, 32, 33, 38, 40, 41, 42, 43};
     return std::find(std::begin(kNumbers), std::end(kNumbers), number) != std::end(kNumbers);
 }
 
@@ -166,7 +166,7 @@ bool WriteLocalisedPictures(PackWriter& pack, const fs::path& folder) {
             return false;
         }
         const std::string prefix = "l10n/" + code + "/";
-        for (int number = 0; number <= 42 && ok; ++number) {
+        for (int number = 0; number <= kLastGeneralPicture && ok; ++number) {
             ok = !GeneralCarriesWords(number) || WriteGeneralPicture(pack, prefix, number);
         }
         for (int number = 0; number <= kLastButton && ok; ++number) {
@@ -206,7 +206,7 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
     }
     // English first: the words of every picture are the catalogue's own.
     SetLanguage(folder / "locale", "en");
-    for (int number = 0; number <= 42 && ok; ++number) {
+    for (int number = 0; number <= kLastGeneralPicture && ok; ++number) {
         ok = WriteGeneralPicture(pack, "", number);
     }
     for (int number = 0; number <= kLastButton && ok; ++number) {

@@ -335,7 +335,8 @@ bool HasGeneralPicture(int number) {
     case 13:
     case 24:
     case 29:
-    case 39: return true;
+    case 39:
+    case 43: return true;
     default: return false;
     }
 }
@@ -353,6 +354,7 @@ ClpFile GeneralPicture(int number) {
     case 24: return Sign(Tr("Marathon"), 0xE8D0FF, 0x9B4BD6, 0x3A0E62, 32);
     case 29: return Sign(Tr("Sniper"), 0xC0FFC8, 0x35B548, 0x0B5220, 32);
     case 39: return LargeLetters();
+    case 43: return Sign(Tr("Versus"), 0xCFF4FF, 0x2A8FD6, 0x0A2F5A, 32);
     default: return {};
     }
 }

@@ -1,8 +1,8 @@
-// Any bytes as a recording: played back record by record in the order the
-// first bytes choose, it must end cleanly, never yield a rows event outside
-// the board, and never read on after it has ended. The same bytes as a
-// current-game file: finishing the game copies them to the replay only when
-// they begin with a playable header, and otherwise keeps the old replay.
+// Any bytes as a recording: played back record by record (Versus events
+// among them) in the order the first bytes choose, it must end cleanly, never yield a rows event
+// outside the board, and never read on after it has ended. The same bytes as a current-game file:
+// finishing the game copies them to the replay only when they begin with a playable header, and
+// otherwise keeps the old replay.
 
 #include "game/ReplayRecorder.h"
 
@@ -33,8 +33,19 @@ void PlayBack(const Bytes& file, std::uint8_t script) {
         pelloria::ClickRecord click;
         pelloria::TimedRecord timed;
         switch ((script >> (step % 4 * 2)) & 3) {
-        case 0:
-        case 1: read = reader->ReadColour(colour); break;
+        case 0: read = reader->ReadColour(colour); break;
+        case 1: {
+            // A Versus event is taken only where one is; else a colour is read.
+            pelloria::VersusEvent event;
+            read = reader->TakeVersusEvent(event);
+            if (!read) {
+                if (reader->Position() != before) {
+                    std::abort();
+                }
+                read = reader->ReadColour(colour);
+            }
+            break;
+        }
         case 2: read = reader->ReadClick(click); break;
         case 3:
             read = reader->ReadTimed(timed);

@@ -607,6 +607,7 @@ std::unique_ptr<OClip> AMainWindow::NewPicture(GamePicture picture) {
     case GamePicture::kSniperTitle: return Picture(names::kSniperTitle);
     case GamePicture::kMarathonTitle: return Picture(names::kMarathonTitle);
     case GamePicture::kArcadeTitle: return Picture(names::kArcadeTitle);
+    case GamePicture::kVersusTitle: return Picture(names::kVersusTitle);
     }
     return std::make_unique<OClip>();
 }

@@ -6,6 +6,7 @@
 #include "field/ABall.h"
 #include "field/PlainBallPicture.h"
 #include "game/GameHost.h"
+#include "game/MissRule.h"
 #include "game/SavedGameState.h"
 #include "persist/ConfigTree.h"
 #include "platform/GameRandom.h"
@@ -140,13 +141,8 @@ void Game::Reset() {
     RemoveSprite(waiting_);
     HideOutcome();
 
-    if (Level() == kEasyRide) {
-        numberOfColours_ = 4;
-        missesAllowed_ = 6;
-    } else {
-        numberOfColours_ = 6;
-        missesAllowed_ = 8 - 2 * Level();
-    }
+    numberOfColours_ = Level() == kEasyRide ? 4 : 6;
+    missesAllowed_ = StartingMisses(Level());
     missesLeft_ = missesAllowed_;
     for (int slot = 0; slot < kColourSlots; ++slot) {
         slots_[slot] = slot;

@@ -130,6 +130,8 @@ protected:
     SavedGameState StateToSave() const;
     void RestoreState(const SavedGameState& saved);
     bool NewGameNeeded();
+    // A mode that keeps the count across a resume (Versus shows it) sets it back.
+    void SetShotsFired(int shots) { shotsFired_ = shots; }
     int LowestSlotOf(int colourId) const;
     // Grown to its full size and resting.
     static bool InPlace(const ABall& ball);

@@ -25,6 +25,7 @@ enum class GamePicture {
     kSniperTitle,
     kMarathonTitle,
     kArcadeTitle,
+    kVersusTitle,
     kYouWinBanner,
     kGameOverBanner,
 };

@@ -2,6 +2,7 @@
 
 #include "engine/OClip.h"
 #include "game/GameHost.h"
+#include "game/MissRule.h"
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@ GamePicture TitleOf(int mode) {
     switch (mode) {
     case kSniper: return GamePicture::kSniperTitle;
     case kMarathon: return GamePicture::kMarathonTitle;
+    case kVersus: return GamePicture::kVersusTitle;
     default: return GamePicture::kStrategyTitle;
     }
 }
@@ -76,16 +78,9 @@ void GameOrig::AfterShot(bool hit) {
 }
 
 void GameOrig::CountMiss() {
-    if (--missesLeft_ > 0) {
-        return;
-    }
-    AddRows();
-    if (--missesAllowed_ < 1) {
-        const int colours = NumberOfColours();
-        missesAllowed_ = Level() == 0 ? colours + 2 : colours - (2 * Level() - 2);
-        missesAllowed_ = std::max(missesAllowed_, 1);
-    }
-    missesLeft_ = missesAllowed_;
+    pelloria::CountMiss(
+        missesLeft_, missesAllowed_, Level(), [this] { AddRows(); },
+        [this] { return NumberOfColours(); });
 }
 
 int GameOrig::RandomColour(int n) {

@@ -1,6 +1,7 @@
 #include "game/GameVersus.h"
 
 #include "field/ABall.h"
+#include "game/AWndVersusResult.h"
 #include "game/GameHost.h"
 #include "game/VersusContest.h"
 #include "persist/ConfigTree.h"
@@ -23,21 +24,12 @@ constexpr int kFlyerDepth = -1000;
 } // namespace
 
 GameVersus::GameVersus(GameHost& host) : GameOrig(host), panel_(host) {
-    // The mode's own name in place of Strategy's title.
-    if (OClip* title = Title()) {
-        title->visible = false;
-        std::unique_ptr<OClip> name = host_.NewLabel(Tr("Versus"), 0);
-        name->x = 420;
-        name->y = 548;
-        name->z = title->z;
-        name_ = host_.AddSprite(std::move(name));
-    }
+    // Named again now that RecordName answers for Versus: under Strategy's
+    // names a match would end the player's Strategy recording and replay.
+    NameRecordings();
 }
 
 GameVersus::~GameVersus() {
-    if (name_) {
-        host_.RemoveSprite(name_);
-    }
     for (OClip* flyer : flyers_) {
         host_.RemoveSprite(flyer);
     }
@@ -58,6 +50,7 @@ void GameVersus::FlyIn(int cell, int colourId) {
 
 bool GameVersus::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     GameOrig::Start(restoring, score, oldBonus, levelNumber);
+    restored_ = restoring;
     // The match's seed is drawn like any colour, so the recording keeps it.
     BeginMatch(static_cast<std::uint32_t>(RandomColour(kGameRandMax + 1)), nullptr);
     return true;
@@ -73,7 +66,7 @@ void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer)
     balls_.Seed(seeds.balls);
     arrivals_.Seed(seeds.rows ^ 0x5A5A5A5Au);
     computerClock_ = 0;
-    pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = 0;
+    pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = computerOutcome_ = 0;
     panel_.Show(computer_->Board().Cells(), false);
     bannerLabels_.Add(580, 240, Format(Tr("vs %s"), Tr(kStrengthNames[Level()])), 0, 1500);
 }
@@ -128,15 +121,28 @@ void GameVersus::OnFrame(int elapsedMs) {
     if (!computer_ || outcome_ != 0) {
         return;
     }
-    if (state_ == TurnState::kWon || state_ == TurnState::kLost) {
+    PlayRecorded();
+    const bool ownEnd = state_ == TurnState::kWon || state_ == TurnState::kLost;
+    // The computer's board ended the match: the player sees the shot under
+    // way come to rest first, so that the match ends on a board at rest, at
+    // the same point of the player's turn however the frames fall.
+    if (computerOutcome_ != 0 && (ownEnd || state_ == TurnState::kReady)) {
+        Decide(computerOutcome_);
+        return;
+    }
+    if (ownEnd) {
         Decide(state_ == TurnState::kWon ? 1 : -1); // the player's own board decided
         return;
     }
     if (Paused() || !Playing()) {
         return;
     }
+    PlaySides(elapsedMs);
+}
+
+void GameVersus::PlaySides(int elapsedMs) {
     if (state_ == TurnState::kReady) {
-        LetBallsArrive();
+        LetBallsArrive(pendingForPlayer_);
     }
     ComputerFrame(elapsedMs);
 }
@@ -153,28 +159,49 @@ void GameVersus::ComputerFrame(int elapsedMs) {
     // that a match plays the same however fast the machine is.
     computerClock_ += elapsedMs;
     if (computerClock_ >= 0 && !thinker_->Thinking()) {
-        computer_->TakeArrivals();
-        if (computer_->State() == SideState::kLost) {
-            Decide(1);
+        ComputerTakes(computer_->Pending());
+        if (computerOutcome_ != 0) {
             return;
         }
         thinker_->Think(*computer_);
     }
     if (thinker_->Thinking() && computerClock_ >= thinker_->Player().ThinkMs()) {
-        const CellPoint aim = thinker_->Wait();
-        const VersusShot shot = computer_->Shoot(aim.x, aim.y);
-        pendingForPlayer_ += shot.sent;
-        computerClock_ = -SettleMs(shot);
-        if (computer_->State() != SideState::kPlaying) {
-            Decide(computer_->State() == SideState::kWon ? -1 : 1);
-        }
+        computerClock_ = -SettleMs(ComputerShoots(thinker_->Wait()));
     }
     panel_.Show(computer_->Board().Cells(), thinker_->Thinking());
 }
 
-void GameVersus::LetBallsArrive() {
+void GameVersus::ComputerTakes(int count) {
+    if (count <= 0) {
+        return;
+    }
+    recorder_.RecordVersusEvent({VersusEventKind::kComputerTakes, count, 0});
+    computer_->TakeArrivals(count);
+    if (computer_->State() == SideState::kLost) {
+        computerOutcome_ = 1;
+    }
+}
+
+VersusShot GameVersus::ComputerShoots(CellPoint aim) {
+    recorder_.RecordVersusEvent({VersusEventKind::kComputerShoots, aim.x, aim.y});
+    const VersusShot shot = computer_->Shoot(aim.x, aim.y);
+    pendingForPlayer_ += shot.sent;
+    if (computer_->State() != SideState::kPlaying) {
+        computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
+    }
+    panel_.Show(computer_->Board().Cells(), false);
+    return shot;
+}
+
+void GameVersus::LetBallsArrive(int count) {
+    count = std::min(count, pendingForPlayer_);
+    if (count <= 0) {
+        return;
+    }
+    recorder_.RecordVersusEvent({VersusEventKind::kPlayerTakes, count, 0});
     std::vector<int>& cells = Board().Cells();
-    for (; pendingForPlayer_ > 0; --pendingForPlayer_) {
+    for (; count > 0; --count) {
+        --pendingForPlayer_;
         const int column = arrivals_.Next() % kColumns;
         const int slot = DrawSlot(arrivals_);
         const int cell = StickCell(cells, column);
@@ -198,9 +225,9 @@ void GameVersus::Decide(int outcome) {
         return;
     }
     outcome_ = outcome;
-    if (state_ != TurnState::kWon && state_ != TurnState::kLost) {
-        state_ = outcome > 0 ? TurnState::kWon : TurnState::kLost;
-    }
+    // The match's outcome, also over the player's own board: a board cleared
+    // after the computer had won still loses the match.
+    state_ = outcome > 0 ? TurnState::kWon : TurnState::kLost;
     const int strength = std::clamp(Level(), 0, 3);
     if (!host_.Watching()) {
         Options& options = host_.Settings();
@@ -227,10 +254,36 @@ void GameVersus::ShowOutcome() {
 }
 
 void GameVersus::OnGameFinished() {
-    // The outcome was shown over the celebration; no score table for a match.
     bannerLabels_.Clear();
     Recorder().FinishRecording();
-    Start(false, 0, 0, 0);
+    if (host_.Watching()) {
+        Start(false, 0, 0, 0);
+        return;
+    }
+    // The result window starts the next match when it closes.
+    StopFieldView();
+    host_.OpenResults(false);
+}
+
+void GameVersus::AtWaitingCheck(WaitingCheck check) {
+    if (TakeWaitingLost()) {
+        recorder_.RecordTimed(kPauseEventX, static_cast<std::int32_t>(check), missesLeft_,
+                              missesAllowed_);
+    }
+}
+
+VersusResult GameVersus::Result() const {
+    VersusResult result;
+    result.won = outcome_ > 0;
+    result.strength = std::clamp(Level(), 0, 3);
+    result.shots = {ShotsFired(), computer_ ? computer_->Shots() : 0};
+    result.sent = {playerSent_, computer_ ? computer_->BallsSent() : 0};
+    const Options& options = host_.Settings();
+    for (int level = 0; level < 4; ++level) {
+        result.wins[level] = options.versusWins[level];
+        result.losses[level] = options.versusLosses[level];
+    }
+    return result;
 }
 
 void GameVersus::SaveState() {
@@ -249,6 +302,7 @@ void GameVersus::SaveState() {
                      {side.launcher, side.waiting, side.missesLeft, side.missesAllowed, side.shots,
                       side.sent, side.received, side.pending, pendingForPlayer_, playerSent_,
                       playerReceived_, computerClock_});
+    tree.SetInt(key + ".Shots", ShotsFired()); // the match's result shows them
     tree.SetIntArray(key + ".Computer.Random", {static_cast<std::int32_t>(side.ballRandom),
                                                 static_cast<std::int32_t>(side.rowRandom),
                                                 static_cast<std::int32_t>(balls_.State()),
@@ -259,6 +313,11 @@ bool GameVersus::Resume() {
     if (!GameOrig::Resume()) {
         return false;
     }
+    if (!restored_) {
+        // A new match began (the last one was decided, or the player's board
+        // could not be read): the computer's side stored is the old match's.
+        return true;
+    }
     ConfigTree& tree = host_.SavedGames();
     const std::string key = RecordName();
     const std::vector<std::int32_t> field = tree.GetIntArray(key + ".Computer.Field");
@@ -267,8 +326,10 @@ bool GameVersus::Resume() {
     const std::vector<std::int32_t> random = tree.GetIntArray(key + ".Computer.Random");
     if (counts.size() != 12 || random.size() != 4) {
         // No match stored beside the board, or a damaged one: the computer
-        // starts again from the player's board.
+        // starts again from the player's board, which its recording does not
+        // hold: it plays no replay.
         BeginMatch(static_cast<std::uint32_t>(GameRand()), nullptr);
+        recorder_.MarkPartial();
         return true;
     }
     VersusSideState side;
@@ -286,6 +347,7 @@ bool GameVersus::Resume() {
     side.rowRandom = static_cast<std::uint32_t>(random[1]);
     if (!computer_ || !computer_->Restore(side)) {
         BeginMatch(static_cast<std::uint32_t>(GameRand()), nullptr);
+        recorder_.MarkPartial();
         return true;
     }
     pendingForPlayer_ = std::clamp<int>(counts[8], 0, kCells);
@@ -294,6 +356,13 @@ bool GameVersus::Resume() {
     computerClock_ = std::clamp<int>(counts[11], -10000, 10000);
     balls_.Seed(static_cast<std::uint32_t>(random[2]));
     arrivals_.Seed(static_cast<std::uint32_t>(random[3]));
+    if (const int shots = tree.GetInt(key + ".Shots", 0); !tree.missing) {
+        SetShotsFired(std::clamp(shots, 0, 1000000));
+    }
+    if (computer_->State() != SideState::kPlaying) {
+        // Saved between the computer's last shot and the player's turn.
+        computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
+    }
     panel_.Show(computer_->Board().Cells(), false);
     return true;
 }

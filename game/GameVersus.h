@@ -9,6 +9,8 @@
 
 namespace pelloria {
 
+struct VersusResult;
+
 // Versus: the player's board under Strategy's rules against a computer
 // player's board, shown small in the right-hand panel. Both start alike and
 // draw the same balls; balls falling beyond the first two of a shot are sent
@@ -28,6 +30,8 @@ public:
     void LoadLauncher(int slot) override;
     void LoadWaiting(int slot) override;
     void OnGameFinished() override;
+    // A pause costs the waiting ball, as in Arcade: the recording notes where.
+    void AtWaitingCheck(WaitingCheck check) override;
 
     const VersusSide* Computer() const { return computer_.get(); }
     // Balls the computer has sent that have not yet reached the player's board.
@@ -36,11 +40,27 @@ public:
     int PlayerReceived() const { return playerReceived_; }
     // 1 the player won, -1 the computer won, 0 still playing.
     int Outcome() const { return outcome_; }
+    // What the result window shows of the match.
+    VersusResult Result() const;
+
+protected:
+    // Both sides' play in a frame of the match: here the balls sent to the
+    // player arrive and the computer thinks and shoots; a replay plays what
+    // the recording says instead. Each step is recorded where it happens.
+    virtual void PlaySides(int elapsedMs);
+    // Before the match is judged in a frame: a replay plays the recorded
+    // steps that are due.
+    virtual void PlayRecorded() {}
+    // The computer takes `count` of the balls the player has sent it.
+    void ComputerTakes(int count);
+    VersusShot ComputerShoots(CellPoint aim);
+    // `count` of the balls the computer has sent reach the player's board.
+    void LetBallsArrive(int count);
+    VersusSide& ComputerSide() { return *computer_; }
 
 private:
     void BeginMatch(std::uint32_t seed, const VersusSideState* computer);
     void ComputerFrame(int elapsedMs);
-    void LetBallsArrive();
     void Decide(int outcome);
     void ShowOutcome();
     int DrawSlot(GameRandomState& random);
@@ -57,7 +77,10 @@ private:
     int playerSent_ = 0;
     int playerReceived_ = 0;
     int outcome_ = 0;
-    OClip* name_ = nullptr;
+    // The computer's board has ended the match (as Outcome), to be decided
+    // when the player's shot under way has come to rest.
+    int computerOutcome_ = 0;
+    bool restored_ = false;      // the last Start went on with a saved game
     std::vector<OClip*> flyers_; // attacking balls on their way in, for show
 };
 

@@ -3,6 +3,7 @@
 #include "game/GameHost.h"
 #include "game/GameSaved.h"
 #include "game/GameSavedTime.h"
+#include "game/GameVersusSaved.h"
 
 namespace pelloria {
 
@@ -11,6 +12,9 @@ std::unique_ptr<Game> CreatePlayback(GameHost& host, std::unique_ptr<ReplayRecor
     if (header) {
         host.Settings().level = header->level;
         host.Settings().gameType = header->mode;
+    }
+    if (header && header->mode == kVersus) {
+        return std::make_unique<GameVersusSaved>(host, std::move(replay));
     }
     if (header && header->mode == kArcade) {
         return std::make_unique<GameSavedTime>(host, std::move(replay));

@@ -20,6 +20,7 @@ std::string_view RecordNameForMode(int mode) {
     switch (mode) {
     case kModeArcade: return "GameTime";
     case kModeSniper: return "GameSniper";
+    case kModeVersus: return "GameVersus";
     default: return "GameOrig";
     }
 }
@@ -48,6 +49,27 @@ void AppendTimed(std::vector<std::uint8_t>& out, TimedRecord timed) {
     AppendInt32(out, timed.y);
     out.push_back(timed.left);
     out.push_back(timed.allowed);
+}
+
+void AppendVersusEvent(std::vector<std::uint8_t>& out, VersusEvent event) {
+    AppendInt32(out, static_cast<std::int32_t>(event.kind));
+    AppendInt32(out, event.a);
+    AppendInt32(out, event.b);
+}
+
+bool DecodeVersusEvent(const std::uint8_t* bytes, std::size_t size, VersusEvent& event) {
+    if (size < kVersusEventSize) {
+        return false;
+    }
+    const std::int32_t tag = ReadInt32(bytes);
+    for (VersusEventKind kind : {VersusEventKind::kComputerTakes, VersusEventKind::kComputerShoots,
+                                 VersusEventKind::kPlayerTakes}) {
+        if (tag == static_cast<std::int32_t>(kind)) {
+            event = {kind, ReadInt32(bytes + 4), ReadInt32(bytes + 8)};
+            return true;
+        }
+    }
+    return false;
 }
 
 bool DecodeHeader(const std::uint8_t* bytes, std::size_t size, RecordingHeader& header) {

@@ -15,7 +15,11 @@
 namespace pelloria {
 
 // 1: the tagged header; a lost waiting ball may be recorded (kPauseEventX).
-inline constexpr std::int32_t kRecordingVersion = 1;
+// 2: Versus, whose recordings also hold what the computer did (VersusEvent).
+// The newest version this game reads; each recording is written with the
+// lowest version that describes it (RecordingVersionFor), so that a game
+// that knows no Versus still plays the recordings of the other modes.
+inline constexpr std::int32_t kRecordingVersion = 2;
 inline constexpr std::size_t kRecordingHeaderSize = 16;  // what the game writes
 inline constexpr std::size_t kUnversionedHeaderSize = 8; // level and mode only
 inline constexpr std::uint8_t kRecordingTag[4] = {'P', 'L', 'R', 'V'};
@@ -39,24 +43,29 @@ inline constexpr int kModeStrategy = 0;
 inline constexpr int kModeArcade = 1;
 inline constexpr int kModeSniper = 2;
 inline constexpr int kModeMarathon = 3;
+inline constexpr int kModeVersus = 4;
+
+// The version a recording of `mode` is written with.
+inline constexpr std::int32_t RecordingVersionFor(int mode) { return mode == kModeVersus ? 2 : 1; }
 
 // The key prefix and file stem of a game mode: Strategy and Marathon share
-// "GameOrig".
+// "GameOrig"; Versus has "GameVersus".
 std::string_view RecordNameForMode(int mode);
 
 // Set in the mode word of a game in which the aim guide was on at a shot.
 inline constexpr std::int32_t kGuideUsedBit = 0x100;
 
 struct RecordingHeader {
-    std::int32_t level = 0; // skill level 0..3
-    std::int32_t mode = 0;  // game mode 0..3
-    std::int32_t version = kRecordingVersion;
+    std::int32_t level = 0;                           // skill level 0..3
+    std::int32_t mode = 0;                            // game mode 0..4
+    std::int32_t version = RecordingVersionFor(mode); // what the game writes for the mode
     bool guideUsed = false;
 
-    // Level and mode in range, and a version this game can read.
+    // Level and mode in range, and a version this game can read; Versus
+    // only from the version that records the computer's side.
     bool Valid() const {
-        return level >= 0 && level <= 3 && mode >= 0 && mode <= 3 && version >= 0 &&
-               version <= kRecordingVersion;
+        return level >= 0 && level <= 3 && mode >= 0 && mode <= kModeVersus && version >= 0 &&
+               version <= kRecordingVersion && version >= (mode == kModeVersus ? 2 : 0);
     }
     // Where the first record starts.
     std::size_t Size() const {
@@ -87,11 +96,34 @@ struct TimedRecord {
     bool operator==(const TimedRecord&) const = default;
 };
 
+// What the other side of a Versus match did, in its place among the player's
+// records: the computer took `a` of the balls the player sent it, or shot at
+// (a, b), or `a` of the computer's balls reached the player's board. The tag's
+// low half is 0xFFFF, which no colour (below 0x8000) and no click or timed
+// record (x within the screen, 9998, 9999) starts with, so that a reader can
+// look ahead for one wherever the recorded game may have written it.
+enum class VersusEventKind : std::int32_t {
+    kComputerTakes = 0x0001FFFF,
+    kComputerShoots = 0x0002FFFF,
+    kPlayerTakes = 0x0003FFFF,
+};
+inline constexpr std::size_t kVersusEventSize = 12; // int32 tag, int32 a, int32 b
+
+struct VersusEvent {
+    VersusEventKind kind = VersusEventKind::kComputerShoots;
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    bool operator==(const VersusEvent&) const = default;
+};
+
 // The header of `header.version` (0: level and mode only).
 void AppendHeader(std::vector<std::uint8_t>& out, RecordingHeader header);
 void AppendColour(std::vector<std::uint8_t>& out, std::uint16_t value);
 void AppendClick(std::vector<std::uint8_t>& out, ClickRecord click);
 void AppendTimed(std::vector<std::uint8_t>& out, TimedRecord timed);
+void AppendVersusEvent(std::vector<std::uint8_t>& out, VersusEvent event);
+// The Versus event at `bytes`, when the `size` bytes there start with one.
+bool DecodeVersusEvent(const std::uint8_t* bytes, std::size_t size, VersusEvent& event);
 
 // Reads the header; false when the bytes are too few for it. Bytes after the
 // mode that are no tag are records of an unversioned recording.

@@ -12,6 +12,7 @@ ReplayPlayback::ReplayPlayback(std::unique_ptr<ReplayRecorder> replay)
 void ReplayPlayback::Open(bool goOn) {
     restartPending_ = false;
     playedAClick_ = false;
+    events_.clear();
     ended_ = false;
     if (!replay_) {
         ended_ = true;
@@ -37,7 +38,26 @@ void ReplayPlayback::RunOut() {
     }
 }
 
+void ReplayPlayback::CollectEvents() {
+    VersusEvent event;
+    while (!ended_ && !restartPending_ && replay_ && replay_->TakeVersusEvent(event)) {
+        events_.push_back(event);
+    }
+}
+
+const VersusEvent* ReplayPlayback::PeekEvent() {
+    CollectEvents();
+    return events_.empty() ? nullptr : &events_.front();
+}
+
+void ReplayPlayback::PopEvent() {
+    if (!events_.empty()) {
+        events_.pop_front();
+    }
+}
+
 int ReplayPlayback::Colour(int n) {
+    CollectEvents();
     std::uint16_t value = 0;
     if (ended_ || restartPending_ || !replay_ || !replay_->ReadColour(value)) {
         RunOut();
@@ -47,6 +67,7 @@ int ReplayPlayback::Colour(int n) {
 }
 
 std::optional<ClickRecord> ReplayPlayback::NextClick() {
+    CollectEvents();
     ClickRecord click;
     if (ended_ || restartPending_ || !replay_ || !replay_->ReadClick(click)) {
         RunOut();
@@ -67,6 +88,7 @@ std::optional<TimedRecord> ReplayPlayback::NextTimed() {
 }
 
 bool ReplayPlayback::TakePauseEvent(WaitingCheck check) {
+    CollectEvents();
     return !ended_ && !restartPending_ && replay_ && replay_->TakePauseEvent(check);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/ReplayRecorder.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,10 @@ public:
     // True (and taken) when the recorded game's pause exploded its waiting
     // ball just before `check`.
     bool TakePauseEvent(WaitingCheck check);
+    // The first Versus event not yet played, or null: events met while the
+    // game read its colours wait here, in their order, until it plays them.
+    const VersusEvent* PeekEvent();
+    void PopEvent();
 
     // Adds the elapsed time; true when the next record is due, every
     // 2000 / (speed index + 1) ms.
@@ -46,9 +51,11 @@ public:
 
 private:
     void RunOut();
+    void CollectEvents();
 
     std::unique_ptr<ReplayRecorder> replay_;
     int pacingMs_ = 0;
+    std::deque<VersusEvent> events_;
     bool playedAClick_ = false;
     bool restartPending_ = false;
     bool ended_ = false;

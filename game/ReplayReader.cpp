@@ -57,6 +57,14 @@ bool ReplayReader::TakePauseEvent(WaitingCheck check) {
     return true;
 }
 
+bool ReplayReader::TakeVersusEvent(VersusEvent& event) {
+    if (ended_ || !DecodeVersusEvent(bytes_.data() + position_, bytes_.size() - position_, event)) {
+        return false;
+    }
+    position_ += kVersusEventSize;
+    return true;
+}
+
 bool ReplayReader::ReadTimed(TimedRecord& timed) {
     const std::uint8_t* record = Take(kTimedRecordSize);
     if (!record) {

@@ -28,6 +28,8 @@ public:
     // Takes the next record when it says that the pause exploded the waiting
     // ball at `check`; anything else stays to be read.
     bool TakePauseEvent(WaitingCheck check);
+    // Takes the next record when it is a Versus event; anything else stays.
+    bool TakeVersusEvent(VersusEvent& event);
 
     // The offset of the next record; a later reader can go on from here.
     std::size_t Position() const { return position_; }

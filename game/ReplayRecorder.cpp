@@ -78,7 +78,7 @@ void ReplayRecorder::StartRecording(int level, int mode) {
     checksum_ = 0;
     partial_ = false;
     std::vector<std::uint8_t> header;
-    AppendHeader(header, {level, mode, kRecordingVersion});
+    AppendHeader(header, {level, mode, RecordingVersionFor(mode)});
     Append(header);
     Flush();
 }
@@ -232,6 +232,15 @@ void ReplayRecorder::RecordTimed(std::int32_t x, std::int32_t y, int left, int a
     std::vector<std::uint8_t> record;
     AppendTimed(record, {x, y, static_cast<std::uint8_t>(std::clamp(left, 0, 255)),
                          static_cast<std::uint8_t>(std::clamp(allowed, 0, 255))});
+    Append(record);
+}
+
+void ReplayRecorder::RecordVersusEvent(VersusEvent event) {
+    if (Watching()) {
+        return;
+    }
+    std::vector<std::uint8_t> record;
+    AppendVersusEvent(record, event);
     Append(record);
 }
 

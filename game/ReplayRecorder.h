@@ -68,6 +68,9 @@ public:
     // Closes the current-game file; records not yet flushed are dropped, so
     // the file ends where the game was last saved.
     void CloseRecording();
+    // The game goes on from a state its recording does not lead to: this
+    // recording never becomes a replay.
+    void MarkPartial() { partial_ = true; }
     // Marks the recording as one of a game played with the aim guide.
     void MarkGuideUsed();
 
@@ -75,6 +78,8 @@ public:
     void RecordClick(std::int32_t x, std::int32_t y, bool skipRepeats);
     // Only while a current-game file is open.
     void RecordTimed(std::int32_t x, std::int32_t y, int left, int allowed);
+    // What the other side of a Versus match did, where it happened.
+    void RecordVersusEvent(VersusEvent event);
     void Flush();
     // The game has ended: the current-game file replaces the replay file
     // (written beside it and renamed over it), unless this game was not fully
@@ -97,6 +102,7 @@ public:
     bool ReadClick(ClickRecord& click);
     bool ReadTimed(TimedRecord& timed);
     bool TakePauseEvent(WaitingCheck check) { return reader_ && reader_->TakePauseEvent(check); }
+    bool TakeVersusEvent(VersusEvent& event) { return reader_ && reader_->TakeVersusEvent(event); }
     std::size_t ReplayPosition() const { return reader_ ? reader_->Position() : 0; }
     // The header of the open replay: the level and mode to play it with.
     std::optional<RecordingHeader> OpenReplayHeader() const;

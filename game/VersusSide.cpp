@@ -1,5 +1,7 @@
 #include "game/VersusSide.h"
 
+#include "game/MissRule.h"
+
 #include <algorithm>
 
 namespace pelloria {
@@ -30,7 +32,7 @@ VersusSide::VersusSide(const std::vector<int>& startCells, int level, VersusSeed
     for (int colour = 0; colour < colours; ++colour) {
         colours_.push_back(colour);
     }
-    missesAllowed_ = level == kEasyRide ? 6 : 8 - 2 * level;
+    missesAllowed_ = StartingMisses(level);
     missesLeft_ = missesAllowed_;
     launcher_ = DrawBall();
     waiting_ = DrawBall();
@@ -138,16 +140,9 @@ void VersusSide::PruneColours() {
 }
 
 void VersusSide::CountMiss() {
-    if (--missesLeft_ > 0) {
-        return;
-    }
-    AddRows();
-    if (--missesAllowed_ < 1) {
-        const int colours = static_cast<int>(colours_.size());
-        missesAllowed_ = level_ == kEasyRide ? colours + 2 : colours - (2 * level_ - 2);
-        missesAllowed_ = std::max(missesAllowed_, 1);
-    }
-    missesLeft_ = missesAllowed_;
+    pelloria::CountMiss(
+        missesLeft_, missesAllowed_, level_, [this] { AddRows(); },
+        [this] { return static_cast<int>(colours_.size()); });
 }
 
 void VersusSide::AddRows() {
@@ -199,9 +194,9 @@ int StickCell(const std::vector<int>& cells, int column) {
     return column;
 }
 
-std::vector<ArrivedBall> VersusSide::TakeArrivals() {
+std::vector<ArrivedBall> VersusSide::TakeArrivals(int count) {
     std::vector<ArrivedBall> arrived;
-    for (; pending_ > 0 && state_ == SideState::kPlaying; --pending_) {
+    for (; pending_ > 0 && count > 0 && state_ == SideState::kPlaying; --pending_, --count) {
         const int column = rowRandom_.Next() % kColumns;
         const int colour = RandomColourInPlay();
         const int cell = StickCell(column);
@@ -214,7 +209,9 @@ std::vector<ArrivedBall> VersusSide::TakeArrivals() {
         arrived.push_back({cell, colour});
         CheckEnd();
     }
-    pending_ = 0;
+    if (state_ != SideState::kPlaying) {
+        pending_ = 0;
+    }
     return arrived;
 }
 

@@ -74,9 +74,10 @@ public:
     VersusShot Shoot(int x, int y);
     // Balls sent by the other side, to arrive before this side's next shot.
     void Receive(int balls) { pending_ += balls; }
-    // Lets every pending ball arrive, each in a random column, stuck where a
+    // Lets pending balls arrive (at most `count` of them; a replay takes as
+    // many as the recorded game did), each in a random column, stuck where a
     // shot straight up that column would stop; answers where they went.
-    std::vector<ArrivedBall> TakeArrivals();
+    std::vector<ArrivedBall> TakeArrivals(int count = kCells);
 
     SideState State() const { return state_; }
     const FieldRash& Board() const { return board_; }

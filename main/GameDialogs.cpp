@@ -1,5 +1,6 @@
 #include "main/GameDialogs.h"
 
+#include "game/GameVersus.h"
 #include "platform/Translate.h"
 
 namespace pelloria {
@@ -14,8 +15,9 @@ GameDialogs::GameDialogs(OMainWindow& window, AMainWindow& screen, ProfileStore&
       newPlayer_(&window, MakePlayerLinks(newPlayerAsker_)),
       pick_(&window, MakePlayerLinks(pickAsker_)), options_(&window, store.options, gameLink_),
       help_(&window), question_(&window), result_(&window, MakeResultLinks()),
-      result2_(&window, MakeResultLinks()), top10_(&window, MakeResultLinks()),
-      clear_(&window, store), exit_(&window) {
+      result2_(&window, MakeResultLinks()),
+      versusResult_(&window, [this] { screen_.OnResultsClosed(); }),
+      top10_(&window, MakeResultLinks()), clear_(&window, store), exit_(&window) {
     help_.onClosedAlone = [this] { GameLink::Run(hooks_.startGame); };
     pick_.SetNewPlayerWindow(&newPlayer_);
     // The top-10 window shows its table anew as the question closes, and
@@ -33,8 +35,8 @@ std::string GameDialogs::MissingFile() const {
     for (const std::string* missing :
          {&menu_.MissingFile(), &newPlayer_.MissingFile(), &pick_.MissingFile(),
           &options_.MissingFile(), &help_.MissingFile(), &question_.MissingFile(),
-          &result_.MissingFile(), &result2_.MissingFile(), &top10_.MissingFile(),
-          &clear_.MissingFile(), &exit_.MissingFile()}) {
+          &result_.MissingFile(), &result2_.MissingFile(), &versusResult_.MissingFile(),
+          &top10_.MissingFile(), &clear_.MissingFile(), &exit_.MissingFile()}) {
         if (!missing->empty()) {
             return *missing;
         }
@@ -121,6 +123,11 @@ void GameDialogs::OpenResults(bool sniper) {
         return;
     }
     openingResults_ = true;
+    if (const auto* versus = dynamic_cast<const GameVersus*>(game)) {
+        versusResult_.Open(Slot(), versus->Result()); // a match has no row in the top 10
+        openingResults_ = false;
+        return;
+    }
     const FinishedGame finished{game->Score(), game->Bonus(), game->NumberOfColours(),
                                 game->GuideUsed()};
     ResultWindow(sniper).Open(Slot(), finished);

@@ -4,6 +4,7 @@
 #include "game/AMainWindow.h"
 #include "game/AWndResult.h"
 #include "game/AWndTop10.h"
+#include "game/AWndVersusResult.h"
 #include "persist/ProfileStore.h"
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
@@ -43,6 +44,7 @@ public:
     AWndResult& ResultWindow(bool sniper) {
         return sniper ? static_cast<AWndResult&>(result2_) : result_;
     }
+    AWndVersusResult& VersusResultWindow() { return versusResult_; }
 
 private:
     // Passes the question window's answer on to whoever asked.
@@ -93,6 +95,7 @@ private:
     Closed<AWndRest> question_;
     Closed<AWndResult> result_;
     Closed<AWndResult2> result2_;
+    Closed<AWndVersusResult> versusResult_;
     Closed<AWndTop10> top10_;
     Closed<AWndClear> clear_;
     Closed<AWndExit> exit_;

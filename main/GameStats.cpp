@@ -1,6 +1,7 @@
 #include "main/GameStats.h"
 
 #include "game/AMainWindow.h"
+#include "game/GameVersus.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +29,25 @@ GameSummary SummariseGame(Game& game, const char* result, long long frames, long
     summary.gameMs = gameMs;
     const auto& cells = game.Board().Cells();
     std::copy_n(cells.begin(), std::min(cells.size(), summary.board.size()), summary.board.begin());
+    if (const auto* versus = dynamic_cast<const GameVersus*>(&game); versus && versus->Computer()) {
+        const VersusSide& computer = *versus->Computer();
+        VersusSummary& match = summary.versus.emplace();
+        match.winner = versus->Outcome() > 0 ? "player" : (versus->Outcome() < 0 ? "computer" : "");
+        match.computerShots = computer.Shots();
+        match.sent = {versus->PlayerSent(), computer.BallsSent()};
+        match.received = {versus->PlayerReceived(), computer.BallsReceived()};
+        const auto& theirs = computer.Board().Cells();
+        std::copy_n(theirs.begin(), std::min(theirs.size(), match.computerBoard.size()),
+                    match.computerBoard.begin());
+    }
     return summary;
+}
+
+bool PlayerWon(const Game& game) {
+    if (const auto* versus = dynamic_cast<const GameVersus*>(&game)) {
+        return versus->Outcome() > 0; // also when the computer's board filled up first
+    }
+    return BoardCleared(game);
 }
 
 bool BoardCleared(const Game& game) {
@@ -52,7 +71,7 @@ void WriteStatsFromWindow(AMainWindow& screen, const std::filesystem::path& stat
     };
     screen.dialogs.results = [&screen, write, written, open = screen.dialogs.results](bool sniper) {
         if (Game* game = screen.CurrentGame(); game && !screen.Watching() && *written != game) {
-            write(*game, BoardCleared(*game) ? "won" : "lost");
+            write(*game, PlayerWon(*game) ? "won" : "lost");
             *written = game;
         }
         if (open) {

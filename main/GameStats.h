@@ -13,6 +13,9 @@ class Game;
 GameSummary SummariseGame(Game& game, const char* result, long long frames, long long gameMs);
 // No coloured ball is left on the board.
 bool BoardCleared(const Game& game);
+// The player won the game that ended: the board was cleared, or in Versus
+// the match went to the player.
+bool PlayerWon(const Game& game);
 
 // `--statdump` when the game runs in its window: one line for every game
 // the player plays that ends.

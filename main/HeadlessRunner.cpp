@@ -4,6 +4,7 @@
 #include "game/AMainWindow.h"
 #include "game/GameSaved.h"
 #include "game/GameSavedTime.h"
+#include "game/GameVersusSaved.h"
 #include "main/AutoPlayer.h"
 #include "main/GameApp.h"
 #include "main/GameStats.h"
@@ -132,6 +133,9 @@ const ReplayPlayback* HeadlessRunner::PlaybackOf(const Game& game) {
     if (const auto* timed = dynamic_cast<const GameSavedTime*>(&game)) {
         return &timed->Playback();
     }
+    if (const auto* versus = dynamic_cast<const GameVersusSaved*>(&game)) {
+        return &versus->Playback();
+    }
     const auto* saved = dynamic_cast<const GameSaved*>(&game);
     return saved ? &saved->Playback() : nullptr;
 }
@@ -187,7 +191,7 @@ void HeadlessRunner::FollowGame() {
     }
     const TurnState state = game->State();
     if (state == TurnState::kCelebration && !ended_) {
-        ended_ = BoardCleared(*game);
+        ended_ = PlayerWon(*game);
         // The board as the game ended, before the celebration bursts it away.
         if (!lineWritten_ && Counts(*game)) {
             WriteLine(*game, *ended_ ? "won" : "lost");
@@ -216,6 +220,8 @@ void HeadlessRunner::ConfirmResult() {
     GameDialogs* dialogs = app_.Dialogs();
     if (dialogs && active == &dialogs->ResultWindow(sniperResult_)) {
         dialogs->ResultWindow(sniperResult_).Confirm(); // the row, then a new game
+    } else if (dialogs && active == &dialogs->VersusResultWindow()) {
+        dialogs->VersusResultWindow().Confirm(); // the next match
     } else if (active == screen_) {
         screen_->OnResultsClosed(); // no window to confirm: the new game all the same
     }

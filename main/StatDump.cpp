@@ -25,6 +25,13 @@ std::string StatLine(const GameSummary& s) {
     line["frames"] = s.frames;
     line["game_ms"] = s.gameMs;
     line["board"] = s.board;
+    if (s.versus) {
+        line["winner"] = s.versus->winner;
+        line["computer_shots"] = s.versus->computerShots;
+        line["sent"] = s.versus->sent;
+        line["received"] = s.versus->received;
+        line["computer_board"] = s.versus->computerBoard;
+    }
     return line.dump();
 }
 

@@ -2,9 +2,19 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace pelloria {
+
+// A Versus match: both sides, the player's first.
+struct VersusSummary {
+    std::string winner; // "player", "computer", or empty while it goes on
+    int computerShots = 0;
+    std::array<int, 2> sent{};
+    std::array<int, 2> received{};
+    std::array<int, 272> computerBoard{};
+};
 
 // How one game object ended, for regression runs.
 struct GameSummary {
@@ -25,6 +35,7 @@ struct GameSummary {
     long long frames = 0;
     long long gameMs = 0;
     std::array<int, 272> board{}; // colour ids, -1 empty
+    std::optional<VersusSummary> versus;
 };
 
 // One JSON object on one line, keys in a fixed order.

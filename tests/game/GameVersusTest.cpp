@@ -2,6 +2,8 @@
 
 #include "game/GameVersus.h"
 #include "GameTestSupport.h"
+#include "game/AWndVersusResult.h"
+#include "game/GameVersusSaved.h"
 
 #include <thread>
 
@@ -97,6 +99,15 @@ TEST(GameVersus, AMatchEndsWithAWinnerAndCountsForTheStrength) {
     EXPECT_EQ(f.host.options.versusLosses[3], outcome < 0 ? 1 : 0);
     EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == TurnState::kCelebration; }));
     EXPECT_EQ(f.host.options.versusWins[3] + f.host.options.versusLosses[3], 1) << "counted once";
+    // What the result window shows: the match, and the record it counted in.
+    const VersusResult result = f.game->Result();
+    EXPECT_EQ(result.won, outcome > 0);
+    EXPECT_EQ(result.strength, 3);
+    EXPECT_EQ(result.shots,
+              (std::array<int, 2>{f.game->ShotsFired(), f.game->Computer()->Shots()}));
+    EXPECT_EQ(result.sent,
+              (std::array<int, 2>{f.game->PlayerSent(), f.game->Computer()->BallsSent()}));
+    EXPECT_EQ(result.wins[3] + result.losses[3], 1);
 }
 
 TEST(GameVersus, TheSavedGameResumesTheComputersSide) {
@@ -123,6 +134,115 @@ TEST(GameVersus, TheSavedGameResumesTheComputersSide) {
     damaged.host.tree = resumed.host.tree;
     ASSERT_TRUE(damaged.game->Resume());
     EXPECT_EQ(damaged.game->Computer()->Board().Cells(), damaged.game->Board().Cells());
+
+    // A match decided before the program ended: the next one begins, and the
+    // computer's side kept from the old one must not come back into it.
+    VersusFixture decided;
+    decided.host.tree = tree;
+    decided.host.options.newGameNeeded = 1;
+    ASSERT_TRUE(decided.game->Resume());
+    EXPECT_EQ(decided.game->Computer()->Shots(), 0);
+    EXPECT_EQ(decided.game->Computer()->Board().Cells(), decided.game->Board().Cells());
+    ASSERT_TRUE(decided.RunUntil([&] { return decided.game->State() == TurnState::kReady; }));
+    EXPECT_EQ(decided.game->Outcome(), 0);
+}
+
+// How a match stood when it ended: both boards, shots and balls each way.
+struct MatchEnd {
+    std::vector<int> player, computer;
+    int outcome = 0, shots = 0, computerShots = 0, sent = 0, computerSent = 0, received = 0;
+    bool operator==(const MatchEnd&) const = default;
+};
+
+MatchEnd EndOf(const GameVersus& game) {
+    const VersusSide& computer = *game.Computer();
+    return {game.Board().Cells(), computer.Board().Cells(), game.Outcome(),
+            game.ShotsFired(),    computer.Shots(),         game.PlayerSent(),
+            computer.BallsSent(), game.PlayerReceived()};
+}
+
+// The player takes the shot that brings down the most balls,
+// so that both sides send and take balls.
+CellPoint GreedyAim(const GameVersus& game) {
+    CellPoint best{288, 60};
+    int most = -1;
+    for (int y : {60, 200, 340}) {
+        for (int x = 12; x < 568; x += 8) {
+            FieldRash copy;
+            copy.CopyCells(game.Board());
+            const ShotTrial trial = TryShot(copy, game.LauncherBall()->colour, x, y);
+            if (trial.burst + 4 * trial.fallen > most) {
+                most = trial.burst + 4 * trial.fallen;
+                best = {x, y};
+            }
+        }
+    }
+    return best;
+}
+
+TEST(GameVersus, ARecordedMatchReplaysToTheSameEndAlsoAcrossAResume) {
+    for (const int interruptAfter : {-1, 7}) {
+        SCOPED_TRACE(interruptAfter < 0 ? "played through" : "saved and resumed");
+        VersusFixture f(1);
+        f.game->Start(false, 0, 0, 0);
+        int shots = 0;
+        MatchEnd played;
+        ASSERT_TRUE(f.RunUntil(
+            [&] {
+                if (f.game->State() == TurnState::kCelebration) {
+                    played = EndOf(*f.game);
+                    return true;
+                }
+                if (f.game->State() != TurnState::kReady) {
+                    return false;
+                }
+                if (shots == interruptAfter) {
+                    // The turn was saved as it became ready: the program ends
+                    // here and the next one resumes the match.
+                    const VersusSideState computer = f.game->Computer()->Save();
+                    f.game.reset();
+                    f.game = MakeGameOf<GameVersus>(f.host);
+                    f.driver.game = f.game.get();
+                    EXPECT_TRUE(f.game->Resume());
+                    EXPECT_EQ(f.game->Computer()->Save(), computer);
+                    EXPECT_EQ(f.game->State(), TurnState::kReady);
+                }
+                if (shots == 3) {
+                    // A pause costs the waiting ball; the replay loses it where this did.
+                    f.game->SetPaused(true);
+                    for (int i = 0; i < 30; ++i) {
+                        f.driver.Frame();
+                    }
+                    f.game->SetPaused(false);
+                    EXPECT_EQ(f.game->WaitingBall(), nullptr) << "the pause took it";
+                }
+                const CellPoint aim = GreedyAim(*f.game);
+                ++shots;
+                f.game->OnClick(aim.x, aim.y);
+                return false;
+            },
+            400000));
+        EXPECT_NE(played.outcome, 0);
+        EXPECT_GT(played.sent + played.computerSent, 0) << "no ball crossed: a weak test";
+        f.game->OnClick(300, 300); // the celebration ends; the match becomes the replay
+        ASSERT_TRUE(f.RunUntil([&] { return !f.host.results.empty(); }, 20000))
+            << "the result window opens";
+
+        f.host.watching = true;
+        auto replay = std::make_unique<ReplayRecorder>(f.host.folder);
+        replay->SetFiles("GameVersus", f.host.PlayerName());
+        ASSERT_TRUE(replay->ReplayInfo());
+        EXPECT_EQ(replay->ReplayInfo()->version, 2);
+        auto watched = MakeGameOf<GameVersusSaved>(f.host, std::move(replay));
+        f.driver.game = watched.get();
+        watched->Start(false, 0, 0, 0);
+        ASSERT_TRUE(f.driver.RunUntil(TurnState::kCelebration, 400000));
+        EXPECT_EQ(EndOf(*watched), played);
+        EXPECT_EQ(f.host.options.versusWins[1] + f.host.options.versusLosses[1], 1)
+            << "a replay counts for nobody";
+        watched.reset();
+        f.game = MakeGameOf<GameVersus>(f.host); // the fixture's game goes before the screen
+    }
 }
 
 } // namespace

@@ -184,6 +184,17 @@ TEST_F(ReplayRecorderTest, ReplayInfoOffersOnlyPlayableHeaders) {
         {"mode -1", "GameOrig", {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, false},
         {"header cut short", "GameOrig", {1, 0, 0, 0, 0, 0, 0}, false},
         {"Arcade in the Sniper file", "GameSniper", {0, 0, 0, 0, 1, 0, 0, 0}, false},
+        {"Versus", "GameVersus", {3, 0, 0, 0, 4, 0, 0, 0, 'P', 'L', 'R', 'V', 2, 0, 0, 0}, true},
+        // Before version 2 a match recorded nothing of the computer's side.
+        {"Versus of version 1",
+         "GameVersus",
+         {3, 0, 0, 0, 4, 0, 0, 0, 'P', 'L', 'R', 'V', 1, 0, 0, 0},
+         false},
+        {"Versus in the Strategy file",
+         "GameOrig",
+         {3, 0, 0, 0, 4, 0, 0, 0, 'P', 'L', 'R', 'V', 2, 0, 0, 0},
+         false},
+        {"mode 5", "GameOrig", {0, 0, 0, 0, 5, 0, 0, 0, 'P', 'L', 'R', 'V', 2, 0, 0, 0}, false},
     };
     for (const Case& c : cases) {
         auto recorder = Recorder(c.record);
@@ -193,6 +204,43 @@ TEST_F(ReplayRecorderTest, ReplayInfoOffersOnlyPlayableHeaders) {
     }
     fs::remove(Recorder()->ReplayPath());
     EXPECT_FALSE(Recorder()->ReplayInfo());
+}
+
+// The computer's steps sit among the player's records wherever they
+// happened; a reader takes them only where they are, and a colour as large
+// as a match's seed is never taken for one.
+TEST_F(ReplayRecorderTest, VersusEventsAreFoundAmongThePlayersRecords) {
+    auto recorder = Recorder("GameVersus");
+    recorder->StartRecording(3, kModeVersus);
+    recorder->RecordColour(0x7FFF); // the seed: the largest colour there is
+    recorder->RecordVersusEvent({VersusEventKind::kComputerShoots, 554, 300});
+    recorder->RecordColour(2);
+    recorder->RecordVersusEvent({VersusEventKind::kComputerTakes, 3, 0});
+    recorder->RecordVersusEvent({VersusEventKind::kPlayerTakes, 1, 0});
+    recorder->RecordClick(100, 60, false);
+    recorder->FinishRecording();
+
+    ASSERT_TRUE(recorder->OpenReplay());
+    EXPECT_EQ(recorder->OpenReplayHeader(), (RecordingHeader{3, kModeVersus, 2}));
+    std::uint16_t colour = 0;
+    VersusEvent event;
+    EXPECT_FALSE(recorder->TakeVersusEvent(event)) << "a colour comes first";
+    ASSERT_TRUE(recorder->ReadColour(colour));
+    EXPECT_EQ(colour, 0x7FFF);
+    ASSERT_TRUE(recorder->TakeVersusEvent(event));
+    EXPECT_EQ(event, (VersusEvent{VersusEventKind::kComputerShoots, 554, 300}));
+    EXPECT_FALSE(recorder->TakeVersusEvent(event));
+    ASSERT_TRUE(recorder->ReadColour(colour));
+    EXPECT_EQ(colour, 2);
+    ASSERT_TRUE(recorder->TakeVersusEvent(event));
+    EXPECT_EQ(event, (VersusEvent{VersusEventKind::kComputerTakes, 3, 0}));
+    ASSERT_TRUE(recorder->TakeVersusEvent(event));
+    EXPECT_EQ(event, (VersusEvent{VersusEventKind::kPlayerTakes, 1, 0}));
+    EXPECT_FALSE(recorder->TakeVersusEvent(event)) << "a click is no event";
+    ClickRecord click;
+    ASSERT_TRUE(recorder->ReadClick(click));
+    EXPECT_EQ(click, (ClickRecord{100, 60}));
+    EXPECT_FALSE(recorder->TakeVersusEvent(event)) << "at the end";
 }
 
 TEST_F(ReplayRecorderTest, CutLastRecordEndsTheRecording) {

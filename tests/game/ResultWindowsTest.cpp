@@ -3,6 +3,8 @@
 #include "engine/WindowHarness.h"
 #include "game/AWndResult.h"
 #include "game/AWndTop10.h"
+#include "game/AWndVersusResult.h"
+#include "platform/KeyCodes.h"
 #include "submission/ResultSubmission.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,35 @@ protected:
     int newGames_ = 0;
     std::vector<std::string> opened_;
 };
+
+// A match has no row in the top 10: OK, Enter and Escape each start the next
+// match and store nothing.
+TEST_F(ResultWindowsTest, AVersusResultStartsTheNextMatchAndStoresNoRow) {
+    SetMode(4, 3);
+    AWndVersusResult window(&harness_.window, links_.startNewGame);
+    ASSERT_EQ(window.MissingFile(), "");
+    const std::size_t rowsBefore = Rows().size();
+    VersusResult result;
+    result.won = true;
+    result.strength = 3;
+    result.shots = {41, 37};
+    result.sent = {12, 5};
+    result.wins = {0, 1, 2, 3};
+    result.losses = {3, 2, 1, 4};
+    for (const int key : {0, kKeyReturn, kKeyEscape}) {
+        window.Open(&harness_.ActiveWindow(), result);
+        EXPECT_EQ(harness_.ActiveWindow(), &window);
+        if (key == 0) {
+            WriteShown(window, "versus-result");
+            window.Confirm();
+        } else {
+            window.OnKeyDown(key, 0);
+        }
+        EXPECT_EQ(harness_.ActiveWindow(), &screen_) << key;
+    }
+    EXPECT_EQ(newGames_, 3);
+    EXPECT_EQ(Rows().size(), rowsBefore);
+}
 
 TEST_F(ResultWindowsTest, EveryCategoryStoresItsRowAndStartsANewGame) {
     const struct {

@@ -262,7 +262,7 @@ TEST_F(StoredFilesTest, ARecording) {
 
     auto reader = ReplayReader::FromBytes(Fixture("recording-arcade.hex"));
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->Header(), (RecordingHeader{2, kModeArcade, kRecordingVersion}));
+    EXPECT_EQ(reader->Header(), (RecordingHeader{2, kModeArcade}));
     std::uint16_t colour = 0;
     for (std::uint16_t expected : {3, 0, 5, 1}) {
         ASSERT_TRUE(reader->ReadColour(colour));
@@ -278,6 +278,52 @@ TEST_F(StoredFilesTest, ARecording) {
     EXPECT_EQ(colour, 2);
     ASSERT_TRUE(reader->ReadTimed(timed));
     EXPECT_EQ(timed, (TimedRecord{kRowsEventX, 2, 0, 4}));
+    EXPECT_FALSE(reader->ReadColour(colour));
+}
+
+// A Versus match on "Master": its board's first colours and the match's
+// seed, the computer's shot, the player's click, the computer taking the
+// balls the player sent, a pause that took the waiting ball, the player's
+// board taking the computer's balls, then the end.
+void RecordVersusMatch(ReplayRecorder& recorder) {
+    recorder.SetFiles("GameVersus", "ALICE");
+    recorder.StartRecording(3, kModeVersus);
+    for (std::uint16_t colour : {3, 0, 5, 1, 31337}) {
+        recorder.RecordColour(colour);
+    }
+    recorder.RecordVersusEvent({VersusEventKind::kComputerShoots, 554, 300});
+    recorder.RecordClick(120, 60, false);
+    recorder.RecordVersusEvent({VersusEventKind::kComputerTakes, 3, 0});
+    recorder.RecordTimed(kPauseEventX, static_cast<std::int32_t>(WaitingCheck::kSettled), 1, 2);
+    recorder.RecordVersusEvent({VersusEventKind::kPlayerTakes, 2, 0});
+    recorder.FinishRecording();
+}
+
+TEST_F(StoredFilesTest, AVersusRecording) {
+    ReplayRecorder recorder(folder_);
+    RecordVersusMatch(recorder);
+    ExpectFixture("recording-versus.hex", ReadBytes(recorder.ReplayPath()));
+
+    auto reader = ReplayReader::FromBytes(Fixture("recording-versus.hex"));
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->Header(), (RecordingHeader{3, kModeVersus, 2}));
+    std::uint16_t colour = 0;
+    for (std::uint16_t expected : {3, 0, 5, 1, 31337}) {
+        ASSERT_TRUE(reader->ReadColour(colour));
+        EXPECT_EQ(colour, expected);
+    }
+    VersusEvent event;
+    ASSERT_TRUE(reader->TakeVersusEvent(event));
+    EXPECT_EQ(event, (VersusEvent{VersusEventKind::kComputerShoots, 554, 300}));
+    ClickRecord click;
+    ASSERT_TRUE(reader->ReadClick(click));
+    EXPECT_EQ(click, (ClickRecord{120, 60}));
+    ASSERT_TRUE(reader->TakeVersusEvent(event));
+    EXPECT_EQ(event, (VersusEvent{VersusEventKind::kComputerTakes, 3, 0}));
+    EXPECT_FALSE(reader->TakeVersusEvent(event)) << "the pause comes next";
+    EXPECT_TRUE(reader->TakePauseEvent(WaitingCheck::kSettled));
+    ASSERT_TRUE(reader->TakeVersusEvent(event));
+    EXPECT_EQ(event, (VersusEvent{VersusEventKind::kPlayerTakes, 2, 0}));
     EXPECT_FALSE(reader->ReadColour(colour));
 }
 

@@ -99,6 +99,13 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
         {"quit-question", screen.dialogs.askExit},
         {"result", [&] { screen.dialogs.results(false); }},
         {"sniper-result", [&] { screen.dialogs.results(true); }},
+        {"versus-result",
+         [&] {
+             store.options.gameType = kVersus;
+             store.options.level = 2;
+             screen.CreateGame(true, false, 0, 0, 0);
+             screen.dialogs.results(false);
+         }},
     };
     for (const auto& [name, open] : windows) {
         ASSERT_TRUE(open) << name;

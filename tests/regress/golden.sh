@@ -17,9 +17,11 @@ only=" $* "
 expected="$here/expected"
 # What a replay is compared with its game on: everything but its own frames.
 follows="result mode level score bonus shots left max_left colours colours_removed bursts falls
-rows_pushed board"
+rows_pushed board winner computer_shots sent received computer_board"
 
-record_name() { case "$1" in arcade) echo GameTime ;; sniper) echo GameSniper ;; *) echo GameOrig ;; esac; }
+record_name() {
+    case "$1" in arcade) echo GameTime ;; sniper) echo GameSniper ;; versus) echo GameVersus ;; *) echo GameOrig ;; esac
+}
 
 check() { # label expected-file written-file
     if [ "$update" = --update ]; then

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "game/ADialog.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace pelloria {
+
+// How a Versus match ended, for its result window: both sides' shots and
+// the balls each sent, the player's first, and the player's record.
+struct VersusResult {
+    bool won = false;
+    int strength = 0; // the computer's, as the skill level
+    std::array<int, 2> shots{};
+    std::array<int, 2> sent{};
+    std::array<int, 4> wins{}; // the player's record against each strength
+    std::array<int, 4> losses{};
+};
+
+// The result of a Versus match: who won, the shots and the balls sent each
+// way, and the player's record against every strength. A match has no row in
+// the top 10, and the window says why; OK starts the next match.
+class AWndVersusResult : public ADialog {
+public:
+    static constexpr int kWidth = 600;
+    static constexpr int kHeight = 380;
+    static constexpr int kOkId = 12;
+
+    AWndVersusResult(OMainWindow* mainWindow, std::function<void()> startNewGame);
+
+    // Fills the window from the match that ended, then opens it.
+    void Open(OEngine** activeSlot, const VersusResult& result);
+    using ADialog::Open;
+
+    void OnButtonCommand(OClipControl* control) override;
+    void OnKeyDown(int key, int modifiers) override;
+    // Closes the window and starts the next match.
+    void Confirm();
+
+private:
+    void Prepare(const VersusResult& result);
+    // A line centred on `centreX`, kept to be dropped when the window is filled again.
+    void Line(const std::string& text, int centreX, int y, int points, bool bold,
+              int colour = 0x123A5A);
+
+    std::function<void()> startNewGame_;
+    OClip* wonTitle_ = nullptr;
+    OClip* lostTitle_ = nullptr;
+    std::vector<OClip*> lines_;
+};
+
+} // namespace pelloria

@@ -1,0 +1,17 @@
+#include "game/MissRule.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+namespace {
+constexpr int kEasyRide = 0;
+} // namespace
+
+int StartingMisses(int level) { return level == kEasyRide ? 6 : 8 - 2 * level; }
+
+int RefilledMisses(int level, int colours) {
+    return std::max(level == kEasyRide ? colours + 2 : colours - (2 * level - 2), 1);
+}
+
+} // namespace pelloria
