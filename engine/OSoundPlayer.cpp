@@ -5,8 +5,6 @@
 #include "platform/FileBytes.h"
 #include "platform/Log.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -20,38 +18,24 @@ bool ReadSoundFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
     return ReadFileBytes(path, bytes, kMaxSoundFileSize) == FileRead::kOk;
 }
 
-int MixerLevel(double gain) {
-    return static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME));
-}
-
 } // namespace
 
 OSoundPlayer::OSoundPlayer() = default;
 
-OSoundPlayer::~OSoundPlayer() { FreeChunks(); }
+OSoundPlayer::~OSoundPlayer() { FreeSamples(); }
 
 OSoundPlayer& OSoundPlayer::Instance() {
     static OSoundPlayer player;
     return player;
 }
 
-// Chunks are freed even after the device has closed (SDL_mixer allows it),
-// so the order of shutting down does not matter.
-void OSoundPlayer::FreeChunks() {
+void OSoundPlayer::FreeSamples() {
     if (AudioDevice::Instance().Ready()) {
-        Mix_HaltChannel(-1);
+        EffectVoices::Halt(EffectVoices::kEveryVoice);
     }
-    for (Sound* sound : {&warning_}) {
-        if (sound->chunk) {
-            Mix_FreeChunk(sound->chunk);
-            sound->chunk = nullptr;
-        }
-    }
+    warning_.sample.reset();
     for (auto& [number, sound] : sounds_) {
-        if (sound.chunk) {
-            Mix_FreeChunk(sound.chunk);
-            sound.chunk = nullptr;
-        }
+        sound.sample.reset();
     }
 }
 
@@ -65,11 +49,8 @@ bool OSoundPlayer::Load(int number, const std::filesystem::path& path) {
     auto old = sounds_.find(number);
     if (old != sounds_.end()) {
         sound.voice = old->second.voice;
-        if (old->second.chunk) {
-            if (AudioDevice::Instance().Ready()) {
-                Mix_HaltChannel(old->second.voice);
-            }
-            Mix_FreeChunk(old->second.chunk);
+        if (old->second.sample && AudioDevice::Instance().Ready()) {
+            EffectVoices::Halt(old->second.voice);
         }
     } else {
         sound.voice = nextVoice_ < AudioDevice::kChannels ? nextVoice_++ : kSharedVoice;
@@ -96,27 +77,25 @@ bool OSoundPlayer::SetDirectSound(bool on) {
     return true;
 }
 
-Mix_Chunk* OSoundPlayer::ChunkOf(Sound& sound) {
-    if (!sound.chunk && !sound.bytes.empty()) {
-        SDL_RWops* memory =
-            SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
-        sound.chunk = memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
-        if (!sound.chunk) {
-            Log("audio", LogLevel::kWarning,
-                sound.path.string() + " does not play: " + Mix_GetError());
+const EffectSample* OSoundPlayer::SampleOf(Sound& sound) {
+    if (!sound.sample && !sound.bytes.empty()) {
+        std::string error;
+        sound.sample = EffectSample::Decode(sound.bytes, error);
+        if (!sound.sample) {
+            Log("audio", LogLevel::kWarning, sound.path.string() + " does not play: " + error);
             sound.bytes.clear(); // damaged: the game goes on without it
         }
     }
-    return sound.chunk;
+    return sound.sample.get();
 }
 
 void OSoundPlayer::PlayShared(Sound& sound, bool restart) {
-    if (!restart && Mix_Playing(kSharedVoice)) {
+    if (!restart && EffectVoices::Playing(kSharedVoice)) {
         return; // a sound already playing is not cut
     }
-    if (Mix_Chunk* chunk = ChunkOf(sound)) {
-        Mix_Volume(kSharedVoice, MixerLevel(mixer_.Gain()));
-        Mix_PlayChannel(kSharedVoice, chunk, 0);
+    if (const EffectSample* sample = SampleOf(sound)) {
+        EffectVoices::SetGain(kSharedVoice, mixer_.Gain());
+        EffectVoices::Play(kSharedVoice, *sample);
     }
 }
 
@@ -130,15 +109,15 @@ void OSoundPlayer::Play(int number, bool restart) {
         PlayShared(sound, restart);
         return;
     }
-    Mix_Chunk* chunk = ChunkOf(sound);
-    if (!chunk) {
+    const EffectSample* sample = SampleOf(sound);
+    if (!sample) {
         return;
     }
     // -3000..0 hundredths of a decibel, as a gain on the line's volume.
     const double hundredths = 3000.0 * (volume_ / 65535.0) - 3000.0;
-    Mix_Volume(sound.voice, MixerLevel(mixer_.Gain() * std::pow(10.0, hundredths / 2000.0)));
-    if (restart || !Mix_Playing(sound.voice)) {
-        Mix_PlayChannel(sound.voice, chunk, 0);
+    EffectVoices::SetGain(sound.voice, mixer_.Gain() * std::pow(10.0, hundredths / 2000.0));
+    if (restart || !EffectVoices::Playing(sound.voice)) {
+        EffectVoices::Play(sound.voice, *sample);
     }
 }
 
@@ -155,7 +134,7 @@ void OSoundPlayer::PlayWarning() {
     if (!AudioDevice::Instance().Ready()) {
         return;
     }
-    if (warning_.bytes.empty() && !warning_.chunk) {
+    if (warning_.bytes.empty() && !warning_.sample) {
         ReadSoundFile("bs.wav", warning_.bytes);
     }
     // Played while the game goes on: a warning must not stop the frame.

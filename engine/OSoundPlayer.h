@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/OVolumeOut.h"
+#include "platform/EffectVoices.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace pelloria {
 
@@ -53,12 +53,12 @@ private:
         std::vector<std::uint8_t> bytes;
         bool canonical = false; // may have a voice of its own
         int voice = 0;
-        Mix_Chunk* chunk = nullptr; // made once the device is ready
+        std::unique_ptr<EffectSample> sample; // made once the device is ready
     };
 
-    Mix_Chunk* ChunkOf(Sound& sound);
+    const EffectSample* SampleOf(Sound& sound);
     void PlayShared(Sound& sound, bool restart);
-    void FreeChunks();
+    void FreeSamples();
 
     bool enabled_ = true;
     OVolumeOut mixer_{OVolumeOut::kWaveOut};

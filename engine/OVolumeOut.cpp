@@ -2,7 +2,7 @@
 
 #include "platform/AudioDevice.h"
 
-#include <SDL_mixer.h>
+#include "platform/EffectVoices.h"
 
 namespace pelloria {
 
@@ -39,10 +39,10 @@ void OVolumeOut::Apply() const {
     if (!HasVolume()) {
         return;
     }
-    // Music has SDL_mixer's music volume; the effects' line is applied by the
+    // Music has the device's music level; the effects' line is applied by the
     // sound player to each voice it starts.
     if (line_ == kSynthesizer) {
-        Mix_VolumeMusic(static_cast<int>(Gain() * MIX_MAX_VOLUME + 0.5));
+        EffectVoices::SetMusicGain(Gain());
     }
 }
 
