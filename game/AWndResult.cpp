@@ -111,7 +111,7 @@ void AWndResult::ShowGuideNote() {
     style.textColour = 0x8A1538;
     style.flags = TextStyle::kBold;
     style.points = 13;
-    guideNote_ = AddSystemText(kGuideNote, style, 0, kGuideNoteY);
+    guideNote_ = AddSystemText(Tr(kGuideNote), style, 0, kGuideNoteY);
     guideNote_->x = (kWidth - guideNote_->width) / 2;
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/ADialog.h"
 #include "game/ResultLinks.h"
+#include "platform/Translate.h"
 
 namespace pelloria {
 
@@ -30,7 +31,7 @@ public:
     void Confirm();
 
     static constexpr const char* kGuideNote =
-        "Played with the aim guide: this result does not enter the top 10.";
+        TrNoop("Played with the aim guide: this result does not enter the top 10.");
     static constexpr int kGuideNoteY = 68;
     const OClip* GuideNote() const { return guideNote_; }
     void Cancel();
