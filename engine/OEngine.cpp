@@ -73,44 +73,41 @@ OEngine::OEngine(OMainWindow* mainWindow, int left, int top, int w, int h)
 
 EngineContext* OEngine::Context() const { return mainWindow_ ? &mainWindow_->Context() : nullptr; }
 
-OEngine::~OEngine() {
-    for (OClip* sprite : sprites_) {
-        delete sprite;
-    }
+OEngine::~OEngine() = default;
+
+void OEngine::RemoveControl(OClipControl* control) {
+    RemoveSprite(control); // also takes it out of the controls
 }
 
-void OEngine::RemoveControl(OClipControl* control, bool destroy) {
-    RemoveSprite(control, destroy); // also takes it out of the controls
+void OEngine::RemoveSprite(OClip* sprite) {
+    // Destroyed here, once it is out of the lists.
+    ReleaseSprite(sprite);
 }
 
-void OEngine::RemoveSprite(OClip* sprite, bool destroy) {
-    auto found = std::find(sprites_.begin(), sprites_.end(), sprite);
+std::unique_ptr<OClip> OEngine::ReleaseSprite(OClip* sprite) {
+    auto found =
+        std::find_if(sprites_.begin(), sprites_.end(),
+                     [sprite](const std::unique_ptr<OClip>& kept) { return kept.get() == sprite; });
     if (found == sprites_.end()) {
-        return;
+        return nullptr;
     }
     MarkSpriteDirty(*sprite);
+    std::unique_ptr<OClip> released = std::move(*found);
     sprites_.erase(found);
     controls_.erase(std::remove(controls_.begin(), controls_.end(), sprite), controls_.end());
-    if (destroy) {
-        delete sprite;
-    }
+    return released;
 }
 
-void OEngine::Clear(bool destroy) {
-    if (destroy) {
-        for (OClip* sprite : sprites_) {
-            delete sprite;
-        }
-    }
-    sprites_.clear();
+void OEngine::Clear() {
     controls_.clear();
+    sprites_.clear();
 }
 
-void OEngine::RemoveFinished(bool destroy) {
+void OEngine::RemoveFinished() {
     for (std::size_t i = 0; i < sprites_.size();) {
         if (sprites_[i]->lifetime == 0) {
             sprites_[i]->lifetime = -1;
-            RemoveSprite(sprites_[i], destroy);
+            RemoveSprite(sprites_[i].get());
         } else {
             ++i;
         }
@@ -121,8 +118,8 @@ OClipControl* OEngine::AddControl(std::unique_ptr<OClipControl> control) {
     if (!control || (!control->HasFrames() && control->SubClips().empty())) {
         return nullptr;
     }
-    OClipControl* added = control.release(); // the list owns its sprites
-    sprites_.push_back(added);
+    OClipControl* added = control.get();
+    sprites_.push_back(std::move(control));
     controls_.push_back(added);
     return added;
 }
@@ -131,10 +128,9 @@ OClip* OEngine::AddSprite(std::unique_ptr<OClip> sprite) {
     if (!sprite || (!sprite->HasFrames() && sprite->SubClips().empty())) {
         return nullptr;
     }
-    sprite->drawn.visible = false;   // nothing old to erase at its first draw
-    OClip* added = sprite.release(); // the list owns its sprites
-    sprites_.push_back(added);
-    return added;
+    sprite->drawn.visible = false; // nothing old to erase at its first draw
+    sprites_.push_back(std::move(sprite));
+    return sprites_.back().get();
 }
 
 void OEngine::MoveSprite(OClip& sprite, double k) {
@@ -181,7 +177,7 @@ void OEngine::Tick(int elapsedMs) {
     const int interval = mainWindow_ ? std::max(1, mainWindow_->frameInterval) : 10;
     const double k = std::min(5.0, static_cast<double>(elapsedMs / interval));
     for (std::size_t i = 0; i < sprites_.size();) {
-        OClip* sprite = sprites_[i];
+        OClip* sprite = sprites_[i].get();
         if (sprite->moving) {
             MoveSprite(*sprite, k);
         }
@@ -189,7 +185,7 @@ void OEngine::Tick(int elapsedMs) {
         if (sprite->lifetime == 0) {
             OnSpriteRemoved(sprite);
             sprite->OnFinished();
-            RemoveSprite(sprite, true);
+            RemoveSprite(sprite);
         } else {
             ++i;
         }
@@ -218,14 +214,15 @@ bool OEngine::IsBusy() const {
     if (skipNextDraw || drawDeferred_ || !dirty_.empty()) {
         return true;
     }
-    return std::any_of(sprites_.begin(), sprites_.end(), [this](const OClip* sprite) {
-        return sprite->IsBusy() || HasChanged(*sprite);
-    });
+    return std::any_of(sprites_.begin(), sprites_.end(),
+                       [this](const std::unique_ptr<OClip>& sprite) {
+                           return sprite->IsBusy() || HasChanged(*sprite);
+                       });
 }
 
 int OEngine::NextDeadlineMs() const {
     int deadline = kNoDeadline;
-    for (const OClip* sprite : sprites_) {
+    for (const auto& sprite : sprites_) {
         deadline = std::min(deadline, sprite->NextDeadlineMs());
     }
     return deadline;
@@ -273,7 +270,7 @@ void OEngine::Draw() {
         return;
     }
     ClearPicture(nullptr);
-    for (OClip* sprite : sprites_) {
+    for (const auto& sprite : sprites_) {
         UpdateCache(*sprite);
         sprite->needsRedraw = false;
         DrawSprite(*sprite, nullptr);
@@ -382,7 +379,7 @@ void OEngine::DrawMoved() {
         return;
     }
     picture_->fillColour = backgroundColour;
-    for (OClip* sprite : sprites_) {
+    for (const auto& sprite : sprites_) {
         if (!sprite->visible || !HasChanged(*sprite)) {
             continue;
         }
@@ -410,7 +407,7 @@ void OEngine::DrawDirty() {
     if (!picture_) {
         return;
     }
-    for (OClip* sprite : sprites_) {
+    for (const auto& sprite : sprites_) {
         if (!HasChanged(*sprite)) {
             continue;
         }
@@ -429,9 +426,9 @@ void OEngine::DrawDirty() {
     // Each visible sprite's place once, not once for every changed rectangle.
     std::vector<std::pair<OClip*, PixelRect>> shown;
     shown.reserve(sprites_.size());
-    for (OClip* sprite : sprites_) {
+    for (const auto& sprite : sprites_) {
         if (sprite->visible) {
-            shown.emplace_back(sprite, CachedRect(*sprite));
+            shown.emplace_back(sprite.get(), CachedRect(*sprite));
         }
     }
     for (const PixelRect& rect : dirty_) {
@@ -587,7 +584,9 @@ void OEngine::CenterInMainWindow() {
 
 void OEngine::SortByDepth() {
     std::stable_sort(sprites_.begin(), sprites_.end(),
-                     [](const OClip* a, const OClip* b) { return a->z > b->z; });
+                     [](const std::unique_ptr<OClip>& a, const std::unique_ptr<OClip>& b) {
+                         return a->z > b->z;
+                     });
 }
 
 void OEngine::SetVisible(OClip* sprite, bool visible) {

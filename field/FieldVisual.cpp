@@ -39,7 +39,7 @@ bool Due(int& timer, int reload) {
 
 } // namespace
 
-FieldVisual::FieldVisual(Field& field, OEngine* host) : field_(field), host_(host) {}
+FieldVisual::FieldVisual(Field& field, OEngine& host) : field_(field), host_(host) {}
 
 FieldVisual::~FieldVisual() { RemoveAllSprites(); }
 
@@ -48,14 +48,6 @@ FieldGame* FieldVisual::Game() const { return field_.Game(); }
 ViewSettings FieldVisual::Settings() const { return Game() ? Game()->Settings() : ViewSettings{}; }
 
 void FieldVisual::PlaySound(int number) { OSoundPlayer::Instance().Play(number, true); }
-
-ABall* FieldVisual::Adopt(std::unique_ptr<ABall> ball) {
-    if (host_) {
-        return host_->AddSprite(std::move(ball));
-    }
-    // Without a screen the view keeps its balls itself; RemoveSprite deletes them.
-    return ball.release();
-}
 
 ABall* FieldVisual::Sprite(int cell) const {
     return cell >= 0 && cell < static_cast<int>(sprites_.size()) ? sprites_[cell] : nullptr;
@@ -83,11 +75,7 @@ void FieldVisual::ResetView(bool restoring) {
 
 void FieldVisual::RemoveAllSprites() {
     for (ABall* ball : sprites_) {
-        if (ball && host_) {
-            host_->RemoveSprite(ball, true);
-        } else {
-            delete ball;
-        }
+        host_.RemoveSprite(ball);
     }
     sprites_.clear();
     group_.clear();
@@ -103,11 +91,7 @@ void FieldVisual::RemoveSprite(int cell) {
         return;
     }
     sprites_[cell] = nullptr;
-    if (host_) {
-        host_->RemoveSprite(ball, true);
-    } else {
-        delete ball;
-    }
+    host_.RemoveSprite(ball);
 }
 
 void FieldVisual::RefreshSkins() {
@@ -139,7 +123,7 @@ void FieldVisual::AttachSprite(int cell, ABall* ball) {
     ball->y = place.y;
     ball->z = kBallDepth;
     ball->ShowFrame(ABall::kFullFrame);
-    ball->screen = host_;
+    ball->screen = &host_;
     sprites_[cell] = ball;
 }
 
@@ -192,12 +176,9 @@ void FieldVisual::StartDrop(int cell, ABall& ball, int drop) {
     ball.x = ball.homeX;
     ball.y = ball.homeY;
     ball.vx = ball.vy = 0;
-    ball.screen = host_;
+    ball.screen = &host_;
     ball.StartFall(drop);
     sprites_[cell] = nullptr; // the host ends it when it has fallen
-    if (!host_) {
-        delete &ball;
-    }
 }
 
 void FieldVisual::DropSprite(int cell) {
@@ -209,7 +190,7 @@ void FieldVisual::DropSprite(int cell) {
     if (Game()) {
         Game()->BlackBallFalls(ball);
     }
-    ball->reportHost = host_;
+    ball->reportHost = &host_;
     StartDrop(cell, *ball, drop);
     Show(Shown::kDrop, cell);
 }
@@ -230,16 +211,16 @@ void FieldVisual::CreateSprite(int cell, int slot) {
     ball->visible = true;
     ball->ShowFrame(ABall::kFullFrame);
     ball->SetHomeHere();
-    ball->screen = host_;
-    sprites_[cell] = Adopt(std::move(owned));
+    ball->screen = &host_;
+    sprites_[cell] = host_.AddSprite(std::move(owned));
     Show(Shown::kCreate, cell);
 }
 
 void FieldVisual::Explode(int cell, int colour, ParticleMode mode) {
-    EngineContext* context = host_ ? host_->Context() : nullptr;
+    EngineContext* context = host_.Context();
     if (ParticleEffects* particles = context ? context->particles : nullptr) {
         const CellPoint place = field_.CellPosition(cell);
-        particles->Explode(host_, place.x, place.y, colour, mode, kExplosionTransparency, 0, 0);
+        particles->Explode(&host_, place.x, place.y, colour, mode, kExplosionTransparency, 0, 0);
     }
 }
 
@@ -317,15 +298,11 @@ void FieldVisual::FlyShot(ABall& ball, int speedIndex) {
     case FlightStepResult::kArrived:
         ball.vx = ball.vy = 0;
         ball.OnArrived(reached);
-        if (host_) {
-            host_->OnSpriteArrived(&ball);
-        }
+        host_.OnSpriteArrived(&ball);
         break;
     case FlightStepResult::kWaypoint:
         ball.OnWaypoint(reached);
-        if (host_) {
-            host_->OnSpriteWaypoint(&ball);
-        }
+        host_.OnSpriteWaypoint(&ball);
         break;
     default: break;
     }
@@ -386,8 +363,8 @@ void FieldVisual::AppearStep() {
         ball->z = kBallDepth;
         ball->StartAppearing(ABall::kAnimationDelay);
         ball->SetHomeHere();
-        ball->screen = host_;
-        sprites_[cell] = Adopt(std::move(owned));
+        ball->screen = &host_;
+        sprites_[cell] = host_.AddSprite(std::move(owned));
         if (appear_.size() % kSoundEvery == 0) {
             PlaySound(kSoundSlide);
         }
@@ -456,10 +433,8 @@ void FieldVisual::MoveStep(const ViewSettings& settings) {
                     ball->moving = true;
                 }
             }
-        } else if (ball && host_) {
-            host_->RemoveSprite(ball, true);
         } else {
-            delete ball;
+            host_.RemoveSprite(ball); // slid off the bottom
         }
         if (moves_.size() % kSoundEvery == 0) {
             PlaySound(kSoundSlide);
@@ -486,7 +461,7 @@ void FieldVisual::FallStep(const ViewSettings& settings) {
         if (Game()) {
             Game()->BlackBallFalls(ball);
         }
-        ball->reportHost = host_;
+        ball->reportHost = &host_;
     } else {
         drop = kFallBase + 2 * (GameRand() % 32);
     }

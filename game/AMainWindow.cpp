@@ -544,7 +544,7 @@ void AMainWindow::SetPlayer(const std::string& name, const std::filesystem::path
     photoPath_ = photo;
     for (OClip** sprite : {&nameSprite_, &photo_}) {
         if (*sprite) {
-            OEngine::RemoveSprite(*sprite, true);
+            OEngine::RemoveSprite(*sprite);
             *sprite = nullptr;
         }
     }

@@ -73,7 +73,7 @@ void AWndTop10::SetTitle(int gameMode) {
 
 void AWndTop10::ClearRows() {
     for (OClip* sprite : rowSprites_) {
-        RemoveSprite(sprite, true);
+        RemoveSprite(sprite);
     }
     rowSprites_.clear();
     shown_.clear();

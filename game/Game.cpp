@@ -54,9 +54,8 @@ Game::Game(GameHost& host)
     : GameAll(host),
       score_(host, host.Watching() ? -100 : kScoreX, host.Watching() ? -100 : kScoreY, -1,
              Mode() == kMarathon ? ScoreCounter::Rule::kChain : ScoreCounter::Rule::kTriads),
-      field_(
-          &link_,
-          [&host](Field& field) { return std::make_unique<FieldVisual>(field, &host.Screen()); }),
+      field_(&link_,
+             [&host](Field& field) { return std::make_unique<FieldVisual>(field, host.Screen()); }),
       levelLabels_(host) {
     Reset();
 }
