@@ -8,6 +8,7 @@
 #include "field/Field.h"
 #include "field/PlainBallPicture.h"
 #include "field/ShotFlight.h"
+#include "persist/GameMode.h"
 #include "platform/GameRandom.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ namespace pelloria {
 
 namespace {
 
-constexpr int kModeArcade = 1;
-constexpr int kModeSniper = 2;
 constexpr int kDefaultSpeed = 4; // an Arcade game runs at this speed
 constexpr int kSoundSlide = 0;   // balls appear or slide down
 constexpr int kSoundBurst = 6;
@@ -255,7 +254,7 @@ void FieldVisual::StopSprites() {
 // ---- Update: the fixed simulation steps, then one animation step ----
 
 int FieldVisual::SpeedIndex(const ViewSettings& settings) const {
-    if (settings.gameMode == kModeArcade && !settings.watching) {
+    if (settings.gameMode == kArcade && !settings.watching) {
         return kDefaultSpeed;
     }
     return std::clamp(settings.fastSpeed, 0, 8);
@@ -391,7 +390,7 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
         if (Game()) {
             Game()->BallBurst();
         }
-        if (settings.gameMode != kModeSniper && Game()) {
+        if (settings.gameMode != kSniper && Game()) {
             Game()->AddBurst();
         }
         PlaySound(kSoundBurst);
@@ -469,7 +468,7 @@ void FieldVisual::FallStep(const ViewSettings& settings) {
     if (Game()) {
         Game()->BallFell();
     }
-    if (field_.fallsScore && settings.gameMode != kModeSniper && Game()) {
+    if (field_.fallsScore && settings.gameMode != kSniper && Game()) {
         Game()->AddFall();
     }
     Show(Shown::kFall, cell);

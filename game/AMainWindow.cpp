@@ -30,8 +30,6 @@ namespace names = assetnames;
 
 namespace {
 
-constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
-constexpr int kNovice = 1;
 constexpr int kSignDepth = -10;
 // The player's card on the right-hand panel holds the photo and the name; the
 // watching sign stands above it, under the buttons.
@@ -151,7 +149,7 @@ int AMainWindow::GameFrameInterval() const {
     if (options_.gameType == kArcade && !watching_) {
         return 10;
     }
-    return kFrameIntervals[std::clamp(options_.fastSpeed, 0, kSpeedSteps - 1)];
+    return FrameIntervalMs(options_.fastSpeed);
 }
 
 std::unique_ptr<Game> AMainWindow::BuildGame(GameKind kind, Game* levelBefore) {
@@ -175,16 +173,13 @@ std::unique_ptr<Game> AMainWindow::BuildGame(GameKind kind, Game* levelBefore) {
     return game;
 }
 
-void AMainWindow::CreateGame(bool newGame, bool restore, int score, int bonus, int levelNumber) {
-    CreateGameAfter(nullptr, newGame, restore, score, bonus, levelNumber);
-}
+void AMainWindow::CreateGame(GameStart how) { CreateGameAfter(nullptr, how, NextLevel{}); }
 
-void AMainWindow::CreateGameAfter(Game* levelBefore, bool newGame, bool restore, int score,
-                                  int bonus, int levelNumber) {
+void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLevel& carried) {
     SetFrameInterval(GameFrameInterval());
     if (game_) {
         lastScore_ = game_->Score();
-        EndGame("quit");
+        EndGame(GameEnd::kQuit);
     }
     nextLevel_.reset();
     if (watching_ && !replay_) {
@@ -199,8 +194,10 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, bool newGame, bool restore,
     ShowSigns(watching_ && !replay_, watching_ && replay_);
     bool ok = false;
     if (game_) {
-        ok = (savedGame && !newGame) || restore ? game_->Resume()
-                                                : game_->Start(false, score, bonus, levelNumber);
+        const bool resume =
+            how == GameStart::kResume || (how == GameStart::kResumeIfSaved && savedGame);
+        ok = resume ? game_->Resume()
+                    : game_->Start(false, carried.score, carried.bonus, carried.levelNumber);
         game_->ApplySkins();
     }
     if (!ok) {
@@ -211,7 +208,7 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, bool newGame, bool restore,
     Draw();
 }
 
-void AMainWindow::EndGame(const char* how) {
+void AMainWindow::EndGame(GameEnd how) {
     if (game_ && onGameEnded) {
         onGameEnded(*game_, how);
     }
@@ -219,7 +216,7 @@ void AMainWindow::EndGame(const char* how) {
 }
 
 void AMainWindow::EndRun() {
-    EndGame("quit");
+    EndGame(GameEnd::kQuit);
     // The player's own mode and level are what is saved, not the watched game's.
     StopWatching();
 }
@@ -235,7 +232,7 @@ void AMainWindow::StartDemo() {
     SetAside();
     watching_ = true;
     replay_ = false;
-    CreateGame(false, false, 0, 0, 0);
+    CreateGame(GameStart::kResumeIfSaved);
 }
 
 bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) {
@@ -255,7 +252,7 @@ bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) 
     options_.level = header->level;
     replayMode_ = header->mode;
     options_.gameType = header->mode;
-    CreateGame(false, false, 0, 0, 0);
+    CreateGame(GameStart::kResumeIfSaved);
     return true;
 }
 
@@ -271,7 +268,7 @@ void AMainWindow::StopWatching() {
 
 void AMainWindow::ReturnToOwnGame() {
     StopWatching();
-    CreateGame(false, true, 0, 0, 0);
+    CreateGame(GameStart::kResume);
 }
 
 bool AMainWindow::HasGameToLose() const {
@@ -286,7 +283,7 @@ void AMainWindow::OnRestartAnswer(int answer) {
         return;
     }
     StopWatching();
-    CreateGame(true, false, 0, 0, 0);
+    CreateGame(GameStart::kFresh);
     game_->Start(false, 0, 0, 0);
 }
 
@@ -346,7 +343,7 @@ void AMainWindow::OnButtonCommand(OClipControl* control) {
             open(dialogs.askRestart);
         } else {
             StopWatching();
-            CreateGame(true, false, 0, 0, 0);
+            CreateGame(GameStart::kFresh);
         }
         break;
     case kMenu:
@@ -511,11 +508,11 @@ void AMainWindow::Tick(int elapsedMs) {
         const NextLevel next = *nextLevel_;
         nextLevel_.reset();
         if (game_ && onGameEnded) {
-            onGameEnded(*game_, "level");
+            onGameEnded(*game_, GameEnd::kLevel);
         }
         // The level won stays until the next one is built: a replay reads on from it.
         std::unique_ptr<Game> levelBefore = std::move(game_);
-        CreateGameAfter(levelBefore.get(), true, false, next.score, next.bonus, next.levelNumber);
+        CreateGameAfter(levelBefore.get(), GameStart::kFresh, next);
         if (game_ && levelBefore && levelBefore->GuideUsed()) {
             game_->MarkGuideUsed(); // one game across its levels
         }

@@ -5,6 +5,7 @@
 #include "game/AimControl.h"
 #include "game/AimSprites.h"
 #include "game/Game.h"
+#include "game/GameEnd.h"
 #include "game/GameFactory.h"
 #include "game/GameHost.h"
 
@@ -42,7 +43,7 @@ public:
     // Told whenever the game has saved its state into the options tree.
     std::function<void()> onGameSaved;
     // Told whenever a game object ends (replaced, next level, or the run closes).
-    std::function<void(Game& game, const char* how)> onGameEnded;
+    std::function<void(Game& game, GameEnd how)> onGameEnded;
 
     enum ButtonRole {
         kNewGame,
@@ -65,7 +66,13 @@ public:
                 ConfigTree& savedGames, std::filesystem::path gameFolder);
     ~AMainWindow() override;
 
-    void CreateGame(bool newGame, bool restore, int score, int bonus, int levelNumber);
+    // How a new game object begins.
+    enum class GameStart {
+        kFresh,         // a new game, whatever was saved
+        kResumeIfSaved, // the interrupted game when there is one, else a new one
+        kResume,        // the interrupted game
+    };
+    void CreateGame(GameStart how);
     void StartDemo();
     void StopWatching();
     // The player's replay of the mode, or the recording `file`; false when
@@ -77,7 +84,7 @@ public:
     void ApplyFrameInterval() { SetFrameInterval(GameFrameInterval()); }
     // The result window was confirmed or cancelled: a new game begins.
     void OnResultsClosed();
-    // At the end of the run: the game that is still on ends as "quit".
+    // At the end of the run: the game that is still on is quit.
     void EndRun();
 
     // The player whose name and photo the screen shows.
@@ -87,7 +94,6 @@ public:
     bool savedGame = false;
     // Set when a player was just created: the next game starts afresh.
     bool newPlayer = false;
-    bool firstStart = false;
     Dialogs dialogs;
 
     Game* CurrentGame() const { return game_.get(); }
@@ -158,11 +164,11 @@ public:
 private:
     // The game of `kind`; a replayed Marathon level reads on from `levelBefore`.
     std::unique_ptr<Game> BuildGame(GameKind kind, Game* levelBefore);
-    void CreateGameAfter(Game* levelBefore, bool newGame, bool restore, int score, int bonus,
-                         int levelNumber);
+    // What a Marathon level hands to the next (nothing to a first level).
     struct NextLevel {
-        int score, bonus, levelNumber;
+        int score = 0, bonus = 0, levelNumber = 0;
     };
+    void CreateGameAfter(Game* levelBefore, GameStart how, const NextLevel& carried);
 
     void AddButtons();
     void AddSigns();
@@ -174,7 +180,7 @@ private:
     void AskToExit();
     void ReturnToOwnGame();
     void SetAside();
-    void EndGame(const char* how);
+    void EndGame(GameEnd how);
     bool InGameField(int x, int y) const;
     std::unique_ptr<OClip> Picture(int index) const;
     void ClearParticles();

@@ -18,10 +18,8 @@ namespace pelloria {
 
 namespace {
 
-constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
 constexpr std::array<const char*, 4> kLevelNames{TrNoop("Easy Ride"), TrNoop("Novice"),
                                                  TrNoop("Expert"), TrNoop("Master")};
-constexpr int kEasyRide = 0;
 constexpr int kLabelFont = 0;
 constexpr int kBannerCentreX = 289, kBannerY = 420;
 // Won or lost, said over the board while the celebration runs.
@@ -156,7 +154,7 @@ bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     if (EngineContext* context = host_.Screen().Context(); context && context->particles) {
         context->particles->ClearParticles();
     }
-    host_.SetFrameInterval(kFrameIntervals[SpeedIndex()]);
+    host_.SetFrameInterval(FrameIntervalMs(SpeedIndex()));
     RemoveSprites(rockets_);
     levelNumber_ = levelNumber;
     guideUsed_ = false; // a level after the first takes its mark from the one before

@@ -82,7 +82,7 @@ void GameOrig::CountMiss() {
     AddRows();
     if (--missesAllowed_ < 1) {
         const int colours = NumberOfColours();
-        missesAllowed_ = Level() == 0 ? colours + 2 : colours - (2 * Level() - 2);
+        missesAllowed_ = Level() == kEasyRide ? colours + 2 : colours - (2 * Level() - 2);
         missesAllowed_ = std::max(missesAllowed_, 1);
     }
     missesLeft_ = missesAllowed_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "persist/GameMode.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -33,12 +35,6 @@ inline constexpr std::int32_t kPauseEventX = 9998;
 // Where the game looks at its waiting ball: before pruning the colours
 // after a shot, when the board has settled, and while loading the next balls.
 enum class WaitingCheck : std::int32_t { kPrune = 1, kSettled = 2, kLoading = 3 };
-
-// Game modes as the options store them.
-inline constexpr int kModeStrategy = 0;
-inline constexpr int kModeArcade = 1;
-inline constexpr int kModeSniper = 2;
-inline constexpr int kModeMarathon = 3;
 
 // The key prefix and file stem of a game mode: Strategy and Marathon share
 // "GameOrig".

@@ -1,12 +1,13 @@
 #include "game/VersusSide.h"
 
+#include "persist/GameMode.h"
+
 #include <algorithm>
 
 namespace pelloria {
 
 namespace {
 
-constexpr int kEasyRide = 0;
 constexpr int kSentAfter = 2; // the first two fallen balls of a shot stay home
 
 } // namespace

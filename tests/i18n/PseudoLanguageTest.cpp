@@ -8,6 +8,7 @@
 #include "game/AWndTop10.h"
 #include "game/ResultLinks.h"
 #include "main/VirtualRun.h"
+#include "persist/GameMode.h"
 #include "platform/Translate.h"
 #include "screens/APickPlayerWnd.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMarathon = 3;
 constexpr const char* kPlayer = "BRR"; // a name with no vowel to mistake for English
 
 struct Seen {
