@@ -3,8 +3,8 @@
 #include "engine/KeyFocus.h"
 #include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
+#include "engine/SpriteCanvas.h"
 
-#include <list>
 #include <memory>
 #include <ranges>
 #include <vector>
@@ -117,22 +117,13 @@ public:
 
 protected:
     KeyFocus keyFocus_{*this};
-    void MarkDirty(const PixelRect& rect);
-    void MarkSpriteDirty(OClip& sprite);
-    bool HasChanged(const OClip& sprite) const;
-    void DrawMoved();
-    void DrawDirty();
-    void DrawSprite(OClip& sprite, const PixelRect* clip);
-    void BlitRect(const PixelRect& rect);
-    void ClearPicture(const PixelRect* rect);
-    void CheckDirtyDrawing();
     void MoveSprite(OClip& sprite, double k);
 
 private:
     OMainWindow* mainWindow_;
     std::vector<std::unique_ptr<OClip>> sprites_;
     std::vector<OClipControl*> controls_; // also in sprites_
-    std::list<PixelRect> dirty_;
+    SpriteCanvas canvas_;                 // keeps the changed rectangles between pictures
     std::unique_ptr<OBitmap> picture_;
     // What the screen showed where this window object opened over another:
     // its background, so that whatever it leaves uncovered shows through.
@@ -140,6 +131,12 @@ private:
     OEngine* windowUnder_ = nullptr;
     OEngine** activeSlot_ = nullptr;
     bool drawDeferred_ = false; // a tick left its drawing to the next
+
+    SpriteCanvas::Target CanvasTarget() const;
+    void DrawMoved();
+    void DrawChanged();
+    // Shows a part of the picture in the main window.
+    void BlitRect(const PixelRect& rect);
 };
 
 template <typename Sprite> Sprite* OEngine::AddSprite(std::unique_ptr<Sprite> sprite) {
