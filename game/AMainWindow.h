@@ -8,6 +8,8 @@
 #include "game/GameEnd.h"
 #include "game/GameFactory.h"
 #include "game/GameHost.h"
+#include "game/PlayerCard.h"
+#include "game/ScreenPictures.h"
 
 #include <array>
 #include <filesystem>
@@ -98,8 +100,8 @@ public:
 
     Game* CurrentGame() const { return game_.get(); }
     // The player's name and photo on the card, and the watching signs.
-    const OClip* PlayerNameSprite() const { return nameSprite_; }
-    const OClip* PlayerPhotoSprite() const { return photo_; }
+    const OClip* PlayerNameSprite() const { return card_.NameSprite(); }
+    const OClip* PlayerPhotoSprite() const { return card_.PhotoSprite(); }
     const OClip* DemoSign() const { return demoSign_; }
     const OClip* ReplaySign() const { return replaySign_; }
     bool Replaying() const { return watching_ && replay_; }
@@ -151,7 +153,7 @@ public:
     Options& Settings() override { return options_; }
     ConfigTree& SavedGames() override { return savedGames_; }
     std::filesystem::path GameFolder() const override { return gameFolder_; }
-    std::string PlayerName() const override { return playerName_; }
+    std::string PlayerName() const override { return card_.Name(); }
     bool TakeNewPlayerFlag() override { return std::exchange(newPlayer, false); }
     void MarkGameSaved() override {
         savedGame = true;
@@ -172,7 +174,6 @@ private:
 
     void AddButtons();
     void AddSigns();
-    std::unique_ptr<OClip> NameLabel(const std::string& name);
     void ShowSigns(bool demo, bool replay);
     void BlinkSign(int elapsedMs);
     int GameFrameInterval() const;
@@ -182,7 +183,6 @@ private:
     void SetAside();
     void EndGame(GameEnd how);
     bool InGameField(int x, int y) const;
-    std::unique_ptr<OClip> Picture(int index) const;
     void ClearParticles();
     // Aim.cpp: the keys of the player's choosing, and the guide or arrow.
     bool OnActionKey(int action, int modifiers);
@@ -191,10 +191,8 @@ private:
     void RefreshAim();
 
     const GameResources& resources_;
-    // Ball pictures in the player's skins, and the skin each was made for (-1: none yet).
-    mutable std::array<std::unique_ptr<OClip>, assetnames::kSkinnedColours> skinned_;
-    mutable std::array<int, assetnames::kSkinnedColours> skinnedAs_{-1, -1, -1, -1, -1, -1, -1};
     Options& options_;
+    ScreenPictures pictures_{resources_, options_};
     ConfigTree& savedGames_;
     std::filesystem::path gameFolder_;
     std::unique_ptr<Game> game_;
@@ -212,10 +210,7 @@ private:
     std::array<OClipButton*, kButtonCount> buttons_{};
     OClip* demoSign_ = nullptr;
     OClip* replaySign_ = nullptr;
-    OClip* nameSprite_ = nullptr;
-    OClip* photo_ = nullptr;
-    std::string playerName_;
-    std::filesystem::path photoPath_;
+    PlayerCard card_;
     std::optional<NextLevel> nextLevel_;
     AimControl aim_;
     AimSprites aimSprites_{*this};
