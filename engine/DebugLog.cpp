@@ -1,8 +1,7 @@
 #include "engine/DebugLog.h"
 
 #include "engine/OBitmap.h"
-
-#include <SDL.h>
+#include "platform/SystemInfo.h"
 
 #include <fstream>
 #include <sstream>
@@ -60,14 +59,7 @@ void DebugLog::WriteSystemInformation() {
         text << system.sysname << " " << system.release << " (" << system.version << ") "
              << system.machine << " detected\n";
     }
-    text << "Platform: " << SDL_GetPlatform() << "\n";
-    SDL_DisplayMode mode{};
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        text << "Screen: " << mode.w << " x " << mode.h << ", " << SDL_BITSPERPIXEL(mode.format)
-             << " bits per pixel, " << mode.refresh_rate << " Hz\n";
-    }
-    text << "Processors: " << SDL_GetCPUCount() << ", cache line " << SDL_GetCPUCacheLineSize()
-         << " bytes, memory " << SDL_GetSystemRAM() << " MB\n";
+    text << SystemDescription();
     text << "Page size: " << sysconf(_SC_PAGESIZE) << " bytes\n";
     text << "Pictures: " << PixelSheet::LiveBytes() / 1024 << " KB of pixels\n";
     Write(text.str());

@@ -2,10 +2,9 @@
 
 #include "engine/WavFile.h"
 #include "platform/AudioDevice.h"
+#include "platform/EffectVoices.h"
 #include "platform/FileBytes.h"
 #include "platform/Log.h"
-
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +19,6 @@ bool ReadSoundFile(const std::filesystem::path& path, std::vector<std::uint8_t>&
     return ReadFileBytes(path, bytes, kMaxSoundFileSize) == FileRead::kOk;
 }
 
-int MixerLevel(double gain) {
-    return static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME));
-}
-
 } // namespace
 
 OSoundPlayer::OSoundPlayer() = default;
@@ -35,21 +30,21 @@ OSoundPlayer& OSoundPlayer::Instance() {
     return player;
 }
 
-// Chunks are freed even after the device has closed (SDL_mixer allows it),
-// so the order of shutting down does not matter.
+// Samples are freed even after the device has closed, so the order of
+// shutting down does not matter.
 void OSoundPlayer::FreeChunks() {
     if (AudioDevice::Instance().Ready()) {
-        Mix_HaltChannel(-1);
+        StopVoice(-1);
     }
     for (Sound* sound : {&warning_}) {
         if (sound->chunk) {
-            Mix_FreeChunk(sound->chunk);
+            FreeEffectSample(sound->chunk);
             sound->chunk = nullptr;
         }
     }
     for (auto& [number, sound] : sounds_) {
         if (sound.chunk) {
-            Mix_FreeChunk(sound.chunk);
+            FreeEffectSample(sound.chunk);
             sound.chunk = nullptr;
         }
     }
@@ -67,9 +62,9 @@ bool OSoundPlayer::Load(int number, const std::filesystem::path& path) {
         sound.voice = old->second.voice;
         if (old->second.chunk) {
             if (AudioDevice::Instance().Ready()) {
-                Mix_HaltChannel(old->second.voice);
+                StopVoice(old->second.voice);
             }
-            Mix_FreeChunk(old->second.chunk);
+            FreeEffectSample(old->second.chunk);
         }
     } else {
         sound.voice = nextVoice_ < AudioDevice::kChannels ? nextVoice_++ : kSharedVoice;
@@ -96,14 +91,12 @@ bool OSoundPlayer::SetDirectSound(bool on) {
     return true;
 }
 
-Mix_Chunk* OSoundPlayer::ChunkOf(Sound& sound) {
+EffectSample* OSoundPlayer::ChunkOf(Sound& sound) {
     if (!sound.chunk && !sound.bytes.empty()) {
-        SDL_RWops* memory =
-            SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
-        sound.chunk = memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
+        std::string error;
+        sound.chunk = DecodeEffectSample(sound.bytes, error);
         if (!sound.chunk) {
-            Log("audio", LogLevel::kWarning,
-                sound.path.string() + " does not play: " + Mix_GetError());
+            Log("audio", LogLevel::kWarning, sound.path.string() + " does not play: " + error);
             sound.bytes.clear(); // damaged: the game goes on without it
         }
     }
@@ -111,12 +104,12 @@ Mix_Chunk* OSoundPlayer::ChunkOf(Sound& sound) {
 }
 
 void OSoundPlayer::PlayShared(Sound& sound, bool restart) {
-    if (!restart && Mix_Playing(kSharedVoice)) {
+    if (!restart && VoicePlaying(kSharedVoice)) {
         return; // a sound already playing is not cut
     }
-    if (Mix_Chunk* chunk = ChunkOf(sound)) {
-        Mix_Volume(kSharedVoice, MixerLevel(mixer_.Gain()));
-        Mix_PlayChannel(kSharedVoice, chunk, 0);
+    if (EffectSample* chunk = ChunkOf(sound)) {
+        SetVoiceGain(kSharedVoice, mixer_.Gain());
+        PlayOnVoice(kSharedVoice, chunk);
     }
 }
 
@@ -130,15 +123,15 @@ void OSoundPlayer::Play(int number, bool restart) {
         PlayShared(sound, restart);
         return;
     }
-    Mix_Chunk* chunk = ChunkOf(sound);
+    EffectSample* chunk = ChunkOf(sound);
     if (!chunk) {
         return;
     }
     // -3000..0 hundredths of a decibel, as a gain on the line's volume.
     const double hundredths = 3000.0 * (volume_ / 65535.0) - 3000.0;
-    Mix_Volume(sound.voice, MixerLevel(mixer_.Gain() * std::pow(10.0, hundredths / 2000.0)));
-    if (restart || !Mix_Playing(sound.voice)) {
-        Mix_PlayChannel(sound.voice, chunk, 0);
+    SetVoiceGain(sound.voice, mixer_.Gain() * std::pow(10.0, hundredths / 2000.0));
+    if (restart || !VoicePlaying(sound.voice)) {
+        PlayOnVoice(sound.voice, chunk);
     }
 }
 

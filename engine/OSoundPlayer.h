@@ -7,9 +7,9 @@
 #include <map>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace pelloria {
+
+struct EffectSample;
 
 // Short sound effects by number, held in memory. Two modes, as the options
 // choose: mode 0 has one voice, which a new sound cuts (or, without restart,
@@ -53,10 +53,10 @@ private:
         std::vector<std::uint8_t> bytes;
         bool canonical = false; // may have a voice of its own
         int voice = 0;
-        Mix_Chunk* chunk = nullptr; // made once the device is ready
+        EffectSample* chunk = nullptr; // made once the device is ready
     };
 
-    Mix_Chunk* ChunkOf(Sound& sound);
+    EffectSample* ChunkOf(Sound& sound);
     void PlayShared(Sound& sound, bool restart);
     void FreeChunks();
 

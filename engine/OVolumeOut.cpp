@@ -1,8 +1,7 @@
 #include "engine/OVolumeOut.h"
 
 #include "platform/AudioDevice.h"
-
-#include <SDL_mixer.h>
+#include "platform/EffectVoices.h"
 
 namespace pelloria {
 
@@ -39,10 +38,10 @@ void OVolumeOut::Apply() const {
     if (!HasVolume()) {
         return;
     }
-    // Music has SDL_mixer's music volume; the effects' line is applied by the
+    // Music has the output's music gain; the effects' line is applied by the
     // sound player to each voice it starts.
     if (line_ == kSynthesizer) {
-        Mix_VolumeMusic(static_cast<int>(Gain() * MIX_MAX_VOLUME + 0.5));
+        SetMusicGain(Gain());
     }
 }
 
