@@ -10,8 +10,8 @@
 // stays on 127.0.0.1 and ends by itself.
 //   bench_results_server [SECONDS] [CLIENTS]
 
-#include "game/ResultSubmission.h"
 #include "server/StoreSchema.h"
+#include "submission/ResultSubmission.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -3,12 +3,12 @@
 
 #include "engine/ClpFile.h"
 #include "game/RecordingFormat.h"
-#include "game/ResultSubmission.h"
 #include "game/SavedGameState.h"
 #include "persist/ConfigTree.h"
 #include "persist/EncryptedFile.h"
 #include "platform/BmpCodec.h"
 #include "platform/JpegCodec.h"
+#include "submission/ResultSubmission.h"
 
 #include <filesystem>
 #include <fstream>

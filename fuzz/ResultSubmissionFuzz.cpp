@@ -3,9 +3,9 @@
 // reaches past the check bytes. Any input is refused with a reason or read into a row within
 // the limits; a read line gives back exactly the line that was sent.
 
-#include "game/ResultSubmission.h"
 #include "server/Categories.h"
 #include "server/Submission.h"
+#include "submission/ResultSubmission.h"
 
 #include <cstdlib>
 #include <string_view>

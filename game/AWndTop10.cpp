@@ -2,10 +2,10 @@
 
 #include "assets/AssetNames.h"
 #include "game/PlayerPhoto.h"
-#include "game/ResultSubmission.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "platform/UrlOpener.h"
+#include "submission/ResultSubmission.h"
 
 #include <algorithm>
 #include <cstdio>

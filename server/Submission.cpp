@@ -1,7 +1,7 @@
 #include "server/Submission.h"
 
-#include "game/ResultSubmission.h"
 #include "server/Categories.h"
+#include "submission/ResultSubmission.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/ResultSubmission.h"
+#include "submission/ResultSubmission.h"
 
 #include "platform/UrlOpener.h"
 

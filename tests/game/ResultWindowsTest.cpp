@@ -3,7 +3,7 @@
 #include "engine/WindowHarness.h"
 #include "game/AWndResult.h"
 #include "game/AWndTop10.h"
-#include "game/ResultSubmission.h"
+#include "submission/ResultSubmission.h"
 
 #include <gtest/gtest.h>
 

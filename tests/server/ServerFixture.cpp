@@ -1,7 +1,7 @@
 #include "ServerFixture.h"
 
-#include "game/ResultSubmission.h"
 #include "server/Categories.h"
+#include "submission/ResultSubmission.h"
 
 #include <cstdlib>
 #include <stdexcept>

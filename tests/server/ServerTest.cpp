@@ -1,6 +1,6 @@
 #include "ServerFixture.h"
 
-#include "game/ResultSubmission.h"
+#include "submission/ResultSubmission.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
