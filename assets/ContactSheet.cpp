@@ -1,6 +1,7 @@
 #include "assets/ContactSheet.h"
 
 #include "engine/OBitmap.h"
+#include "engine/TextStyleScope.h"
 #include "platform/PngCodec.h"
 
 #include <algorithm>
@@ -49,9 +50,9 @@ bool WriteContactSheet(const ClpFile& file, const std::filesystem::path& png) {
             sheet.SetPixel(x, y, ((x / 8 + y / 8) % 2) ? 0xC8C8C8 : 0xF0F0F0);
         }
     }
-    TextStyle saved = SharedTextStyle();
-    SharedTextStyle().points = 8;
-    SharedTextStyle().backgroundColour = 0xFFFFFF;
+    TextStyleScope labels;
+    labels.Style().points = 8;
+    labels.Style().backgroundColour = 0xFFFFFF;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const int top = kPad + static_cast<int>(r) * (cellH + kPad);
         sheet.DrawText("s" + std::to_string(r), 4, top);
@@ -64,7 +65,6 @@ bool WriteContactSheet(const ClpFile& file, const std::filesystem::path& png) {
             sheet.DrawKeyed(picture.get(), kLabel + static_cast<int>(c) * (cellW + kPad), top);
         }
     }
-    SharedTextStyle() = saved;
     return sheet.WritePng(png);
 }
 

@@ -63,7 +63,7 @@ void FillBoard(Field& field) {
 void BM_PlanShotFullBoard(benchmark::State& state) {
     BenchGame game;
     OEngine host(nullptr, 0, 0, 800, 600);
-    Field4 field(&game, [&host](Field& f) { return std::make_unique<FieldVisual>(f, &host); });
+    Field4 field(&game, [&host](Field& f) { return std::make_unique<FieldVisual>(f, host); });
     FillBoard(field);
     int aim = 0;
     for (auto _ : state) {
@@ -78,7 +78,7 @@ BENCHMARK(BM_PlanShotFullBoard)->Unit(benchmark::kMicrosecond);
 void BM_FindShotFullBoard(benchmark::State& state) {
     BenchGame game;
     OEngine host(nullptr, 0, 0, 800, 600);
-    Field4 field(&game, [&host](Field& f) { return std::make_unique<FieldVisual>(f, &host); });
+    Field4 field(&game, [&host](Field& f) { return std::make_unique<FieldVisual>(f, host); });
     FillBoard(field);
     for (auto _ : state) {
         benchmark::DoNotOptimize(FindShot(field, game));
@@ -93,7 +93,7 @@ void BM_ViewFrameFullBoard(benchmark::State& state) {
     OEngine host(nullptr, 0, 0, 800, 600);
     FieldVisual* view = nullptr;
     Field4 field(&game, [&](Field& f) {
-        auto made = std::make_unique<FieldVisual>(f, &host);
+        auto made = std::make_unique<FieldVisual>(f, host);
         view = made.get();
         return made;
     });
@@ -138,7 +138,7 @@ void BM_ViewTurnToIdle(benchmark::State& state) {
         OEngine host(nullptr, 0, 0, 800, 600);
         FieldVisual* view = nullptr;
         Field4 field(&game, [&](Field& f) {
-            auto made = std::make_unique<FieldVisual>(f, &host);
+            auto made = std::make_unique<FieldVisual>(f, host);
             view = made.get();
             return made;
         });
@@ -159,7 +159,7 @@ void BM_ViewTurnToIdle(benchmark::State& state) {
         const std::size_t burstAndFallen = kStartRows * kColumns - host.Sprites().size();
         // The falling balls end on their own after the view is idle.
         auto falling = [&] {
-            return std::any_of(host.Sprites().begin(), host.Sprites().end(), [](OClip* sprite) {
+            return std::ranges::any_of(host.Sprites(), [](OClip* sprite) {
                 return static_cast<ABall*>(sprite)->state == ABall::kFalling;
             });
         };

@@ -69,7 +69,7 @@ void BM_PlayingFrame(benchmark::State& state) {
             }
             Game* game = screen.CurrentGame();
             if (game && game->State() == TurnState::kCelebration) {
-                screen.CreateGame(true, false, 0, 0, 0);
+                screen.CreateGame(AMainWindow::GameStart::kFresh);
             } else if (screen.ReadyToShoot()) {
                 // Along the top, so that shots burst now and then and bring rows.
                 const int x = 30 + (shot++ * 53) % 520;

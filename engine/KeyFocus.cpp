@@ -114,7 +114,7 @@ void KeyFocus::Activate(OClipControl& control) {
 
 void KeyFocus::ShowFrame(const OClipControl* control) {
     if (FrameInWindow()) {
-        window_.RemoveSprite(frame_, true);
+        window_.RemoveSprite(frame_);
     }
     frame_ = nullptr;
     if (!control) {

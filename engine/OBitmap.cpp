@@ -27,11 +27,6 @@ bool ReadPictureFile(const std::filesystem::path& path, std::vector<std::uint8_t
 
 } // namespace
 
-TextStyle& SharedTextStyle() {
-    static TextStyle style;
-    return style;
-}
-
 PenStyle& SharedPenStyle() {
     static PenStyle style;
     return style;

@@ -61,7 +61,8 @@ struct BrushStyle {
     int colour = 0xFFFFFF;
     int hatch = 0; // 0 solid
 };
-TextStyle& SharedTextStyle();
+// The style text is measured and drawn in; TextStyleScope changes it.
+const TextStyle& SharedTextStyle();
 PenStyle& SharedPenStyle();
 BrushStyle& SharedBrushStyle();
 

@@ -1,6 +1,7 @@
 #include "engine/OClipEdit.h"
 
 #include "engine/OSoundPlayer.h"
+#include "engine/TextStyleScope.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
@@ -18,18 +19,6 @@ int& BlinkTimer() {
     static int timer = 0;
     return timer;
 }
-
-// Makes a field's style the shared one while it measures or draws.
-class StyleScope {
-public:
-    explicit StyleScope(const TextStyle& style) : saved_(SharedTextStyle()) {
-        SharedTextStyle() = style;
-    }
-    ~StyleScope() { SharedTextStyle() = saved_; }
-
-private:
-    TextStyle saved_;
-};
 
 } // namespace
 
@@ -60,7 +49,7 @@ int OClipEdit::TextWidth(int from, int to) const {
     if (to <= from) {
         return 0;
     }
-    StyleScope scope(textStyle);
+    TextStyleScope scope(textStyle); // the field measures and draws in its own style
     int width = 0, height = 0;
     const int count = std::min(to - from, kMeasuredCharacters);
     textPicture_->TextExtent(std::string_view(text_).substr(static_cast<std::size_t>(from),
@@ -80,7 +69,7 @@ void OClipEdit::ScrollToCaret() {
 }
 
 void OClipEdit::Redraw() {
-    StyleScope scope(textStyle);
+    TextStyleScope scope(textStyle); // the field measures and draws in its own style
     const int boxWidth = std::max(1, boxRight_ - boxLeft_);
     const int boxHeight = std::max(1, boxBottom_ - boxTop_);
     auto picture =

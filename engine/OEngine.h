@@ -3,9 +3,10 @@
 #include "engine/KeyFocus.h"
 #include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
+#include "engine/SpriteCanvas.h"
 
-#include <list>
 #include <memory>
+#include <ranges>
 #include <vector>
 
 namespace pelloria {
@@ -26,10 +27,16 @@ public:
     OEngine(const OEngine&) = delete;
     OEngine& operator=(const OEngine&) = delete;
 
-    virtual void RemoveControl(OClipControl* control, bool destroy);
-    virtual void RemoveSprite(OClip* sprite, bool destroy);
-    virtual void Clear(bool destroy);
-    virtual void RemoveFinished(bool destroy);
+    // Takes the sprite (or control) out of the lists and destroys it.
+    virtual void RemoveControl(OClipControl* control);
+    virtual void RemoveSprite(OClip* sprite);
+    // Takes the sprite out of the lists and hands it back, alive; null when
+    // the window object does not hold it.
+    std::unique_ptr<OClip> ReleaseSprite(OClip* sprite);
+    // Destroys every sprite.
+    virtual void Clear();
+    // Destroys every sprite whose lifetime has ended.
+    virtual void RemoveFinished();
     // Takes the sprite or control and answers it, for the caller to keep as
     // a plain pointer; one without frames is refused (and deleted): null.
     OClip* AddSprite(std::unique_ptr<OClip> sprite);
@@ -82,7 +89,11 @@ public:
     void Draw();
     void SetVisible(OClip* sprite, bool visible);
 
-    const std::vector<OClip*>& Sprites() const { return sprites_; }
+    // The sprites in drawing order, as plain pointers: the list keeps them.
+    auto Sprites() const {
+        return std::views::transform(
+            sprites_, [](const std::unique_ptr<OClip>& sprite) { return sprite.get(); });
+    }
     const std::vector<OClipControl*>& Controls() const { return controls_; }
     OBitmap* Picture() const { return picture_.get(); }
     OEngine* WindowUnder() const { return windowUnder_; }
@@ -106,22 +117,13 @@ public:
 
 protected:
     KeyFocus keyFocus_{*this};
-    void MarkDirty(const PixelRect& rect);
-    void MarkSpriteDirty(OClip& sprite);
-    bool HasChanged(const OClip& sprite) const;
-    void DrawMoved();
-    void DrawDirty();
-    void DrawSprite(OClip& sprite, const PixelRect* clip);
-    void BlitRect(const PixelRect& rect);
-    void ClearPicture(const PixelRect* rect);
-    void CheckDirtyDrawing();
     void MoveSprite(OClip& sprite, double k);
 
 private:
     OMainWindow* mainWindow_;
-    std::vector<OClip*> sprites_;
-    std::vector<OClipControl*> controls_;
-    std::list<PixelRect> dirty_;
+    std::vector<std::unique_ptr<OClip>> sprites_;
+    std::vector<OClipControl*> controls_; // also in sprites_
+    SpriteCanvas canvas_;                 // keeps the changed rectangles between pictures
     std::unique_ptr<OBitmap> picture_;
     // What the screen showed where this window object opened over another:
     // its background, so that whatever it leaves uncovered shows through.
@@ -129,6 +131,12 @@ private:
     OEngine* windowUnder_ = nullptr;
     OEngine** activeSlot_ = nullptr;
     bool drawDeferred_ = false; // a tick left its drawing to the next
+
+    SpriteCanvas::Target CanvasTarget() const;
+    void DrawMoved();
+    void DrawChanged();
+    // Shows a part of the picture in the main window.
+    void BlitRect(const PixelRect& rect);
 };
 
 template <typename Sprite> Sprite* OEngine::AddSprite(std::unique_ptr<Sprite> sprite) {

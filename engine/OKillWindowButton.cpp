@@ -64,7 +64,7 @@ void OKillWindowButton::Close(int result) {
     }
     for (OClip*& sprite : extraSprites) {
         if (sprite) {
-            RemoveSprite(sprite, true);
+            RemoveSprite(sprite);
             sprite = nullptr;
         }
     }

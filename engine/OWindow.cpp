@@ -1,5 +1,6 @@
 #include "engine/OWindow.h"
 
+#include "engine/TextStyleScope.h"
 #include "platform/Clock.h"
 #include "platform/ExitSignals.h"
 #include "platform/KeyCodes.h"
@@ -298,12 +299,11 @@ void OWindow::DebugOverlays() {
     if (showFrameTime_) {
         char text[32];
         std::snprintf(text, sizeof text, " %d ms ", lastElapsed_);
-        TextStyle saved = SharedTextStyle();
-        SharedTextStyle().textColour = 0xFFFF00;
-        SharedTextStyle().backgroundColour = 0x000000;
-        SharedTextStyle().points = 9;
+        TextStyleScope scope;
+        scope.Style().textColour = 0xFFFF00;
+        scope.Style().backgroundColour = 0x000000;
+        scope.Style().points = 9;
         screen_->DrawText(text, 2, 2);
-        SharedTextStyle() = saved;
     }
     if (!framesFolder_.empty()) {
         char name[32];

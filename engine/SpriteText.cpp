@@ -1,6 +1,7 @@
 #include "engine/SpriteText.h"
 
 #include "assets/AssetNames.h"
+#include "engine/TextStyleScope.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -105,17 +106,18 @@ void SpriteText::Rebuild(std::string_view text, int cellWidth, int questionShift
 }
 
 std::unique_ptr<OBitmap> TextPicture(std::string_view text, const TextStyle& style) {
-    const TextStyle saved = SharedTextStyle();
     TextStyle coverageStyle = style;
     coverageStyle.textColour = 0xFFFFFF;
     coverageStyle.backgroundColour = 0x000000;
-    SharedTextStyle() = coverageStyle;
-    int width = 0, height = 0;
-    OBitmap measure(1, 1);
-    measure.TextExtent(text, width, height);
-    auto picture = std::make_unique<OBitmap>(std::max(1, width), std::max(1, height), nullptr, 0);
-    picture->DrawText(text, 0, 0);
-    SharedTextStyle() = saved;
+    std::unique_ptr<OBitmap> picture;
+    {
+        TextStyleScope scope(coverageStyle);
+        int width = 0, height = 0;
+        OBitmap measure(1, 1);
+        measure.TextExtent(text, width, height);
+        picture = std::make_unique<OBitmap>(std::max(1, width), std::max(1, height), nullptr, 0);
+        picture->DrawText(text, 0, 0);
+    }
     // The glyphs' coverage becomes the mask; the pixels take the text colour.
     picture->CreateMask();
     std::uint8_t* mask = picture->Mask();

@@ -8,6 +8,7 @@
 #include "field/Field.h"
 #include "field/PlainBallPicture.h"
 #include "field/ShotFlight.h"
+#include "persist/GameMode.h"
 #include "platform/GameRandom.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ namespace pelloria {
 
 namespace {
 
-constexpr int kModeArcade = 1;
-constexpr int kModeSniper = 2;
 constexpr int kDefaultSpeed = 4; // an Arcade game runs at this speed
 constexpr int kSoundSlide = 0;   // balls appear or slide down
 constexpr int kSoundBurst = 6;
@@ -43,7 +42,7 @@ bool Due(int& timer, int reload) {
 
 } // namespace
 
-FieldVisual::FieldVisual(Field& field, OEngine* host) : field_(field), host_(host) {}
+FieldVisual::FieldVisual(Field& field, OEngine& host) : field_(field), host_(host) {}
 
 FieldVisual::~FieldVisual() { RemoveAllSprites(); }
 
@@ -52,14 +51,6 @@ FieldGame* FieldVisual::Game() const { return field_.Game(); }
 ViewSettings FieldVisual::Settings() const { return Game() ? Game()->Settings() : ViewSettings{}; }
 
 void FieldVisual::PlaySound(int number) { OSoundPlayer::Instance().Play(number, true); }
-
-ABall* FieldVisual::Adopt(std::unique_ptr<ABall> ball) {
-    if (host_) {
-        return host_->AddSprite(std::move(ball));
-    }
-    // Without a screen the view keeps its balls itself; RemoveSprite deletes them.
-    return ball.release();
-}
 
 ABall* FieldVisual::Sprite(int cell) const {
     return cell >= 0 && cell < static_cast<int>(sprites_.size()) ? sprites_[cell] : nullptr;
@@ -87,11 +78,7 @@ void FieldVisual::ResetView(bool restoring) {
 
 void FieldVisual::RemoveAllSprites() {
     for (ABall* ball : sprites_) {
-        if (ball && host_) {
-            host_->RemoveSprite(ball, true);
-        } else {
-            delete ball;
-        }
+        host_.RemoveSprite(ball);
     }
     sprites_.clear();
     group_.clear();
@@ -107,11 +94,7 @@ void FieldVisual::RemoveSprite(int cell) {
         return;
     }
     sprites_[cell] = nullptr;
-    if (host_) {
-        host_->RemoveSprite(ball, true);
-    } else {
-        delete ball;
-    }
+    host_.RemoveSprite(ball);
 }
 
 void FieldVisual::RefreshSkins() {
@@ -143,7 +126,7 @@ void FieldVisual::AttachSprite(int cell, ABall* ball) {
     ball->y = place.y;
     ball->z = kBallDepth;
     ball->ShowFrame(ABall::kFullFrame);
-    ball->screen = host_;
+    ball->screen = &host_;
     sprites_[cell] = ball;
 }
 
@@ -196,19 +179,16 @@ void FieldVisual::StartDrop(int cell, ABall& ball, int drop) {
     ball.x = ball.homeX;
     ball.y = ball.homeY;
     ball.vx = ball.vy = 0;
-    ball.screen = host_;
+    ball.screen = &host_;
     ball.StartFall(drop);
     Tumble(ball);
     sprites_[cell] = nullptr; // the host ends it when it has fallen
-    if (!host_) {
-        delete &ball;
-    }
 }
 
 // A falling ball turns; a coloured one also hops and drifts aside. The
 // numbers come from the decoration's generator, never the game's.
 void FieldVisual::Tumble(ABall& ball) {
-    EngineContext* context = host_ ? host_->Context() : nullptr;
+    EngineContext* context = host_.Context();
     if (!context) {
         return;
     }
@@ -231,7 +211,7 @@ void FieldVisual::DropSprite(int cell) {
     if (Game()) {
         Game()->BlackBallFalls(ball);
     }
-    ball->reportHost = host_;
+    ball->reportHost = &host_;
     StartDrop(cell, *ball, drop);
     Show(Shown::kDrop, cell);
 }
@@ -252,19 +232,19 @@ void FieldVisual::CreateSprite(int cell, int slot) {
     ball->visible = true;
     ball->ShowFrame(ABall::kFullFrame);
     ball->SetHomeHere();
-    ball->screen = host_;
-    sprites_[cell] = Adopt(std::move(owned));
+    ball->screen = &host_;
+    sprites_[cell] = host_.AddSprite(std::move(owned));
     Show(Shown::kCreate, cell);
 }
 
 void FieldVisual::Explode(int cell, const ABall& ball, ParticleMode mode) {
-    EngineContext* context = host_ ? host_->Context() : nullptr;
+    EngineContext* context = host_.Context();
     if (ParticleEffects* particles = context ? context->particles : nullptr) {
         const CellPoint place = field_.CellPosition(cell);
-        particles->Explode(host_, place.x, place.y, ball.colour, mode, kExplosionTransparency, 0,
+        particles->Explode(&host_, place.x, place.y, ball.colour, mode, kExplosionTransparency, 0,
                            0);
         if (const OBitmap* picture = ball.Layer(0)) {
-            particles->Shatter(host_, *picture, ball.x, ball.y, 0, 0);
+            particles->Shatter(&host_, *picture, ball.x, ball.y, 0, 0);
         }
     }
 }
@@ -300,7 +280,7 @@ void FieldVisual::StopSprites() {
 // ---- Update: the fixed simulation steps, then one animation step ----
 
 int FieldVisual::SpeedIndex(const ViewSettings& settings) const {
-    if (settings.gameMode == kModeArcade && !settings.watching) {
+    if (settings.gameMode == kArcade && !settings.watching) {
         return kDefaultSpeed;
     }
     return std::clamp(settings.fastSpeed, 0, 8);
@@ -343,15 +323,11 @@ void FieldVisual::FlyShot(ABall& ball, int speedIndex) {
     case FlightStepResult::kArrived:
         ball.vx = ball.vy = 0;
         ball.OnArrived(reached);
-        if (host_) {
-            host_->OnSpriteArrived(&ball);
-        }
+        host_.OnSpriteArrived(&ball);
         break;
     case FlightStepResult::kWaypoint:
         ball.OnWaypoint(reached);
-        if (host_) {
-            host_->OnSpriteWaypoint(&ball);
-        }
+        host_.OnSpriteWaypoint(&ball);
         break;
     default: break;
     }
@@ -412,8 +388,8 @@ void FieldVisual::AppearStep() {
         ball->z = kBallDepth;
         ball->StartAppearing(ABall::kAnimationDelay);
         ball->SetHomeHere();
-        ball->screen = host_;
-        sprites_[cell] = Adopt(std::move(owned));
+        ball->screen = &host_;
+        sprites_[cell] = host_.AddSprite(std::move(owned));
         if (appear_.size() % kSoundEvery == 0) {
             PlaySound(kSoundSlide);
         }
@@ -440,7 +416,7 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
         if (Game()) {
             Game()->BallBurst();
         }
-        if (settings.gameMode != kModeSniper && Game()) {
+        if (settings.gameMode != kSniper && Game()) {
             Game()->AddBurst();
         }
         PlaySound(kSoundBurst);
@@ -482,10 +458,8 @@ void FieldVisual::MoveStep(const ViewSettings& settings) {
                     ball->moving = true;
                 }
             }
-        } else if (ball && host_) {
-            host_->RemoveSprite(ball, true);
         } else {
-            delete ball;
+            host_.RemoveSprite(ball); // slid off the bottom
         }
         if (moves_.size() % kSoundEvery == 0) {
             PlaySound(kSoundSlide);
@@ -512,7 +486,7 @@ void FieldVisual::FallStep(const ViewSettings& settings) {
         if (Game()) {
             Game()->BlackBallFalls(ball);
         }
-        ball->reportHost = host_;
+        ball->reportHost = &host_;
     } else {
         drop = kFallBase + 2 * (GameRand() % 32);
     }
@@ -520,7 +494,7 @@ void FieldVisual::FallStep(const ViewSettings& settings) {
     if (Game()) {
         Game()->BallFell();
     }
-    if (field_.fallsScore && settings.gameMode != kModeSniper && Game()) {
+    if (field_.fallsScore && settings.gameMode != kSniper && Game()) {
         Game()->AddFall();
     }
     Show(Shown::kFall, cell);

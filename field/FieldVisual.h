@@ -31,8 +31,8 @@ const Vibration& VibrationRow(int volume);
 // screen's sprite list. It animates what the field announces (balls growing
 // in, bursting one by one, falling, sliding down a row), flies the shot ball
 // in fixed 0.01 s steps, lets the resting balls wobble on springs, and calls
-// the field back when an animation ends. Without a screen it works the same
-// on a host that is never shown.
+// the field back when an animation ends. Tools and tests give it a host
+// that is never shown.
 class FieldVisual : public FieldView {
 public:
     static constexpr double kStep = 0.01; // simulated seconds per step
@@ -46,7 +46,7 @@ public:
     enum class Shown { kAppear, kBurst, kFall, kDrop, kCreate, kExplode, kMove };
     using Observer = std::function<void(Shown, int cell)>;
 
-    FieldVisual(Field& field, OEngine* host);
+    FieldVisual(Field& field, OEngine& host);
     ~FieldVisual() override;
 
     void ResetView(bool restoring) override;
@@ -81,7 +81,6 @@ public:
 
     // The sprite of `cell`, or null.
     ABall* Sprite(int cell) const;
-    OEngine* Host() const { return host_; }
     double TimeAccount() const { return timeAccount_; }
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
@@ -117,8 +116,6 @@ private:
     // The particles of a ball that bursts at its cell, and its shards.
     void Explode(int cell, const ABall& ball, ParticleMode mode);
     void Tumble(ABall& ball);
-    // Hands a new ball to the screen, or keeps it when there is none.
-    ABall* Adopt(std::unique_ptr<ABall> ball);
     void RemoveSprite(int cell);
     const OClip& Picture(int slot) const;
     void Show(Shown what, int cell) {
@@ -132,7 +129,7 @@ private:
     std::deque<int> moves_;
     std::vector<ABall*> sprites_;
     Field& field_;
-    OEngine* host_;
+    OEngine& host_; // owns every ball sprite
     int appearTimer_ = 0, burstTimer_ = 0, fallTimer_ = 0, moveTimer_ = 0;
     std::deque<int> appear_;
     std::deque<int> falls_;

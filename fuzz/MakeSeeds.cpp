@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
     // Recordings: one byte choosing the playback order, then the file.
     std::vector<std::uint8_t> recording = {0x36};
-    AppendHeader(recording, {2, kModeArcade});
+    AppendHeader(recording, {2, kArcade});
     for (std::uint16_t colour : {1, 4, 2, 5}) {
         AppendColour(recording, colour);
     }

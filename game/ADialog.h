@@ -37,7 +37,7 @@ protected:
     // The sprite, removed and deleted; null afterwards.
     template <typename Sprite> void Drop(Sprite*& sprite) {
         if (sprite) {
-            RemoveSprite(sprite, true);
+            RemoveSprite(sprite);
             sprite = nullptr;
         }
     }

@@ -5,10 +5,8 @@
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
-#include "engine/SpriteText.h"
 #include "field/ABall.h"
 #include "field/FieldVisual.h"
-#include "game/BallSkins.h"
 #include "game/ClipTransparency.h"
 #include "game/GameDemo.h"
 #include "game/GameResources.h"
@@ -17,7 +15,6 @@
 #include "game/ReplayRecorder.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
-#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,17 +27,11 @@ namespace names = assetnames;
 
 namespace {
 
-constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
-constexpr int kNovice = 1;
 constexpr int kSignDepth = -10;
-// The player's card on the right-hand panel holds the photo and the name; the
-// watching sign stands above it, under the buttons.
-constexpr PixelRect kCard{612, 392, 758, 548};
-constexpr int kCardMargin = 4;
-constexpr int kCardCentreX = (kCard.left + kCard.right) / 2;
+// The watching sign stands above the player's card, under the buttons.
+constexpr int kCardCentreX = PlayerCard::kCentreX;
 constexpr int kSignY = 338;
 constexpr int kBackdropDepth = 1000;
-constexpr int kLabelKey = 0x010101; // the labels' see-through colour
 
 struct ButtonPlace {
     int file, x, y, burstId;
@@ -62,34 +53,13 @@ constexpr std::array<ButtonPlace, AMainWindow::kButtonCount> kButtons{{
     {names::kButtonExit, 760, -1, 25, true},
 }};
 
-const OBitmap* FramePicture(const OClip& clip, int index) {
-    const auto& frames = clip.Frames();
-    return index >= 0 && index < static_cast<int>(frames.size()) ? frames[index].get() : nullptr;
-}
-
-// The photo shrunk to the card's place beside the board, proportions kept.
-std::unique_ptr<OBitmap> FitPhoto(const OBitmap& photo) {
-    constexpr int kMaxWidth = 110, kMaxHeight = 124;
-    const double scale = std::min({1.0, double(kMaxWidth) / std::max(photo.Width(), 1),
-                                   double(kMaxHeight) / std::max(photo.Height(), 1)});
-    const int width = std::max(1, static_cast<int>(photo.Width() * scale));
-    const int height = std::max(1, static_cast<int>(photo.Height() * scale));
-    auto fitted = std::make_unique<OBitmap>(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            fitted->SetPixel(
-                x, y, photo.PixelAt(static_cast<int>(x / scale), static_cast<int>(y / scale)));
-        }
-    }
-    return fitted;
-}
-
 } // namespace
 
 AMainWindow::AMainWindow(OMainWindow* mainWindow, const GameResources& resources, Options& options,
                          ConfigTree& savedGames, std::filesystem::path gameFolder)
     : OKillWindowButton(mainWindow, 0, 0, 800, 600), resources_(resources), options_(options),
-      savedGames_(savedGames), gameFolder_(std::move(gameFolder)) {
+      savedGames_(savedGames), gameFolder_(std::move(gameFolder)),
+      card_(*this, pictures_, kSignDepth) {
     std::error_code error;
     std::filesystem::create_directories(gameFolder_ / "save", error);
     ambientBalls = false;
@@ -105,11 +75,6 @@ AMainWindow::AMainWindow(OMainWindow* mainWindow, const GameResources& resources
 }
 
 AMainWindow::~AMainWindow() { game_.reset(); }
-
-std::unique_ptr<OClip> AMainWindow::Picture(int index) const {
-    const auto& source = resources_.general[index];
-    return source ? std::make_unique<OClip>(*source) : std::make_unique<OClip>();
-}
 
 void AMainWindow::AddButtons() {
     for (int role = 0; role < kButtonCount; ++role) {
@@ -129,7 +94,7 @@ void AMainWindow::AddButtons() {
 void AMainWindow::AddSigns() {
     for (auto [sprite, index] :
          {std::pair{&demoSign_, names::kDemoSign}, std::pair{&replaySign_, names::kReplaySign}}) {
-        auto sign = Picture(index);
+        auto sign = pictures_.Picture(index);
         sign->x = kCardCentreX - sign->width / 2;
         sign->y = kSignY;
         sign->z = kSignDepth;
@@ -151,7 +116,7 @@ int AMainWindow::GameFrameInterval() const {
     if (options_.gameType == kArcade && !watching_) {
         return 10;
     }
-    return kFrameIntervals[std::clamp(options_.fastSpeed, 0, kSpeedSteps - 1)];
+    return FrameIntervalMs(options_.fastSpeed);
 }
 
 std::unique_ptr<Game> AMainWindow::BuildGame(GameKind kind, Game* levelBefore) {
@@ -162,7 +127,7 @@ std::unique_ptr<Game> AMainWindow::BuildGame(GameKind kind, Game* levelBefore) {
     std::unique_ptr<ReplayRecorder> replay;
     if (playback) {
         replay = std::make_unique<ReplayRecorder>(gameFolder_);
-        replay->SetFiles(std::string(RecordNameForMode(replayMode_)), playerName_);
+        replay->SetFiles(std::string(RecordNameForMode(replayMode_)), card_.Name());
         if (replayFile_) {
             replay->PlayFile(*replayFile_);
         }
@@ -175,16 +140,13 @@ std::unique_ptr<Game> AMainWindow::BuildGame(GameKind kind, Game* levelBefore) {
     return game;
 }
 
-void AMainWindow::CreateGame(bool newGame, bool restore, int score, int bonus, int levelNumber) {
-    CreateGameAfter(nullptr, newGame, restore, score, bonus, levelNumber);
-}
+void AMainWindow::CreateGame(GameStart how) { CreateGameAfter(nullptr, how, NextLevel{}); }
 
-void AMainWindow::CreateGameAfter(Game* levelBefore, bool newGame, bool restore, int score,
-                                  int bonus, int levelNumber) {
+void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLevel& carried) {
     SetFrameInterval(GameFrameInterval());
     if (game_) {
         lastScore_ = game_->Score();
-        EndGame("quit");
+        EndGame(GameEnd::kQuit);
     }
     nextLevel_.reset();
     if (watching_ && !replay_) {
@@ -199,8 +161,10 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, bool newGame, bool restore,
     ShowSigns(watching_ && !replay_, watching_ && replay_);
     bool ok = false;
     if (game_) {
-        ok = (savedGame && !newGame) || restore ? game_->Resume()
-                                                : game_->Start(false, score, bonus, levelNumber);
+        const bool resume =
+            how == GameStart::kResume || (how == GameStart::kResumeIfSaved && savedGame);
+        ok = resume ? game_->Resume()
+                    : game_->Start(false, carried.score, carried.bonus, carried.levelNumber);
         game_->ApplySkins();
     }
     if (!ok) {
@@ -211,7 +175,7 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, bool newGame, bool restore,
     Draw();
 }
 
-void AMainWindow::EndGame(const char* how) {
+void AMainWindow::EndGame(GameEnd how) {
     if (game_ && onGameEnded) {
         onGameEnded(*game_, how);
     }
@@ -219,7 +183,7 @@ void AMainWindow::EndGame(const char* how) {
 }
 
 void AMainWindow::EndRun() {
-    EndGame("quit");
+    EndGame(GameEnd::kQuit);
     // The player's own mode and level are what is saved, not the watched game's.
     StopWatching();
 }
@@ -235,12 +199,12 @@ void AMainWindow::StartDemo() {
     SetAside();
     watching_ = true;
     replay_ = false;
-    CreateGame(false, false, 0, 0, 0);
+    CreateGame(GameStart::kResumeIfSaved);
 }
 
 bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) {
     ReplayRecorder recorder(gameFolder_);
-    recorder.SetFiles(game_ ? game_->RecordName() : "GameOrig", playerName_);
+    recorder.SetFiles(game_ ? game_->RecordName() : "GameOrig", card_.Name());
     if (file) {
         recorder.PlayFile(*file);
     }
@@ -255,7 +219,7 @@ bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) 
     options_.level = header->level;
     replayMode_ = header->mode;
     options_.gameType = header->mode;
-    CreateGame(false, false, 0, 0, 0);
+    CreateGame(GameStart::kResumeIfSaved);
     return true;
 }
 
@@ -271,7 +235,7 @@ void AMainWindow::StopWatching() {
 
 void AMainWindow::ReturnToOwnGame() {
     StopWatching();
-    CreateGame(false, true, 0, 0, 0);
+    CreateGame(GameStart::kResume);
 }
 
 bool AMainWindow::HasGameToLose() const {
@@ -286,7 +250,7 @@ void AMainWindow::OnRestartAnswer(int answer) {
         return;
     }
     StopWatching();
-    CreateGame(true, false, 0, 0, 0);
+    CreateGame(GameStart::kFresh);
     game_->Start(false, 0, 0, 0);
 }
 
@@ -346,7 +310,7 @@ void AMainWindow::OnButtonCommand(OClipControl* control) {
             open(dialogs.askRestart);
         } else {
             StopWatching();
-            CreateGame(true, false, 0, 0, 0);
+            CreateGame(GameStart::kFresh);
         }
         break;
     case kMenu:
@@ -511,11 +475,11 @@ void AMainWindow::Tick(int elapsedMs) {
         const NextLevel next = *nextLevel_;
         nextLevel_.reset();
         if (game_ && onGameEnded) {
-            onGameEnded(*game_, "level");
+            onGameEnded(*game_, GameEnd::kLevel);
         }
         // The level won stays until the next one is built: a replay reads on from it.
         std::unique_ptr<Game> levelBefore = std::move(game_);
-        CreateGameAfter(levelBefore.get(), true, false, next.score, next.bonus, next.levelNumber);
+        CreateGameAfter(levelBefore.get(), GameStart::kFresh, next);
         if (game_ && levelBefore && levelBefore->GuideUsed()) {
             game_->MarkGuideUsed(); // one game across its levels
         }
@@ -534,126 +498,27 @@ int AMainWindow::NextDeadlineMs() const {
 }
 
 void AMainWindow::Open(OEngine** activeSlot) {
-    SetPlayer(playerName_, photoPath_);
+    card_.Show(card_.Name(), card_.Photo());
     SetFrameInterval(GameFrameInterval());
     OKillWindowButton::Open(activeSlot);
 }
 
 void AMainWindow::SetPlayer(const std::string& name, const std::filesystem::path& photo) {
-    playerName_ = name;
-    photoPath_ = photo;
-    for (OClip** sprite : {&nameSprite_, &photo_}) {
-        if (*sprite) {
-            OEngine::RemoveSprite(*sprite, true);
-            *sprite = nullptr;
-        }
-    }
-    OBitmap loaded;
-    if (!photo.empty() && loaded.LoadJpegFile(photo)) {
-        auto clip = std::make_unique<OClip>();
-        clip->AddFrame(FitPhoto(loaded));
-        clip->x = kCardCentreX - clip->width / 2;
-        clip->y = kCard.top + kCardMargin;
-        clip->z = kSignDepth;
-        photo_ = OEngine::AddSprite(std::move(clip));
-    }
-    std::unique_ptr<OClip> label = NameLabel(name);
-    label->x = kCardCentreX - label->width / 2;
-    const int top = photo_ ? static_cast<int>(photo_->y) + photo_->height : kCard.top;
-    label->y = top + (kCard.bottom - top - label->height) / 2;
-    label->z = kSignDepth;
-    nameSprite_ = OEngine::AddSprite(std::move(label));
-}
-
-// The name in the name font, or, when that is wider than the card, in plain
-// text small enough to fit it.
-std::unique_ptr<OClip> AMainWindow::NameLabel(const std::string& name) {
-    constexpr int kWidest = kCard.right - kCard.left - 2 * kCardMargin;
-    std::unique_ptr<OClip> label = NewLabel(name, names::kNameFont);
-    if (label->width <= kWidest) {
-        return label;
-    }
-    TextStyle style;
-    style.textColour = 0xFFFFFF;
-    style.flags = TextStyle::kBold;
-    std::unique_ptr<OBitmap> text;
-    for (style.points = 13; style.points >= 6; --style.points) {
-        text = TextPicture(name, style);
-        if (text->Width() <= kWidest) {
-            break;
-        }
-    }
-    label = std::make_unique<OClip>();
-    label->AddFrame(std::move(text));
-    return label;
+    card_.Show(name, photo);
 }
 
 // --- The game's host -------------------------------------------------------
 
 std::unique_ptr<OClip> AMainWindow::NewPicture(GamePicture picture) {
-    switch (picture) {
-    case GamePicture::kScoreDigit: {
-        // A digit shows the frame it is set to; it never runs on by itself.
-        auto digit = Picture(names::kScoreDigits);
-        digit->stopped = true;
-        return digit;
-    }
-    case GamePicture::kPauseSign: return Picture(names::kPauseSign);
-    case GamePicture::kYouWinBanner: return Picture(names::kBannerYouWin);
-    case GamePicture::kGameOverBanner: return Picture(names::kBannerGameOver);
-    case GamePicture::kIndicatorSlot: return Picture(names::kIndicatorSlot);
-    case GamePicture::kIndicatorBall: return Picture(names::kIndicatorBall);
-    case GamePicture::kStrategyTitle: return Picture(names::kStrategyTitle);
-    case GamePicture::kSniperTitle: return Picture(names::kSniperTitle);
-    case GamePicture::kMarathonTitle: return Picture(names::kMarathonTitle);
-    case GamePicture::kArcadeTitle: return Picture(names::kArcadeTitle);
-    case GamePicture::kVersusTitle: return Picture(names::kVersusTitle);
-    }
-    return std::make_unique<OClip>();
+    return pictures_.NewPicture(picture);
 }
 
 std::unique_ptr<OClip> AMainWindow::NewLabel(const std::string& text, int font) {
-    const OClip* letters =
-        font >= 0 && font < names::kFonts ? resources_.fonts[font].get() : nullptr;
-    int width = 0, height = 0;
-    std::vector<std::pair<const OBitmap*, int>> placed;
-    for (char32_t ch : DecodeUtf8(text)) {
-        const OBitmap* picture = letters ? FramePicture(*letters, SpriteFontPicture(ch)) : nullptr;
-        const OBitmap* measure = letters ? FramePicture(*letters, 0) : nullptr;
-        if (picture) {
-            placed.emplace_back(picture, width);
-            height = std::max(height, picture->Height());
-            width += picture->Width() - 2;
-        } else if (measure) {
-            width += measure->Width() / 2;
-        }
-    }
-    auto clip = std::make_unique<OClip>();
-    auto bitmap =
-        std::make_unique<OBitmap>(std::max(width + 2, 1), std::max(height, 1), nullptr, kLabelKey);
-    for (const auto& [picture, at] : placed) {
-        bitmap->DrawKeyed(picture, at, 0);
-    }
-    bitmap->SetColourKey(kLabelKey);
-    clip->AddFrame(std::move(bitmap));
-    return clip;
+    return pictures_.NewLabel(text, font);
 }
 
 const OClip* AMainWindow::BallPicture(int colourId) const {
-    if (colourId < 0 || colourId >= names::kBallColours) {
-        return nullptr;
-    }
-    const OClip* plain = resources_.balls[colourId].get();
-    if (colourId >= names::kSkinnedColours || !plain || !resources_.skins[colourId]) {
-        return plain;
-    }
-    // The skin chosen in the options, made once for each choice.
-    const int skin = options_.skins[colourId];
-    if (skinnedAs_[colourId] != skin) {
-        skinned_[colourId] = SkinnedBall(*plain, *resources_.skins[colourId], skin);
-        skinnedAs_[colourId] = skin;
-    }
-    return skinned_[colourId] ? skinned_[colourId].get() : plain;
+    return pictures_.BallPicture(colourId);
 }
 
 void AMainWindow::ClearParticles() {
@@ -682,7 +547,7 @@ void AMainWindow::RefreshReplayButton() {
         return;
     }
     ReplayRecorder recorder(gameFolder_);
-    recorder.SetFiles(game_->RecordName(), playerName_);
+    recorder.SetFiles(game_->RecordName(), card_.Name());
     SetVisible(button, recorder.ReplayInfo().has_value());
 }
 

@@ -5,8 +5,11 @@
 #include "game/AimControl.h"
 #include "game/AimSprites.h"
 #include "game/Game.h"
+#include "game/GameEnd.h"
 #include "game/GameFactory.h"
 #include "game/GameHost.h"
+#include "game/PlayerCard.h"
+#include "game/ScreenPictures.h"
 
 #include <array>
 #include <filesystem>
@@ -42,7 +45,7 @@ public:
     // Told whenever the game has saved its state into the options tree.
     std::function<void()> onGameSaved;
     // Told whenever a game object ends (replaced, next level, or the run closes).
-    std::function<void(Game& game, const char* how)> onGameEnded;
+    std::function<void(Game& game, GameEnd how)> onGameEnded;
 
     enum ButtonRole {
         kNewGame,
@@ -65,7 +68,13 @@ public:
                 ConfigTree& savedGames, std::filesystem::path gameFolder);
     ~AMainWindow() override;
 
-    void CreateGame(bool newGame, bool restore, int score, int bonus, int levelNumber);
+    // How a new game object begins.
+    enum class GameStart {
+        kFresh,         // a new game, whatever was saved
+        kResumeIfSaved, // the interrupted game when there is one, else a new one
+        kResume,        // the interrupted game
+    };
+    void CreateGame(GameStart how);
     void StartDemo();
     void StopWatching();
     // The player's replay of the mode, or the recording `file`; false when
@@ -77,7 +86,7 @@ public:
     void ApplyFrameInterval() { SetFrameInterval(GameFrameInterval()); }
     // The result window was confirmed or cancelled: a new game begins.
     void OnResultsClosed();
-    // At the end of the run: the game that is still on ends as "quit".
+    // At the end of the run: the game that is still on is quit.
     void EndRun();
 
     // The player whose name and photo the screen shows.
@@ -87,13 +96,12 @@ public:
     bool savedGame = false;
     // Set when a player was just created: the next game starts afresh.
     bool newPlayer = false;
-    bool firstStart = false;
     Dialogs dialogs;
 
     Game* CurrentGame() const { return game_.get(); }
     // The player's name and photo on the card, and the watching signs.
-    const OClip* PlayerNameSprite() const { return nameSprite_; }
-    const OClip* PlayerPhotoSprite() const { return photo_; }
+    const OClip* PlayerNameSprite() const { return card_.NameSprite(); }
+    const OClip* PlayerPhotoSprite() const { return card_.PhotoSprite(); }
     const OClip* DemoSign() const { return demoSign_; }
     const OClip* ReplaySign() const { return replaySign_; }
     bool Replaying() const { return watching_ && replay_; }
@@ -145,7 +153,7 @@ public:
     Options& Settings() override { return options_; }
     ConfigTree& SavedGames() override { return savedGames_; }
     std::filesystem::path GameFolder() const override { return gameFolder_; }
-    std::string PlayerName() const override { return playerName_; }
+    std::string PlayerName() const override { return card_.Name(); }
     bool TakeNewPlayerFlag() override { return std::exchange(newPlayer, false); }
     void MarkGameSaved() override {
         savedGame = true;
@@ -158,15 +166,14 @@ public:
 private:
     // The game of `kind`; a replayed Marathon level reads on from `levelBefore`.
     std::unique_ptr<Game> BuildGame(GameKind kind, Game* levelBefore);
-    void CreateGameAfter(Game* levelBefore, bool newGame, bool restore, int score, int bonus,
-                         int levelNumber);
+    // What a Marathon level hands to the next (nothing to a first level).
     struct NextLevel {
-        int score, bonus, levelNumber;
+        int score = 0, bonus = 0, levelNumber = 0;
     };
+    void CreateGameAfter(Game* levelBefore, GameStart how, const NextLevel& carried);
 
     void AddButtons();
     void AddSigns();
-    std::unique_ptr<OClip> NameLabel(const std::string& name);
     void ShowSigns(bool demo, bool replay);
     void BlinkSign(int elapsedMs);
     int GameFrameInterval() const;
@@ -174,9 +181,8 @@ private:
     void AskToExit();
     void ReturnToOwnGame();
     void SetAside();
-    void EndGame(const char* how);
+    void EndGame(GameEnd how);
     bool InGameField(int x, int y) const;
-    std::unique_ptr<OClip> Picture(int index) const;
     void ClearParticles();
     // Aim.cpp: the keys of the player's choosing, and the guide or arrow.
     bool OnActionKey(int action, int modifiers);
@@ -185,10 +191,8 @@ private:
     void RefreshAim();
 
     const GameResources& resources_;
-    // Ball pictures in the player's skins, and the skin each was made for (-1: none yet).
-    mutable std::array<std::unique_ptr<OClip>, assetnames::kSkinnedColours> skinned_;
-    mutable std::array<int, assetnames::kSkinnedColours> skinnedAs_{-1, -1, -1, -1, -1, -1, -1};
     Options& options_;
+    ScreenPictures pictures_{resources_, options_};
     ConfigTree& savedGames_;
     std::filesystem::path gameFolder_;
     std::unique_ptr<Game> game_;
@@ -206,10 +210,7 @@ private:
     std::array<OClipButton*, kButtonCount> buttons_{};
     OClip* demoSign_ = nullptr;
     OClip* replaySign_ = nullptr;
-    OClip* nameSprite_ = nullptr;
-    OClip* photo_ = nullptr;
-    std::string playerName_;
-    std::filesystem::path photoPath_;
+    PlayerCard card_;
     std::optional<NextLevel> nextLevel_;
     AimControl aim_;
     AimSprites aimSprites_{*this};

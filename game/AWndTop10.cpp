@@ -107,7 +107,7 @@ int AWndTop10::ShownCategory() const {
 
 void AWndTop10::ClearRows() {
     for (OClip* sprite : rowSprites_) {
-        RemoveSprite(sprite, true);
+        RemoveSprite(sprite);
     }
     rowSprites_.clear();
     shown_.clear();

@@ -102,7 +102,7 @@ void AimSprites::ShowGuide(const AimGuide& guide, const OClip* ball) {
     }
     if (ball && ball != ghostSource_) {
         if (ghost_) {
-            screen_.RemoveSprite(ghost_, true);
+            screen_.RemoveSprite(ghost_);
         }
         auto ghost = std::make_unique<OClip>(*ball);
         ghost->SetFrame(std::min(ABall::kFullFrame, std::max(0, ghost->frameCount - 1)), 0);

@@ -19,10 +19,8 @@ namespace pelloria {
 
 namespace {
 
-constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
 constexpr std::array<const char*, 4> kLevelNames{TrNoop("Easy Ride"), TrNoop("Novice"),
                                                  TrNoop("Expert"), TrNoop("Master")};
-constexpr int kEasyRide = 0;
 constexpr int kLabelFont = 0;
 constexpr int kBannerCentreX = 289, kBannerY = 420;
 // Won or lost, said over the board while the celebration runs.
@@ -55,9 +53,8 @@ Game::Game(GameHost& host)
     : GameAll(host),
       score_(host, host.Watching() ? -100 : kScoreX, host.Watching() ? -100 : kScoreY, -1,
              Mode() == kMarathon ? ScoreCounter::Rule::kChain : ScoreCounter::Rule::kTriads),
-      field_(
-          &link_,
-          [&host](Field& field) { return std::make_unique<FieldVisual>(field, &host.Screen()); }),
+      field_(&link_,
+             [&host](Field& field) { return std::make_unique<FieldVisual>(field, host.Screen()); }),
       levelLabels_(host) {
     Reset();
 }
@@ -153,7 +150,7 @@ bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     if (EngineContext* context = host_.Screen().Context(); context && context->particles) {
         context->particles->ClearParticles();
     }
-    host_.SetFrameInterval(kFrameIntervals[SpeedIndex()]);
+    host_.SetFrameInterval(FrameIntervalMs(SpeedIndex()));
     RemoveSprites(rockets_);
     levelNumber_ = levelNumber;
     guideUsed_ = false; // a level after the first takes its mark from the one before

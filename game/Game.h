@@ -5,6 +5,7 @@
 #include "field/FieldVisual.h"
 #include "game/GameAll.h"
 #include "game/ScoreCounter.h"
+#include "persist/GameMode.h"
 
 #include <array>
 #include <utility>
@@ -28,12 +29,6 @@ enum class TurnState {
     kCelebration = 9,
     kNextLevel = 10, // a won Marathon level hands over to the next
 };
-
-inline constexpr int kStrategy = 0;
-inline constexpr int kArcade = 1;
-inline constexpr int kSniper = 2;
-inline constexpr int kMarathon = 3;
-inline constexpr int kVersus = 4; // Strategy's rules against a computer player
 
 // The rules of one game: its board, the ball in the launcher and the one
 // waiting beside it, the score, and the turn state machine that the game

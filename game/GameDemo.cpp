@@ -7,7 +7,6 @@
 namespace pelloria {
 
 namespace {
-constexpr int kNovice = 1;
 constexpr int kShotPaceMs = 3000;
 } // namespace
 

@@ -76,7 +76,7 @@ public:
     template <typename Sprite> Sprite* AddSprite(std::unique_ptr<Sprite> sprite) {
         return Screen().AddSprite(std::move(sprite));
     }
-    void RemoveSprite(OClip* sprite) { Screen().RemoveSprite(sprite, true); }
+    void RemoveSprite(OClip* sprite) { Screen().RemoveSprite(sprite); }
     void SortByDepth() { Screen().SortByDepth(); }
 };
 

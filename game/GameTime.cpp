@@ -11,7 +11,6 @@ namespace pelloria {
 
 namespace {
 constexpr std::array<int, 4> kRowTimes{6500, 5500, 4000, 4000};
-constexpr int kEasyRide = 0;
 } // namespace
 
 GameTime::GameTime(GameHost& host) : Game(host), indicator_(host), rowTime_(RowTimeFor(Level())) {

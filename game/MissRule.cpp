@@ -1,12 +1,10 @@
 #include "game/MissRule.h"
 
+#include "persist/GameMode.h"
+
 #include <algorithm>
 
 namespace pelloria {
-
-namespace {
-constexpr int kEasyRide = 0;
-} // namespace
 
 int StartingMisses(int level) { return level == kEasyRide ? 6 : 8 - 2 * level; }
 

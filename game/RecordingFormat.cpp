@@ -18,9 +18,9 @@ void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
 
 std::string_view RecordNameForMode(int mode) {
     switch (mode) {
-    case kModeArcade: return "GameTime";
-    case kModeSniper: return "GameSniper";
-    case kModeVersus: return "GameVersus";
+    case kArcade: return "GameTime";
+    case kSniper: return "GameSniper";
+    case kVersus: return "GameVersus";
     default: return "GameOrig";
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "persist/GameMode.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -38,15 +40,8 @@ inline constexpr std::int32_t kPauseEventX = 9998;
 // after a shot, when the board has settled, and while loading the next balls.
 enum class WaitingCheck : std::int32_t { kPrune = 1, kSettled = 2, kLoading = 3 };
 
-// Game modes as the options store them.
-inline constexpr int kModeStrategy = 0;
-inline constexpr int kModeArcade = 1;
-inline constexpr int kModeSniper = 2;
-inline constexpr int kModeMarathon = 3;
-inline constexpr int kModeVersus = 4;
-
 // The version a recording of `mode` is written with.
-inline constexpr std::int32_t RecordingVersionFor(int mode) { return mode == kModeVersus ? 2 : 1; }
+inline constexpr std::int32_t RecordingVersionFor(int mode) { return mode == kVersus ? 2 : 1; }
 
 // The key prefix and file stem of a game mode: Strategy and Marathon share
 // "GameOrig"; Versus has "GameVersus".
@@ -64,8 +59,8 @@ struct RecordingHeader {
     // Level and mode in range, and a version this game can read; Versus
     // only from the version that records the computer's side.
     bool Valid() const {
-        return level >= 0 && level <= 3 && mode >= 0 && mode <= kModeVersus && version >= 0 &&
-               version <= kRecordingVersion && version >= (mode == kModeVersus ? 2 : 0);
+        return level >= 0 && level <= 3 && mode >= 0 && mode <= kVersus && version >= 0 &&
+               version <= kRecordingVersion && version >= (mode == kVersus ? 2 : 0);
     }
     // Where the first record starts.
     std::size_t Size() const {

@@ -2,6 +2,7 @@
 
 #include "field/FieldGeometry.h"
 #include "persist/ConfigTree.h"
+#include "persist/GameMode.h"
 
 #include <algorithm>
 #include <string>
@@ -29,7 +30,7 @@ bool AllWithin(const std::vector<int>& values, int low, int high) {
 
 // The colours at the start of a level, as an older save without the key
 // had them.
-int DefaultColourCount(int level) { return level == 0 ? 6 : 8 - 2 * level; }
+int DefaultColourCount(int level) { return level == kEasyRide ? 6 : 8 - 2 * level; }
 
 int SlotInPlay(int slot, int colourCount) { return slot >= 0 && slot < colourCount ? slot : 0; }
 

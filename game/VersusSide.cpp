@@ -1,6 +1,7 @@
 #include "game/VersusSide.h"
 
 #include "game/MissRule.h"
+#include "persist/GameMode.h"
 
 #include <algorithm>
 
@@ -8,7 +9,6 @@ namespace pelloria {
 
 namespace {
 
-constexpr int kEasyRide = 0;
 constexpr int kSentAfter = 2; // the first two fallen balls of a shot stay home
 
 } // namespace

@@ -14,7 +14,6 @@ namespace pelloria {
 namespace names = assetnames;
 
 namespace {
-constexpr std::array<int, kSpeedSteps> kFrameIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
 constexpr int kLoadingFrameMs = 10;
 constexpr const char* kLocaleFolder = "locale"; // in the pack
 // The general pictures only dialogs show: their pixels are kept only while
@@ -174,7 +173,7 @@ void GameApp::RefreshPhoto() {
 
 void GameApp::StartGame() {
     Options& options = store_.options;
-    window_.SetFrameInterval(kFrameIntervals[std::clamp(options.fastSpeed, 0, kSpeedSteps - 1)]);
+    window_.SetFrameInterval(FrameIntervalMs(options.fastSpeed));
     if (options.musicOn && !window_.headless) {
         OMusicPlayer::Instance().SetVolume(VolumeToPlayerScale(options.musicVolume));
         OMusicPlayer::Instance().Play(OMusicPlayer::kRandomTrack);
@@ -206,12 +205,16 @@ void GameApp::StartGame() {
         dialogs_->OpenHelp();
         return;
     }
-    screen_->CreateGame(scripted && !scriptResumes, false, 0, 0, 0);
+    // A scripted game starts afresh (its clicks were written for a new board),
+    // unless it is to go on with the kept game.
+    screen_->CreateGame(scripted && !scriptResumes ? AMainWindow::GameStart::kFresh
+                                                   : AMainWindow::GameStart::kResumeIfSaved);
 }
 
 void GameApp::CreateGame(bool resume) {
     if (screen_) {
-        screen_->CreateGame(!resume, resume, 0, 0, 0);
+        screen_->CreateGame(resume ? AMainWindow::GameStart::kResume
+                                   : AMainWindow::GameStart::kFresh);
     }
 }
 

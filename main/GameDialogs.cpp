@@ -51,8 +51,8 @@ GameLink GameDialogs::MakeGameLink() {
         return screen_.CurrentGame() && !screen_.Watching() && screen_.CurrentGame()->Score() != 0;
     };
     link.leaveDemonstration = [this] { screen_.StopWatching(); };
-    link.newGame = [this] { screen_.CreateGame(true, false, 0, 0, 0); };
-    link.restartGame = [this] { screen_.CreateGame(true, false, 0, 0, 0); };
+    link.newGame = [this] { screen_.CreateGame(AMainWindow::GameStart::kFresh); };
+    link.restartGame = [this] { screen_.CreateGame(AMainWindow::GameStart::kFresh); };
     link.applySkins = [this] {
         if (Game* game = screen_.CurrentGame()) {
             game->ApplySkins();
@@ -68,7 +68,7 @@ GameLink GameDialogs::MakeGameLink() {
 void GameDialogs::LeaveWatching() {
     if (screen_.Watching()) {
         screen_.StopWatching();
-        screen_.CreateGame(false, true, 0, 0, 0);
+        screen_.CreateGame(AMainWindow::GameStart::kResume);
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace pelloria {
 
-GameSummary SummariseGame(Game& game, const char* result, long long frames, long long gameMs) {
+GameSummary SummariseGame(Game& game, GameEnd result, long long frames, long long gameMs) {
     GameSummary summary;
     summary.result = result;
     summary.mode = game.Mode();
@@ -56,14 +56,14 @@ bool BoardCleared(const Game& game) {
 }
 
 void WriteStatsFromWindow(AMainWindow& screen, const std::filesystem::path& statdump) {
-    auto write = [statdump](Game& game, const char* result) {
+    auto write = [statdump](Game& game, GameEnd result) {
         if (!AppendStatLine(statdump, SummariseGame(game, result, 0, 0))) {
             std::fprintf(stderr, "pelloria: cannot write %s\n", statdump.string().c_str());
         }
     };
     // A game that reaches its result window is written there, once.
     auto written = std::make_shared<const Game*>(nullptr);
-    screen.onGameEnded = [&screen, write, written](Game& game, const char* how) {
+    screen.onGameEnded = [&screen, write, written](Game& game, GameEnd how) {
         if (!screen.Watching() && *written != &game) {
             write(game, how);
         }
@@ -71,7 +71,7 @@ void WriteStatsFromWindow(AMainWindow& screen, const std::filesystem::path& stat
     };
     screen.dialogs.results = [&screen, write, written, open = screen.dialogs.results](bool sniper) {
         if (Game* game = screen.CurrentGame(); game && !screen.Watching() && *written != game) {
-            write(*game, PlayerWon(*game) ? "won" : "lost");
+            write(*game, PlayerWon(*game) ? GameEnd::kWon : GameEnd::kLost);
             *written = game;
         }
         if (open) {

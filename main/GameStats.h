@@ -10,7 +10,7 @@ class AMainWindow;
 class Game;
 
 // The summary of a game object as it is now.
-GameSummary SummariseGame(Game& game, const char* result, long long frames, long long gameMs);
+GameSummary SummariseGame(Game& game, GameEnd result, long long frames, long long gameMs);
 // No coloured ball is left on the board.
 bool BoardCleared(const Game& game);
 // The player won the game that ended: the board was cleared, or in Versus

@@ -47,7 +47,7 @@ void HeadlessRunner::WatchRecording(std::filesystem::path file, bool timedemo) {
 
 void HeadlessRunner::Attach(AMainWindow& screen) {
     screen_ = &screen;
-    screen.onGameEnded = [this](Game& game, const char* how) {
+    screen.onGameEnded = [this](Game& game, GameEnd how) {
         if (!lineWritten_ && Counts(game)) {
             WriteLine(game, how);
         }
@@ -57,7 +57,7 @@ void HeadlessRunner::Attach(AMainWindow& screen) {
     // outside the game's own, with the name it offers.
     screen.dialogs.results = [this, open = screen.dialogs.results](bool sniper) {
         if (Game* game = screen_->CurrentGame(); game && !lineWritten_) {
-            WriteLine(*game, ended_.value_or(false) ? "won" : "lost");
+            WriteLine(*game, ended_.value_or(false) ? GameEnd::kWon : GameEnd::kLost);
         }
         sniperResult_ = sniper;
         confirmPending_ = true;
@@ -171,7 +171,7 @@ void HeadlessRunner::WatchReplay() {
     // Caught before the next frame starts the recording over.
     if (playback->RestartPending() || playback->Ended()) {
         if (!lineWritten_) {
-            WriteLine(*game, "quit");
+            WriteLine(*game, GameEnd::kQuit);
         }
         Finish();
     }
@@ -194,7 +194,7 @@ void HeadlessRunner::FollowGame() {
         ended_ = PlayerWon(*game);
         // The board as the game ended, before the celebration bursts it away.
         if (!lineWritten_ && Counts(*game)) {
-            WriteLine(*game, *ended_ ? "won" : "lost");
+            WriteLine(*game, *ended_ ? GameEnd::kWon : GameEnd::kLost);
         }
     }
     if (replayFile_) {
@@ -312,11 +312,11 @@ void HeadlessRunner::Finish() {
     screen_->MainWindow()->OnKeyDown(kKeyEscape, 0);
 }
 
-GameSummary HeadlessRunner::Summarise(Game& game, const char* result) const {
+GameSummary HeadlessRunner::Summarise(Game& game, GameEnd result) const {
     return SummariseGame(game, result, frames_, gameMs_);
 }
 
-void HeadlessRunner::WriteLine(Game& game, const char* result) {
+void HeadlessRunner::WriteLine(Game& game, GameEnd result) {
     lineWritten_ = true;
     if (statdump_ && !AppendStatLine(*statdump_, Summarise(game, result))) {
         std::fprintf(stderr, Tr("pelloria: cannot write %s\n"), statdump_->string().c_str());

@@ -51,8 +51,8 @@ private:
     // out; false when there is none to take.
     bool AutoPlay();
     void Finish();
-    void WriteLine(Game& game, const char* result);
-    GameSummary Summarise(Game& game, const char* result) const;
+    void WriteLine(Game& game, GameEnd result);
+    GameSummary Summarise(Game& game, GameEnd result) const;
 
     GameApp& app_;
     AMainWindow* screen_ = nullptr;

@@ -8,7 +8,7 @@ namespace pelloria {
 
 std::string StatLine(const GameSummary& s) {
     nlohmann::ordered_json line;
-    line["result"] = s.result;
+    line["result"] = GameEndName(s.result);
     line["mode"] = s.mode;
     line["level"] = s.level;
     line["level_number"] = s.levelNumber;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GameEnd.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -18,7 +20,7 @@ struct VersusSummary {
 
 // How one game object ended, for regression runs.
 struct GameSummary {
-    std::string result; // "won", "lost", "level" (a Marathon level won) or "quit"
+    GameEnd result = GameEnd::kQuit;
     int mode = 0;
     int level = 0;
     int levelNumber = 0;

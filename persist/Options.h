@@ -1,8 +1,10 @@
 #pragma once
 
 #include "assets/AssetNames.h"
+#include "persist/GameMode.h"
 #include "persist/KeyBindings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,9 +19,9 @@ inline constexpr int kSpeedSteps = 9;     // FastSpeed indexes a table of 9 fram
 inline constexpr int kVibrationSteps = 9; // VibrationVolume indexes the spring table
 
 struct Options {
-    int level = 0;      // 0 "Easy Ride", 1 "Novice", 2 "Expert", 3 "Master"
-    int gameType = 0;   // 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon, 4 Versus
-    int gameNumber = 0; // enters the score category
+    int level = kEasyRide;    // a SkillLevel
+    int gameType = kStrategy; // a GameMode
+    int gameNumber = 0;       // enters the score category
     bool soundOn = true;
     int soundVolume = -1; // -1 until taken from the system volume on a first start
     bool musicOn = true;
@@ -43,6 +45,13 @@ struct Options {
     // GameNumber x 100 + Level x 10 + GameType + 1.
     int ScoreCategory() const { return gameNumber * 100 + level * 10 + gameType + 1; }
 };
+
+// The frame interval of a "Game.Options.FastSpeed", from the slowest (30 ms)
+// to the fastest (1 ms); a speed out of range counts as the nearest end.
+inline int FrameIntervalMs(int speed) {
+    constexpr std::array<int, kSpeedSteps> kIntervals{30, 25, 20, 15, 10, 7, 5, 3, 1};
+    return kIntervals[std::clamp(speed, 0, kSpeedSteps - 1)];
+}
 
 // A volume 0..9 as the players' 0..65535 scale.
 inline int VolumeToPlayerScale(int volume) { return volume * 65535 / kMaxVolume; }

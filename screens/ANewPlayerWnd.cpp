@@ -124,7 +124,7 @@ std::string ANewPlayerWnd::ChosenPhoto() const {
 
 void ANewPlayerWnd::ShowPhotos() {
     for (OClip* sprite : photoSprites_) {
-        RemoveSprite(sprite, true);
+        RemoveSprite(sprite);
     }
     photoSprites_.clear();
     for (std::size_t i = 0; i < std::min<std::size_t>(kShownPhotos, pictures_.size()); ++i) {

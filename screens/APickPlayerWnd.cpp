@@ -71,7 +71,7 @@ const OBitmap* APickPlayerWnd::Photo(const std::string& file) {
 
 void APickPlayerWnd::Rebuild() {
     for (OClip* sprite : cardSprites_) {
-        RemoveSprite(sprite, true);
+        RemoveSprite(sprite);
     }
     cardSprites_.clear();
     shownNames_.clear();

@@ -2,6 +2,7 @@
 
 #include "screens/AScrollText.h"
 
+#include "engine/TextStyleScope.h"
 #include "engine/TextWatch.h"
 #include "screens/MarkupPainter.h"
 
@@ -23,12 +24,9 @@ struct Extent {
 };
 
 Extent Measure(const TextStyle& style, std::string_view text) {
-    TextStyle& shared = SharedTextStyle();
-    const TextStyle saved = shared;
-    shared = style;
+    TextStyleScope scope(style);
     Extent extent;
     OBitmap().TextExtent(text, extent.width, extent.height);
-    shared = saved;
     return extent;
 }
 

@@ -41,7 +41,7 @@ void AWndQuestion::Open(OEngine** activeSlot) {
 
 void AWndQuestion::Close(int result) {
     for (OClip* letter : letters_) {
-        RemoveSprite(letter, true);
+        RemoveSprite(letter);
     }
     letters_.clear();
     ADialog::Close(result);

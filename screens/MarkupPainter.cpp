@@ -3,6 +3,8 @@
 
 #include "screens/MarkupPainter.h"
 
+#include "engine/TextStyleScope.h"
+
 #include <memory>
 
 namespace pelloria {
@@ -14,18 +16,15 @@ int Channel(int colour, int shift) { return (colour >> shift) & 0xFF; }
 // Renders the text white on black in the style's font: the red channel of
 // the result is the glyphs' coverage.
 std::unique_ptr<OBitmap> Coverage(const TextStyle& style, std::string_view text) {
-    TextStyle& shared = SharedTextStyle();
-    const TextStyle saved = shared;
-    shared = style;
-    shared.textColour = 0xFFFFFF;
-    shared.backgroundColour = 0x000000;
+    TextStyleScope scope(style);
+    scope.Style().textColour = 0xFFFFFF;
+    scope.Style().backgroundColour = 0x000000;
     std::unique_ptr<OBitmap> coverage;
     int width = 0, height = 0;
     if (OBitmap().TextExtent(text, width, height) && width > 0) {
         coverage = std::make_unique<OBitmap>(width, height, nullptr, 0x000000);
         coverage->DrawText(text, 0, 0);
     }
-    shared = saved;
     return coverage;
 }
 

@@ -1,12 +1,13 @@
 #include "server/Categories.h"
 
+#include "persist/GameMode.h"
+
 namespace pelloria::results {
 
 namespace {
 
 constexpr std::array<const char*, 4> kModeNames{"Strategy", "Arcade", "Sniper", "Marathon"};
 constexpr std::array<const char*, 4> kLevelNames{"Easy Ride", "Novice", "Expert", "Master"};
-constexpr int kSniper = 2;
 
 // A Sniper value is the shots of a won game, which the game keeps as 10000000 - shots.
 constexpr std::int64_t kMostShots = 9999999;

@@ -1,5 +1,7 @@
 #include "submission/ResultSubmission.h"
 
+#include "persist/GameMode.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -24,7 +26,7 @@ std::array<std::uint8_t, 2> CheckBytes(std::string_view text) {
 } // namespace
 
 int SubmissionCategory(int gameMode, int level) {
-    return level != 0 ? 3 * gameMode + level : gameMode + 13;
+    return level != kEasyRide ? 3 * gameMode + level : gameMode + 13;
 }
 
 std::string SubmissionLine(int value, int submissionCategory, std::string_view typedName) {

@@ -1,20 +1,21 @@
 #include "PictureFixture.h"
 
+#include "engine/TextStyleScope.h"
+
 namespace pelloria {
 namespace {
 
-// Restores the shared style after each test.
+// Changes the shared style for one test, and restores it after.
 class TextTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = SharedTextStyle(); }
-    void TearDown() override { SharedTextStyle() = saved_; }
-    TextStyle saved_;
+    TextStyle& Style() { return scope_.Style(); }
+    TextStyleScope scope_;
 };
 
 TEST_F(TextTest, ExtentsFollowTheFaceSizeAndStyle) {
     OBitmap picture(10, 10);
-    SharedTextStyle().faceName = "Arial";
-    SharedTextStyle().points = 12; // 16 pixels at 96 dpi
+    Style().faceName = "Arial";
+    Style().points = 12; // 16 pixels at 96 dpi
     int width = 0, height = 0;
     ASSERT_TRUE(picture.TextExtent("Pelloria", width, height));
     // Arial's line is about 1.15 em: 18 or 19 pixels at 16.
@@ -23,25 +24,50 @@ TEST_F(TextTest, ExtentsFollowTheFaceSizeAndStyle) {
     EXPECT_GT(width, 40);
     EXPECT_LT(width, 90);
 
-    SharedTextStyle().faceName = "arial";
+    Style().faceName = "arial";
     int lowerWidth = 0, lowerHeight = 0;
     picture.TextExtent("Pelloria", lowerWidth, lowerHeight);
     EXPECT_EQ(lowerWidth, width);
 
-    SharedTextStyle().flags = TextStyle::kBold;
+    Style().flags = TextStyle::kBold;
     int boldWidth = 0, boldHeight = 0;
     picture.TextExtent("Pelloria", boldWidth, boldHeight);
     EXPECT_GT(boldWidth, width);
 
-    SharedTextStyle().points = 24;
+    Style().points = 24;
     int bigWidth = 0, bigHeight = 0;
     picture.TextExtent("Pelloria", bigWidth, bigHeight);
     EXPECT_GT(bigHeight, height * 3 / 2);
 }
 
+// Text drawn after a scope ends is drawn as before it began, also when
+// scopes nest.
+TEST(TextStyleScope, PutsBackTheStyleFromBeforeAndNests) {
+    const TextStyle before = SharedTextStyle();
+    {
+        TextStyle big = before;
+        big.points = 30;
+        big.textColour = 0x123456;
+        TextStyleScope outer(big);
+        EXPECT_EQ(SharedTextStyle().points, 30);
+        {
+            TextStyleScope inner;
+            inner.Style().flags = TextStyle::kItalic;
+            inner.Style().points = 7;
+            EXPECT_EQ(SharedTextStyle().points, 7);
+            EXPECT_EQ(SharedTextStyle().textColour, 0x123456);
+        }
+        EXPECT_EQ(SharedTextStyle().points, 30);
+        EXPECT_EQ(SharedTextStyle().flags, before.flags);
+    }
+    EXPECT_EQ(SharedTextStyle().points, before.points);
+    EXPECT_EQ(SharedTextStyle().textColour, before.textColour);
+    EXPECT_EQ(SharedTextStyle().faceName, before.faceName);
+}
+
 TEST_F(TextTest, DrawsAntialiasedTextOverItsBackground) {
     OBitmap picture(320, 120, nullptr, 0x204060);
-    TextStyle& style = SharedTextStyle();
+    TextStyle& style = Style();
     style.textColour = 0xFFFFFF;
     style.backgroundColour = 0x000000;
     style.points = 14;

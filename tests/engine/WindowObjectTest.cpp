@@ -61,6 +61,38 @@ TEST(WindowObject, FinishedSpritesGoInTheSameTickWithoutSkippingTheNext) {
     screen.Close(0);
 }
 
+// A sprite taken away alive leaves its place to be redrawn and is no longer
+// the window object's to destroy; a removed one is destroyed at once.
+TEST(WindowObject, ReleasedSpritesLiveOnAndRemovedOnesAreDestroyed) {
+    struct Watched : OClip {
+        explicit Watched(bool* gone) : gone_(gone) {}
+        ~Watched() override { *gone_ = true; }
+        bool* gone_;
+    };
+    WindowHarness h;
+    Screen screen(&h.window);
+    bool keptGone = false, removedGone = false;
+    auto kept = std::make_unique<Watched>(&keptGone);
+    testing::MakeClip(kept.get(), 2, 2, {0x00FF00});
+    auto removed = std::make_unique<Watched>(&removedGone);
+    testing::MakeClip(removed.get(), 2, 2, {0x0000FF});
+    auto* control = screen.AddControl(NewClip<OClipControl>(4, 4, {0xFF0000}));
+    Watched* keptAt = screen.AddSprite(std::move(kept));
+    Watched* removedAt = screen.AddSprite(std::move(removed));
+    ASSERT_NE(keptAt, nullptr);
+    ASSERT_NE(removedAt, nullptr);
+
+    std::unique_ptr<OClip> back = screen.ReleaseSprite(keptAt);
+    EXPECT_EQ(back.get(), keptAt);
+    EXPECT_FALSE(keptGone);
+    EXPECT_EQ(screen.ReleaseSprite(keptAt), nullptr); // no longer held
+    screen.RemoveSprite(removedAt);
+    EXPECT_TRUE(removedGone);
+    std::unique_ptr<OClip> controlBack = screen.ReleaseSprite(control);
+    EXPECT_TRUE(screen.Sprites().empty());
+    EXPECT_TRUE(screen.Controls().empty());
+}
+
 TEST(WindowObject, DirtyRectanglesDrawWhatAFullRedrawDraws) {
     WindowHarness h;
     for (int mode : {OEngine::kEraseAndDraw, OEngine::kDirtyRectangles}) {

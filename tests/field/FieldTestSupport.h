@@ -93,7 +93,7 @@ struct TestField {
     RecordingHost host;
     RecordingView* view = nullptr;
     Field4 field{&game, [this](Field& f) {
-                     auto made = std::make_unique<RecordingView>(f, &host);
+                     auto made = std::make_unique<RecordingView>(f, host);
                      view = made.get();
                      made->SetObserver(
                          [this](FieldVisual::Shown what, int cell) { Record(what, cell); });

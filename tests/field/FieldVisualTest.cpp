@@ -2,6 +2,7 @@
 #include "field/PlainBallPicture.h"
 #include "field/ShotFlight.h"
 #include "persist/ConfigTree.h"
+#include "persist/GameMode.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@ namespace {
 
 using testing::CellAt;
 using testing::TestField;
-
-constexpr int kSniper = 2;
 
 // Calls of Update until `done`, at most `most`.
 template <typename Done> int UpdatesUntil(TestField& t, Done done, int most = 10000) {

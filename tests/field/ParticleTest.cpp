@@ -105,7 +105,7 @@ TEST_F(ParticleTest, SparklesFadeByAFractionAndAHostMayDeleteParticles) {
     }
     EXPECT_GE(sparkle->Transparency(), 52); // 10 x 0.2 at the least
     EXPECT_LE(sparkle->Transparency(), 56); // 10 x 0.6 at the most
-    host_.Clear(true); // the host deletes its sprites: the manager forgets them
+    host_.Clear(); // the host deletes its sprites: the manager forgets them
     EXPECT_EQ(balls_.Count(), 0u);
     balls_.Animate(10);
 }

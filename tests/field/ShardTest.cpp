@@ -146,7 +146,7 @@ TEST_F(ShardTest, BoundedClearedWithTheParticlesAndForgottenWhenTheHostDeletesTh
     Frame();
     EXPECT_TRUE(host_.Sprites().empty());
     balls_.Shatter(&host_, ball, 100, 100, 0, 0);
-    host_.Clear(true);
+    host_.Clear();
     EXPECT_EQ(balls_.Pieces().Count(), 0u);
 }
 

@@ -1,4 +1,7 @@
 #include "game/BallSkins.h"
+#include "game/GameResources.h"
+#include "game/ScreenPictures.h"
+#include "persist/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,34 @@ TEST(BallSkins, ASkinNumberOutsideTheSpriteKeepsThePlainBall) {
     EXPECT_FALSE(SkinnedBall(*ball, skins, 1));
     EXPECT_FALSE(SkinnedBall(*ball, skins, -1));
     EXPECT_TRUE(SkinnedBall(*ball, skins, 0));
+}
+
+// The game screen makes a colour's skinned ball once for the skin chosen,
+// and again only when the player chooses another.
+TEST(BallSkins, TheScreenKeepsOneSkinnedBallPerChoice) {
+    GameResources resources;
+    resources.balls[0] = BallPicture();
+    resources.skins[0] = std::make_unique<OClip>();
+    resources.skins[0]->AddFrame(std::make_unique<OBitmap>(32, 32, nullptr, 0x00FF00));
+    resources.skins[0]->AddFrame(std::make_unique<OBitmap>(32, 32, nullptr, 0x0000FF));
+    resources.balls[1] = BallPicture(); // no skins for it
+    Options options;
+    const ScreenPictures pictures(resources, options);
+
+    const OClip* first = pictures.BallPicture(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, resources.balls[0].get());
+    EXPECT_EQ(pictures.BallPicture(0), first); // made once
+    const auto resting = [](const OClip* ball) {
+        return ball->SubClips()[0]->Frames()[14]->Sheet();
+    };
+    EXPECT_EQ(resting(first), resources.skins[0]->Frames()[0]->Sheet());
+    options.skins[0] = 1;
+    const OClip* second = pictures.BallPicture(0);
+    EXPECT_EQ(resting(second), resources.skins[0]->Frames()[1]->Sheet());
+    EXPECT_EQ(pictures.BallPicture(1), resources.balls[1].get());
+    EXPECT_EQ(pictures.BallPicture(-1), nullptr);
+    EXPECT_EQ(pictures.BallPicture(assetnames::kBallColours), nullptr);
 }
 
 } // namespace

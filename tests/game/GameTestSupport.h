@@ -76,7 +76,7 @@ public:
         harness.window.Context().particles = &particles;
     }
     ~FakeHost() override {
-        screen.Clear(true);
+        screen.Clear();
         std::filesystem::remove_all(folder);
     }
 

@@ -162,11 +162,11 @@ TEST_F(ReplayRecorderTest, NothingIsWrittenWhileWatching) {
 
 TEST_F(ReplayRecorderTest, StrategyAndMarathonShareOneReplay) {
     auto strategy = Recorder();
-    PlayGame(*strategy, 1, kModeStrategy, 10);
-    EXPECT_EQ(strategy->ReplayInfo(), (RecordingHeader{1, kModeStrategy}));
+    PlayGame(*strategy, 1, kStrategy, 10);
+    EXPECT_EQ(strategy->ReplayInfo(), (RecordingHeader{1, kStrategy}));
     auto marathon = Recorder();
-    PlayGame(*marathon, 2, kModeMarathon, 20);
-    EXPECT_EQ(strategy->ReplayInfo(), (RecordingHeader{2, kModeMarathon}))
+    PlayGame(*marathon, 2, kMarathon, 20);
+    EXPECT_EQ(strategy->ReplayInfo(), (RecordingHeader{2, kMarathon}))
         << "the replay holds the mode to play it with";
 }
 
@@ -211,7 +211,7 @@ TEST_F(ReplayRecorderTest, ReplayInfoOffersOnlyPlayableHeaders) {
 // as a match's seed is never taken for one.
 TEST_F(ReplayRecorderTest, VersusEventsAreFoundAmongThePlayersRecords) {
     auto recorder = Recorder("GameVersus");
-    recorder->StartRecording(3, kModeVersus);
+    recorder->StartRecording(3, kVersus);
     recorder->RecordColour(0x7FFF); // the seed: the largest colour there is
     recorder->RecordVersusEvent({VersusEventKind::kComputerShoots, 554, 300});
     recorder->RecordColour(2);
@@ -221,7 +221,7 @@ TEST_F(ReplayRecorderTest, VersusEventsAreFoundAmongThePlayersRecords) {
     recorder->FinishRecording();
 
     ASSERT_TRUE(recorder->OpenReplay());
-    EXPECT_EQ(recorder->OpenReplayHeader(), (RecordingHeader{3, kModeVersus, 2}));
+    EXPECT_EQ(recorder->OpenReplayHeader(), (RecordingHeader{3, kVersus, 2}));
     std::uint16_t colour = 0;
     VersusEvent event;
     EXPECT_FALSE(recorder->TakeVersusEvent(event)) << "a colour comes first";
@@ -259,7 +259,7 @@ TEST_F(ReplayRecorderTest, RowsEventsStayWithinTheBoard) {
     const std::pair<std::int32_t, std::int32_t> rows[] = {{2, 2}, {16, 16}, {1000000, 16}, {-5, 0}};
     for (auto [recorded, played] : rows) {
         Bytes file;
-        AppendHeader(file, {0, kModeArcade});
+        AppendHeader(file, {0, kArcade});
         AppendTimed(file, {kRowsEventX, recorded, 0, 3});
         AppendTimed(file, {300, recorded, 1, 3}); // a click keeps its y
         auto reader = ReplayReader::FromBytes(file);
@@ -461,20 +461,20 @@ TEST_F(ReplayRecorderTest, TimedRecordsNeedAnOpenFile) {
 TEST_F(ReplayRecorderTest, MarathonLevelsFormOneRecording) {
     {
         auto level1 = Recorder();
-        level1->StartRecording(2, kModeMarathon);
+        level1->StartRecording(2, kMarathon);
         level1->RecordColour(11);
         level1->RecordClick(50, 60, false);
         level1->Flush(); // the level is won
     }
     auto level2 = Recorder();
-    level2->ContinueRecording(2, kModeMarathon);
+    level2->ContinueRecording(2, kMarathon);
     level2->RecordColour(22);
     level2->RecordClick(70, 80, false);
     level2->FinishRecording();
 
     auto playback1 = Recorder();
     ASSERT_TRUE(playback1->OpenReplay());
-    EXPECT_EQ(playback1->OpenReplayHeader(), (RecordingHeader{2, kModeMarathon}));
+    EXPECT_EQ(playback1->OpenReplayHeader(), (RecordingHeader{2, kMarathon}));
     std::uint16_t colour = 0;
     ClickRecord click;
     ASSERT_TRUE(playback1->ReadColour(colour) && playback1->ReadClick(click));

@@ -71,7 +71,7 @@ protected:
             std::make_unique<AMainWindow>(&harness_.window, resources_, options_, tree_, folder_);
         screen_->SetPlayer(kLongestName, fs::path(names::kPhotoFolder) / "28.jpg");
         screen_->Open(&harness_.ActiveWindow());
-        screen_->CreateGame(true, false, 0, 0, 0);
+        screen_->CreateGame(AMainWindow::GameStart::kFresh);
     }
     void TearDown() override {
         screen_.reset();

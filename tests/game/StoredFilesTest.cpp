@@ -244,7 +244,7 @@ TEST_F(StoredFilesTest, PlayersAndScores) {
 // that took the waiting ball, the row timer's rows, then the end.
 void RecordArcadeGame(ReplayRecorder& recorder) {
     recorder.SetFiles("GameTime", "ALICE");
-    recorder.StartRecording(2, kModeArcade);
+    recorder.StartRecording(2, kArcade);
     for (std::uint16_t colour : {3, 0, 5, 1}) {
         recorder.RecordColour(colour);
     }
@@ -262,7 +262,7 @@ TEST_F(StoredFilesTest, ARecording) {
 
     auto reader = ReplayReader::FromBytes(Fixture("recording-arcade.hex"));
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->Header(), (RecordingHeader{2, kModeArcade}));
+    EXPECT_EQ(reader->Header(), (RecordingHeader{2, kArcade}));
     std::uint16_t colour = 0;
     for (std::uint16_t expected : {3, 0, 5, 1}) {
         ASSERT_TRUE(reader->ReadColour(colour));
@@ -287,7 +287,7 @@ TEST_F(StoredFilesTest, ARecording) {
 // board taking the computer's balls, then the end.
 void RecordVersusMatch(ReplayRecorder& recorder) {
     recorder.SetFiles("GameVersus", "ALICE");
-    recorder.StartRecording(3, kModeVersus);
+    recorder.StartRecording(3, kVersus);
     for (std::uint16_t colour : {3, 0, 5, 1, 31337}) {
         recorder.RecordColour(colour);
     }
@@ -306,7 +306,7 @@ TEST_F(StoredFilesTest, AVersusRecording) {
 
     auto reader = ReplayReader::FromBytes(Fixture("recording-versus.hex"));
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->Header(), (RecordingHeader{3, kModeVersus, 2}));
+    EXPECT_EQ(reader->Header(), (RecordingHeader{3, kVersus, 2}));
     std::uint16_t colour = 0;
     for (std::uint16_t expected : {3, 0, 5, 1, 31337}) {
         ASSERT_TRUE(reader->ReadColour(colour));
@@ -332,7 +332,7 @@ TEST_F(StoredFilesTest, AVersusRecording) {
 TEST_F(StoredFilesTest, UnversionedFilesStillReadAndLaterVersionsAreRefused) {
     auto old = ReplayReader::FromBytes(Fixture("recording-unversioned.hex"));
     ASSERT_TRUE(old);
-    EXPECT_EQ(old->Header(), (RecordingHeader{1, kModeStrategy, 0}));
+    EXPECT_EQ(old->Header(), (RecordingHeader{1, kStrategy, 0}));
     std::uint16_t colour = 0;
     ASSERT_TRUE(old->ReadColour(colour));
     EXPECT_EQ(colour, 4);

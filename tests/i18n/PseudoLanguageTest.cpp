@@ -9,6 +9,7 @@
 #include "game/AWndTop10.h"
 #include "game/ResultLinks.h"
 #include "main/VirtualRun.h"
+#include "persist/GameMode.h"
 #include "platform/Translate.h"
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
@@ -24,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMarathon = 3;
 constexpr const char* kPlayer = "BRR"; // a name with no vowel to mistake for English
 
 struct Seen {
@@ -103,7 +103,7 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
          [&] {
              store.options.gameType = kVersus;
              store.options.level = 2;
-             screen.CreateGame(true, false, 0, 0, 0);
+             screen.CreateGame(AMainWindow::GameStart::kFresh);
              screen.dialogs.results(false);
          }},
     };

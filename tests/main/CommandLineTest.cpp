@@ -154,7 +154,7 @@ TEST(ClickScript, AMissingFileIsNamed) {
 
 TEST(StatDump, OneLineWithTheKeysInOrderAppended) {
     GameSummary summary;
-    summary.result = "won";
+    summary.result = GameEnd::kWon;
     summary.mode = 3;
     summary.score = 530;
     summary.board.fill(-1);

@@ -209,7 +209,7 @@ TEST(LayoutTest, AnEmptyLineIsAsTallAsTheLetterW) {
     ASSERT_EQ(laid.Lines().size(), 3u);
     EXPECT_TRUE(laid.Lines()[1].words.empty());
     int width = 0, height = 0;
-    SharedTextStyle() = style;
+    TextStyleScope scope(style);
     OBitmap().TextExtent("W", width, height);
     EXPECT_EQ(laid.Lines()[1].height, height);
 }

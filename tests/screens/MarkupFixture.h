@@ -5,6 +5,7 @@
 
 #include "engine/ClpFile.h"
 #include "engine/PictureFixture.h"
+#include "engine/TextStyleScope.h"
 #include "engine/WindowHarness.h"
 #include "screens/AScrollText.h"
 
@@ -27,20 +28,16 @@ inline std::string WriteSolidClip(const std::string& name, int width, int height
 
 // Blank width of a style, as the layout measures its gaps.
 inline int BlankWidth(const TextStyle& style) {
-    const TextStyle saved = SharedTextStyle();
-    SharedTextStyle() = style;
+    TextStyleScope scope(style);
     int width = 0, height = 0;
     OBitmap().TextExtent(" ", width, height);
-    SharedTextStyle() = saved;
     return width;
 }
 
 inline int WordWidth(const TextStyle& style, const std::string& word) {
-    const TextStyle saved = SharedTextStyle();
-    SharedTextStyle() = style;
+    TextStyleScope scope(style);
     int width = 0, height = 0;
     OBitmap().TextExtent(word, width, height);
-    SharedTextStyle() = saved;
     return width;
 }
 

@@ -313,7 +313,7 @@ private:
         host_->beforeTick = [this](int elapsedMs) { field_->Update(elapsedMs); };
         host_->onArrived = [this](OClip* sprite) { Arrived(sprite); };
         field_ = std::make_unique<Field4>(&game_, [this](Field& field) {
-            auto view = std::make_unique<FieldVisual>(field, host_.get());
+            auto view = std::make_unique<FieldVisual>(field, *host_);
             view->SetObserver([this](FieldVisual::Shown what, int cell) {
                 if (what == FieldVisual::Shown::kBurst) {
                     burst_.push_back(cell);
@@ -339,7 +339,7 @@ private:
         if (view_->State() != ViewState::kIdle || game_.launcherBall) {
             return false;
         }
-        return std::none_of(host_->Sprites().begin(), host_->Sprites().end(), [](OClip* sprite) {
+        return std::ranges::none_of(host_->Sprites(), [](OClip* sprite) {
             const auto* ball = dynamic_cast<const ABall*>(sprite);
             return ball && ball->state == ABall::kFalling;
         });
