@@ -41,8 +41,12 @@ data: build
 run: data
 	cd $(BUILD)/data && ../bin/pelloria
 
+# Twice as many tests as processors at once: the real-window tests mostly wait
+# for what they expect to see.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+
 test: data
-	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(TEST_JOBS)
 
 regress-update: data
 	@tests/regress/golden.sh $(BUILD)/bin $(BUILD)/data --update

@@ -15,7 +15,7 @@ grep -Eq 'AutoSave *= *0' "$work/options.txt"
 # Both files must be written again when the game ends.
 touch -d 2001-01-01 "$work/data/save/sv.dat" "$options"
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+on_virtual_screen 1024x768x24 bash -c '
     set -euo pipefail
     bin="$1"; work="$2"
     source "$3" game-test

@@ -4,7 +4,7 @@
 # Usage: large-screen-test.sh BIN_DIR DATA_DIR
 source "$(dirname "$0")/setup.sh" "$1" "$2" BIG
 
-xvfb-run -a -s "-screen 0 1920x1440x24" bash -c '
+on_virtual_screen 1920x1440x24 bash -c '
     set -euo pipefail
     bin="$1"; work="$2"
     source "$3" large-screen-test

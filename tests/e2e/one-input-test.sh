@@ -19,7 +19,7 @@ if [ "$input" = pad ]; then
     : >"$PELLORIA_VIRTUAL_PAD"
 fi
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+on_virtual_screen 1024x768x24 bash -c '
     set -euo pipefail
     bin="$1"; work="$2"; input="$3"
     source "$4" "one-input-test ($input)"

@@ -3,13 +3,14 @@
 # with xdotool, and check on a screenshot that the dialog opened over it;
 # then close the dialog and check that the screen is back.
 set -euo pipefail
+source "$(dirname "$0")/virtual-screen.sh"
 bin="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+on_virtual_screen 1024x768x24 bash -c '
     set -euo pipefail
     bin="$1"; work="$2"
     "$bin/pelloria-scene" --sprites 12 &

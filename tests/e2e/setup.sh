@@ -8,6 +8,7 @@
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 display="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/virtual-screen.sh"
 work=$(mktemp -d)
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 cp -r "$2" "$work/data"
