@@ -3,6 +3,7 @@
 #include "engine/EngineContext.h"
 #include "engine/OClip.h"
 #include "engine/ParticleEffects.h"
+#include "engine/TextWatch.h"
 #include "field/ABall.h"
 #include "field/PlainBallPicture.h"
 #include "game/GameHost.h"
@@ -73,8 +74,11 @@ void Game::ShowOutcome(bool won) {
     banner->x = kBannerCentreX - banner->width / 2;
     banner->y = kOutcomeY;
     banner->z = kOutcomeDepth;
-    auto hint = host_.NewLabel(Tr("click to continue"), kHintFont);
+    const std::string hintText = Tr("click to continue");
+    auto hint = host_.NewLabel(hintText, kHintFont);
     hint->x = kBannerCentreX - hint->width / 2;
+    TellShownText(hintText, hint->x >= kFieldLeft && hint->x + hint->width <= kFieldRight,
+                  "outcome over the board");
     hint->y = kOutcomeY + banner->height + kHintGap;
     hint->z = kOutcomeDepth;
     outcomeBanner_ = host_.AddSprite(std::move(banner));

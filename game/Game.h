@@ -46,6 +46,10 @@ public:
     ~Game() override;
 
     bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    // "YOU WIN!" or "GAME OVER" over the board while the celebration runs,
+    // with how to go on.
+    void ShowOutcome(bool won);
+    void HideOutcome();
     void Restart() override { Start(false, 0, 0, 0); }
     void OnFrame(int elapsedMs) override;
     // True while every frame could change the game: any turn but waiting
@@ -185,9 +189,6 @@ private:
     void PruneColours();
     void SetNewGameNeeded();
     bool Won() const { return state_ == TurnState::kWon; }
-    // "YOU WIN!" or "GAME OVER" over the board, with how to go on.
-    void ShowOutcome(bool won);
-    void HideOutcome();
 
     std::array<int, kColourSlots> slots_{};
     FieldLink link_{*this};

@@ -85,6 +85,11 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
     run.Shoot(300, 200);
     Look(run, "game");
     AMainWindow& screen = *app.Screen();
+    // The celebration's words over the board.
+    ASSERT_NE(screen.CurrentGame(), nullptr);
+    screen.CurrentGame()->ShowOutcome(false);
+    Look(run, "outcome");
+    screen.CurrentGame()->HideOutcome();
     ProfileStore& store = app.Store();
     store.scores.AddScoreLine(
         ScoreLine("1-1-126", ScorePlayerField(kPlayer, "XYZ"), store.ScoreCategory(), 1234));
