@@ -141,14 +141,19 @@ int main(int argc, char** argv) {
     Ladder(Contestant::kExpert, Contestant::kNovice, matches);
     Ladder(Contestant::kMaster, Contestant::kExpert, matches);
     Ladder(Contestant::kMaster, Contestant::kDemo, matches);
-    std::printf("== Strategy alone at \"Expert\", %d seeds\n", soloSeeds);
-    for (Contestant who : {Contestant::kEasyRide, Contestant::kNovice, Contestant::kExpert,
-                           Contestant::kMaster, Contestant::kDemo}) {
-        Solo(who, soloSeeds);
+    // A part asked for with no boards is left out, not printed as empty shares.
+    if (soloSeeds > 0) {
+        std::printf("== Strategy alone at \"Expert\", %d seeds\n", soloSeeds);
+        for (Contestant who : {Contestant::kEasyRide, Contestant::kNovice, Contestant::kExpert,
+                               Contestant::kMaster, Contestant::kDemo}) {
+            Solo(who, soloSeeds);
+        }
     }
-    std::printf("== Thinking cost, %d boards\n", timedSeeds);
-    ThinkingCost(Contestant::kMaster, timedSeeds);
-    ThinkingCost(Contestant::kDemo, timedSeeds);
+    if (timedSeeds > 0) {
+        std::printf("== Thinking cost, %d boards\n", timedSeeds);
+        ThinkingCost(Contestant::kMaster, timedSeeds);
+        ThinkingCost(Contestant::kDemo, timedSeeds);
+    }
     PanelCost();
     return 0;
 }
