@@ -37,6 +37,11 @@ on_virtual_screen 1024x768x24 bash -c '
     sized 400 400 || fail "the intro ended before its time"
     within 20 sized 800 600 || fail "the game screen is not 800 x 600 after the intro"
     echo "game screen at $X,$Y, $WIDTH x $HEIGHT"
+    # The pointer over the window and the window focused: a game whose window
+    # lost the focus as it grew pauses, and a paused board bursts its balls
+    # away until it is back.
+    xdotool mousemove --window "$window" 400 590
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
 
     # The board is the game the headless run left, the same on every run
     # (the random sequence of the game starts alike): the first balls of the top

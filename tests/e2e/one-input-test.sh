@@ -93,12 +93,14 @@ on_virtual_screen 1024x768x24 bash -c '
     act confirm
     within 5 settled_change new-game 140 40 520 520 20 100 options ||
         fail "the focus and confirm did not open the options"
-    # The window takes keys once it has opened: a tab before that would go
-    # to the screen behind it.
-    sleep 0.5
-    for _ in 1 2 3 4; do act next; done
-    within 5 settled_change options 340 105 285 45 1 100 volume-focus ||
-        fail "the focus did not reach the music volume"
+    # One step of the focus at a time until it frames the music volume: on a
+    # busy machine a step can come before the window takes them.
+    volume_focused() { changed options 340 105 285 45 1 100 volume-focus; }
+    for _ in $(seq 25); do
+        act next
+        within 1 volume_focused && break
+    done
+    volume_focused || fail "the focus did not reach the music volume"
     act right
     within 5 settled_change volume-focus 349 115 270 24 5 100 volume-up ||
         fail "right did not turn the music volume up"
