@@ -43,16 +43,21 @@ GameSummary SummariseGame(Game& game, GameEnd result, long long frames, long lon
     return summary;
 }
 
+namespace {
+
+// No coloured ball is left on the board.
+bool BoardCleared(const Game& game) {
+    const auto& cells = game.Board().Cells();
+    return std::none_of(cells.begin(), cells.end(), [](int cell) { return cell >= 0 && cell < 6; });
+}
+
+} // namespace
+
 bool PlayerWon(const Game& game) {
     if (const auto* versus = dynamic_cast<const GameVersus*>(&game)) {
         return versus->Outcome() > 0; // also when the computer's board filled up first
     }
     return BoardCleared(game);
-}
-
-bool BoardCleared(const Game& game) {
-    const auto& cells = game.Board().Cells();
-    return std::none_of(cells.begin(), cells.end(), [](int cell) { return cell >= 0 && cell < 6; });
 }
 
 void WriteStatsFromWindow(AMainWindow& screen, const std::filesystem::path& statdump) {

@@ -11,8 +11,6 @@ class Game;
 
 // The summary of a game object as it is now.
 GameSummary SummariseGame(Game& game, GameEnd result, long long frames, long long gameMs);
-// No coloured ball is left on the board.
-bool BoardCleared(const Game& game);
 // The player won the game that ended: the board was cleared, or in Versus
 // the match went to the player.
 bool PlayerWon(const Game& game);
