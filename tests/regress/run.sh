@@ -3,6 +3,11 @@
 # against what the rules say it must hold. Usage: run.sh BIN_DIR DATA_DIR
 source "$(dirname "$0")/setup.sh"
 
+# The changed-rectangle check draws every frame twice, three quarters of this
+# script's time: games whose screens the checked games already show skip it.
+drawing=""
+unchecked() { drawing="env -u PELLORIA_CHECK_DIRTY"; "$@"; drawing=""; }
+
 field() { sed -E "s/.*\"$2\":(\"?)([^,\"]*)\1.*/\2/" <<<"$1"; }
 expect() { # name actual expected
     if [ "$2" != "$3" ]; then echo "FAIL $1: $2, expected $3"; failures=$((failures + 1)); fi
@@ -10,7 +15,7 @@ expect() { # name actual expected
 
 play() { # script mode level -> the statistics line
     rm -f "$work/stats"
-    "$bin/pelloria" --headless --data "$work/data" --player REGRESS --mode "$2" --level "$3" \
+    $drawing "$bin/pelloria" --headless --data "$work/data" --player REGRESS --mode "$2" --level "$3" \
         --clicks "$here/$1" --statdump "$work/stats"
     [ "$(wc -l <"$work/stats")" = 1 ] || { echo "FAIL $1: not one line"; exit 1; }
     cat "$work/stats"
@@ -69,7 +74,7 @@ grep -Eq '^[0-9]+ frames, [0-9.]+ s, [0-9.]+ fps$' "$work/timedemo" ||
 # again, which must not open it twice). A lost Sniper game stores no row, and a
 # row of any other ended game with a score goes into the player database.
 rm -rf "$work/data/save"
-line=$(play sniper-to-the-end.clicks sniper novice)
+line=$(unchecked play sniper-to-the-end.clicks sniper novice)
 expect sniper_end.result "$(field "$line" result)" lost
 score=$(field "$line" score)
 [ "$score" -gt 0 ] || { echo "FAIL sniper_end.score $score"; failures=$((failures + 1)); }
@@ -80,7 +85,7 @@ expect sniper_end.no_row "$table" "$(printf 'Game.Scores.Table\t""')"
 # (score + bonus) in category 1 (game 0, level 0, mode 0), the player's name padded to 100
 # characters followed by the name confirmed in the result window.
 rm -rf "$work/data/save"
-line=$(play strategy-easy-hundred.clicks strategy easy-ride)
+line=$(unchecked play strategy-easy-hundred.clicks strategy easy-ride)
 expect row.result "$(field "$line" result)" lost
 score=$(field "$line" score)
 [ "$score" -gt 0 ] && [ $((score % 10)) = 0 ] || { echo "FAIL row.score $score"; failures=$((failures + 1)); }
@@ -94,7 +99,9 @@ grep -qF "\t${player}\t1\t${total}\n\"" <<<"$table" ||
 # the aiming points the shots went to, so watching it ends on the same board.
 for script in keys-master-lost.clicks pad-master-lost.clicks; do
     rm -rf "$work/data/save"
-    line=$(play "$script" strategy master)
+    # The gamepad's game draws what the keys' game drew.
+    if [ "$script" = pad-master-lost.clicks ]; then line=$(unchecked play "$script" strategy master)
+    else line=$(play "$script" strategy master); fi
     expect "$script.result" "$(field "$line" result)" lost
     rm -f "$work/replayed"
     # The replay's drawing was checked above: here only where its shots go.
