@@ -78,6 +78,15 @@ std::unique_ptr<OClip> PlayerCard::NameLabel(const std::string& name) const {
             break;
         }
     }
+    // Names typed in the game always fit by now; one from an edited player
+    // file may not, and is cut short rather than spill off the panel.
+    for (std::string cut = name; text->Width() > kWidest && !cut.empty();) {
+        while ((static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80 && cut.size() > 1) {
+            cut.pop_back(); // a whole character at a time
+        }
+        cut.pop_back();
+        text = TextPicture(cut + "\u2026", style);
+    }
     label = std::make_unique<OClip>();
     label->AddFrame(std::move(text));
     return label;
