@@ -152,6 +152,8 @@ bool Field::PushRowsDown(int rows) {
     return fits;
 }
 
+// The colour is drawn even for a ball that then turns black: Marathon
+// recordings hold both draws, in this order.
 int Field::NewBallColour() {
     int colour = game_->SlotColourId(game_->RandomColour(game_->NumberOfColours()));
     if (game_->IsMarathon() && RollBlack()) {
@@ -177,6 +179,8 @@ void Field::FillNewRows() {
     view_->SetState(ViewState::kNewRowsAppearing);
 }
 
+// At most the threshold, not below it: the chance is one in a hundred more
+// than the sum says, and every recorded Marathon board was drawn so.
 bool Field::RollBlack() {
     const int threshold = 2 * game_->ColoursRemoved() + 2 * game_->LevelNumber() + 1;
     return game_->RandomColour(100) <= threshold;
@@ -203,6 +207,8 @@ bool Field::EndTest(bool& won) {
         coloured += cells_[i] != kEmpty && cells_[i] != kBlackBall;
         black += cells_[i] == kBlackBall;
     }
+    // Black balls never burst, so a top row holding only black balls counts
+    // as cleared: what hangs from it falls, or a Marathon level could not end.
     if (coloured == 0) {
         if (black > 0) {
             for (int i = kCells - 1; i >= 0; --i) {
@@ -238,6 +244,8 @@ bool Field::RemoveRandomBall() {
     if (occupied.empty()) {
         return false;
     }
+    // A whole shuffle to pick one ball, as always: the next game's colours
+    // come from the same generator and follow from how many draws this takes.
     GameShuffle(occupied.begin(), occupied.end());
     view_->ExplodeSprite(occupied.front());
     cells_[occupied.front()] = kEmpty;

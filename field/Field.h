@@ -34,6 +34,8 @@ public:
 
     virtual void NewBoard(bool restoring);
     virtual void ClearBoard();
+    // A shot passes a ball it comes closer to than a full ball's width, so
+    // players can aim through narrow gaps; every recorded click flies so.
     virtual double HitFactor() const { return 0.7; }
     virtual void Update(int elapsedMs);
     // Bursts the group at `cell` when it has at least `minimum` balls.

@@ -157,6 +157,8 @@ void FieldVisual::Kick(int cell, double fromX, double fromY, double strength) {
         }
         Vec u{other->x - fromX, other->y - fromY};
         const double distance = std::sqrt(Dot(u, u));
+        // The game's generator, as always: so the springs option changes the
+        // colours that follow (the scripted games play with the defaults).
         const double kick = weakest + (GameRand() / 32767.0) * (strength - weakest);
         if (distance <= 0) {
             continue;

@@ -162,6 +162,9 @@ void FieldVisual::QueueStartAppear(int cell) {
     appearTimer_ = 0;
 }
 
+// The shuffles draw from the game's generator, not the decoration's: the
+// colours drawn after them follow from these draws, and so do the scripted
+// games' golden lines.
 void FieldVisual::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end()); }
 
 void FieldVisual::ShuffleMoves() {
@@ -279,6 +282,8 @@ void FieldVisual::StopSprites() {
 
 // ---- Update: the fixed simulation steps, then one animation step ----
 
+// Arcade's board moves at one speed for every player: the row timer stands
+// still while the board moves, so a slow board would give free thinking time.
 int FieldVisual::SpeedIndex(const ViewSettings& settings) const {
     if (settings.gameMode == kArcade && !settings.watching) {
         return kDefaultSpeed;
@@ -488,6 +493,8 @@ void FieldVisual::FallStep(const ViewSettings& settings) {
         }
         ball->reportHost = &host_;
     } else {
+        // From the game's generator, unlike the tumble: the draw was always
+        // here, and the colours drawn after it follow from it.
         drop = kFallBase + 2 * (GameRand() % 32);
     }
     StartDrop(cell, *ball, drop);
