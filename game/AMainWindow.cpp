@@ -113,6 +113,8 @@ void AMainWindow::ShowSigns(bool demo, bool replay) {
 }
 
 int AMainWindow::GameFrameInterval() const {
+    // Arcade runs at one pace for everyone: its clock stands still while the
+    // board moves, so a slow speed would give free thinking time.
     if (options_.gameType == kArcade && !watching_) {
         return 10;
     }
@@ -382,6 +384,8 @@ OClipControl* AMainWindow::OnLButtonDown(int x, int y) {
         MinimiseMainWindow();
         return minimise;
     }
+    // A click on the paused board only resumes: a shot the player never
+    // aimed at the hidden board must not fly. Its release is swallowed too.
     if (game_ && game_->Paused()) {
         game_->SetPaused(false);
         if (InGameField(x, y)) {
@@ -427,6 +431,7 @@ OClipControl* AMainWindow::OnLButtonUp(int x, int y) {
     return nullptr;
 }
 
+// Only Arcade has a clock to stop; the other modes wait for the player anyway.
 bool AMainWindow::OnRButtonUp(int, int) {
     if (game_ && options_.gameType == kArcade && !watching_) {
         game_->SetPaused(!game_->Paused());
@@ -457,6 +462,8 @@ void AMainWindow::BlinkSign(int elapsedMs) {
 }
 
 void AMainWindow::Tick(int elapsedMs) {
+    // A clock that runs while the player looks elsewhere would cost rows
+    // unseen; a watched game would play on to nobody.
     if (game_ && !MainWindow()->IsForeground() && (options_.gameType == kArcade || watching_)) {
         game_->SetPaused(true);
     }

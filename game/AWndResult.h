@@ -81,6 +81,8 @@ public:
 
 protected:
     void Prepare() override;
+    // A lost game has fewer shots than any cleared board, so its row would
+    // top the table: only a cleared board counts.
     bool StoresRow() const override { return game_.score != 0 && Won(); }
     int RowValue() const override { return kSniperBase - game_.score; }
 

@@ -297,6 +297,9 @@ void Game::OnFrame(int elapsedMs) {
             return; // the next level has taken this game's place
         }
     }
+    // A pause stops Arcade's clock, but not for free: in every mode but
+    // Marathon it runs the celebration and costs the waiting ball. Players
+    // know it so, and the recordings of paused games note where it was lost.
     if (state_ == TurnState::kCelebration || (Paused() && !IsMarathon())) {
         Celebrate(elapsedMs);
     }
@@ -429,6 +432,7 @@ void Game::Shoot(int x, int y) {
     launcher_->path = std::move(plan.path);
     state_ = TurnState::kFlying;
     host_.PlaySound(kSoundShot);
+    // Counted as it leaves the launcher, so the shot that clears the board counts too.
     if (Mode() == kSniper) {
         score_.AddOne();
     }
@@ -475,6 +479,7 @@ void Game::OnFieldSettled() {
 }
 
 void Game::OnGameFinished() {
+    // A game without a score has no row to offer: the next one starts at once.
     if (Score() != 0 && !host_.Watching()) {
         StopFieldView();
         host_.OpenResults(Mode() == kSniper);
@@ -494,13 +499,19 @@ int Game::Bonus() {
     if (IsMarathon()) {
         return blackBallBonus_ + oldBonus_;
     }
+    // Each colour cleared is worth 10000 more than the one before: the last
+    // colours are the hard ones. Every score in the table was earned so.
     const int removed = ColoursRemoved();
     const int colourBonus = removed > 0 ? 10000 * removed * (removed + 1) / 2 : 0;
     return colourBonus + oldBonus_;
 }
 
+// Easy Ride starts with four colours: the two it never had are not removed ones.
 int Game::ColoursRemoved() { return 6 - numberOfColours_ - (Level() == kEasyRide ? 2 : 0); }
 
+// The one draw a recording stores. Every other draw from the game's generator
+// must keep its place too: the colours of a game played from a fresh start,
+// and so the scripted games and their golden lines, follow from the order.
 int Game::RandomColour(int n) { return n == 0 ? 0 : GameRand() % n; }
 
 void Game::AfterShot(bool) { PruneColours(); }
@@ -561,6 +572,7 @@ ABall* Game::NewBall(int slot, double x, double y, int ballDelayMs) {
 }
 
 void Game::LoadLauncher(int slot) {
+    // Counted per ball loaded, not per ball fired: the statistics lines count so.
     ++shotsFired_;
     RemoveSprite(launcher_);
     const int chosen = slot == -1 ? RandomColour(numberOfColours_) : slot;

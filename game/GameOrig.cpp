@@ -68,6 +68,9 @@ bool GameOrig::Resume() {
     return true;
 }
 
+// Strategy and Marathon share "GameOrig": it names the saved game's keys and
+// the recordings in players' folders, so it stays shared, and a finished
+// Marathon game replaces the Strategy replay.
 std::string GameOrig::RecordName() const { return Mode() == kSniper ? "GameSniper" : "GameOrig"; }
 
 void GameOrig::AfterShot(bool hit) {

@@ -15,6 +15,8 @@ void GameSavedTime::OnFrame(int elapsedMs) {
     if (playback_.RestartDue()) {
         Start(false, 0, 0, 0);
     }
+    // No row timer here: a replay cannot repeat the recorded game's timing,
+    // so the rows and the misses counters come from the records instead.
     Game::OnFrame(elapsedMs);
     if (!TimerRunning() || State() != TurnState::kReady || Paused() ||
         Board().View().State() != ViewState::kIdle || !playback_.Due(elapsedMs, SpeedIndex())) {

@@ -10,6 +10,7 @@
 namespace pelloria {
 
 namespace {
+// Master shares Expert's pace: it is harder by its fewer misses.
 constexpr std::array<int, 4> kRowTimes{6500, 5500, 4000, 4000};
 } // namespace
 
@@ -103,6 +104,9 @@ void GameTime::RunRowTimer(int elapsedMs) {
         return;
     }
     timeLeft_ -= elapsedMs;
+    // Every counted frame, so that the saved state and the recording agree
+    // whenever the player leaves. The time left is not saved, so the text
+    // rarely changes, and the store writes only a text that changed.
     SaveState();
     recorder_.Flush();
     if (timeLeft_ >= 1) {
@@ -118,6 +122,8 @@ void GameTime::Expire() {
         return;
     }
     const int rows = (Level() == kEasyRide ? 5 : 7) - NumberOfColours();
+    // Recorded before the rows come: a replay cannot repeat the clock, so it
+    // brings them down where this record stands among the clicks.
     recorder_.RecordTimed(kRowsEventX, rows, missesLeft_, missesAllowed_);
     PushTimedRows(rows);
     if (--missesAllowed_ < 1) {
@@ -126,6 +132,8 @@ void GameTime::Expire() {
     missesLeft_ = missesAllowed_;
 }
 
+// Two below Strategy's refill (but on Easy Ride). It stays apart from the
+// shared miss rule: every Arcade score in the table was made with it.
 int GameTime::RefillMissesAllowed() const {
     const int colours = NumberOfColours();
     return Level() == kEasyRide ? colours + 2 : colours - 2 * Level();

@@ -63,6 +63,8 @@ int ReplayPlayback::Colour(int n) {
         RunOut();
         return 0;
     }
+    // A colour beyond those in play (a damaged file, a later Marathon level
+    // played from the first) reads as slot 0: the replay strays but plays on.
     return value < n ? value : 0;
 }
 

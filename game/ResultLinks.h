@@ -34,6 +34,8 @@ struct ResultLinks {
 };
 
 inline constexpr int kSniperMode = 2;
+// The table keeps the highest rows first, so fewer shots must store more:
+// every Sniper row in players' tables was stored against this base.
 inline constexpr int kSniperBase = 10000000; // Sniper rows store this - shots
 inline constexpr int kTop10Rows = 10;
 

@@ -36,6 +36,8 @@ int SlotInPlay(int slot, int colourCount) { return slot >= 0 && slot < colourCou
 
 } // namespace
 
+// The key names, spelling and all (".ColorLeft", ".BlackBallLevelNumber"
+// for every mode), are those in players' options files: never rename one.
 void WriteSavedGameState(ConfigTree& tree, std::string_view recordName,
                          const SavedGameState& state) {
     const Keys key(recordName);

@@ -46,6 +46,10 @@ void ScoreCounter::Add(int points) {
     Redraw();
 }
 
+// Bursts count by tens and falls by hundreds, rising with every third ball
+// of one shot: cutting a big cluster loose is the shot the game rewards.
+// Marathon counts its chain in ones and twos instead. Every row in the score
+// table was scored so: neither rule may change.
 void ScoreCounter::AddBurst() {
     score_ += rule_ == Rule::kChain ? chain_ : ((chain_ - 1) / 3 + 1) * 10;
     ++chain_;
