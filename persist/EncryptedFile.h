@@ -10,7 +10,9 @@
 
 namespace pelloria {
 
-// The key of the options files and the player database.
+// The key of the options files and the player database. It keeps nothing
+// secret, being in every copy of the game; it stays so that the files players
+// already have still read.
 inline constexpr std::string_view kOptionsKey = "OptStore";
 
 // Files larger than this are refused unread; no file of the game comes close.

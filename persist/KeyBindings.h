@@ -7,7 +7,9 @@
 
 namespace pelloria {
 
-// What the player does in a game with keys or a gamepad.
+// What the player does in a game with keys or a gamepad. The options files
+// store one key and one button per action in this order ("Game.Options.Keys",
+// "Game.Options.PadButtons"): never reorder them.
 enum KeyAction {
     kAimLeft,
     kAimRight,

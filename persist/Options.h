@@ -42,7 +42,9 @@ struct Options {
     bool aimGuide = false; // the dotted path to where a shot would stop
     KeyBindings keys;
 
-    // GameNumber x 100 + Level x 10 + GameType + 1.
+    // GameNumber x 100 + Level x 10 + GameType + 1. Every row of the score
+    // table stores this number, so neither the formula nor the modes'
+    // numbers may change.
     int ScoreCategory() const { return gameNumber * 100 + level * 10 + gameType + 1; }
 };
 

@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kSaveFolder = "save";
+// Record i's keys end in the numbers 0..i written out ("0", "01", "012"...):
+// every player database ever written names its records so, and the bare
+// "Game.CurrentPlayerName" is the current player. Neither may be renamed.
 constexpr std::string_view kPlayerCount = "Game.CurrentPlayerNumber";
 constexpr std::string_view kPlayerName = "Game.CurrentPlayerName";
 constexpr std::string_view kPlayerPhoto = "Game.CurrentPlayerFileName";
@@ -238,6 +241,8 @@ void ProfileStore::ReadOptionKeys() {
             std::string::npos) {
         o.language.clear();
     }
+    // A list of one, as every options file has it: a flag per game number was
+    // foreseen, but only game number 0 is ever played.
     std::vector<std::int32_t> flag = tree.GetIntArray("Game.CurrGame.NewGameNeeded");
     o.newGameNeeded = flag.size() == 1 ? flag[0] : 0;
     std::vector<std::int32_t> skins = tree.GetIntArray("Game.CurrGame.Skins");

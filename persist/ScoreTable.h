@@ -52,7 +52,9 @@ private:
 // The player field of a new row.
 std::string ScorePlayerField(std::string_view currentPlayer, std::string_view typedName);
 
-// The date field for a local date: day, month 1..12, years since 1900.
+// The date field for a local date: day, month 1..12, years since 1900 (126
+// in 2026), as every stored row has it; a four-digit year would mix two forms
+// in one table.
 std::string ScoreDate(int dayOfMonth, int month, int yearsSince1900);
 
 } // namespace pelloria
