@@ -25,10 +25,14 @@ std::array<std::uint8_t, 2> CheckBytes(std::string_view text) {
 
 } // namespace
 
+// The result server's own numbering, Easy Ride after all the rest (13..16):
+// its tables are kept by these numbers, so ours must follow them.
 int SubmissionCategory(int gameMode, int level) {
     return level != kEasyRide ? 3 * gameMode + level : gameMode + 13;
 }
 
+// The server reads these five fields in this order, the last two fixed words
+// it expects from this game: the line is its format, not ours to change.
 std::string SubmissionLine(int value, int submissionCategory, std::string_view typedName) {
     return std::to_string(value) + '\t' + std::to_string(submissionCategory) + '\t' +
            std::string(typedName) + "\tplo\texe";
