@@ -3,8 +3,8 @@
 #include "engine/WavFile.h"
 #include "persist/Options.h"
 #include "platform/AudioDevice.h"
+#include "platform/AudioMixer.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,32 +121,32 @@ TEST(SoundPlayer, TheTwoModes) {
 
     // One voice: without restart a playing sound is not cut; with it, it is.
     player.Play(0, true);
-    Mix_Chunk* first = Mix_GetChunk(OSoundPlayer::kSharedVoice);
+    const AudioMixer::Samples* first = AudioMixer::Sounding(OSoundPlayer::kSharedVoice);
     ASSERT_NE(first, nullptr);
     player.Play(1, false);
-    EXPECT_EQ(Mix_GetChunk(OSoundPlayer::kSharedVoice), first);
+    EXPECT_EQ(AudioMixer::Sounding(OSoundPlayer::kSharedVoice), first);
     player.Play(1, true);
-    EXPECT_NE(Mix_GetChunk(OSoundPlayer::kSharedVoice), first);
+    EXPECT_NE(AudioMixer::Sounding(OSoundPlayer::kSharedVoice), first);
 
     // A voice per sound, each at the player's volume: 0 is -30 dB.
     ASSERT_TRUE(player.SetDirectSound(true));
-    Mix_HaltChannel(-1);
+    AudioMixer::Halt(-1);
     player.SetVolume(0);
     player.Play(0, true);
     player.Play(1, true);
-    EXPECT_TRUE(Mix_Playing(1) && Mix_Playing(2));
-    EXPECT_EQ(Mix_Volume(1, -1), 4); // 128 x 10^(-1.5), rounded
+    EXPECT_TRUE(AudioMixer::Playing(1) && AudioMixer::Playing(2));
+    EXPECT_EQ(AudioMixer::Level(1), 4); // 128 x 10^(-1.5), rounded
     player.SetVolume(65535);
     player.Play(1, true);
-    EXPECT_EQ(Mix_Volume(2, -1), 128);
+    EXPECT_EQ(AudioMixer::Level(2), 128);
     EXPECT_FALSE(player.HasOwnVoice(2)); // not canonical: the shared voice
     player.Play(2, true);
-    EXPECT_TRUE(Mix_Playing(OSoundPlayer::kSharedVoice));
+    EXPECT_TRUE(AudioMixer::Playing(OSoundPlayer::kSharedVoice));
 
     player.Enable(false);
-    Mix_HaltChannel(-1);
+    AudioMixer::Halt(-1);
     player.Play(0, true);
-    EXPECT_FALSE(Mix_Playing(1));
+    EXPECT_FALSE(AudioMixer::Playing(1));
 }
 
 TEST(SoundPlayer, WithoutADeviceEverythingIsSilentAndSafe) {
@@ -300,7 +300,7 @@ TEST(MusicPlayer, VolumeZeroIsSentAs300) {
     music.SetVolume(0);
     EXPECT_EQ(music.Mixer().GetVolume(), 300);
     music.SetVolume(65535);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+    EXPECT_EQ(AudioMixer::MusicLevel(), 128);
 }
 
 // A one-track MIDI file of a few notes.
