@@ -39,8 +39,8 @@ void StereoUpsampler::Run(const float* in, int frames, float* out) {
         for (int i = 0; i < frames; ++i) {
             const float* window = line.data() + i + 1; // the last 2 kTaps frames up to input i
             float between = 0;
-            for (int k = 0; k < 2 * kTaps; ++k) {
-                between += taps_[k] * window[k];
+            for (int k = 0; k < kTaps; ++k) { // the filter is symmetric
+                between += taps_[k] * (window[k] + window[2 * kTaps - 1 - k]);
             }
             out[4 * i + channel] = window[kTaps - 1];
             out[4 * i + 2 + channel] = between;
