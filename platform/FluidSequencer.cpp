@@ -17,9 +17,9 @@ namespace pelloria {
 
 namespace {
 
-// The game's pieces play four instruments, a chord of four at most, and
-// short tails: 64 voices leave room for every release, and a piece that
-// asked for more would cost no more than that.
+// The game's pieces sound 20 to 52 voices at once at their fullest (notes
+// still in their release, instruments of two samples): 64 never cut one,
+// and a piece that asked for more would cost no more than that.
 constexpr int kPolyphony = 64;
 // A piece bigger than this is not music of ours.
 constexpr std::uintmax_t kMaxPieceBytes = 1 << 20;
@@ -28,8 +28,9 @@ constexpr float kFullGain = 1.2f;
 // FluidSynth's full scale in 16 bits.
 constexpr float kSampleScale = 32766.0f;
 // The synthesizer runs at half the output rate (22.05 kHz), which halves its
-// work: the pieces hold 31 to 47 dB less above 11 kHz than in all, and what
-// they hold below passes the doubling unchanged.
+// work (more than rendering ahead does): what the pieces hold below 9 kHz
+// passes the doubling unchanged; above 11 kHz they held 31 to 47 dB less
+// than in all, which goes, and the octave between comes out 2-3 dB lower.
 constexpr int kSynthRate = AudioDevice::kFrequency / 2;
 // Rendered ahead in blocks of 93 ms, three of them in the ring: the renderer
 // wakes 11 times a second, and finds 186 ms of music still to be heard when
