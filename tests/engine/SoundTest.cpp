@@ -4,9 +4,12 @@
 #include "persist/Options.h"
 #include "platform/AudioDevice.h"
 #include "platform/AudioMixer.h"
+#include "platform/EffectVoices.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -315,6 +318,44 @@ std::vector<std::uint8_t> Melody() {
         1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(track.size())};
     file.insert(file.end(), track.begin(), track.end());
     return file;
+}
+
+// The loudest sample that went out since it was last cleared.
+std::atomic<int> loudest{0};
+void KeepLoudest(void*, const std::int16_t* stereo, int frames) {
+    for (int i = 0; i < 2 * frames; ++i) {
+        loudest = std::max<int>(loudest, std::abs(stereo[i]));
+    }
+}
+
+// The music is rendered ahead of the output: pausing still silences it at
+// once, it goes on where it was, and its end is told only once heard.
+TEST(FluidSequencer, PausesAtOnceGoesOnWhereItWasAndEndsOnceHeard) {
+    OpenDevice("dummy");
+    auto sequencer = MakeFluidSequencer();
+    EffectVoices::SetMusicGain(1);
+    ASSERT_TRUE(sequencer->Open(WriteFile("melody.mid", Melody())));
+    ASSERT_TRUE(sequencer->Play());
+    const auto started = std::chrono::steady_clock::now();
+    AudioMixer::SetTap(KeepLoudest, nullptr);
+    ASSERT_TRUE(WaitFor([] { return loudest > 500; }));
+    sequencer->Pause();
+    EXPECT_EQ(sequencer->Status(), Sequencer::Mode::kPaused);
+    std::this_thread::sleep_for(30ms); // a buffer being mixed ends
+    loudest = 0;
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(loudest, 0);
+    sequencer->Resume();
+    ASSERT_TRUE(WaitFor([] { return loudest > 500; }));
+    // Four notes of half a second, 0.3 s of them paused.
+    for (int i = 0; i < 100 && sequencer->Status() == Sequencer::Mode::kPlaying; ++i) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(sequencer->Status(), Sequencer::Mode::kStopped);
+    EXPECT_GT(std::chrono::steady_clock::now() - started, 2300ms);
+    AudioMixer::SetTap(nullptr, nullptr);
+    sequencer.reset();
+    AudioDevice::Instance().Close();
 }
 
 TEST(MusicPlayer, GeneralMidiPlaysThroughTheSoundFont) {
