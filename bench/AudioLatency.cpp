@@ -4,9 +4,9 @@
 
 #include "engine/OSoundPlayer.h"
 #include "platform/AudioDevice.h"
+#include "platform/AudioMixer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,9 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 std::atomic<long long> firstLoud{0};
 
-void PostMix(void*, Uint8* stream, int length) {
-    const auto* samples = reinterpret_cast<const Sint16*>(stream);
-    for (int i = 0; i < length / 2; ++i) {
+void PostMix(void*, const std::int16_t* samples, int frames) {
+    for (int i = 0; i < 2 * frames; ++i) {
         if (std::abs(samples[i]) > 1000) {
             long long expected = 0;
             firstLoud.compare_exchange_strong(expected,
@@ -64,7 +63,7 @@ int main() {
     pelloria::OSoundPlayer player;
     player.Load(0, "/tmp/pelloria-latency.wav");
     player.SetVolume(65535);
-    Mix_SetPostMix(PostMix, nullptr);
+    pelloria::AudioMixer::SetTap(PostMix, nullptr);
     std::vector<double> delays;
     for (int i = 0; i < 30; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(80));

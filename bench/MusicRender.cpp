@@ -1,16 +1,18 @@
-// The game's pieces rendered to WAV files by SDL_mixer's own MIDI player
-// and by ours, with the installed General MIDI font and with the pack's font
-// cut to the pieces' instruments, at the same settings (44.1 kHz, music
-// volume 4 of 9), and compared: level and the spectrum in octave bands, each
-// piece's first seconds, and sample by sample between the two fonts. Usage: bench_music_render
-// [PACK_DIR [OUT_DIR [SECONDS]]] (defaults: the build's data, /tmp/pelloria-music, 20). Runs on
-// SDL's disk driver.
+// The game's pieces rendered to WAV files by our MIDI player, with the
+// installed General MIDI font and with the pack's font cut to the pieces'
+// instruments, at the same settings (44.1 kHz out, music volume 4 of 9), and
+// compared: level and the spectrum in octave bands, each piece's first
+// seconds, and sample by sample between two renders and between the fonts. Given a
+// folder of renders by an earlier build, compares ours with the pack's font to
+// them too. Usage: bench_music_render [PACK_DIR [OUT_DIR [SECONDS [EARLIER_DIR]]]]
+// (defaults: the build's data, /tmp/pelloria-music, 20, none). Runs on SDL's
+// disk driver.
 
 #include "platform/AudioDevice.h"
+#include "platform/AudioMixer.h"
 #include "platform/Sequencer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,8 +21,10 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,13 +43,12 @@ struct Capture {
 };
 Capture capture;
 
-void SDLCALL Keep(void*, Uint8* stream, int bytes) {
+void Keep(void*, const std::int16_t* stereo, int frames) {
     std::lock_guard<std::mutex> guard(capture.lock);
     if (!capture.on || capture.samples.size() >= capture.wanted) {
         return;
     }
-    const auto* samples = reinterpret_cast<const Sint16*>(stream);
-    capture.samples.insert(capture.samples.end(), samples, samples + bytes / 2);
+    capture.samples.insert(capture.samples.end(), stereo, stereo + 2 * frames);
 }
 
 void WriteWav(const std::filesystem::path& path, const std::vector<Sint16>& stereo) {
@@ -86,6 +89,19 @@ std::vector<Sint16> Render(Sequencer& sequencer, const std::filesystem::path& pi
     std::lock_guard<std::mutex> guard(capture.lock);
     capture.samples.resize(capture.wanted);
     return capture.samples;
+}
+
+// A WAV file as WriteWav writes it; nothing when it is not one.
+std::vector<Sint16> ReadWav(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    if (bytes.size() < 44 || std::string(bytes.data(), 4) != "RIFF") {
+        return {};
+    }
+    std::vector<Sint16> stereo((bytes.size() - 44) / 2);
+    std::memcpy(stereo.data(), bytes.data() + 44, stereo.size() * 2);
+    return stereo;
 }
 
 void Fft(std::vector<std::complex<double>>& a) {
@@ -205,8 +221,8 @@ int main(int argc, char** argv) {
         std::puts("no audio device");
         return 1;
     }
-    Mix_SetPostMix(Keep, nullptr);
-    Mix_VolumeMusic(4 * 65535 / 9 * MIX_MAX_VOLUME / 65535);
+    pelloria::AudioMixer::SetTap(Keep, nullptr);
+    pelloria::AudioMixer::SetMusicLevel(4 * 65535 / 9 * pelloria::AudioMixer::kFullLevel / 65535);
     std::filesystem::create_directories(out);
     std::vector<std::filesystem::path> pieces;
     for (const auto& entry : std::filesystem::directory_iterator(pack / "music")) {
@@ -215,13 +231,7 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(pieces.begin(), pieces.end());
-    auto mixer = pelloria::MakeMixerSequencer();
-    // SDL_mixer's first: ours, once it plays, takes the mixer's music hook.
-    std::vector<std::vector<Sint16>> mixers, wholes, again, cuts;
-    for (const auto& piece : pieces) {
-        mixers.push_back(Render(*mixer, piece, seconds));
-    }
-    mixer.reset();
+    std::vector<std::vector<Sint16>> wholes, again, cuts;
     {
         auto whole = pelloria::MakeFluidSequencer(); // the installed font
         for (const auto& piece : pieces) {
@@ -242,13 +252,9 @@ int main(int argc, char** argv) {
     } else {
         std::printf("no %s: the game plays with the installed font\n", cutFont.c_str());
     }
-    std::printf("level in dB (SDL_mixer's, ours); octave bands from 31 Hz, ours less "
-                "SDL_mixer's in dB\n");
+    std::printf("levels in dB; octave bands from 31 Hz, the second less the first in dB\n");
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const std::string name = pieces[i].stem().string();
-        WriteWav(out / (name + "-sdl-mixer.wav"), mixers[i]);
-        WriteWav(out / (name + "-whole-font.wav"), wholes[i]);
-        Compare(name, mixers[i], wholes[i]);
+        WriteWav(out / (pieces[i].stem().string() + "-whole-font.wav"), wholes[i]);
     }
     if (cuts.empty()) {
         return 0;
@@ -266,6 +272,21 @@ int main(int argc, char** argv) {
         WriteWav(out / (name + "-cut-font.wav"), cuts[i]);
         Compare(name, wholes[i], cuts[i]);
         SampleDifference(wholes[i], cuts[i]);
+    }
+    if (argc > 4) {
+        std::printf("ours with the pack's cut font against the earlier build's render in %s: "
+                    "level, bands, and the difference of the aligned samples\n",
+                    argv[4]);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::string name = pieces[i].stem().string();
+            const auto earlier = ReadWav(std::filesystem::path(argv[4]) / (name + "-cut-font.wav"));
+            if (earlier.size() != cuts[i].size()) {
+                std::printf("%s: no earlier render of the same length\n", name.c_str());
+                continue;
+            }
+            Compare(name, earlier, cuts[i]);
+            SampleDifference(earlier, cuts[i]);
+        }
     }
     return 0;
 }

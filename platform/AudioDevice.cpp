@@ -1,9 +1,9 @@
 #include "platform/AudioDevice.h"
 
+#include "platform/AudioMixer.h"
 #include "platform/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
 #include <filesystem>
@@ -67,28 +67,36 @@ AudioDevice::~AudioDevice() { Close(); }
 
 namespace {
 
+SDL_AudioDeviceID output = 0;
+
+void SDLCALL Mix(void*, Uint8* stream, int bytes) {
+    AudioMixer::Mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
+}
+
 // The slow part: a sound server may take its time, or never answer.
 bool OpenOutput() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = AudioDevice::kFrequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = AudioDevice::kBufferFrames;
+    wanted.callback = Mix;
+    // Any other format the output has, SDL converts to.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(AudioDevice::kFrequency, AUDIO_S16SYS, 2, AudioDevice::kBufferFrames) != 0) {
+        (output = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0)) == 0) {
         Log("audio", LogLevel::kWarning,
             std::string("no sound output (") + SDL_GetError() + "); the game plays silently");
         return false;
     }
-    Mix_Init(MIX_INIT_MID);
-    if (const std::string font = AudioDevice::SoundFont(); !font.empty()) {
-        Mix_SetSoundFonts(font.c_str());
-    }
-    Mix_AllocateChannels(AudioDevice::kChannels);
+    SDL_PauseAudioDevice(output, 0);
     Log("audio", LogLevel::kInfo, std::string("sound output on ") + SDL_GetCurrentAudioDriver());
     return true;
 }
 
 void CloseOutput() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    Mix_Quit();
+    AudioMixer::Halt(-1);
+    SDL_CloseAudioDevice(output);
+    output = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();

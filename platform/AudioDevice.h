@@ -14,7 +14,7 @@ public:
     // heard within about two buffers (23 ms) of being started.
     static constexpr int kBufferFrames = 512;
     static constexpr int kFrequency = 44100;
-    static constexpr int kChannels = 32; // mixing voices
+    static constexpr int kChannels = 32; // effect voices
 
     static AudioDevice& Instance();
 

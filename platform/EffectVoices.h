@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/AudioMixer.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-struct Mix_Chunk;
 
 namespace pelloria {
 
@@ -21,9 +21,9 @@ public:
     EffectSample& operator=(const EffectSample&) = delete;
 
 private:
-    explicit EffectSample(Mix_Chunk* chunk) : chunk_(chunk) {}
+    explicit EffectSample(AudioMixer::Samples samples) : samples_(std::move(samples)) {}
     friend class EffectVoices;
-    Mix_Chunk* chunk_;
+    AudioMixer::Samples samples_; // 16-bit stereo at the device's rate
 };
 
 // The audio device's effect voices (0 .. AudioDevice::kChannels - 1): each

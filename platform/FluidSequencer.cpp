@@ -1,27 +1,42 @@
 #include "platform/AudioDevice.h"
+#include "platform/AudioMixer.h"
 #include "platform/FileBytes.h"
+#include "platform/FluidLibrary.h"
 #include "platform/Log.h"
 #include "platform/MidiPresets.h"
+#include "platform/RenderAhead.h"
 #include "platform/Sequencer.h"
-
-#include <SDL_mixer.h>
-#include <fluidsynth.h>
+#include "platform/StereoUpsampler.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <mutex>
 
 namespace pelloria {
 
 namespace {
 
-// The game's pieces play four instruments, a chord of four at most, and
-// short tails: 64 voices leave room for every release, and a piece that
-// asked for more would cost no more than that.
+// The game's pieces sound 20 to 52 voices at once at their fullest (notes
+// still in their release, instruments of two samples): 64 never cut one,
+// and a piece that asked for more would cost no more than that.
 constexpr int kPolyphony = 64;
 // A piece bigger than this is not music of ours.
 constexpr std::uintmax_t kMaxPieceBytes = 1 << 20;
 // FluidSynth's own level at full music volume, as the game has always had it.
 constexpr float kFullGain = 1.2f;
+// FluidSynth's full scale in 16 bits.
+constexpr float kSampleScale = 32766.0f;
+// The synthesizer runs at half the output rate (22.05 kHz), which halves its
+// work (more than rendering ahead does): what the pieces hold below 9 kHz
+// passes the doubling unchanged; above 11 kHz they held 31 to 47 dB less
+// than in all, which goes, and the octave between comes out 2-3 dB lower.
+constexpr int kSynthRate = AudioDevice::kFrequency / 2;
+// Rendered ahead in blocks of 93 ms, three of them in the ring: the renderer
+// wakes 11 times a second, and finds 186 ms of music still to be heard when
+// it does. Music volume and pausing act on the output, so they are not late.
+constexpr int kBlockFrames = 4096;
+constexpr int kBlocks = 3;
 
 // General MIDI through FluidSynth straight into the game's audio output: only
 // the instruments a piece sounds are loaded, and they are loaded on the
@@ -30,14 +45,13 @@ class FluidSequencer : public Sequencer {
 public:
     ~FluidSequencer() override {
         Close();
-        if (hooked_ && AudioDevice::Instance().Ready()) {
-            Mix_HookMusic(nullptr, nullptr);
-        }
+        AudioMixer::SetMusic(nullptr, nullptr);
+        ahead_.reset(); // its thread renders with the synthesizer
         if (synth_) {
-            delete_fluid_synth(synth_);
+            fluid_->delete_fluid_synth(synth_);
         }
         if (settings_) {
-            delete_fluid_settings(settings_);
+            fluid_->delete_fluid_settings(settings_);
         }
     }
 
@@ -58,14 +72,16 @@ public:
         }
         for (const MidiPreset& preset : presets) {
             // A preset the font lacks falls back to another when played.
-            if (fluid_synth_pin_preset(synth_, fontId_, preset.bank, preset.program) == FLUID_OK) {
+            if (fluid_->fluid_synth_pin_preset(synth_, fontId_, preset.bank, preset.program) ==
+                FLUID_OK) {
                 pinned_.push_back(preset);
             }
         }
-        fluid_player_t* player = new_fluid_player(synth_);
-        if (!player || fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
+        fluid_player_t* player = fluid_->new_fluid_player(synth_);
+        if (!player ||
+            fluid_->fluid_player_add_mem(player, bytes.data(), bytes.size()) != FLUID_OK) {
             if (player) {
-                delete_fluid_player(player);
+                fluid_->delete_fluid_player(player);
             }
             Unpin();
             return false;
@@ -77,8 +93,16 @@ public:
     }
 
     bool Play() override {
-        std::lock_guard<std::mutex> guard(lock_);
-        return player_ && fluid_player_play(player_) == FLUID_OK;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            if (!player_ || fluid_->fluid_player_play(player_) != FLUID_OK) {
+                return false;
+            }
+            upsampler_.Reset();
+            blocksSinceEnd_ = 0;
+        }
+        ahead_->Start();
+        return true;
     }
 
     void Pause() override {
@@ -86,12 +110,12 @@ public:
         paused_ = player_ != nullptr;
     }
 
-    void Resume() override {
-        std::lock_guard<std::mutex> guard(lock_);
-        paused_ = false;
-    }
+    void Resume() override { paused_ = false; }
 
     void Close() override {
+        if (ahead_) {
+            ahead_->Stop();
+        }
         fluid_player_t* player = nullptr;
         {
             std::lock_guard<std::mutex> guard(lock_);
@@ -101,11 +125,11 @@ public:
         if (!player) {
             return;
         }
-        fluid_player_stop(player);
-        delete_fluid_player(player);
-        fluid_synth_all_sounds_off(synth_, -1);
+        fluid_->fluid_player_stop(player);
+        fluid_->delete_fluid_player(player);
+        fluid_->fluid_synth_all_sounds_off(synth_, -1);
         // Back to the first instruments, so that the piece's ones can go.
-        fluid_synth_program_reset(synth_);
+        fluid_->fluid_synth_program_reset(synth_);
         Unpin();
     }
 
@@ -117,74 +141,101 @@ public:
         if (paused_) {
             return Mode::kPaused;
         }
-        return fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING ? Mode::kPlaying
-                                                                        : Mode::kStopped;
+        // A piece has ended once what was rendered before its end was heard.
+        return blocksSinceEnd_ < kBlocks ? Mode::kPlaying : Mode::kStopped;
     }
 
 private:
-    // Mixed under the effects by SDL_mixer, on the audio thread.
-    static void SDLCALL Render(void* self, Uint8* stream, int bytes) {
-        static_cast<FluidSequencer*>(self)->Render(reinterpret_cast<Sint16*>(stream), bytes / 4);
+    // Mixed under the effects, on the audio thread.
+    static void Render(void* self, std::int16_t* stereo, int frames) {
+        static_cast<FluidSequencer*>(self)->Render(stereo, frames);
     }
 
-    void Render(Sint16* stereo, int frames) {
+    void Render(std::int16_t* stereo, int frames) {
+        if (paused_) {
+            return; // the stream is silent already, and the ring waits
+        }
+        const float scale =
+            kSampleScale * static_cast<float>(AudioMixer::MusicLevel()) / AudioMixer::kFullLevel;
+        float rendered[2 * AudioDevice::kBufferFrames];
+        while (frames > 0) {
+            const int taken = ahead_->Take(rendered, std::min(frames, AudioDevice::kBufferFrames));
+            for (int i = 0; i < 2 * taken; ++i) {
+                const float sample = std::clamp(rendered[i] * scale, -32768.0f, 32767.0f);
+                stereo[i] = static_cast<std::int16_t>(std::lrint(sample));
+            }
+            if (taken == 0) {
+                return;
+            }
+            stereo += 2 * taken;
+            frames -= taken;
+        }
+    }
+
+    // On the render thread: a block of the piece at the synthesizer's rate,
+    // doubled to the output's.
+    void RenderBlock(float* stereo, int frames) {
         std::lock_guard<std::mutex> guard(lock_);
-        if (!player_ || paused_) {
-            return; // the stream is silent already
+        const int synthFrames = frames / 2;
+        synthBlock_.resize(2 * static_cast<std::size_t>(synthFrames));
+        if (player_) {
+            fluid_->fluid_synth_write_float(synth_, synthFrames, synthBlock_.data(), 0, 2,
+                                            synthBlock_.data(), 1, 2);
+            if (fluid_->fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING) {
+                blocksSinceEnd_ = std::min(blocksSinceEnd_ + 1, kBlocks);
+            }
+        } else {
+            std::fill(synthBlock_.begin(), synthBlock_.end(), 0.0f);
         }
-        const int volume = Mix_VolumeMusic(-1);
-        if (volume != volume_) {
-            volume_ = volume;
-            fluid_synth_set_gain(synth_, kFullGain * static_cast<float>(volume) / MIX_MAX_VOLUME);
-        }
-        fluid_synth_write_s16(synth_, frames, stereo, 0, 2, stereo, 1, 2);
+        upsampler_.Run(synthBlock_.data(), synthFrames, stereo);
     }
 
     // Made once, on the first piece: the font's samples load only with
     // the instruments pinned.
     bool MakeSynth() {
         if (synth_) {
-            return true;
+            return fontId_ != FLUID_FAILED;
         }
-        int frequency = 0, channels = 0;
-        Uint16 format = 0;
-        if (!Mix_QuerySpec(&frequency, &format, &channels) || format != AUDIO_S16SYS ||
-            channels != 2) {
-            Log("audio", LogLevel::kWarning, "the sound output is not 16-bit stereo: no music");
+        if (!fluid_ && !(fluid_ = FluidLibrary::Get())) {
             return false;
         }
         QuietWarnings();
-        settings_ = new_fluid_settings();
-        fluid_settings_setnum(settings_, "synth.sample-rate", frequency);
-        fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
+        settings_ = fluid_->new_fluid_settings();
+        fluid_->fluid_settings_setnum(settings_, "synth.sample-rate", kSynthRate);
+        fluid_->fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
         // The pieces send nothing to the chorus: it would only cost time.
-        fluid_settings_setint(settings_, "synth.chorus.active", 0);
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-        fluid_settings_setint(settings_, "synth.lock-memory", 0);
+        fluid_->fluid_settings_setint(settings_, "synth.chorus.active", 0);
+        fluid_->fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        fluid_->fluid_settings_setint(settings_, "synth.lock-memory", 0);
         // The player keeps time by the samples rendered, so it pauses with them.
-        fluid_settings_setstr(settings_, "player.timing-source", "sample");
-        synth_ = new_fluid_synth(settings_);
+        fluid_->fluid_settings_setstr(settings_, "player.timing-source", "sample");
+        synth_ = fluid_->new_fluid_synth(settings_);
+        if (synth_) {
+            fluid_->fluid_synth_set_gain(synth_, kFullGain);
+        }
         std::string font = AudioDevice::SoundFont();
-        fontId_ = synth_ ? fluid_synth_sfload(synth_, font.c_str(), 1) : FLUID_FAILED;
+        fontId_ = synth_ ? fluid_->fluid_synth_sfload(synth_, font.c_str(), 1) : FLUID_FAILED;
         if (fontId_ == FLUID_FAILED && synth_ && font != AudioDevice::SystemSoundFont()) {
             // The pack's own font is damaged: the installed one has the same instruments.
             Log("audio", LogLevel::kWarning, "the sound font " + font + " does not load");
             font = AudioDevice::SystemSoundFont();
-            fontId_ = fluid_synth_sfload(synth_, font.c_str(), 1);
+            fontId_ = fluid_->fluid_synth_sfload(synth_, font.c_str(), 1);
         }
         if (fontId_ == FLUID_FAILED) {
             Log("audio", LogLevel::kWarning, "the sound font " + font + " does not load: no music");
             return false;
         }
-        Mix_HookMusic(&FluidSequencer::Render, this);
-        hooked_ = true;
+        ahead_ = std::make_unique<RenderAhead>(
+            [this](float* stereo, int frames) { RenderBlock(stereo, frames); }, kBlockFrames,
+            kBlocks);
+        AudioMixer::SetMusic(&FluidSequencer::Render, this);
         return true;
     }
 
     // A font cut to the pieces' instruments lacks the piano every channel
     // starts on: the synthesizer's warnings about it go to our log.
-    static void QuietWarnings() {
-        fluid_set_log_function(
+    void QuietWarnings() {
+        fluid_->fluid_set_log_function(
             FLUID_WARN,
             [](int, const char* message, void*) {
                 Log("audio", LogLevel::kDebug, std::string("fluidsynth: ") + message);
@@ -194,22 +245,26 @@ private:
 
     void Unpin() {
         for (const MidiPreset& preset : pinned_) {
-            fluid_synth_unpin_preset(synth_, fontId_, preset.bank, preset.program);
+            fluid_->fluid_synth_unpin_preset(synth_, fontId_, preset.bank, preset.program);
         }
         pinned_.clear();
     }
 
+    const FluidLibrary* fluid_ = nullptr;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int fontId_ = FLUID_FAILED;
-    bool hooked_ = false;
     std::vector<MidiPreset> pinned_;
 
-    // Shared with the audio thread.
+    // Shared with the render thread.
     std::mutex lock_;
     fluid_player_t* player_ = nullptr;
-    bool paused_ = false;
-    int volume_ = -1;
+    StereoUpsampler upsampler_;
+    std::vector<float> synthBlock_;
+    int blocksSinceEnd_ = 0; // blocks rendered since the piece's end
+    std::unique_ptr<RenderAhead> ahead_;
+    // Read on the audio thread.
+    std::atomic<bool> paused_ = false;
 };
 
 } // namespace

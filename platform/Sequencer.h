@@ -23,8 +23,6 @@ public:
     virtual Mode Status() = 0;
 };
 
-// General MIDI through SDL_mixer and FluidSynth; silent without a device.
-std::unique_ptr<Sequencer> MakeMixerSequencer();
 // General MIDI through our own FluidSynth synthesizer, mixed into the game's
 // audio output, loading only the instruments a piece sounds; silent without
 // a device or a sound font.

@@ -3,10 +3,13 @@
 #include "engine/WavFile.h"
 #include "persist/Options.h"
 #include "platform/AudioDevice.h"
+#include "platform/AudioMixer.h"
+#include "platform/EffectVoices.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -121,32 +124,32 @@ TEST(SoundPlayer, TheTwoModes) {
 
     // One voice: without restart a playing sound is not cut; with it, it is.
     player.Play(0, true);
-    Mix_Chunk* first = Mix_GetChunk(OSoundPlayer::kSharedVoice);
+    const AudioMixer::Samples* first = AudioMixer::Sounding(OSoundPlayer::kSharedVoice);
     ASSERT_NE(first, nullptr);
     player.Play(1, false);
-    EXPECT_EQ(Mix_GetChunk(OSoundPlayer::kSharedVoice), first);
+    EXPECT_EQ(AudioMixer::Sounding(OSoundPlayer::kSharedVoice), first);
     player.Play(1, true);
-    EXPECT_NE(Mix_GetChunk(OSoundPlayer::kSharedVoice), first);
+    EXPECT_NE(AudioMixer::Sounding(OSoundPlayer::kSharedVoice), first);
 
     // A voice per sound, each at the player's volume: 0 is -30 dB.
     ASSERT_TRUE(player.SetDirectSound(true));
-    Mix_HaltChannel(-1);
+    AudioMixer::Halt(-1);
     player.SetVolume(0);
     player.Play(0, true);
     player.Play(1, true);
-    EXPECT_TRUE(Mix_Playing(1) && Mix_Playing(2));
-    EXPECT_EQ(Mix_Volume(1, -1), 4); // 128 x 10^(-1.5), rounded
+    EXPECT_TRUE(AudioMixer::Playing(1) && AudioMixer::Playing(2));
+    EXPECT_EQ(AudioMixer::Level(1), 4); // 128 x 10^(-1.5), rounded
     player.SetVolume(65535);
     player.Play(1, true);
-    EXPECT_EQ(Mix_Volume(2, -1), 128);
+    EXPECT_EQ(AudioMixer::Level(2), 128);
     EXPECT_FALSE(player.HasOwnVoice(2)); // not canonical: the shared voice
     player.Play(2, true);
-    EXPECT_TRUE(Mix_Playing(OSoundPlayer::kSharedVoice));
+    EXPECT_TRUE(AudioMixer::Playing(OSoundPlayer::kSharedVoice));
 
     player.Enable(false);
-    Mix_HaltChannel(-1);
+    AudioMixer::Halt(-1);
     player.Play(0, true);
-    EXPECT_FALSE(Mix_Playing(1));
+    EXPECT_FALSE(AudioMixer::Playing(1));
 }
 
 TEST(SoundPlayer, WithoutADeviceEverythingIsSilentAndSafe) {
@@ -300,7 +303,7 @@ TEST(MusicPlayer, VolumeZeroIsSentAs300) {
     music.SetVolume(0);
     EXPECT_EQ(music.Mixer().GetVolume(), 300);
     music.SetVolume(65535);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+    EXPECT_EQ(AudioMixer::MusicLevel(), 128);
 }
 
 // A one-track MIDI file of a few notes.
@@ -315,6 +318,44 @@ std::vector<std::uint8_t> Melody() {
         1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(track.size())};
     file.insert(file.end(), track.begin(), track.end());
     return file;
+}
+
+// The loudest sample that went out since it was last cleared.
+std::atomic<int> loudest{0};
+void KeepLoudest(void*, const std::int16_t* stereo, int frames) {
+    for (int i = 0; i < 2 * frames; ++i) {
+        loudest = std::max<int>(loudest, std::abs(stereo[i]));
+    }
+}
+
+// The music is rendered ahead of the output: pausing still silences it at
+// once, it goes on where it was, and its end is told only once heard.
+TEST(FluidSequencer, PausesAtOnceGoesOnWhereItWasAndEndsOnceHeard) {
+    OpenDevice("dummy");
+    auto sequencer = MakeFluidSequencer();
+    EffectVoices::SetMusicGain(1);
+    ASSERT_TRUE(sequencer->Open(WriteFile("melody.mid", Melody())));
+    ASSERT_TRUE(sequencer->Play());
+    const auto started = std::chrono::steady_clock::now();
+    AudioMixer::SetTap(KeepLoudest, nullptr);
+    ASSERT_TRUE(WaitFor([] { return loudest > 500; }));
+    sequencer->Pause();
+    EXPECT_EQ(sequencer->Status(), Sequencer::Mode::kPaused);
+    std::this_thread::sleep_for(30ms); // a buffer being mixed ends
+    loudest = 0;
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(loudest, 0);
+    sequencer->Resume();
+    ASSERT_TRUE(WaitFor([] { return loudest > 500; }));
+    // Four notes of half a second, 0.3 s of them paused.
+    for (int i = 0; i < 100 && sequencer->Status() == Sequencer::Mode::kPlaying; ++i) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(sequencer->Status(), Sequencer::Mode::kStopped);
+    EXPECT_GT(std::chrono::steady_clock::now() - started, 2300ms);
+    AudioMixer::SetTap(nullptr, nullptr);
+    sequencer.reset();
+    AudioDevice::Instance().Close();
 }
 
 TEST(MusicPlayer, GeneralMidiPlaysThroughTheSoundFont) {
