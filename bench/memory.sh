@@ -32,21 +32,23 @@ make_player() { # music (0 or 1) mode (0 Strategy, 1 Arcade)
     "$build/bin/pelloria-save" encode "$work/options.txt" "$options"
 }
 
-# Every thread's run time so far in nanoseconds (schedstat's first field:
-# exact, where /proc's stat counts whole clock ticks of 10 ms), one
-# "tid name nanoseconds" line each, after a line with the wall clock.
+# Every thread's run time so far in nanoseconds and the times it was put on
+# a processor (schedstat's first and third fields: exact, where /proc's stat
+# counts whole clock ticks of 10 ms), one "tid name nanoseconds runs" line
+# each, after a line with the wall clock.
 sample() { # pid
     date +%s%N
     local task
     for task in /proc/"$1"/task/*; do
         printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ <"$task/comm")" \
-            "$(cut -d' ' -f1 "$task/schedstat" 2>/dev/null || echo 0)"
+            "$(cut -d' ' -f1,3 "$task/schedstat" 2>/dev/null || echo 0 0)"
     done
 }
 
-# Every thread's share of a core over `rounds` spans of the given seconds
-# one after the other: the median of the spans per thread and for the whole
-# program, then the whole program's share in each span.
+# Every thread's share of a core and its wake-ups a second over `rounds`
+# spans of the given seconds one after the other: the median of the spans
+# per thread and for the whole program, then the whole program's share in
+# each span.
 threads() { # pid seconds
     local pid=$1 span=$2 round
     sample "$pid" >"$work/sample.0"
@@ -56,24 +58,30 @@ threads() { # pid seconds
     done
     for round in $(seq 1 "$rounds"); do
         # A thread born during the span counts from 0.
-        awk -v round="$round" 'FNR == 1 { if (NR == 1) start = $1; else wall = $1 - start; next }
-            NR == FNR { before[$1] = $3; next }
-            { used = $3 - before[$1]; whole += used; if (used > 0) printf "%d %s %.3f\n", round, $2, used * 100 / wall }
-            END { printf "%d %s %.3f\n", round, "whole_program", whole * 100 / wall }' \
+        awk -v round="$round" '
+            FNR == 1 { if (NR == 1) start = $1; else wall = $1 - start; next }
+            NR == FNR { used[$1] = $3; runs[$1] = $4; next }
+            {
+                share = ($3 - used[$1]) * 100 / wall
+                whole += share
+                if (share > 0) printf "%d %s %.3f %.1f\n", round, $2, share, ($4 - runs[$1]) * 1e9 / wall
+            }
+            END { printf "%d %s %.3f 0\n", round, "whole_program", whole }' \
             "$work/sample.$((round - 1))" "$work/sample.$round"
     done | awk -v rounds="$rounds" '
-        { share[$2, $1] += $3; names[$2] = 1; list[$2] = list[$2] " " $3 }
-        function median(name,   n, i, j, v, t) {
-            for (i = 1; i <= rounds; i++) v[i] = ((name, i) in share) ? share[name, i] : 0
+        { share[$2, $1] += $3; wakes[$2, $1] += $4; names[$2] = 1; list[$2] = list[$2] " " $3 }
+        function median(table, name,   i, j, v, t) {
+            for (i = 1; i <= rounds; i++) v[i] = ((name, i) in table) ? table[name, i] : 0
             for (i = 1; i <= rounds; i++) for (j = i + 1; j <= rounds; j++)
                 if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
             return rounds % 2 ? v[(rounds + 1) / 2] : (v[rounds / 2] + v[rounds / 2 + 1]) / 2
         }
         END {
             for (name in names) if (name != "whole_program")
-                printf "    %-16s %6.3f %%\n", name, median(name)
+                printf "    %-16s %6.3f %%, %6.1f wake-ups a second\n", name, median(share, name),
+                    median(wakes, name)
             printf "    %-16s %6.3f %% of a core (median of %d;%s)\n", "whole program",
-                median("whole_program"), rounds, list["whole_program"]
+                median(share, "whole_program"), rounds, list["whole_program"]
         }'
 }
 
