@@ -7,7 +7,8 @@
 # scenarios SCENARIOS names (all by default): on and off, waiting for a shot
 # in Strategy with music on and with music off; paused, an Arcade game
 # paused (right button) with music off; shots, Strategy with music off and
-# a click on the field every 0.7 s. Takes about six minutes. SHOTS=FOLDER
+# a click on the field every 0.7 s (spans of at most 10 s). Takes about six
+# minutes. SHOTS=FOLDER
 # keeps a picture of the screen after each.
 #   bench/memory.sh [BUILD]      (default: build)
 set -euo pipefail
@@ -148,7 +149,7 @@ run() { # label music mode what (wait, pause or shots)
     # and the dialogs.
     [ "$4" = shots ] || through_the_game
     echo "== $1"
-    local shooter=
+    local shooter= span=$wait_seconds
     case $4 in
     pause)
         click 300 300 3 # the right button pauses Arcade
@@ -156,14 +157,16 @@ run() { # label music mode what (wait, pause or shots)
         echo "  paused, over $wait_seconds s:"
         ;;
     shots)
-        shoot $((wait_seconds * rounds + 1)) &
+        # Spans of at most 10 s: 30 s of shots stay within the one game.
+        span=$((wait_seconds < 10 ? wait_seconds : 10))
+        shoot $((span * rounds + 1)) &
         shooter=$!
         sleep 0.5
-        echo "  a shot every 0.7 s, over $wait_seconds s:"
+        echo "  a shot every 0.7 s, over $span s:"
         ;;
     *) echo "  waiting for a shot, over $wait_seconds s:" ;;
     esac
-    threads "$game" "$wait_seconds"
+    threads "$game" "$span"
     [ -z "$shooter" ] || wait "$shooter"
     [ -z "${SHOTS:-}" ] || xwd -root -silent >"$SHOTS/$4-$2.xwd"
     memory "$game"
