@@ -2,14 +2,14 @@
 # What the game holds and spends in a real window under Xvfb (dummy audio
 # driver): through the intro, a game with shots, every dialog of the
 # screen's buttons opened and closed; then peak and steady resident memory
-# (VmHWM, VmRSS) and where it goes, and each thread's share of a core, the
-# median of ROUNDS spans of WAIT_SECONDS each (3 and 20 by default), in the
-# scenarios SCENARIOS names (all by default): on and off, waiting for a shot
-# in Strategy with music on and with music off; paused, an Arcade game
-# paused (right button) with music off; shots, Strategy with music off and
-# a click on the field every 0.7 s (spans of at most 10 s). Takes about six
-# minutes. SHOTS=FOLDER
-# keeps a picture of the screen after each.
+# (VmHWM, VmRSS) and where it goes, and each thread's share of a core and
+# its wake-ups a second, the median of ROUNDS spans of WAIT_SECONDS each (3
+# and 20 by default), in the scenarios SCENARIOS names (all by default): on
+# and off, waiting for a shot in Strategy with music on and with music off;
+# paused, an Arcade game paused (right button) with music off; shots,
+# Strategy with music off and a click on the field every 0.7 s (spans of at
+# most 10 s). Takes about six minutes. SHOTS=FOLDER keeps a picture of the
+# screen after each.
 #   bench/memory.sh [BUILD]      (default: build)
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
