@@ -149,7 +149,7 @@ run() { # label music mode what (wait, pause or shots)
     # and the dialogs.
     [ "$4" = shots ] || through_the_game
     echo "== $1"
-    local shooter= span=$wait_seconds
+    local shooter='' span=$wait_seconds
     case $4 in
     pause)
         click 300 300 3 # the right button pauses Arcade
