@@ -84,6 +84,9 @@ void OBitmap::DrawKeyed(const OBitmap* source, int x, int y, const PixelRect* re
     }
     const std::uint8_t* mask = source->Mask();
     const int offset = source->transparencyOffset;
+    if (mask && offset >= 255) {
+        return; // wholly transparent: a sign that fades out, say
+    }
     const int key = source->colourKey;
     const std::uint8_t fill[3] = {static_cast<std::uint8_t>(fillColour),
                                   static_cast<std::uint8_t>(fillColour >> 8),
@@ -113,6 +116,22 @@ void OBitmap::DrawKeyed(const OBitmap* source, int x, int y, const PixelRect* re
         }
         if (offset == 0 && key < 0) {
             std::memcpy(out, in, static_cast<std::size_t>(span.width) * 3);
+            continue;
+        }
+        if (offset == 0) {
+            // The runs between key pixels are copied whole.
+            for (int i = 0; i < span.width;) {
+                if (IsKey(in + i * 3, key)) {
+                    ++i;
+                    continue;
+                }
+                int run = i + 1;
+                while (run < span.width && !IsKey(in + run * 3, key)) {
+                    ++run;
+                }
+                std::memcpy(out + i * 3, in + i * 3, static_cast<std::size_t>(run - i) * 3);
+                i = run;
+            }
             continue;
         }
         for (int i = 0; i < span.width; ++i, in += 3, out += 3) {
@@ -169,8 +188,9 @@ void OBitmap::DrawSubPixel(const OBitmap* source, double x, double y, const Pixe
     // Far beyond any picture (or not a number): nothing to draw, and the
     // position must not reach an int conversion.
     constexpr double kFarAway = 1 << 30;
+    const int offset = source ? source->transparencyOffset : 0;
     if (!source || !source->HasPixels() || !source->Mask() || !HasPixels() ||
-        !(std::abs(x) < kFarAway && std::abs(y) < kFarAway)) {
+        !(std::abs(x) < kFarAway && std::abs(y) < kFarAway) || offset >= 255) {
         return;
     }
     // The integer position rounds towards minus infinity (one less for negatives).
@@ -210,13 +230,16 @@ void OBitmap::DrawSubPixel(const OBitmap* source, double x, double y, const Pixe
             const int m = (maskAt(sx, sy) * w00 + maskAt(sx + 1, sy) * w10 +
                            maskAt(sx, sy + 1) * w01 + maskAt(sx + 1, sy + 1) * w11) >>
                           8;
+            if (m + offset >= 255) {
+                continue; // nothing of the picture shows here
+            }
             std::uint8_t in[3];
             for (int c = 0; c < 3; ++c) {
                 // Rounded weights can add up to a little over 256.
                 in[c] = static_cast<std::uint8_t>(std::min(
                     255, (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11) >> 8));
             }
-            PutMasked(out, in, m + source->transparencyOffset);
+            PutMasked(out, in, m + offset);
         }
     }
 }

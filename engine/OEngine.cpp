@@ -362,10 +362,14 @@ void OEngine::CenterInMainWindow() {
 }
 
 void OEngine::SortByDepth() {
-    std::stable_sort(sprites_.begin(), sprites_.end(),
-                     [](const std::unique_ptr<OClip>& a, const std::unique_ptr<OClip>& b) {
-                         return a->z > b->z;
-                     });
+    const auto deeperFirst = [](const std::unique_ptr<OClip>& a, const std::unique_ptr<OClip>& b) {
+        return a->z > b->z;
+    };
+    // Called every frame, and the list is nearly always in order already:
+    // a stable sort would still take a buffer and move every sprite.
+    if (!std::is_sorted(sprites_.begin(), sprites_.end(), deeperFirst)) {
+        std::stable_sort(sprites_.begin(), sprites_.end(), deeperFirst);
+    }
 }
 
 void OEngine::SetVisible(OClip* sprite, bool visible) {

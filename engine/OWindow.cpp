@@ -22,9 +22,9 @@ bool SamePixels(const OBitmap& a, const OBitmap& b) {
            std::equal(a.PixelPointer(), a.PixelPointer() + size, b.PixelPointer());
 }
 
-// An idle window still looks this often whether a signal asked it to end:
-// a wait for input alone would not return for one.
-constexpr int kLongestIdleWaitMs = 250;
+// An idle window still looks this often whether a signal asked it to end,
+// should the signal's own wake-up event not have reached it.
+constexpr int kLongestIdleWaitMs = 5000;
 } // namespace
 
 OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {

@@ -167,6 +167,12 @@ void SpriteCanvas::MarkSpriteChanged(const OClip& sprite) {
 }
 
 bool SpriteCanvas::HasChanged(const OClip& sprite) {
+    if (!sprite.visible && !sprite.drawn.visible) {
+        // Hidden then and now: nothing on the screen changes, wherever it
+        // went meanwhile (a paused board's balls). Shown again, it counts
+        // as changed and is drawn where it is then.
+        return false;
+    }
     const OBitmap* layer = sprite.Layer(0);
     const double left = sprite.x + (layer ? layer->xOffset : 0);
     const double top = sprite.y + (layer ? layer->yOffset : 0);

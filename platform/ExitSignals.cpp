@@ -1,19 +1,60 @@
 #include "platform/ExitSignals.h"
 
+#include <SDL.h>
+
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <initializer_list>
+#include <thread>
+#include <unistd.h>
 
 namespace pelloria {
 
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
+// The handler's word to the waker: a byte down a pipe is all a signal
+// handler may safely say.
+int wakePipe[2] = {-1, -1};
 
-extern "C" void NoteExitSignal(int signal) { caught = signal; }
+extern "C" void NoteExitSignal(int signal) {
+    caught = signal;
+    if (wakePipe[1] >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+        errno = saved;
+    }
+}
+
+// An event the window's translation ignores: it only ends a wait for input.
+constexpr Uint32 kWakeEvent = SDL_USEREVENT + 1;
+
+// A frame loop asleep until input wakes at once when a signal came, instead
+// of looking every so often.
+void WakeOnSignals() {
+    for (;;) {
+        char byte = 0;
+        const ssize_t got = read(wakePipe[0], &byte, 1);
+        if (got > 0) {
+            SDL_Event event{};
+            event.type = kWakeEvent;
+            SDL_PushEvent(&event);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
+}
 
 } // namespace
 
 void CatchExitSignals() {
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC) == 0) {
+        std::thread(WakeOnSignals).detach();
+    }
     struct sigaction action {};
     action.sa_handler = NoteExitSignal;
     sigemptyset(&action.sa_mask);

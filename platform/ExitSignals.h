@@ -4,7 +4,7 @@ namespace pelloria {
 
 // SIGINT, SIGTERM and SIGHUP (Ctrl+C, a shutdown, a closed terminal) end
 // the game as its own exit does, saving first: the handler only notes the
-// signal and the frame loop acts on it.
+// signal and wakes the frame loop (an event), which acts on it.
 void CatchExitSignals();
 // The signal that asked the game to end, or 0.
 int ExitSignalCaught();

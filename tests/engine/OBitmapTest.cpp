@@ -46,6 +46,16 @@ TEST(OBitmap, KeyedDrawingCopiesBlendsAndSilhouettes) {
         ExpectPicture(*target, {"WWWW", "WWRW", "WGWW"}, "keyed-copy");
     }
     {
+        // Runs of key pixels at both ends and between runs of colours; the
+        // part drawn lands with its top-left at the point given.
+        auto row = Picture({"KKRGKBBKGK"});
+        row->colourKey = 0xFF00FF;
+        auto target = Picture({"WWWWWWWWWW", "WWWWWWWWWW"});
+        const PixelRect part{1, 0, 9, 1};
+        target->DrawKeyed(row.get(), 0, 1, &part);
+        ExpectPicture(*target, {"WWWWWWWWWW", "WRGWBBWGWW"}, "keyed-runs");
+    }
+    {
         auto target = Picture({"....", "....", "...."});
         target->fillColour = 0x0000FF;
         source->transparencyOffset = 256;
@@ -83,6 +93,10 @@ TEST(OBitmap, MaskedDrawingFollowsTheMaskAndOffset) {
     again->DrawKeyed(source.get(), 0, 0);
     EXPECT_EQ(again->PixelAt(0, 0), 0x800000); // 255 - 255 x 127 / 256, rounded down
     EXPECT_EQ(again->PixelAt(1, 0), 0x000000);
+    source->transparencyOffset = 255; // even the opaque pixel: nothing shows
+    auto faded = Picture({"WWWW"});
+    faded->DrawKeyed(source.get(), 0, 0);
+    ExpectPicture(*faded, {"WWWW"}, "masked-faded-out");
 }
 
 TEST(OBitmap, ClippingOnBothSides) {
@@ -122,6 +136,17 @@ TEST(OBitmap, SubPixelDrawing) {
     auto left = Picture({"...", "..."});
     left->DrawSubPixel(white.get(), -0.5, 0.0);
     EXPECT_EQ(left->PixelAt(0, 0), 0x808080);
+    // Transparency added to the mask: 254 still leaves a trace of white,
+    // 255 nothing.
+    white->transparencyOffset = 254;
+    auto faint = Picture({"..."});
+    faint->DrawSubPixel(white.get(), 0.5, 0.0);
+    EXPECT_EQ(faint->PixelAt(0, 0), 0x010101);
+    EXPECT_EQ(faint->PixelAt(1, 0), 0x000000); // 128 + 254: past the end
+    white->transparencyOffset = 255;
+    auto gone = Picture({"..."});
+    gone->DrawSubPixel(white.get(), 0.5, 0.0);
+    ExpectPicture(*gone, {"..."}, "sub-pixel-faded-out");
     // Without a mask nothing is drawn.
     auto unmasked = Picture({"R"});
     left->DrawSubPixel(unmasked.get(), 0, 0);

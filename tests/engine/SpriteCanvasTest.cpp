@@ -79,5 +79,33 @@ TEST(SpriteCanvas, MarkedPlacesMergeAndAreDrawnAgain) {
     EXPECT_TRUE(SpriteCanvas::MatchesFullDrawing(scene.Target(), scene.sprites));
 }
 
+// A sprite hidden when drawn and still hidden changes nothing on the screen
+// wherever it goes meanwhile (a paused board's balls): nothing to draw, and
+// nothing keeps the loop awake. Shown again, it is drawn where it is then;
+// hidden, its place is drawn again without it.
+TEST(SpriteCanvas, AHiddenSpriteChangesNothingUntilShown) {
+    Scene scene;
+    OClip* ball = scene.Add(NewClip<OClip>(8, 8, {0xFF8000}), 10, 10);
+    SpriteCanvas::DrawAll(scene.Target(), scene.sprites);
+    ball->visible = false;
+    EXPECT_TRUE(SpriteCanvas::HasChanged(*ball));
+    scene.DrawChanged();
+    EXPECT_EQ(scene.shown, (std::vector<PixelRect>{{10, 10, 18, 18}}));
+    EXPECT_EQ(scene.picture.PixelAt(12, 12), kBackground);
+
+    ball->x = 40, ball->y = 30;
+    ball->needsRedraw = true;
+    EXPECT_FALSE(SpriteCanvas::HasChanged(*ball));
+    scene.DrawChanged();
+    EXPECT_TRUE(scene.shown.empty());
+
+    ball->visible = true;
+    EXPECT_TRUE(SpriteCanvas::HasChanged(*ball));
+    scene.DrawChanged();
+    EXPECT_EQ(scene.shown, (std::vector<PixelRect>{{40, 30, 48, 38}}));
+    EXPECT_EQ(scene.picture.PixelAt(42, 32), 0xFF8000);
+    EXPECT_TRUE(SpriteCanvas::MatchesFullDrawing(scene.Target(), scene.sprites));
+}
+
 } // namespace
 } // namespace pelloria
