@@ -53,6 +53,8 @@ void WakeOnSignals() {
 
 void CatchExitSignals() {
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC) == 0) {
+        // A flood of signals must never block the handler on a full pipe.
+        fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);
         std::thread(WakeOnSignals).detach();
     }
     struct sigaction action {};
