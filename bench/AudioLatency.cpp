@@ -1,6 +1,7 @@
 // How long after Play an effect's first samples are mixed: the sound system
 // then holds one more buffer of AudioDevice::kBufferFrames before it is heard.
-// Prints the median of 30 plays. Runs on SDL's disk driver into /dev/null.
+// Prints the medians of 30 plays close together and of 5 after a rest. Runs on SDL's disk driver
+// into /dev/null.
 
 #include "engine/OSoundPlayer.h"
 #include "platform/AudioDevice.h"
@@ -64,26 +65,33 @@ int main() {
     player.Load(0, "/tmp/pelloria-latency.wav");
     player.SetVolume(65535);
     pelloria::AudioMixer::SetTap(PostMix, nullptr);
-    std::vector<double> delays;
-    for (int i = 0; i < 30; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
-        firstLoud = 0;
-        const auto start = Clock::now();
-        player.Play(0, true);
-        while (firstLoud == 0) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // Plays close together keep the output running; after a longer rest it
+    // has closed, and the play must open it again.
+    const auto measure = [&player](const char* label, std::chrono::milliseconds gap, int plays) {
+        std::vector<double> delays;
+        for (int i = 0; i < plays; ++i) {
+            std::this_thread::sleep_for(gap);
+            firstLoud = 0;
+            const auto start = Clock::now();
+            player.Play(0, true);
+            while (firstLoud == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            const double ms = (firstLoud - std::chrono::duration_cast<std::chrono::microseconds>(
+                                               start.time_since_epoch())
+                                               .count()) /
+                              1000.0;
+            delays.push_back(ms);
         }
-        const double ms = (firstLoud - std::chrono::duration_cast<std::chrono::microseconds>(
-                                           start.time_since_epoch())
-                                           .count()) /
-                          1000.0;
-        delays.push_back(ms);
-    }
-    std::sort(delays.begin(), delays.end());
-    std::printf(
-        "Play to first mixed samples: median %.1f ms, worst %.1f ms; buffer %d frames = %.1f ms\n",
-        delays[delays.size() / 2], delays.back(), pelloria::AudioDevice::kBufferFrames,
-        1000.0 * pelloria::AudioDevice::kBufferFrames / pelloria::AudioDevice::kFrequency);
+        std::sort(delays.begin(), delays.end());
+        std::printf(
+            "%s: Play to first mixed samples: median %.1f ms, worst %.1f ms; buffer %d "
+            "frames = %.1f ms\n",
+            label, delays[delays.size() / 2], delays.back(), pelloria::AudioDevice::kBufferFrames,
+            1000.0 * pelloria::AudioDevice::kBufferFrames / pelloria::AudioDevice::kFrequency);
+    };
+    measure("every 80 ms", std::chrono::milliseconds(80), 30);
+    measure("after a rest", std::chrono::milliseconds(5500), 5);
     pelloria::AudioDevice::Instance().Close();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -73,8 +74,7 @@ void SDLCALL Mix(void*, Uint8* stream, int bytes) {
     AudioMixer::Mix(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
 }
 
-// The slow part: a sound server may take its time, or never answer.
-bool OpenOutput() {
+SDL_AudioDeviceID OpenDevice() {
     SDL_AudioSpec wanted{};
     wanted.freq = AudioDevice::kFrequency;
     wanted.format = AUDIO_S16SYS;
@@ -82,21 +82,88 @@ bool OpenOutput() {
     wanted.samples = AudioDevice::kBufferFrames;
     wanted.callback = Mix;
     // Any other format the output has, SDL converts to.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        (output = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0)) == 0) {
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device != 0) {
+        SDL_PauseAudioDevice(device, 0);
+    }
+    return device;
+}
+
+// A device mixing silence still wakes its thread every buffer: while nothing
+// has sounded for a while it is closed, and opened again for the next sound.
+// The mixer says when (on the audio thread, or on the new sound's); the
+// keeper does it, so that neither waits for the sound system.
+std::mutex restLock;
+std::condition_variable restChanged;
+bool restWanted = false;
+bool restQuit = false;
+std::thread keeper;
+
+void AskRest(bool quiet) {
+    {
+        std::lock_guard<std::mutex> guard(restLock);
+        restWanted = quiet;
+    }
+    restChanged.notify_one();
+}
+
+void Keep() {
+    std::unique_lock<std::mutex> guard(restLock);
+    bool resting = false;
+    while (true) {
+        restChanged.wait(guard, [&] { return restQuit || restWanted != resting; });
+        if (restQuit) {
+            return;
+        }
+        resting = restWanted;
+        guard.unlock();
+        if (resting) {
+            SDL_CloseAudioDevice(output);
+            output = 0;
+        } else if ((output = OpenDevice()) == 0) {
+            Log("audio", LogLevel::kWarning,
+                std::string("the sound output did not open again (") + SDL_GetError() +
+                    "); the game plays on silently");
+            return;
+        }
+        guard.lock();
+    }
+}
+
+void StopKeeper() {
+    if (!keeper.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(restLock);
+        restQuit = true;
+    }
+    restChanged.notify_one();
+    AudioMixer::SetQuietSwitch(nullptr);
+    keeper.join();
+    restQuit = restWanted = false;
+}
+
+// The slow part: a sound server may take its time, or never answer.
+bool OpenOutput() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || (output = OpenDevice()) == 0) {
         Log("audio", LogLevel::kWarning,
             std::string("no sound output (") + SDL_GetError() + "); the game plays silently");
         return false;
     }
-    SDL_PauseAudioDevice(output, 0);
+    keeper = std::thread(Keep);
+    AudioMixer::SetQuietSwitch(AskRest);
     Log("audio", LogLevel::kInfo, std::string("sound output on ") + SDL_GetCurrentAudioDriver());
     return true;
 }
 
 void CloseOutput() {
     AudioMixer::Halt(-1);
-    SDL_CloseAudioDevice(output);
-    output = 0;
+    StopKeeper();
+    if (output != 0) {
+        SDL_CloseAudioDevice(output);
+        output = 0;
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();

@@ -25,11 +25,16 @@ struct State {
     void* musicUser = nullptr;
     AudioMixer::Tap tap = nullptr;
     void* tapUser = nullptr;
+    bool musicSounding = false;
+    int quietFrames = 0;
+    AudioMixer::QuietSwitch quietSwitch = nullptr;
 };
 
 // Never destroyed: the audio thread may still mix while the program exits.
 State& state = *new State;
 std::atomic<int> musicLevel{AudioMixer::kFullLevel};
+// Set on the audio thread under the lock, cleared by whoever wakes it.
+std::atomic<bool> quiet{false};
 
 bool IsVoice(int voice) { return voice >= 0 && voice < AudioMixer::kVoices; }
 
@@ -61,16 +66,46 @@ void AudioMixer::Mix(std::int16_t* stereo, int frames) {
     if (state.tap) {
         state.tap(state.tapUser, stereo, frames);
     }
+    NoteQuiet(frames);
+}
+
+// A device mixing silence still wakes its thread every buffer: after a while
+// with nothing to play it may rest until something is.
+void AudioMixer::NoteQuiet(int frames) {
+    const bool sounding =
+        state.musicSounding || std::any_of(state.voices.begin(), state.voices.end(),
+                                           [](const Voice& v) { return v.samples; });
+    state.quietFrames = sounding ? 0 : state.quietFrames + frames;
+    if (state.quietFrames >= kQuietFrames && state.quietSwitch && !quiet.exchange(true)) {
+        state.quietSwitch(true);
+    }
+}
+
+// Outside the lock: the device's own lock is taken, which the audio thread
+// holds while it mixes under ours.
+void AudioMixer::Wake() {
+    QuietSwitch quietSwitch = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.quietFrames = 0;
+        quietSwitch = state.quietSwitch;
+    }
+    if (quietSwitch && quiet.exchange(false)) {
+        quietSwitch(false);
+    }
 }
 
 void AudioMixer::Play(int voice, const Samples& samples) {
     if (!IsVoice(voice)) {
         return;
     }
-    std::lock_guard<std::mutex> guard(state.lock);
-    Voice& playing = state.voices[voice];
-    playing.samples = samples.empty() ? nullptr : &samples;
-    playing.position = 0;
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        Voice& playing = state.voices[voice];
+        playing.samples = samples.empty() ? nullptr : &samples;
+        playing.position = 0;
+    }
+    Wake();
 }
 
 void AudioMixer::Halt(int voice) {
@@ -126,6 +161,22 @@ void AudioMixer::SetMusic(MusicSource source, void* user) {
     std::lock_guard<std::mutex> guard(state.lock);
     state.music = source;
     state.musicUser = user;
+}
+
+void AudioMixer::SetMusicSounding(bool sounding) {
+    {
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.musicSounding = sounding;
+    }
+    if (sounding) {
+        Wake();
+    }
+}
+
+void AudioMixer::SetQuietSwitch(QuietSwitch quietSwitch) {
+    Wake();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.quietSwitch = quietSwitch;
 }
 
 void AudioMixer::SetTap(Tap tap, void* user) {

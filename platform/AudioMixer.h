@@ -41,6 +41,20 @@ public:
     static int MusicLevel();
     static void SetMusic(MusicSource source, void* user); // nullptr: none
     static void SetTap(Tap tap, void* user);
+
+    // Whether the music sounds now (playing, not paused), told by its player.
+    static void SetMusicSounding(bool sounding);
+    // Called with true once nothing has sounded for kQuietFrames (on the
+    // audio thread), and with false when something is to sound again (on
+    // the thread that starts it): the device rests its output meanwhile.
+    // nullptr: never.
+    using QuietSwitch = void (*)(bool quiet);
+    static void SetQuietSwitch(QuietSwitch quietSwitch);
+    static constexpr int kQuietFrames = 5 * AudioDevice::kFrequency; // five seconds
+
+private:
+    static void NoteQuiet(int frames);
+    static void Wake();
 };
 
 } // namespace pelloria

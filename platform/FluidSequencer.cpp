@@ -102,17 +102,30 @@ public:
             blocksSinceEnd_ = 0;
         }
         ahead_->Start();
+        AudioMixer::SetMusicSounding(true);
         return true;
     }
 
     void Pause() override {
-        std::lock_guard<std::mutex> guard(lock_);
-        paused_ = player_ != nullptr;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            paused_ = player_ != nullptr;
+        }
+        AudioMixer::SetMusicSounding(false);
     }
 
-    void Resume() override { paused_ = false; }
+    void Resume() override {
+        bool playing = false;
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            paused_ = false;
+            playing = player_ != nullptr;
+        }
+        AudioMixer::SetMusicSounding(playing);
+    }
 
     void Close() override {
+        AudioMixer::SetMusicSounding(false);
         if (ahead_) {
             ahead_->Stop();
         }

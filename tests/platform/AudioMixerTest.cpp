@@ -56,3 +56,42 @@ TEST(AudioMixer, VoicesAddOverTheMusicAtTheirLevelAndEnd) {
     EXPECT_FALSE(AudioMixer::Playing(1) || AudioMixer::Playing(2));
     EXPECT_EQ(Mixed(2), std::vector<std::int16_t>(4, 0));
 }
+
+namespace {
+std::vector<bool> switched;
+void NoteSwitch(bool quiet) { switched.push_back(quiet); }
+} // namespace
+
+// A while with nothing to play rests the output; an effect or the music
+// starting wakes it, and sounding music never lets it pause.
+TEST(AudioMixer, TheOutputRestsOnlyWhileNothingSounds) {
+    switched.clear();
+    AudioMixer::SetQuietSwitch(NoteSwitch);
+    const int buffer = (AudioMixer::kQuietFrames + 3) / 4; // four buffers make it
+    for (int i = 0; i < 3; ++i) {
+        Mixed(buffer);
+    }
+    EXPECT_TRUE(switched.empty());
+    Mixed(buffer);
+    EXPECT_EQ(switched, std::vector<bool>{true});
+
+    const AudioMixer::Samples effect(2 * 8, 100);
+    AudioMixer::Play(0, effect);
+    EXPECT_EQ(switched, (std::vector<bool>{true, false}));
+
+    // The effect ends at once, but the music sounds on: never quiet.
+    AudioMixer::SetMusicSounding(true);
+    for (int i = 0; i < 8; ++i) {
+        Mixed(buffer);
+    }
+    EXPECT_EQ(switched.size(), 2u);
+    AudioMixer::SetMusicSounding(false); // paused
+    for (int i = 0; i < 4; ++i) {
+        Mixed(buffer);
+    }
+    EXPECT_EQ(switched, (std::vector<bool>{true, false, true}));
+    AudioMixer::SetMusicSounding(true); // resumed
+    EXPECT_EQ(switched, (std::vector<bool>{true, false, true, false}));
+    AudioMixer::SetMusicSounding(false);
+    AudioMixer::SetQuietSwitch(nullptr);
+}
