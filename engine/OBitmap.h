@@ -4,11 +4,13 @@
 #include "platform/PixelRect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +34,23 @@ struct PixelSheet {
     ~PixelSheet();
     PixelSheet(const PixelSheet&) = delete;
     PixelSheet& operator=(const PixelSheet&) = delete;
-    // Bytes of pixels in every sheet alive now, for the memory report.
+    // Bytes of pixels in every sheet alive now, and of transparency masks,
+    // for the memory report.
     static std::size_t LiveBytes();
+    static std::size_t LiveMaskBytes();
+    // The sheets alive now by what they hold, largest first: one line per
+    // label, with how many sheets and how many bytes.
+    struct Holding {
+        std::string label;
+        int sheets = 0;
+        std::size_t bytes = 0;
+        std::size_t maskBytes = 0; // the transparency masks of its pictures
+        int width = 0;             // of the largest
+        int height = 0;
+    };
+    static std::vector<Holding> Inventory();
+    std::string label; // what the sheet holds (a sprite file, a window's picture)
+    std::atomic<std::size_t> maskBytes{0};
     int width;
     int height;
     int stride; // bytes per row
@@ -94,6 +111,12 @@ public:
         mask_.reset();
     }
     void TakePixels(const OBitmap& loaded);
+    // Names what the picture's sheet holds, in the memory report.
+    void Label(std::string_view label) {
+        if (sheet_) {
+            sheet_->label = label;
+        }
+    }
 
     // Fills the rectangle (clipped), or the whole picture, with the fill colour.
     void Fill(const PixelRect* rect = nullptr);

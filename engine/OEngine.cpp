@@ -1,5 +1,6 @@
 #include "engine/OEngine.h"
 
+#include "engine/DebugLog.h"
 #include "engine/OMainWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/PlatformWindow.h"
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace pelloria {
 
@@ -20,6 +23,14 @@ double Sign(double value) { return value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0); }
 
 OEngine::OEngine(OMainWindow* mainWindow, int left, int top, int w, int h)
     : width(w), height(h), x(left), y(top), mainWindow_(mainWindow) {}
+
+std::string OEngine::PictureLabel(std::string_view what) const {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string label = std::string(what) + (status == 0 ? name : typeid(*this).name());
+    std::free(name);
+    return label;
+}
 
 EngineContext* OEngine::Context() const { return mainWindow_ ? &mainWindow_->Context() : nullptr; }
 
@@ -305,6 +316,7 @@ void OEngine::OnChar(int ch, int modifiers) {
 void OEngine::Open(OEngine** activeSlot) {
     keyFocus_.Reset();
     picture_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
+    picture_->Label(PictureLabel("the picture of "));
     if (activeSlot) {
         activeSlot_ = activeSlot;
         windowUnder_ = *activeSlot;
@@ -316,10 +328,20 @@ void OEngine::Open(OEngine** activeSlot) {
             underneath_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
             const PixelRect area{x, y, x + width, y + height};
             underneath_->CopyFrom(mainWindow_->Screen(), 0, 0, &area);
+            underneath_->Label(PictureLabel("what lies under "));
         }
     }
     SortByDepth();
     Draw();
+    // PELLORIA_PICTURE_REPORT: the report lists the pictures at every
+    // opening, when a dialog's pictures come on top of the screen's.
+    static const bool report = [] {
+        const char* value = std::getenv("PELLORIA_PICTURE_REPORT");
+        return value && *value && *value != '0';
+    }();
+    if (report) {
+        DebugLog::Instance().WritePictures(PictureLabel("opened "));
+    }
     if (mainWindow_) {
         int cursorX = 0, cursorY = 0;
         mainWindow_->GetCursorClientPos(cursorX, cursorY);

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <ranges>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelloria {
@@ -133,6 +135,8 @@ private:
     bool drawDeferred_ = false; // a tick left its drawing to the next
 
     SpriteCanvas::Target CanvasTarget() const;
+    // `what` and the window object's class, naming its pictures in the memory report.
+    std::string PictureLabel(std::string_view what) const;
     void DrawMoved();
     void DrawChanged();
     // Shows a part of the picture in the main window.

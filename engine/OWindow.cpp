@@ -58,6 +58,7 @@ bool OWindow::Create(const std::string& windowCaption, int clientWidth, int clie
     width = clientWidth > 0 ? clientWidth : width;
     height = clientHeight > 0 ? clientHeight : height;
     screen_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
+    screen_->Label("the window's screen");
     if (!platform_.Create(windowCaption, width, height)) {
         PlatformWindow::MessageBox(Tr("Error"), Tr("Can't create window"));
         return false;
@@ -326,6 +327,7 @@ void OWindow::Present() {
         if (checkIdle_) { // what a window would show, for the idle check
             if (!shown_) {
                 shown_ = std::make_unique<OBitmap>(screen_->Width(), screen_->Height(), nullptr, 0);
+                shown_->Label("the idle check's copy of the screen");
             }
             for (const PixelRect& rect : changed_.Rectangles()) {
                 shown_->CopyFrom(*screen_, rect.left, rect.top, &rect);

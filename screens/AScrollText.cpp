@@ -61,6 +61,7 @@ AScrollText::AScrollText(const TextStyle* style, double x, double y, int width, 
     this->x = x;
     this->y = y;
     auto picture = std::make_unique<OBitmap>(boxWidth_, boxHeight_);
+    picture->Label("scrolled texts");
     picture->colourKey = baseStyle_.backgroundColour;
     picture_ = picture.get();
     AddFrame(std::move(picture));
