@@ -315,8 +315,18 @@ void OEngine::OnChar(int ch, int modifiers) {
 
 void OEngine::Open(OEngine** activeSlot) {
     keyFocus_.Reset();
-    picture_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
-    picture_->Label(PictureLabel("the picture of "));
+    // Covering the whole window, it draws straight into the screen: no
+    // picture of its own to copy there (the game screen's 1.4 MB). The
+    // drawing below paints all of it; until then the screen stays as it is,
+    // for what a see-through window object keeps of it.
+    picture_ =
+        mainWindow_ && blitAfterDraw ? mainWindow_->ScreenPicture(x, y, width, height) : nullptr;
+    if (picture_) {
+        picture_->fillColour = backgroundColour;
+    } else {
+        picture_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
+        picture_->Label(PictureLabel("the picture of "));
+    }
     if (activeSlot) {
         activeSlot_ = activeSlot;
         windowUnder_ = *activeSlot;
