@@ -148,6 +148,15 @@ OBitmap::OBitmap(int width, int height, std::shared_ptr<PixelSheet> sheet, int f
     Fill();
 }
 
+std::unique_ptr<OBitmap> OBitmap::SeeThrough(int width, int height) {
+    auto picture = std::make_unique<OBitmap>();
+    if (IsAcceptableImageSize(width, height)) {
+        picture->width_ = width;
+        picture->height_ = height;
+    }
+    return picture;
+}
+
 OBitmap::OBitmap(const OBitmap& source)
     : xOffset(source.xOffset), yOffset(source.yOffset),
       transparencyOffset(source.transparencyOffset), colourKey(source.colourKey),

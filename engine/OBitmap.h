@@ -93,6 +93,9 @@ public:
     // sheet of its own, filled with `fillColour` unless that is -1.
     OBitmap(int width, int height, std::shared_ptr<PixelSheet> sheet = nullptr,
             int fillColour = -1);
+    // A picture of the given size without pixels: wholly see-through, it
+    // only gives a sprite its size (a line of sprite letters).
+    static std::unique_ptr<OBitmap> SeeThrough(int width, int height);
     // A picture sharing the source's pixels, mask, key and offsets.
     OBitmap(const OBitmap& source);
     OBitmap& operator=(const OBitmap&) = delete;

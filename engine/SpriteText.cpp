@@ -94,8 +94,8 @@ void SpriteText::Rebuild(std::string_view text, int cellWidth, int questionShift
         }
         lineWidth += cellWidth > 0 ? cellWidth : (letter ? letter->Width() : blankWidth);
     }
-    blank_ = std::make_unique<OBitmap>(std::max(1, lineWidth), lineHeight, nullptr, kBlankKey);
-    blank_->Label("lines of letters");
+    // Only the letters are drawn: the line is see-through and holds no pixels.
+    blank_ = OBitmap::SeeThrough(std::max(1, lineWidth), lineHeight);
     blank_->colourKey = kBlankKey;
     width = blank_->Width();
     height = blank_->Height();
