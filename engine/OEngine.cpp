@@ -24,6 +24,22 @@ double Sign(double value) { return value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0); }
 OEngine::OEngine(OMainWindow* mainWindow, int left, int top, int w, int h)
     : width(w), height(h), x(left), y(top), mainWindow_(mainWindow) {}
 
+void OEngine::ReportOpening(std::chrono::steady_clock::time_point start) const {
+    // PELLORIA_PICTURE_REPORT: the report lists the pictures at every
+    // opening, when a dialog's pictures come on top of the screen's, and
+    // how long the opening took.
+    static const bool report = [] {
+        const char* value = std::getenv("PELLORIA_PICTURE_REPORT");
+        return value && *value && *value != '0';
+    }();
+    if (report) {
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start);
+        DebugLog::Instance().WritePictures(PictureLabel("opened ") + " in " +
+                                           std::to_string(took.count() / 1000.0) + " ms");
+    }
+}
+
 std::string OEngine::PictureLabel(std::string_view what) const {
     int status = 0;
     char* name = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
@@ -343,15 +359,6 @@ void OEngine::Open(OEngine** activeSlot) {
     }
     SortByDepth();
     Draw();
-    // PELLORIA_PICTURE_REPORT: the report lists the pictures at every
-    // opening, when a dialog's pictures come on top of the screen's.
-    static const bool report = [] {
-        const char* value = std::getenv("PELLORIA_PICTURE_REPORT");
-        return value && *value && *value != '0';
-    }();
-    if (report) {
-        DebugLog::Instance().WritePictures(PictureLabel("opened "));
-    }
     if (mainWindow_) {
         int cursorX = 0, cursorY = 0;
         mainWindow_->GetCursorClientPos(cursorX, cursorY);

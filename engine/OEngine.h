@@ -5,6 +5,7 @@
 #include "engine/OClipControl.h"
 #include "engine/SpriteCanvas.h"
 
+#include <chrono>
 #include <memory>
 #include <ranges>
 #include <string>
@@ -119,6 +120,9 @@ public:
 
 protected:
     KeyFocus keyFocus_{*this};
+    // With PELLORIA_PICTURE_REPORT, the pictures alive once opened and the
+    // time since `start` go into the report.
+    void ReportOpening(std::chrono::steady_clock::time_point start) const;
     void MoveSprite(OClip& sprite, double k);
 
 private:
