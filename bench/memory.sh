@@ -105,6 +105,19 @@ where() { # pid
         awk '{ n = split($2, p, "/"); printf "      %-28s %6.1f MB\n", p[n], $1 / 1024 }'
 }
 
+# The pictures the report lists when the game closed (waiting for a shot),
+# and at the opening of the window object that held the most.
+pictures() { # report
+    [ -f "$1" ] || return 0
+    echo "  pictures waiting for a shot (the largest holders):"
+    awk '/^Pictures:/ { block = "" } /^Pictures:/, /smaller sheets/ { block = block "    " $0 "\n" }
+        END { printf "%s", block }' "$1" | head -9
+    echo "  pictures at the costliest opening:"
+    awk '/^opened / { name = $0 }
+        /^Pictures:/ { kb = $2 + $6; if (kb > most) { most = kb; best = name " (" $0 ")" } }
+        END { print "    " best }' "$1"
+}
+
 memory() { grep -E "^(VmHWM|VmRSS)" "/proc/$1/status" | awk '{printf "  %s %.1f MB\n", $1, $2 / 1024}'; }
 
 # A click on the field every 0.7 s for the given seconds: a player shooting
@@ -139,7 +152,7 @@ shoot() { # seconds
 
 run() { # label music mode what (wait, pause or shots)
     make_player "$2" "$3"
-    "$build/bin/pelloria" --data "$work/data" >"$work/game.log" 2>&1 &
+    PELLORIA_PICTURE_REPORT=1 "$build/bin/pelloria" --data "$work/data" >"$work/game.log" 2>&1 &
     local game=$!
     window=$(xdotool search --sync --onlyvisible --name Pelloria | head -1)
     sleep 1
@@ -175,7 +188,7 @@ run() { # label music mode what (wait, pause or shots)
     # Asked to close, the game writes its report with the pixels it holds.
     kill "$game" 2>/dev/null || true
     wait "$game" 2>/dev/null || true
-    grep -h "Pictures:" "$work/data/Report.html" 2>/dev/null | tail -1 | sed 's/^/  /' || true
+    pictures "$work/data/Report.html"
 }
 
 # Three shots, then every dialog of the screen's buttons opened and closed.

@@ -10,6 +10,8 @@ namespace pelloria {
 
 namespace {
 constexpr int kLoggedLevel = 2;
+// Holders of pictures listed by name in the report; smaller ones are summed.
+constexpr std::size_t kListedPictureBytes = 32 * 1024;
 
 std::filesystem::path& ReportPath() {
     static std::filesystem::path path = "Report.html";
@@ -49,11 +51,44 @@ void DebugLog::Write(const std::string& html, int level) {
     std::ofstream(path_, std::ios::app) << html;
 }
 
+std::string DebugLog::PictureInventory() {
+    std::ostringstream text;
+    text << "Pictures: " << PixelSheet::LiveBytes() / 1024 << " KB of pixels, "
+         << PixelSheet::LiveMaskBytes() / 1024 << " KB of masks\n";
+    // What holds them, the larger holders one by one.
+    std::size_t smallBytes = 0;
+    int smallSheets = 0;
+    for (const PixelSheet::Holding& holding : PixelSheet::Inventory()) {
+        const std::size_t bytes = holding.bytes + holding.maskBytes;
+        if (bytes < kListedPictureBytes) {
+            smallBytes += bytes;
+            smallSheets += holding.sheets;
+            continue;
+        }
+        text << "  " << bytes / 1024 << " KB  " << holding.label << ": " << holding.sheets
+             << (holding.sheets == 1 ? " sheet " : " sheets, the largest ") << holding.width
+             << " x " << holding.height;
+        if (holding.maskBytes != 0) {
+            text << ", " << holding.maskBytes / 1024 << " KB of it masks";
+        }
+        text << "\n";
+    }
+    text << "  " << smallBytes / 1024 << " KB  in " << smallSheets << " smaller sheets\n";
+    return text.str();
+}
+
+void DebugLog::WritePictures(const std::string& when) {
+    if (!open_) {
+        return;
+    }
+    Write("<PRE>\n" + when + "\n" + PictureInventory() + "</PRE>\n");
+}
+
 void DebugLog::WriteSystemInformation() {
     std::ostringstream text;
     text << "<PRE>\n";
     text << SystemDescription();
-    text << "Pictures: " << PixelSheet::LiveBytes() / 1024 << " KB of pixels\n";
+    text << PictureInventory();
     Write(text.str());
 }
 

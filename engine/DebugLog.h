@@ -19,6 +19,10 @@ public:
 
     void Write(const std::string& html, int level = 2);
     void WriteSystemInformation();
+    // The pictures alive now and what holds them (the memory benchmark asks
+    // for it at every window object's opening).
+    void WritePictures(const std::string& when);
+    static std::string PictureInventory();
     void CountError() { ++errors_; }
 
 private:

@@ -123,6 +123,7 @@ void KeyFocus::ShowFrame(const OClipControl* control) {
     const int width = control->width + 2 * (kFrameGap + kFrameWidth);
     const int height = control->height + 2 * (kFrameGap + kFrameWidth);
     auto bitmap = std::make_unique<OBitmap>(width, height, nullptr, kFrameKey);
+    bitmap->Label("focus frames");
     bitmap->Fill();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <unordered_set>
 
 namespace pelloria {
 
@@ -38,18 +41,82 @@ BrushStyle& SharedBrushStyle() {
 }
 
 namespace {
+
 std::atomic<std::size_t> liveSheetBytes{0};
+std::atomic<std::size_t> liveMaskBytes{0};
+
+// Every sheet alive, for the inventory (sheets are made on the loading
+// thread too).
+struct LiveSheets {
+    std::mutex mutex;
+    std::unordered_set<const PixelSheet*> sheets;
+};
+LiveSheets& Live() {
+    static LiveSheets live;
+    return live;
+}
+
+// A mask that counts itself, and in its picture's sheet, while it lives.
+std::shared_ptr<std::vector<std::uint8_t>> NewMask(std::size_t bytes,
+                                                   const std::shared_ptr<PixelSheet>& sheet) {
+    liveMaskBytes += bytes;
+    if (sheet) {
+        sheet->maskBytes += bytes;
+    }
+    return {new std::vector<std::uint8_t>(bytes, 255),
+            [owner = std::weak_ptr<PixelSheet>(sheet)](std::vector<std::uint8_t>* mask) {
+                liveMaskBytes -= mask->size();
+                if (const auto sheet = owner.lock()) {
+                    sheet->maskBytes -= mask->size();
+                }
+                delete mask;
+            }};
+}
+
 } // namespace
 
 PixelSheet::PixelSheet(int sheetWidth, int sheetHeight)
     : width(std::max(sheetWidth, 0)), height(std::max(sheetHeight, 0)), stride(width * 3),
       pixels(static_cast<std::size_t>(stride) * height, 0) {
     liveSheetBytes += pixels.size();
+    std::lock_guard lock(Live().mutex);
+    Live().sheets.insert(this);
 }
 
-PixelSheet::~PixelSheet() { liveSheetBytes -= pixels.size(); }
+PixelSheet::~PixelSheet() {
+    liveSheetBytes -= pixels.size();
+    std::lock_guard lock(Live().mutex);
+    Live().sheets.erase(this);
+}
 
 std::size_t PixelSheet::LiveBytes() { return liveSheetBytes; }
+std::size_t PixelSheet::LiveMaskBytes() { return liveMaskBytes; }
+
+std::vector<PixelSheet::Holding> PixelSheet::Inventory() {
+    std::map<std::string, Holding> byLabel;
+    {
+        std::lock_guard lock(Live().mutex);
+        for (const PixelSheet* sheet : Live().sheets) {
+            Holding& holding = byLabel[sheet->label.empty() ? "(unnamed)" : sheet->label];
+            ++holding.sheets;
+            holding.bytes += sheet->pixels.size();
+            holding.maskBytes += sheet->maskBytes;
+            if (sheet->width * sheet->height >= holding.width * holding.height) {
+                holding.width = sheet->width;
+                holding.height = sheet->height;
+            }
+        }
+    }
+    std::vector<Holding> holdings;
+    for (auto& [label, holding] : byLabel) {
+        holding.label = label;
+        holdings.push_back(std::move(holding));
+    }
+    std::sort(holdings.begin(), holdings.end(), [](const Holding& a, const Holding& b) {
+        return a.bytes + a.maskBytes > b.bytes + b.maskBytes;
+    });
+    return holdings;
+}
 
 void OBitmap::TakePixels(const OBitmap& loaded) {
     if (loaded.width_ != width_ || loaded.height_ != height_) {
@@ -79,6 +146,15 @@ OBitmap::OBitmap(int width, int height, std::shared_ptr<PixelSheet> sheet, int f
         fillColour = fill;
     }
     Fill();
+}
+
+std::unique_ptr<OBitmap> OBitmap::SeeThrough(int width, int height) {
+    auto picture = std::make_unique<OBitmap>();
+    if (IsAcceptableImageSize(width, height)) {
+        picture->width_ = width;
+        picture->height_ = height;
+    }
+    return picture;
 }
 
 OBitmap::OBitmap(const OBitmap& source)
@@ -156,7 +232,7 @@ void OBitmap::CreateMask() {
     const std::size_t area = static_cast<std::size_t>(width_) * height_;
     // The bilinear drawer reads one pixel right of and one row below the
     // picture: those read as fully transparent.
-    mask_ = std::make_shared<std::vector<std::uint8_t>>(area + width_ + 1, 255);
+    mask_ = NewMask(area + width_ + 1, sheet_);
     std::fill_n(mask_->begin(), area, 0);
 }
 

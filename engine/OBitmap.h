@@ -4,11 +4,13 @@
 #include "platform/PixelRect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +34,23 @@ struct PixelSheet {
     ~PixelSheet();
     PixelSheet(const PixelSheet&) = delete;
     PixelSheet& operator=(const PixelSheet&) = delete;
-    // Bytes of pixels in every sheet alive now, for the memory report.
+    // Bytes of pixels in every sheet alive now, and of transparency masks,
+    // for the memory report.
     static std::size_t LiveBytes();
+    static std::size_t LiveMaskBytes();
+    // The sheets alive now by what they hold, largest first: one line per
+    // label, with how many sheets and how many bytes.
+    struct Holding {
+        std::string label;
+        int sheets = 0;
+        std::size_t bytes = 0;
+        std::size_t maskBytes = 0; // the transparency masks of its pictures
+        int width = 0;             // of the largest
+        int height = 0;
+    };
+    static std::vector<Holding> Inventory();
+    std::string label; // what the sheet holds (a sprite file, a window's picture)
+    std::atomic<std::size_t> maskBytes{0};
     int width;
     int height;
     int stride; // bytes per row
@@ -76,6 +93,9 @@ public:
     // sheet of its own, filled with `fillColour` unless that is -1.
     OBitmap(int width, int height, std::shared_ptr<PixelSheet> sheet = nullptr,
             int fillColour = -1);
+    // A picture of the given size without pixels: wholly see-through, it
+    // only gives a sprite its size (a line of sprite letters).
+    static std::unique_ptr<OBitmap> SeeThrough(int width, int height);
     // A picture sharing the source's pixels, mask, key and offsets.
     OBitmap(const OBitmap& source);
     OBitmap& operator=(const OBitmap&) = delete;
@@ -94,6 +114,12 @@ public:
         mask_.reset();
     }
     void TakePixels(const OBitmap& loaded);
+    // Names what the picture's sheet holds, in the memory report.
+    void Label(std::string_view label) {
+        if (sheet_) {
+            sheet_->label = label;
+        }
+    }
 
     // Fills the rectangle (clipped), or the whole picture, with the fill colour.
     void Fill(const PixelRect* rect = nullptr);

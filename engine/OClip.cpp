@@ -372,6 +372,10 @@ bool OClip::Load(const std::filesystem::path& packPath, std::string* error) {
             return false;
         }
         fresh->sequences = std::move(file.sequences);
+        const std::string label = (path.parent_path().filename() / path.filename()).string();
+        for (const auto& image : fresh->images) {
+            image->Label(label);
+        }
         decoded = fresh;
         if (!key.empty()) {
             Decoded().Keep(key, decoded);

@@ -85,9 +85,9 @@ public:
     // lets go of its pixels (which go when no other sprite shows them), and
     // RestorePixels loads them again from its file. Drop is refused for a
     // clip that was not loaded from a file.
-    bool DropPixels();
-    bool RestorePixels();
-    bool PixelsDropped() const { return dropped_; }
+    virtual bool DropPixels();
+    virtual bool RestorePixels();
+    virtual bool PixelsDropped() const { return dropped_; }
     // A window object's panel: its pixels are dropped while the window
     // object is closed.
     bool panel = false;

@@ -74,6 +74,7 @@ void OClipEdit::Redraw() {
     const int boxHeight = std::max(1, boxBottom_ - boxTop_);
     auto picture =
         std::make_unique<OBitmap>(boxWidth, boxHeight, nullptr, textStyle.backgroundColour);
+    picture->Label("edit fields");
     picture->xOffset = boxLeft_;
     picture->yOffset = boxTop_;
     picture->DrawText(std::string_view(text_).substr(static_cast<std::size_t>(

@@ -1,5 +1,6 @@
 #include "engine/OEngine.h"
 
+#include "engine/DebugLog.h"
 #include "engine/OMainWindow.h"
 #include "platform/KeyCodes.h"
 #include "platform/PlatformWindow.h"
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace pelloria {
 
@@ -20,6 +23,30 @@ double Sign(double value) { return value > 0 ? 1.0 : (value < 0 ? -1.0 : 0.0); }
 
 OEngine::OEngine(OMainWindow* mainWindow, int left, int top, int w, int h)
     : width(w), height(h), x(left), y(top), mainWindow_(mainWindow) {}
+
+void OEngine::ReportOpening(std::chrono::steady_clock::time_point start) const {
+    // PELLORIA_PICTURE_REPORT: the report lists the pictures at every
+    // opening, when a dialog's pictures come on top of the screen's, and
+    // how long the opening took.
+    static const bool report = [] {
+        const char* value = std::getenv("PELLORIA_PICTURE_REPORT");
+        return value && *value && *value != '0';
+    }();
+    if (report) {
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start);
+        DebugLog::Instance().WritePictures(PictureLabel("opened ") + " in " +
+                                           std::to_string(took.count() / 1000.0) + " ms");
+    }
+}
+
+std::string OEngine::PictureLabel(std::string_view what) const {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string label = std::string(what) + (status == 0 ? name : typeid(*this).name());
+    std::free(name);
+    return label;
+}
 
 EngineContext* OEngine::Context() const { return mainWindow_ ? &mainWindow_->Context() : nullptr; }
 
@@ -304,7 +331,18 @@ void OEngine::OnChar(int ch, int modifiers) {
 
 void OEngine::Open(OEngine** activeSlot) {
     keyFocus_.Reset();
-    picture_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
+    // Covering the whole window, it draws straight into the screen: no
+    // picture of its own to copy there (the game screen's 1.4 MB). The
+    // drawing below paints all of it; until then the screen stays as it is,
+    // for what a see-through window object keeps of it.
+    picture_ =
+        mainWindow_ && blitAfterDraw ? mainWindow_->ScreenPicture(x, y, width, height) : nullptr;
+    if (picture_) {
+        picture_->fillColour = backgroundColour;
+    } else {
+        picture_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
+        picture_->Label(PictureLabel("the picture of "));
+    }
     if (activeSlot) {
         activeSlot_ = activeSlot;
         windowUnder_ = *activeSlot;
@@ -316,6 +354,7 @@ void OEngine::Open(OEngine** activeSlot) {
             underneath_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
             const PixelRect area{x, y, x + width, y + height};
             underneath_->CopyFrom(mainWindow_->Screen(), 0, 0, &area);
+            underneath_->Label(PictureLabel("what lies under "));
         }
     }
     SortByDepth();

@@ -5,8 +5,11 @@
 #include "engine/OClipControl.h"
 #include "engine/SpriteCanvas.h"
 
+#include <chrono>
 #include <memory>
 #include <ranges>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelloria {
@@ -117,6 +120,9 @@ public:
 
 protected:
     KeyFocus keyFocus_{*this};
+    // With PELLORIA_PICTURE_REPORT, the pictures alive once opened and the
+    // time since `start` go into the report.
+    void ReportOpening(std::chrono::steady_clock::time_point start) const;
     void MoveSprite(OClip& sprite, double k);
 
 private:
@@ -133,6 +139,8 @@ private:
     bool drawDeferred_ = false; // a tick left its drawing to the next
 
     SpriteCanvas::Target CanvasTarget() const;
+    // `what` and the window object's class, naming its pictures in the memory report.
+    std::string PictureLabel(std::string_view what) const;
     void DrawMoved();
     void DrawChanged();
     // Shows a part of the picture in the main window.

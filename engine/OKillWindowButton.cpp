@@ -45,6 +45,7 @@ void OKillWindowButton::RestorePanels() {
 }
 
 void OKillWindowButton::Open(OEngine** activeSlot) {
+    const auto start = std::chrono::steady_clock::now();
     if (dropsPanels) {
         RestorePanels();
     }
@@ -56,6 +57,7 @@ void OKillWindowButton::Open(OEngine** activeSlot) {
         (*activeSlot)->Draw();
     }
     OEngine::Open(activeSlot);
+    ReportOpening(start);
 }
 
 void OKillWindowButton::Close(int result) {

@@ -58,6 +58,7 @@ bool OWindow::Create(const std::string& windowCaption, int clientWidth, int clie
     width = clientWidth > 0 ? clientWidth : width;
     height = clientHeight > 0 ? clientHeight : height;
     screen_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
+    screen_->Label("the window's screen");
     if (!platform_.Create(windowCaption, width, height)) {
         PlatformWindow::MessageBox(Tr("Error"), Tr("Can't create window"));
         return false;
@@ -276,9 +277,23 @@ void OWindow::LeaveFullScreen() {
     platform_.MoveTo(x, y, width, height);
 }
 
+std::unique_ptr<OBitmap> OWindow::ScreenPicture(int atX, int atY, int pictureWidth,
+                                                int pictureHeight) const {
+    if (atX != 0 || atY != 0 || pictureWidth != screen_->Width() ||
+        pictureHeight != screen_->Height() || !screen_->HasPixels() || showFrameTime_) {
+        return nullptr;
+    }
+    return std::make_unique<OBitmap>(*screen_);
+}
+
 void OWindow::Blit(const OBitmap& bitmap, int atX, int atY, const PixelRect* rect) {
     PixelRect source = rect ? *rect : PixelRect{0, 0, bitmap.Width(), bitmap.Height()};
-    screen_->CopyFrom(bitmap, atX + source.left, atY + source.top, &source);
+    // A picture that is the screen itself is there already.
+    const bool isScreen = bitmap.Sheet() == screen_->Sheet() && atX == 0 && atY == 0 &&
+                          bitmap.OriginX() == screen_->OriginX();
+    if (!isScreen) {
+        screen_->CopyFrom(bitmap, atX + source.left, atY + source.top, &source);
+    }
     changed_.Add(
         PixelRect{atX + source.left, atY + source.top, atX + source.right, atY + source.bottom});
 }
@@ -326,6 +341,7 @@ void OWindow::Present() {
         if (checkIdle_) { // what a window would show, for the idle check
             if (!shown_) {
                 shown_ = std::make_unique<OBitmap>(screen_->Width(), screen_->Height(), nullptr, 0);
+                shown_->Label("the idle check's copy of the screen");
             }
             for (const PixelRect& rect : changed_.Rectangles()) {
                 shown_->CopyFrom(*screen_, rect.left, rect.top, &rect);

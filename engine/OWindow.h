@@ -89,6 +89,11 @@ public:
     bool ShowsNextFrame() const;
     // What the window shows now.
     const OBitmap& Screen() const { return *screen_; }
+    // A window object that covers the whole window draws straight into the
+    // screen: a picture sharing the screen's pixels, or null when the area
+    // is not the whole screen (or the frame time is drawn over it).
+    std::unique_ptr<OBitmap> ScreenPicture(int atX, int atY, int pictureWidth,
+                                           int pictureHeight) const;
     PlatformWindow& Platform() { return platform_; }
 
     int width = 800;

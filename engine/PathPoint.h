@@ -1,6 +1,8 @@
 #pragma once
 
-#include <deque>
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
 
 namespace pelloria {
 
@@ -16,6 +18,30 @@ struct PathPoint {
 };
 
 // Sprites consume their path from the front; planners append at the back.
-using ShotPath = std::deque<PathPoint>;
+// A path holds a few points at most, and most sprites never have one: an
+// empty path takes no memory (every sprite and each of its sequences has one).
+class ShotPath {
+public:
+    ShotPath() = default;
+    ShotPath(std::initializer_list<PathPoint> points) : points_(points) {}
+    bool empty() const { return points_.empty(); }
+    std::size_t size() const { return points_.size(); }
+    void clear() { points_.clear(); }
+    void assign(std::size_t count, const PathPoint& point) { points_.assign(count, point); }
+    void push_back(const PathPoint& point) { points_.push_back(point); }
+    void pop_back() { points_.pop_back(); }
+    void pop_front() { points_.erase(points_.begin()); }
+    PathPoint& front() { return points_.front(); }
+    const PathPoint& front() const { return points_.front(); }
+    PathPoint& back() { return points_.back(); }
+    const PathPoint& back() const { return points_.back(); }
+    const PathPoint& operator[](std::size_t index) const { return points_[index]; }
+    auto begin() const { return points_.begin(); }
+    auto end() const { return points_.end(); }
+    bool operator==(const ShotPath&) const = default;
+
+private:
+    std::vector<PathPoint> points_;
+};
 
 } // namespace pelloria

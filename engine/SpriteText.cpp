@@ -94,7 +94,8 @@ void SpriteText::Rebuild(std::string_view text, int cellWidth, int questionShift
         }
         lineWidth += cellWidth > 0 ? cellWidth : (letter ? letter->Width() : blankWidth);
     }
-    blank_ = std::make_unique<OBitmap>(std::max(1, lineWidth), lineHeight, nullptr, kBlankKey);
+    // Only the letters are drawn: the line is see-through and holds no pixels.
+    blank_ = OBitmap::SeeThrough(std::max(1, lineWidth), lineHeight);
     blank_->colourKey = kBlankKey;
     width = blank_->Width();
     height = blank_->Height();
@@ -116,6 +117,7 @@ std::unique_ptr<OBitmap> TextPicture(std::string_view text, const TextStyle& sty
         OBitmap measure(1, 1);
         measure.TextExtent(text, width, height);
         picture = std::make_unique<OBitmap>(std::max(1, width), std::max(1, height), nullptr, 0);
+        picture->Label("drawn texts");
         picture->DrawText(text, 0, 0);
     }
     // The glyphs' coverage becomes the mask; the pixels take the text colour.

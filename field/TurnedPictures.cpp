@@ -110,6 +110,7 @@ std::shared_ptr<TurnedBall> MakeTurns(const OBitmap& upright) {
 std::unique_ptr<OBitmap> TurnPicture(const OBitmap& source, const std::vector<std::uint8_t>& cover,
                                      double middleX, double middleY, double angle, int size) {
     auto turned = std::make_unique<OBitmap>(size, size, nullptr, 0);
+    turned->Label("turned balls and shards");
     turned->CreateMask();
     std::uint8_t* mask = turned->Mask();
     const double c = std::cos(angle), s = std::sin(angle);

@@ -22,6 +22,7 @@ std::unique_ptr<OBitmap> FitPhoto(const OBitmap& photo) {
     const int width = std::max(1, static_cast<int>(photo.Width() * scale));
     const int height = std::max(1, static_cast<int>(photo.Height() * scale));
     auto fitted = std::make_unique<OBitmap>(width, height);
+    fitted->Label("player photographs");
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             fitted->SetPixel(

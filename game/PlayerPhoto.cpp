@@ -73,6 +73,7 @@ std::unique_ptr<OBitmap> LoadPlayerPhoto(std::string_view name, int width, int h
         return nullptr;
     }
     auto photo = std::make_unique<OBitmap>(width, height, nullptr, kPhotoBorderColour);
+    photo->Label("player photographs");
     photo->CopyFromImage(ScaleImage(image, width, height));
     for (int x = 0; x < width; ++x) {
         photo->SetPixel(x, 0, kPhotoBorderColour);

@@ -71,6 +71,7 @@ std::unique_ptr<OClip> ScreenPictures::NewLabel(const std::string& text, int fon
     auto clip = std::make_unique<OClip>();
     auto bitmap =
         std::make_unique<OBitmap>(std::max(width + 2, 1), std::max(height, 1), nullptr, kLabelKey);
+    bitmap->Label("the screen's labels");
     for (const auto& [picture, at] : placed) {
         bitmap->DrawKeyed(picture, at, 0);
     }

@@ -55,6 +55,7 @@ void PaintSmallBoard(OBitmap& target, const std::vector<int>& cells, int left, i
 VersusPanel::VersusPanel(GameHost& host) : host_(host) {
     auto sprite = std::make_unique<OClip>();
     auto picture = std::make_unique<OBitmap>(kWidth, kHeight, nullptr, kBackground);
+    picture->Label("the Versus panel");
     picture_ = picture.get();
     sprite->AddFrame(std::move(picture));
     sprite->x = kLeft;

@@ -61,10 +61,12 @@ AScrollText::AScrollText(const TextStyle* style, double x, double y, int width, 
     this->x = x;
     this->y = y;
     auto picture = std::make_unique<OBitmap>(boxWidth_, boxHeight_);
+    picture->Label("scrolled texts");
     picture->colourKey = baseStyle_.backgroundColour;
     picture_ = picture.get();
     AddFrame(std::move(picture));
     MarkupPainter(*picture_, baseStyle_.backgroundColour).Clear();
+    panel = true; // its picture goes while its window object is closed
     ResetStyles();
     if (!text.empty()) {
         SetText(text, align, false);
@@ -300,7 +302,33 @@ void AScrollText::DrawFromLine(int first) {
 
 void AScrollText::DrawFromPixel(int offset) { Render(-offset, 0, false); }
 
+bool AScrollText::DropPixels() {
+    picture_->DropPixels();
+    pictureDropped_ = true;
+    return true;
+}
+
+bool AScrollText::RestorePixels() {
+    if (!pictureDropped_) {
+        return true;
+    }
+    const OBitmap fresh(boxWidth_, boxHeight_);
+    picture_->TakePixels(fresh);
+    picture_->Label("scrolled texts");
+    pictureDropped_ = false;
+    if (rendering_.drawn) {
+        Render(rendering_.lineZeroTop, rendering_.firstLine, rendering_.wholeLines);
+    } else {
+        MarkupPainter(*picture_, baseStyle_.backgroundColour).Clear();
+    }
+    return true;
+}
+
 void AScrollText::Render(int lineZeroTop, int firstLine, bool wholeLines) {
+    rendering_ = {true, lineZeroTop, firstLine, wholeLines};
+    if (pictureDropped_) {
+        return; // drawn when the picture comes back
+    }
     MarkupPainter painter(*picture_, baseStyle_.backgroundColour);
     painter.Clear();
     int y = lineZeroTop;

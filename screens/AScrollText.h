@@ -43,6 +43,12 @@ public:
     OBitmap& Picture() { return *picture_; }
     int BoxWidth() const { return boxWidth_; }
     int BoxHeight() const { return boxHeight_; }
+    // While its window object is closed the picture goes; opening draws the
+    // text again as it was last drawn.
+    bool DropPixels() override;
+    bool RestorePixels() override;
+    bool PixelsDropped() const override { return pictureDropped_; }
+
     // A picture added by the text, or null.
     const OBitmap* NamedPicture(const std::string& name) const;
 
@@ -70,6 +76,14 @@ private:
     int boxWidth_;
     int boxHeight_;
     OBitmap* picture_ = nullptr; // the clip's one frame
+    // How the text was last drawn, to draw it again after its picture went.
+    struct Rendering {
+        bool drawn = false;
+        int lineZeroTop = 0;
+        int firstLine = 0;
+        bool wholeLines = false;
+    } rendering_;
+    bool pictureDropped_ = false;
     std::vector<AScrollString> lines_;
     std::map<std::string, std::unique_ptr<OBitmap>> pictures_;
     std::string source_;

@@ -34,6 +34,9 @@ ATextBox::ATextBox(OEngine& host, OwnedSprites sprites, const PixelRect& area,
         style, area.left, area.top, area.right - area.left, area.bottom - area.top,
         std::string_view{}, align, false, shadowColour));
     text_->scrolled = true;
+    // A long text keeps its picture while its window is closed: drawing it
+    // again at the opening would take longer than a frame (the help's, 20 ms).
+    text_->panel = false;
     SetText(text, align);
 }
 

@@ -53,6 +53,7 @@ ATextCell::ATextCell(int width, int height) : cellWidth_(width), cellHeight_(hei
 void ATextCell::SetText(const std::string& text, bool lit) {
     text_ = text;
     auto panel = std::make_unique<OBitmap>(cellWidth_, cellHeight_, nullptr, kTextKey);
+    panel->Label("key cells");
     panel->Fill();
     const int fill = lit ? 0xFFE14D : 0x1F4E8C;
     for (int y = 0; y < cellHeight_; ++y) {

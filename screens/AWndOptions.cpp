@@ -140,6 +140,13 @@ void AWndOptions::Check(Box box, bool on) {
     }
 }
 
+void AWndOptions::DropPanels() {
+    ADialog::DropPanels();
+    if (!keysPage_.Picture()) {
+        keysPage_.DropPanels();
+    }
+}
+
 void AWndOptions::Open(OEngine** activeSlot) {
     Check(kDirectSound, audio_.DirectSound());
     Check(kMusic, options_.musicOn);

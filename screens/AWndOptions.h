@@ -50,6 +50,8 @@ public:
                 AudioLink& audio = AudioLink::Players());
 
     void Open(OEngine** activeSlot) override;
+    // The keys page's panel goes too, unless that page is open.
+    void DropPanels() override;
     void OnButtonCommand(OClipControl* control) override;
     OClipControl* OnLButtonDown(int x, int y) override;
     OClipControl* OnMouseMove(int x, int y) override;

@@ -137,6 +137,34 @@ TEST(WindowObject, DirtyRectanglesDrawWhatAFullRedrawDraws) {
     }
 }
 
+// A window object as large as the window draws into the screen itself, with
+// no picture of its own; a smaller one over it keeps its own picture, and
+// what it covered is drawn again when it closes.
+TEST(WindowObject, AWholeWindowObjectDrawsStraightIntoTheScreen) {
+    WindowHarness h;
+    Screen screen(&h.window, 800, 600);
+    screen.backgroundColour = 0x203040;
+    auto* sprite = screen.AddSprite(NewClip<OClip>(10, 10, {0xFF8000}));
+    sprite->x = 30, sprite->y = 20;
+    const std::size_t before = PixelSheet::LiveBytes();
+    screen.Open(&h.ActiveWindow());
+    EXPECT_EQ(PixelSheet::LiveBytes(), before);
+    EXPECT_EQ(screen.Picture()->Sheet(), h.window.Screen().Sheet());
+    EXPECT_EQ(h.window.Screen().PixelAt(35, 25), 0xFF8000);
+    EXPECT_EQ(h.window.Screen().PixelAt(100, 100), 0x203040);
+
+    Screen dialog(&h.window, 200, 100);
+    dialog.backgroundColour = 0x00FF00;
+    dialog.SetRect(20, 10, 200, 100);
+    dialog.Open(&h.ActiveWindow());
+    EXPECT_NE(dialog.Picture()->Sheet(), h.window.Screen().Sheet());
+    EXPECT_EQ(h.window.Screen().PixelAt(35, 25), 0x00FF00);
+    dialog.Close(0);
+    EXPECT_EQ(h.window.Screen().PixelAt(35, 25), 0xFF8000);
+    EXPECT_EQ(h.window.Screen().PixelAt(100, 100), 0x203040);
+    screen.Close(0);
+}
+
 TEST(WindowObject, TabMovesTheFocusAndPastingTypes) {
     WindowHarness h;
     Screen screen(&h.window, 300, 100);

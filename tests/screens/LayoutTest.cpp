@@ -266,5 +266,34 @@ TEST(LayoutTest, DrawnTextKeepsItsBackgroundSeeThrough) {
     testing::WriteShown(laid, 0x308040, "markup-shadow-inverse");
 }
 
+// A closed window object's text holds no pixels; opened again it shows
+// exactly what it showed, scrolled as it was, and text set while it was
+// closed is drawn when it comes back.
+TEST(LayoutTest, ADroppedTextComesBackAsItWasDrawn) {
+    TextStyle style = MakeTextStyle(0xFFFFFF, 0x000000, TextStyle::kBold, 16, "Arial");
+    AScrollText laid(&style, 0, 0, 200, 60, "one<br>two<br>three<br>four<br>five", kAlignLeft);
+    laid.DrawFromLine(2);
+    auto snapshot = [&laid] {
+        const OBitmap& picture = laid.Picture();
+        return std::pair{picture.ToImage().pixels,
+                         std::vector<std::uint8_t>(picture.Mask(), picture.Mask() + 200 * 60)};
+    };
+    const auto scrolled = snapshot();
+    const std::size_t held = PixelSheet::LiveBytes();
+    ASSERT_TRUE(laid.DropPixels());
+    EXPECT_TRUE(laid.PixelsDropped());
+    EXPECT_FALSE(laid.Picture().HasPixels());
+    EXPECT_EQ(PixelSheet::LiveBytes() + 200 * 60 * 3, held);
+    ASSERT_TRUE(laid.RestorePixels());
+    EXPECT_EQ(snapshot(), scrolled);
+
+    laid.DropPixels();
+    laid.SetText("other words", kAlignLeft);
+    laid.DrawFromPixel(0);
+    laid.RestorePixels();
+    AScrollText fresh(&style, 0, 0, 200, 60, "other words", kAlignLeft);
+    EXPECT_EQ(laid.Picture().ToImage().pixels, fresh.Picture().ToImage().pixels);
+}
+
 } // namespace
 } // namespace pelloria
