@@ -110,8 +110,11 @@ where() { # pid
 pictures() { # report
     [ -f "$1" ] || return 0
     echo "  pictures waiting for a shot (the largest holders):"
-    awk '/^Pictures:/ { block = "" } /^Pictures:/, /smaller sheets/ { block = block "    " $0 "\n" }
-        END { printf "%s", block }' "$1" | head -9
+    # The last list in the report, its first nine lines (head would cut the
+    # pipe, which pipefail takes for a failure).
+    awk '/^Pictures:/ { block = ""; lines = 0 }
+        /^Pictures:/, /smaller sheets/ { if (++lines <= 9) block = block "    " $0 "\n" }
+        END { printf "%s", block }' "$1"
     echo "  pictures at the costliest opening:"
     awk '/^opened / { name = $0 }
         /^Pictures:/ { kb = $2 + $6; if (kb > most) { most = kb; best = name " (" $0 ")" } }
