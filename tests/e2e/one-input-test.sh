@@ -95,7 +95,9 @@ on_virtual_screen 1024x768x24 bash -c '
         fail "the focus and confirm did not open the options"
     # One step of the focus at a time until it frames the music volume: on a
     # busy machine a step can come before the window takes them.
-    volume_focused() { changed options 340 105 285 45 1 100 volume-focus; }
+    # Its frame changes about 14 % of the place; a neighbour's focus, which
+    # grazes it, about 1 %.
+    volume_focused() { changed options 340 105 285 45 5 100 volume-focus; }
     for _ in $(seq 25); do
         act next
         within 1 volume_focused && break
