@@ -95,7 +95,7 @@ on_virtual_screen 1024x768x24 bash -c '
         fail "the focus and confirm did not open the options"
     # One step of the focus at a time until it frames the music volume: on a
     # busy machine a step can come before the window takes them.
-    # Its frame changes about 14 % of the place; a neighbour's focus, which
+    # Its frame changes about 14 % of the place; the focus of a neighbour, which
     # grazes it, about 1 %.
     volume_focused() { changed options 340 105 285 45 5 100 volume-focus; }
     for _ in $(seq 25); do
