@@ -1,7 +1,7 @@
 // How long after Play an effect's first samples are mixed: the sound system
 // then holds one more buffer of AudioDevice::kBufferFrames before it is heard.
-// Prints the medians of 30 plays close together and of 5 after a rest. Runs on SDL's disk driver
-// into /dev/null.
+// Prints the medians of 30 plays close together and of 5 after a rest. Runs on
+// SDL's disk driver into /dev/null, or on the driver SDL_AUDIODRIVER names.
 
 #include "engine/OSoundPlayer.h"
 #include "platform/AudioDevice.h"
@@ -39,7 +39,7 @@ void PostMix(void*, const std::int16_t* samples, int frames) {
 } // namespace
 
 int main() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_AUDIODRIVER", "disk", 0); // another driver when asked for
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     if (!pelloria::AudioDevice::Instance().OpenNow()) {
         std::puts("no audio device");
