@@ -316,7 +316,10 @@ std::vector<std::uint8_t> Melody() {
     std::vector<std::uint8_t> file = {
         'M', 'T', 'h', 'd', 0,   0,   0,   6, 0, 0, 0,
         1,   0,   96,  'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(track.size())};
-    file.insert(file.end(), track.begin(), track.end());
+    // Appended one by one: a range insert here draws a false bounds warning from GCC 12.
+    for (std::uint8_t byte : track) {
+        file.push_back(byte);
+    }
     return file;
 }
 
