@@ -1,6 +1,7 @@
 #include "platform/PlatformWindow.h"
 
 #include "platform/KeyCodes.h"
+#include "platform/Log.h"
 
 #include <SDL.h>
 
@@ -119,9 +120,13 @@ bool PlatformWindow::Create(const std::string& title, int width, int height) {
     // queue while the game loaded, such as the one that ends the intro.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log("window", LogLevel::kWarning, std::string("no window system: ") + SDL_GetError());
         return false;
     }
     if (IsUnaskedInvisibleDriver()) {
+        Log("window", LogLevel::kWarning,
+            std::string("no display to show the window on (DISPLAY=") +
+                (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") + ")");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -133,6 +138,8 @@ bool PlatformWindow::Create(const std::string& title, int width, int height) {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                width * scale_, height * scale_, SDL_WINDOW_BORDERLESS);
     if (!window_ || !SDL_GetWindowSurface(window_)) {
+        // The message box says only that it failed; the log says why.
+        Log("window", LogLevel::kWarning, std::string("no window: ") + SDL_GetError());
         if (window_) {
             SDL_DestroyWindow(window_);
             window_ = nullptr;
