@@ -171,7 +171,7 @@ public:
     struct Log {
         std::mutex lock;
         std::vector<std::string> calls;
-        Mode mode = Mode::kNotReady;
+        std::atomic<Mode> mode{Mode::kNotReady}; // set by the test and the music thread
         void Add(const std::string& call) {
             std::lock_guard<std::mutex> guard(lock);
             calls.push_back(call);
