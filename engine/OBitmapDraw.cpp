@@ -138,9 +138,7 @@ void OBitmap::DrawKeyed(const OBitmap* source, int x, int y, const PixelRect* re
             if (IsKey(in, key)) {
                 continue;
             }
-            if (offset == 0) {
-                out[0] = in[0], out[1] = in[1], out[2] = in[2];
-            } else if (offset < 256) {
+            if (offset < 256) {
                 Blend(out, in, offset);
             } else {
                 out[0] = fill[0], out[1] = fill[1], out[2] = fill[2]; // silhouette

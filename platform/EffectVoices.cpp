@@ -21,16 +21,16 @@ int MixerLevel(double gain) {
 std::unique_ptr<EffectSample> EffectSample::Decode(const std::vector<std::uint8_t>& bytes,
                                                    std::string& error) {
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec;
+    SDL_AudioSpec stored; // the file's own format
     Uint8* wav = nullptr;
     Uint32 length = 0;
-    if (!memory || !SDL_LoadWAV_RW(memory, 1, &spec, &wav, &length)) {
+    if (!memory || !SDL_LoadWAV_RW(memory, 1, &stored, &wav, &length)) {
         error = SDL_GetError();
         return nullptr;
     }
     // To the device's format, by SDL's own converter.
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2,
+    if (SDL_BuildAudioCVT(&convert, stored.format, stored.channels, stored.freq, AUDIO_S16SYS, 2,
                           AudioDevice::kFrequency) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(wav);

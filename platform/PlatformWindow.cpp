@@ -124,9 +124,10 @@ bool PlatformWindow::Create(const std::string& title, int width, int height) {
         return false;
     }
     if (IsUnaskedInvisibleDriver()) {
+        const char* display = std::getenv("DISPLAY");
         Log("window", LogLevel::kWarning,
-            std::string("no display to show the window on (DISPLAY=") +
-                (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") + ")");
+            std::string("no display to show the window on (DISPLAY=") + (display ? display : "") +
+                ")");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
