@@ -10,6 +10,7 @@
 #include "assets/SoundArt.h"
 #include "assets/UiArt.h"
 #include "assets/WordFit.h"
+#include "engine/ClpPatch.h"
 #include "platform/AtomicFile.h"
 #include "platform/AudioDevice.h"
 #include "platform/FileBytes.h"
@@ -20,6 +21,9 @@
 #include "platform/Translate.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
 
 namespace pelloria::assets {
 
@@ -47,6 +51,34 @@ public:
         }
         written.push_back(name);
         return true;
+    }
+
+    // An English picture; one with words is kept as drawn for the languages' patches.
+    bool EnglishSprite(const std::string& name, const std::optional<ClpFile>& file, bool words) {
+        if (!file) {
+            return true;
+        }
+        if (words) {
+            english_[name] = *file;
+        }
+        return Sprite(name, *file);
+    }
+
+    // The same picture in another language, as a patch over the English one
+    // under l10n/CODE/; nothing when the words change nothing.
+    bool LocalisedSprite(const std::string& code, const std::string& name,
+                         const std::optional<ClpFile>& file) {
+        const auto english = english_.find(name);
+        if (!file || english == english_.end()) {
+            return true;
+        }
+        ClpFile patch;
+        std::string why;
+        if (!MakeClpPatch(english->second, *file, patch, &why)) {
+            failure = "l10n/" + code + "/" + name + ": " + why;
+            return false;
+        }
+        return patch.sequences.empty() || Sprite("l10n/" + code + "/" + name, patch);
     }
 
     bool Sprite(const std::string& name, const ClpFile& file) {
@@ -136,28 +168,36 @@ bool ButtonCarriesWords(int number) {
            (number >= 11 && number <= kLastButton && number != 24 && number != 25);
 }
 
-bool WriteGeneralPicture(PackWriter& pack, const std::string& prefix, int number) {
-    const std::string name = prefix + FileName(kGeneralFile, number);
+std::optional<ClpFile> GeneralPictureFile(int number) {
     if (HasGeneralPicture(number)) {
-        return pack.Sprite(name, GeneralPicture(number));
+        return GeneralPicture(number);
     }
-    return !HasDialogPicture(number) || pack.Sprite(name, DialogPicture(number));
+    if (HasDialogPicture(number)) {
+        return DialogPicture(number);
+    }
+    return std::nullopt;
 }
 
-bool WriteButton(PackWriter& pack, const std::string& prefix, int number) {
-    const std::string name = prefix + FileName(kButtonFile, number);
+std::optional<ClpFile> ButtonFile(int number) {
     if (HasButton(number)) {
-        return pack.Sprite(name, Button(number));
+        return Button(number);
     }
-    return !HasDialogButton(number) || pack.Sprite(name, DialogButton(number));
+    if (HasDialogButton(number)) {
+        return DialogButton(number);
+    }
+    return std::nullopt;
 }
 
 // The pictures with words once more for every language of the pack's
-// catalogues and the pseudo-language, under l10n/CODE/; the game takes them
-// in place of the English ones. A word that does not fit its place fails.
+// catalogues and the pseudo-language, under l10n/CODE/: only what the words
+// change, which the game lays over the English pictures. A word that does
+// not fit its place fails.
 bool WriteLocalisedPictures(PackWriter& pack, const fs::path& folder) {
     std::vector<std::string> languages = AvailableLanguages(folder / "locale");
     languages.emplace_back(kPseudoLanguage);
+    // Drawn anew: a patch from an earlier drawing would lie over the new English pictures.
+    std::error_code removed;
+    fs::remove_all(folder / "l10n", removed);
     bool ok = true;
     std::string unfit;
     for (const std::string& code : languages) {
@@ -165,12 +205,14 @@ bool WriteLocalisedPictures(PackWriter& pack, const fs::path& folder) {
             pack.failure = "l10n: no catalogue for " + code;
             return false;
         }
-        const std::string prefix = "l10n/" + code + "/";
         for (int number = 0; number <= kLastGeneralPicture && ok; ++number) {
-            ok = !GeneralCarriesWords(number) || WriteGeneralPicture(pack, prefix, number);
+            ok = !GeneralCarriesWords(number) ||
+                 pack.LocalisedSprite(code, FileName(kGeneralFile, number),
+                                      GeneralPictureFile(number));
         }
         for (int number = 0; number <= kLastButton && ok; ++number) {
-            ok = !ButtonCarriesWords(number) || WriteButton(pack, prefix, number);
+            ok = !ButtonCarriesWords(number) ||
+                 pack.LocalisedSprite(code, FileName(kButtonFile, number), ButtonFile(number));
         }
         for (const std::string& word : UnfitWords()) {
             unfit += (unfit.empty() ? "" : ", ") + code + " \"" + word + "\"";
@@ -207,10 +249,12 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
     // English first: the words of every picture are the catalogue's own.
     SetLanguage(folder / "locale", "en");
     for (int number = 0; number <= kLastGeneralPicture && ok; ++number) {
-        ok = WriteGeneralPicture(pack, "", number);
+        ok = pack.EnglishSprite(FileName(kGeneralFile, number), GeneralPictureFile(number),
+                                GeneralCarriesWords(number));
     }
     for (int number = 0; number <= kLastButton && ok; ++number) {
-        ok = WriteButton(pack, "", number);
+        ok = pack.EnglishSprite(FileName(kButtonFile, number), ButtonFile(number),
+                                ButtonCarriesWords(number));
     }
     if (ok && !UnfitWords().empty()) {
         pack.failure = "too long for its place: " + UnfitWords().front();
