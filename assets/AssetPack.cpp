@@ -101,15 +101,18 @@ public:
 private:
     fs::path folder_;
     fs::path contact_;
+    std::map<std::string, ClpFile> english_;
 };
 
-// The instruments of the pieces, cut from the installed General MIDI font,
-// so that the game keeps only them in memory. Without an installed font
-// nothing is written: the game has no font either and plays no music.
+// The instruments of the pieces, cut from the installed General MIDI font
+// (or the one PELLORIA_SOUND_FONT names, where a build has it outside the
+// system's folders), so that the game keeps only them in memory. Without a
+// font nothing is written: the game has no font either and plays no music.
 bool WriteInstruments(PackWriter& pack, const std::vector<MusicPiece>& pieces) {
     constexpr std::uintmax_t kLargestFont = 256u << 20;
     std::vector<std::uint8_t> font;
-    const std::string installed = AudioDevice::SystemSoundFont();
+    const char* named = std::getenv("PELLORIA_SOUND_FONT");
+    const std::string installed = named && *named ? named : AudioDevice::SystemSoundFont();
     if (installed.empty() || ReadFileBytes(installed, font, kLargestFont) != FileRead::kOk) {
         return true;
     }
