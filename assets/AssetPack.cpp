@@ -106,15 +106,21 @@ private:
 
 // The instruments of the pieces, cut from the installed General MIDI font
 // (or the one PELLORIA_SOUND_FONT names, where a build has it outside the
-// system's folders), so that the game keeps only them in memory. Without a
-// font nothing is written: the game has no font either and plays no music.
+// system's folders), so that the game keeps only them in memory. Without an
+// installed font nothing is written: the game has no font either and plays
+// no music. A named font that cannot be read fails, rather than a pack
+// without music.
 bool WriteInstruments(PackWriter& pack, const std::vector<MusicPiece>& pieces) {
     constexpr std::uintmax_t kLargestFont = 256u << 20;
     std::vector<std::uint8_t> font;
     const char* named = std::getenv("PELLORIA_SOUND_FONT");
-    const std::string installed = named && *named ? named : AudioDevice::SystemSoundFont();
+    const bool chosen = named && *named;
+    const std::string installed = chosen ? named : AudioDevice::SystemSoundFont();
     if (installed.empty() || ReadFileBytes(installed, font, kLargestFont) != FileRead::kOk) {
-        return true;
+        if (chosen) {
+            pack.failure = installed + " (PELLORIA_SOUND_FONT): cannot be read";
+        }
+        return !chosen;
     }
     std::vector<MidiPreset> presets;
     for (const MusicPiece& piece : pieces) {
