@@ -10,6 +10,7 @@
 #include "assets/SoundArt.h"
 #include "assets/UiArt.h"
 #include "assets/WordFit.h"
+#include "engine/ClpPatch.h"
 #include "platform/AtomicFile.h"
 #include "platform/AudioDevice.h"
 #include "platform/FileBytes.h"
@@ -20,6 +21,9 @@
 #include "platform/Translate.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <optional>
 
 namespace pelloria::assets {
 
@@ -49,6 +53,34 @@ public:
         return true;
     }
 
+    // An English picture; one with words is kept as drawn for the languages' patches.
+    bool EnglishSprite(const std::string& name, const std::optional<ClpFile>& file, bool words) {
+        if (!file) {
+            return true;
+        }
+        if (words) {
+            english_[name] = *file;
+        }
+        return Sprite(name, *file);
+    }
+
+    // The same picture in another language, as a patch over the English one
+    // under l10n/CODE/; nothing when the words change nothing.
+    bool LocalisedSprite(const std::string& code, const std::string& name,
+                         const std::optional<ClpFile>& file) {
+        const auto english = english_.find(name);
+        if (!file || english == english_.end()) {
+            return true;
+        }
+        ClpFile patch;
+        std::string why;
+        if (!MakeClpPatch(english->second, *file, patch, &why)) {
+            failure = "l10n/" + code + "/" + name + ": " + why;
+            return false;
+        }
+        return patch.sequences.empty() || Sprite("l10n/" + code + "/" + name, patch);
+    }
+
     bool Sprite(const std::string& name, const ClpFile& file) {
         if (!Bytes(name, WriteClp(file))) {
             return false;
@@ -69,17 +101,26 @@ public:
 private:
     fs::path folder_;
     fs::path contact_;
+    std::map<std::string, ClpFile> english_;
 };
 
-// The instruments of the pieces, cut from the installed General MIDI font,
-// so that the game keeps only them in memory. Without an installed font
-// nothing is written: the game has no font either and plays no music.
+// The instruments of the pieces, cut from the installed General MIDI font
+// (or the one PELLORIA_SOUND_FONT names, where a build has it outside the
+// system's folders), so that the game keeps only them in memory. Without an
+// installed font nothing is written: the game has no font either and plays
+// no music. A named font that cannot be read fails, rather than a pack
+// without music.
 bool WriteInstruments(PackWriter& pack, const std::vector<MusicPiece>& pieces) {
     constexpr std::uintmax_t kLargestFont = 256u << 20;
     std::vector<std::uint8_t> font;
-    const std::string installed = AudioDevice::SystemSoundFont();
+    const char* named = std::getenv("PELLORIA_SOUND_FONT");
+    const bool chosen = named && *named;
+    const std::string installed = chosen ? named : AudioDevice::SystemSoundFont();
     if (installed.empty() || ReadFileBytes(installed, font, kLargestFont) != FileRead::kOk) {
-        return true;
+        if (chosen) {
+            pack.failure = installed + " (PELLORIA_SOUND_FONT): cannot be read";
+        }
+        return !chosen;
     }
     std::vector<MidiPreset> presets;
     for (const MusicPiece& piece : pieces) {
@@ -136,28 +177,36 @@ bool ButtonCarriesWords(int number) {
            (number >= 11 && number <= kLastButton && number != 24 && number != 25);
 }
 
-bool WriteGeneralPicture(PackWriter& pack, const std::string& prefix, int number) {
-    const std::string name = prefix + FileName(kGeneralFile, number);
+std::optional<ClpFile> GeneralPictureFile(int number) {
     if (HasGeneralPicture(number)) {
-        return pack.Sprite(name, GeneralPicture(number));
+        return GeneralPicture(number);
     }
-    return !HasDialogPicture(number) || pack.Sprite(name, DialogPicture(number));
+    if (HasDialogPicture(number)) {
+        return DialogPicture(number);
+    }
+    return std::nullopt;
 }
 
-bool WriteButton(PackWriter& pack, const std::string& prefix, int number) {
-    const std::string name = prefix + FileName(kButtonFile, number);
+std::optional<ClpFile> ButtonFile(int number) {
     if (HasButton(number)) {
-        return pack.Sprite(name, Button(number));
+        return Button(number);
     }
-    return !HasDialogButton(number) || pack.Sprite(name, DialogButton(number));
+    if (HasDialogButton(number)) {
+        return DialogButton(number);
+    }
+    return std::nullopt;
 }
 
 // The pictures with words once more for every language of the pack's
-// catalogues and the pseudo-language, under l10n/CODE/; the game takes them
-// in place of the English ones. A word that does not fit its place fails.
+// catalogues and the pseudo-language, under l10n/CODE/: only what the words
+// change, which the game lays over the English pictures. A word that does
+// not fit its place fails.
 bool WriteLocalisedPictures(PackWriter& pack, const fs::path& folder) {
     std::vector<std::string> languages = AvailableLanguages(folder / "locale");
     languages.emplace_back(kPseudoLanguage);
+    // Drawn anew: a patch from an earlier drawing would lie over the new English pictures.
+    std::error_code removed;
+    fs::remove_all(folder / "l10n", removed);
     bool ok = true;
     std::string unfit;
     for (const std::string& code : languages) {
@@ -165,12 +214,14 @@ bool WriteLocalisedPictures(PackWriter& pack, const fs::path& folder) {
             pack.failure = "l10n: no catalogue for " + code;
             return false;
         }
-        const std::string prefix = "l10n/" + code + "/";
         for (int number = 0; number <= kLastGeneralPicture && ok; ++number) {
-            ok = !GeneralCarriesWords(number) || WriteGeneralPicture(pack, prefix, number);
+            ok = !GeneralCarriesWords(number) ||
+                 pack.LocalisedSprite(code, FileName(kGeneralFile, number),
+                                      GeneralPictureFile(number));
         }
         for (int number = 0; number <= kLastButton && ok; ++number) {
-            ok = !ButtonCarriesWords(number) || WriteButton(pack, prefix, number);
+            ok = !ButtonCarriesWords(number) ||
+                 pack.LocalisedSprite(code, FileName(kButtonFile, number), ButtonFile(number));
         }
         for (const std::string& word : UnfitWords()) {
             unfit += (unfit.empty() ? "" : ", ") + code + " \"" + word + "\"";
@@ -207,10 +258,12 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
     // English first: the words of every picture are the catalogue's own.
     SetLanguage(folder / "locale", "en");
     for (int number = 0; number <= kLastGeneralPicture && ok; ++number) {
-        ok = WriteGeneralPicture(pack, "", number);
+        ok = pack.EnglishSprite(FileName(kGeneralFile, number), GeneralPictureFile(number),
+                                GeneralCarriesWords(number));
     }
     for (int number = 0; number <= kLastButton && ok; ++number) {
-        ok = WriteButton(pack, "", number);
+        ok = pack.EnglishSprite(FileName(kButtonFile, number), ButtonFile(number),
+                                ButtonCarriesWords(number));
     }
     if (ok && !UnfitWords().empty()) {
         pack.failure = "too long for its place: " + UnfitWords().front();

@@ -3,6 +3,7 @@
 #include "assets/Canvas.h"
 #include "engine/OClip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelloria::assets {
@@ -152,9 +153,14 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, const Palette& p, Look 
         SymbolPath(cr, id, cx + 0.5, cy + 1.2, r * 0.62);
         SetColour(cr, p.dark, 0.45);
         cairo_fill(cr);
+        // White with a dark rim: a light ball (yellow, cyan) shows it as well as a dark one.
         SymbolPath(cr, id, cx, cy + 0.6, r * 0.62);
         SetColour(cr, 0xFFFFFF, 0.92);
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, std::max(1.0, r * 0.07));
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        SetColour(cr, p.dark, 0.85);
+        cairo_stroke(cr);
     }
     if (glint >= 0) {
         // A band of light sweeping across (the shine animation).

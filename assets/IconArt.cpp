@@ -26,21 +26,22 @@ RgbaImage ToRgba(const ClpImage& image) {
 
 } // namespace
 
-std::vector<std::string> WriteIcons(const std::filesystem::path& folder, std::string* error) {
+std::vector<std::string> WriteIcons(const std::filesystem::path& folder, const std::string& name,
+                                    std::string* error) {
     std::vector<std::string> written;
     for (int size : kIconSizes) {
         const std::string side = std::to_string(size);
-        const std::filesystem::path name =
-            std::filesystem::path("hicolor") / (side + "x" + side) / "apps" / "pelloria.png";
+        const std::filesystem::path file =
+            std::filesystem::path("hicolor") / (side + "x" + side) / "apps" / (name + ".png");
         std::error_code code;
-        std::filesystem::create_directories((folder / name).parent_path(), code);
-        if (code || !WritePng(folder / name, ToRgba(IconImage(size)))) {
+        std::filesystem::create_directories((folder / file).parent_path(), code);
+        if (code || !WritePng(folder / file, ToRgba(IconImage(size)))) {
             if (error) {
-                *error = "cannot write " + (folder / name).string();
+                *error = "cannot write " + (folder / file).string();
             }
             return {};
         }
-        written.push_back(name.string());
+        written.push_back(file.string());
     }
     return written;
 }

@@ -1,6 +1,6 @@
 // pelloria-assets OUTDIR [--contact DIR]: draws, synthesises and composes
 // every file the game loads, the same bytes on every run.
-// pelloria-assets --icons DIR: the launcher icons in their theme folders.
+// pelloria-assets --icons DIR [NAME]: the launcher icons in their theme folders.
 
 #include "assets/AssetPack.h"
 #include "assets/Canvas.h"
@@ -17,13 +17,13 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-int WriteIconsInto(const char* folder) {
+int WriteIconsInto(const char* folder, const char* name) {
     if (!*folder) {
         std::fputs("pelloria-assets: --icons needs a folder\n", stderr);
         return 2;
     }
     std::string error;
-    const auto written = pelloria::assets::WriteIcons(folder, &error);
+    const auto written = pelloria::assets::WriteIcons(folder, name, &error);
     pelloria::assets::ReleaseDrawingCaches();
     if (written.empty()) {
         std::fprintf(stderr, "pelloria-assets: %s\n", error.c_str());
@@ -38,15 +38,15 @@ int WriteIconsInto(const char* folder) {
 int main(int argc, char** argv) {
     if (argc < 2 || !std::strcmp(argv[1], "--help")) {
         std::puts("usage: pelloria-assets OUTDIR [--contact DIR]\n"
-                  "       pelloria-assets --icons DIR\n\n"
+                  "       pelloria-assets --icons DIR [NAME]\n\n"
                   "Writes the game's pictures (clp/), sounds (wav/, bs.wav), music (music/)\n"
                   "and photographs (PHOTO/) below OUTDIR; with --contact, a PNG contact\n"
                   "sheet of every sprite file into DIR. --icons writes the launcher icons\n"
-                  "as DIR/hicolor/NxN/apps/pelloria.png.");
+                  "as DIR/hicolor/NxN/apps/NAME.png (NAME pelloria by default).");
         return argc < 2 ? 2 : 0;
     }
     if (!std::strcmp(argv[1], "--icons")) {
-        return WriteIconsInto(argc >= 3 ? argv[2] : "");
+        return WriteIconsInto(argc >= 3 ? argv[2] : "", argc >= 4 ? argv[3] : "pelloria");
     }
     std::string contact;
     if (argc >= 4 && !std::strcmp(argv[2], "--contact")) {

@@ -1,6 +1,8 @@
 #include "engine/OClip.h"
 
 #include "engine/ClpFile.h"
+#include "engine/ClpPatch.h"
+#include "platform/Log.h"
 #include "platform/Translate.h"
 
 #include <algorithm>
@@ -358,14 +360,28 @@ std::string FileKey(const std::filesystem::path& path) {
 
 bool OClip::Load(const std::filesystem::path& packPath, std::string* error) {
     Clear();
-    // A picture with words comes in the player's language where the pack has it.
-    const std::filesystem::path path = LocalisedFile(packPath.string());
-    const std::string key = FileKey(path);
+    // A picture with words comes in the player's language where the pack has
+    // it: a patch over the English file with only what the words change.
+    const std::filesystem::path path = packPath;
+    const std::filesystem::path words = LocalisedFile(packPath.string());
+    const bool localised = words != path;
+    std::string key = FileKey(path);
+    if (localised && !key.empty()) {
+        const std::string wordsKey = FileKey(words);
+        key = wordsKey.empty() ? std::string() : key + '+' + wordsKey;
+    }
     std::shared_ptr<const DecodedClp> decoded = key.empty() ? nullptr : Decoded().Find(key);
     if (!decoded) {
         ClpFile file;
         if (!ReadClpFile(path, file, error)) {
             return false;
+        }
+        ClpFile patch;
+        std::string why;
+        if (localised && (!ReadClpFile(words, patch, &why) || !ApplyClpPatch(file, patch, &why))) {
+            // The English picture is still a picture.
+            Log("pack", LogLevel::kWarning,
+                words.string() + ": " + why + "; the English picture stands in");
         }
         auto fresh = std::make_shared<DecodedClp>();
         if (!DecodeImages(file, fresh->sheet, fresh->images, error)) {

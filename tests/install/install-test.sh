@@ -16,14 +16,21 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 share="$root/usr/share"
 
 desktop-file-validate "$share"/applications/*.desktop || fail "desktop-file-validate"
-appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml >"$work/appstream" ||
-    { cat "$work/appstream"; fail "appstreamcli validate"; }
+# Nothing beyond the note on the upper-case letter of the application id.
+appstreamcli validate --pedantic --no-net "$share"/metainfo/*.metainfo.xml >"$work/appstream" ||
+    fail "appstreamcli validate"
+if grep -E '^[EWIP]: ' "$work/appstream" | grep -qv cid-contains-uppercase-letter; then
+    cat "$work/appstream"; fail "appstreamcli validate --pedantic has more to say"
+fi
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$share"/metainfo/*.metainfo.xml)
 launcher=$(basename "$share"/applications/*.desktop .desktop)
+[ "$launcher" = "$id" ] || fail "the launcher $launcher.desktop is not named after the id $id"
 grep -q "<launchable type=\"desktop-id\">$launcher.desktop</launchable>" "$share"/metainfo/*.xml ||
     fail "the metainfo names another launcher than $launcher.desktop"
 
 # Each icon is a PNG of the size its folder says.
 icon=$(sed -n 's/^Icon=//p' "$share"/applications/*.desktop)
+[ "$icon" = "$id" ] || fail "the icon $icon is not named after the id $id"
 for size in 16 22 24 32 48 64 128 256; do
     png="$share/icons/hicolor/${size}x$size/apps/$icon.png"
     [ -f "$png" ] || { fail "no icon $png"; continue; }
@@ -32,19 +39,22 @@ for size in 16 22 24 32 48 64 128 256; do
     [ "$width x $height" = "$size x $size" ] || fail "icon $size is $width x $height"
 done
 
-# The manual page knows every switch of --help.
-manual=$(gzip -dc "$root/usr/share/man/man6/pelloria.6.gz" | sed 's/\\-/-/g')
-for switch in $("$root/usr/bin/pelloria" --help | grep -oE '^  --[a-z]+'); do
-    grep -q -- "$switch" <<<"$manual" || fail "the manual page lacks $switch"
+# The game, its tools and its result server are in /usr/games; each program's
+# manual page knows every switch and command its --help lists.
+for name in pelloria pelloria-save pelloria-clp pelloria-board pelloria-results; do
+    page="$root/usr/share/man/man6/$name.6.gz"
+    [ -f "$page" ] || { fail "no manual page for $name"; continue; }
+    manual=$(gzip -dc "$page" | sed 's/\\-/-/g')
+    help=$("$root/usr/games/$name" --help) || { fail "$name --help fails"; continue; }
+    for word in $(grep -oE '^  -?-?[a-z][a-z-]*' <<<"$help"); do
+        grep -q -- "$word" <<<"$manual" || fail "the manual page of $name lacks $word"
+    done
 done
-
-# The result server the README's service runs is installed beside the game, and starts.
-"$root/usr/bin/pelloria-results" --help | grep -q -- --db-file ||
-    fail "no working $root/usr/bin/pelloria-results"
+[ -z "$(ls -A "$root/usr/bin" 2>/dev/null)" ] || fail "programs in /usr/bin: $(ls "$root/usr/bin")"
 
 # Played from an empty folder, as a user whose home holds nothing yet.
 before=$(find "$root" -printf '%p %s %T@ %m\n' | sort)
-(cd "$started" && env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/pelloria" --headless \
+(cd "$started" && env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/games/pelloria" --headless \
     --player INSTALLED --mode sniper --level expert \
     --clicks "$source/tests/regress/sniper-three-shots.clicks" --statdump "$work/stats")
 grep -q '"result":"quit"' "$work/stats" || fail "no finished game: $(cat "$work/stats")"
