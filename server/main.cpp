@@ -27,7 +27,8 @@ Takes the results the game's top-10 window sends and shows the best of each cate
                     environment does the same
   --host ADDRESS    the address to listen on (default 127.0.0.1; 0.0.0.0 for everybody)
   --port N          the port (default 8080; 0 takes a free one)
-  --limit N         results one sender may send a minute (default 5; 0 for no limit)
+  --limit N         results one IPv4 address or IPv6 /64 may send a minute (default 5;
+                    0 for no limit)
   --behind-proxy    the sender's address comes from X-Forwarded-For, as a reverse proxy sets it
   --help            this text
 
