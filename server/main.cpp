@@ -1,14 +1,15 @@
 #include "server/ResultServer.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -52,6 +53,31 @@ bool ReadInt(const char* text, int lowest, int highest, int& into) {
     return true;
 }
 
+// The file's first line, not empty; else false, and a problem worth naming after a colon.
+bool ReadFirstLine(const char* path, std::string& line, std::string& problem) {
+    // Opened without waiting, so that a pipe nobody writes into is refused rather than waited on.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat file {};
+    if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+        problem = ": not a regular file";
+        close(fd);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while (text.find('\n') == std::string::npos && text.size() < 64 * 1024 &&
+           (got = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    line = text.substr(0, text.find('\n'));
+    return !line.empty();
+}
+
 // Returns the exit code when the program should stop at once.
 std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
     if (const char* fromEnvironment = std::getenv("PELLORIA_RESULTS_DB");
@@ -74,9 +100,10 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
         } else if (argument == "--db" && hasValue) {
             settings.database = argv[++i];
         } else if (argument == "--db-file" && hasValue) {
-            std::ifstream file(argv[++i]);
-            if (!file || !std::getline(file, settings.database) || settings.database.empty()) {
-                std::cerr << "pelloria-results: cannot read the database from " << argv[i] << "\n";
+            std::string problem;
+            if (!ReadFirstLine(argv[++i], settings.database, problem)) {
+                std::cerr << "pelloria-results: cannot read the database from " << argv[i]
+                          << problem << "\n";
                 return 2;
             }
         } else if (argument == "--host" && hasValue) {
