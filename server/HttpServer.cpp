@@ -24,6 +24,8 @@ constexpr std::uint64_t kListenerTag = 0;
 constexpr std::uint64_t kWakeTag = ~std::uint64_t{0};
 constexpr int kTickMs = 200; // how often late connections are looked for
 constexpr int kSendBuffer = 512 * 1024;
+// What a browser's request head commonly takes; such heads are read even past the budget.
+constexpr std::size_t kUsualHead = 2048;
 
 const char* Reason(int status) {
     switch (status) {
@@ -220,6 +222,7 @@ bool HttpServer::Run() {
     connections_.clear();
     perNetwork_.clear();
     readAgain_.clear();
+    buffered_ = 0;
     epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
     return true;
 }
@@ -294,7 +297,12 @@ HttpServer::Received HttpServer::Receive(Connection& connection) {
     for (;;) {
         const ssize_t got = recv(connection.socket, buffer, sizeof buffer, 0);
         if (got > 0) {
+            const std::size_t had = connection.received.capacity();
             connection.received.append(buffer, static_cast<std::size_t>(got));
+            buffered_ += connection.received.capacity() - had;
+            if (buffered_ > options_.mostBuffered && connection.received.size() > kUsualHead) {
+                return Received::OverBudget;
+            }
             if (connection.received.size() > options_.largestHead + options_.largestBody) {
                 return Received::Full;
             }
@@ -316,12 +324,18 @@ void HttpServer::OnReadable(Connection& connection) {
         Close(connection.id);
         return;
     }
+    if (received == Received::OverBudget) {
+        Refuse(connection, 503);
+        return;
+    }
     if (!TakeRequests(connection)) {
         return;
     }
     if (connection.state == Connection::State::Reading && connection.received.empty() &&
-        connection.received.capacity() > 4096) {
-        std::string().swap(connection.received); // an idle connection holds no large buffer
+        connection.received.capacity() > kUsualHead) {
+        // An idle connection holds no large buffer.
+        buffered_ -= connection.received.capacity();
+        std::string().swap(connection.received);
     }
     if (received == Received::Full && connection.state == Connection::State::Reading) {
         readAgain_.push_back(connection.id);
@@ -419,10 +433,12 @@ bool HttpServer::TakeRequests(Connection& connection) {
 
 bool HttpServer::Refuse(Connection& connection, int status) {
     connection.keepAlive = false;
-    return Answer(
-        connection,
-        HttpResponse::Text(status, std::string(Reason(status)) + "\n", "text/plain; charset=utf-8"),
-        false);
+    HttpResponse refused =
+        HttpResponse::Text(status, std::string(Reason(status)) + "\n", "text/plain; charset=utf-8");
+    if (status == 503) {
+        refused.headers.emplace_back("Retry-After", "10");
+    }
+    return Answer(connection, std::move(refused), false);
 }
 
 const std::string& HttpServer::Date() {
@@ -507,6 +523,7 @@ void HttpServer::Close(std::uint64_t id) {
         return;
     }
     close(found->second->socket); // closing also takes it off the epoll set
+    buffered_ -= found->second->received.capacity();
     if (const auto counted = perNetwork_.find(found->second->network);
         counted != perNetwork_.end() && --counted->second == 0) {
         perNetwork_.erase(counted);

@@ -30,6 +30,8 @@ Takes the results the game's top-10 window sends and shows the best of each cate
   --port N          the port (default 8080; 0 takes a free one)
   --limit N         results one IPv4 address or IPv6 /64 may send a minute (default 5;
                     0 for no limit)
+  --connections N   connections one IPv4 address or IPv6 /64 may hold at once (default 64;
+                    0 for no cap; not counted behind a proxy)
   --behind-proxy    the sender's address comes from X-Forwarded-For, as a reverse proxy sets it
   --help            this text
 
@@ -87,8 +89,9 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (!hasValue && (argument == "--db" || argument == "--db-file" || argument == "--host" ||
-                          argument == "--port" || argument == "--limit")) {
+        if (!hasValue &&
+            (argument == "--db" || argument == "--db-file" || argument == "--host" ||
+             argument == "--port" || argument == "--limit" || argument == "--connections")) {
             std::cerr << "pelloria-results: " << argument << " needs a value\n" << kUsage;
             return 2;
         }
@@ -118,6 +121,13 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
                 std::cerr << "pelloria-results: the limit must be a number from 0\n";
                 return 2;
             }
+        } else if (argument == "--connections" && hasValue) {
+            int most = 0;
+            if (!ReadInt(argv[++i], 0, 1000000, most)) {
+                std::cerr << "pelloria-results: the connections must be a number from 0\n";
+                return 2;
+            }
+            settings.options.http.connectionsPerNetwork = static_cast<std::size_t>(most);
         } else if (!argument.starts_with("-")) {
             settings.database = argument;
         } else {

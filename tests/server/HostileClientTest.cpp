@@ -236,6 +236,32 @@ TEST(HostileClients, OneAddressHoldsOnlyItsShareOfConnectionsAndTheRestAreTold50
     EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 200");
 }
 
+TEST(HostileClients, LargeUnfinishedHeadsPastTheMemoryBudgetAreTold503AndSmallOnesServed) {
+    ServerOptions options{0, true};
+    options.http.mostBuffered = 64 * 1024;
+    RunningServer server(options);
+    const std::string large = "GET / HTTP/1.1\r\nX-Pad: " + std::string(10000, 'a');
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 12; ++i) {
+        held.push_back(std::make_unique<RawClient>(Port(server)));
+        held.back()->Send(large);
+    }
+    // A request of usual size is still read and answered.
+    RawClient usual(Port(server));
+    usual.Send("GET /api/top?category=1 HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(usual.ReadAll().substr(0, 12), "HTTP/1.1 200");
+    int refused = 0;
+    for (auto& client : held) {
+        client->Send("\r\n\r\n");
+        const std::string answer = client->ReadAnswer();
+        refused += answer.starts_with("HTTP/1.1 503");
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 503") || answer.starts_with("HTTP/1.1 200"))
+            << answer;
+    }
+    EXPECT_GE(refused, 12 - 64 / 10);
+    EXPECT_LT(refused, 12);
+}
+
 TEST(HttpRequest, RepeatedHeaderLinesAndQueryEscapesAreKept) {
     const auto parsed = ParseHead("GET /a%20b?x=1+2&y=%41&x=3&flag HTTP/1.1\r\n"
                                   "X-Forwarded-For: 1.1.1.1\r\nHost: h\r\n"

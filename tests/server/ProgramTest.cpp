@@ -140,6 +140,21 @@ TEST(ResultProgram, SigtermEndsItWhileClientsHoldConnectionsOpen) {
     }
 }
 
+TEST(ResultProgram, TheConnectionsOfOneAddressAreCappedAsTheCommandLineSays) {
+    TemporaryFolder folder;
+    Program program(
+        {"--port", "0", "--connections", "1", "--db", (folder.Path() / "r.sqlite").string()});
+    httplib::Client first("127.0.0.1", program.Port());
+    first.set_keep_alive(true);
+    ASSERT_EQ(first.Get("/api/top?category=1")->status, 200);
+    httplib::Client second("127.0.0.1", program.Port());
+    const auto refused = second.Get("/api/top?category=1");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->get_header_value("Retry-After"), "10");
+    EXPECT_EQ(program.Signal(SIGTERM), 0);
+}
+
 TEST(ResultProgram, ADatabaseOrItsAddressThatIsNoRegularFileIsNamedSo) {
     TemporaryFolder folder;
     const std::string fifo = (folder.Path() / "fifo").string();
