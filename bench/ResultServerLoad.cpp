@@ -58,14 +58,12 @@ Server StartServer(const std::filesystem::path& program, const std::filesystem::
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string programText = program.string(), databaseText = database.string();
-    std::vector<char*> arguments{const_cast<char*>(programText.c_str()),
-                                 const_cast<char*>("--port"),
-                                 const_cast<char*>("0"),
-                                 const_cast<char*>("--limit"),
-                                 const_cast<char*>("0"),
-                                 const_cast<char*>("--db"),
-                                 const_cast<char*>(databaseText.c_str()),
-                                 nullptr};
+    std::vector<char*> arguments{
+        const_cast<char*>(programText.c_str()), const_cast<char*>("--port"), const_cast<char*>("0"),
+        const_cast<char*>("--limit"), const_cast<char*>("0"),
+        // Every client here comes from one address.
+        const_cast<char*>("--connections"), const_cast<char*>("0"), const_cast<char*>("--db"),
+        const_cast<char*>(databaseText.c_str()), nullptr};
     Server server;
     if (posix_spawn(&server.pid, programText.c_str(), &actions, nullptr, arguments.data(),
                     environ) != 0) {

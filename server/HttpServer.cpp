@@ -1,5 +1,7 @@
 #include "server/HttpServer.h"
 
+#include "server/Network.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -22,6 +24,8 @@ constexpr std::uint64_t kListenerTag = 0;
 constexpr std::uint64_t kWakeTag = ~std::uint64_t{0};
 constexpr int kTickMs = 200; // how often late connections are looked for
 constexpr int kSendBuffer = 512 * 1024;
+// What a browser's request head commonly takes; such heads are read even past the budget.
+constexpr std::size_t kUsualHead = 2048;
 
 const char* Reason(int status) {
     switch (status) {
@@ -80,10 +84,12 @@ struct HttpServer::Connection {
     int socket = -1;
     std::uint64_t id = 0;
     std::string remote;
+    std::string network; // as counted in perNetwork_
     enum class State { Reading, Working, Writing } state = State::Reading;
     std::string received;
     std::size_t bodyLeft = 0; // bytes of a request body still to skip
     bool keepAlive = true;
+    bool http10 = false; // the request being answered is HTTP/1.0
     std::string head;
     std::shared_ptr<const void> owner;
     std::string_view body;
@@ -171,8 +177,8 @@ bool HttpServer::Run() {
     std::vector<epoll_event> events(256);
     auto nextLook = Clock::now();
     while (!stop_) {
-        const int ready =
-            epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), kTickMs);
+        const int ready = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()),
+                                     readAgain_.empty() ? kTickMs : 0);
         for (int i = 0; i < ready; ++i) {
             const std::uint64_t tag = events[i].data.u64;
             if (tag == kListenerTag) {
@@ -194,6 +200,7 @@ bool HttpServer::Run() {
                 }
             }
         }
+        ReadAgain();
         if (const auto now = Clock::now(); now >= nextLook) {
             DropLate(now);
             nextLook = now + std::chrono::milliseconds(kTickMs);
@@ -213,6 +220,9 @@ bool HttpServer::Run() {
         close(connection->socket);
     }
     connections_.clear();
+    perNetwork_.clear();
+    readAgain_.clear();
+    buffered_ = 0;
     epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
     return true;
 }
@@ -234,10 +244,16 @@ void HttpServer::Accept() {
         if (fd < 0) {
             return; // none left, or out of descriptors: the queue keeps them until later
         }
-        if (connections_.size() >= options_.mostConnections) {
-            close(fd);
+        std::string remote = AddressOf(address);
+        std::string network = NetworkOf(remote);
+        const auto counted = perNetwork_.find(network);
+        const std::size_t held = counted == perNetwork_.end() ? 0 : counted->second;
+        if (connections_.size() >= options_.mostConnections ||
+            (options_.connectionsPerNetwork > 0 && held >= options_.connectionsPerNetwork)) {
+            TurnAway(fd);
             continue;
         }
+        ++perNetwork_[network];
         int yes = 1;
         // Head and body go out in one write; without this a reply could wait for an ack.
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -247,7 +263,8 @@ void HttpServer::Accept() {
         auto connection = std::make_unique<Connection>();
         connection->socket = fd;
         connection->id = nextId_++;
-        connection->remote = AddressOf(address);
+        connection->remote = std::move(remote);
+        connection->network = std::move(network);
         connection->deadline = Clock::now() + options_.readTimeout;
         Connection& added = *connection;
         connections_.emplace(added.id, std::move(connection));
@@ -258,36 +275,86 @@ void HttpServer::Accept() {
     }
 }
 
-void HttpServer::OnReadable(Connection& connection) {
+void HttpServer::TurnAway(int fd) {
+    // What the client sent already is read first: closing on unread bytes would reset the
+    // connection, and the answer could be lost with it.
+    char scratch[4096];
+    [[maybe_unused]] const auto read = recv(fd, scratch, sizeof scratch, MSG_DONTWAIT);
+    static constexpr std::string_view kBody = "Too many connections from your network.\n";
+    const std::string answer = "HTTP/1.1 503 Service Unavailable\r\nDate: " + Date() +
+                               "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+                               std::to_string(kBody.size()) +
+                               "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" +
+                               std::string(kBody);
+    // A new connection's send buffer is empty: the few bytes go at once or not at all.
+    [[maybe_unused]] const auto sent =
+        send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    close(fd);
+}
+
+HttpServer::Received HttpServer::Receive(Connection& connection) {
     char buffer[16 * 1024];
     for (;;) {
         const ssize_t got = recv(connection.socket, buffer, sizeof buffer, 0);
         if (got > 0) {
+            const std::size_t had = connection.received.capacity();
             connection.received.append(buffer, static_cast<std::size_t>(got));
-            if (connection.received.size() > options_.largestHead + options_.largestBody) {
-                break;
+            buffered_ += connection.received.capacity() - had;
+            if (buffered_ > options_.mostBuffered && connection.received.size() > kUsualHead) {
+                return Received::OverBudget;
             }
-            continue;
-        }
-        if (got == 0) {
+            if (connection.received.size() > options_.largestHead + options_.largestBody) {
+                return Received::Full;
+            }
+        } else if (got == 0) {
             // A client that sent its request and shut its side still gets the answer.
             connection.ended = true;
-            break;
+            return Received::Ended;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            return Received::Drained;
+        } else if (errno != EINTR) {
+            return Received::Broken;
         }
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-            Close(connection.id);
-            return;
-        }
-        if (errno == EINTR) {
-            continue;
-        }
-        break;
     }
-    if (TakeRequests(connection) && connection.ended) {
+}
+
+void HttpServer::OnReadable(Connection& connection) {
+    const Received received = Receive(connection);
+    if (received == Received::Broken) {
+        Close(connection.id);
+        return;
+    }
+    if (received == Received::OverBudget) {
+        Refuse(connection, 503);
+        return;
+    }
+    if (!TakeRequests(connection)) {
+        return;
+    }
+    if (connection.state == Connection::State::Reading && connection.received.empty() &&
+        connection.received.capacity() > kUsualHead) {
+        // An idle connection holds no large buffer.
+        buffered_ -= connection.received.capacity();
+        std::string().swap(connection.received);
+    }
+    if (received == Received::Full && connection.state == Connection::State::Reading) {
+        readAgain_.push_back(connection.id);
+    } else if (connection.ended) {
         if (connection.state == Connection::State::Reading) {
             Close(connection.id);
         } else {
             connection.keepAlive = false;
+        }
+    }
+}
+
+void HttpServer::ReadAgain() {
+    std::vector<std::uint64_t> waiting;
+    waiting.swap(readAgain_);
+    for (std::uint64_t id : waiting) {
+        if (const auto found = connections_.find(id);
+            found != connections_.end() && found->second->state == Connection::State::Reading) {
+            OnReadable(*found->second);
         }
     }
 }
@@ -318,6 +385,7 @@ bool HttpServer::TakeRequests(Connection& connection) {
         HttpRequest& request = std::get<HttpRequest>(parsed);
         request.remoteAddress = connection.remote;
         connection.keepAlive = request.KeepAlive();
+        connection.http10 = request.minorVersion == 0;
         const long long body = BodyLength(request);
         if (body < 0 || body > static_cast<long long>(options_.largestBody)) {
             return Refuse(connection, body == -2 ? 501 : body == -1 ? 400 : 413);
@@ -365,10 +433,12 @@ bool HttpServer::TakeRequests(Connection& connection) {
 
 bool HttpServer::Refuse(Connection& connection, int status) {
     connection.keepAlive = false;
-    return Answer(
-        connection,
-        HttpResponse::Text(status, std::string(Reason(status)) + "\n", "text/plain; charset=utf-8"),
-        false);
+    HttpResponse refused =
+        HttpResponse::Text(status, std::string(Reason(status)) + "\n", "text/plain; charset=utf-8");
+    if (status == 503) {
+        refused.headers.emplace_back("Retry-After", "10");
+    }
+    return Answer(connection, std::move(refused), false);
 }
 
 const std::string& HttpServer::Date() {
@@ -392,7 +462,10 @@ bool HttpServer::Answer(Connection& connection, HttpResponse response, bool head
     for (const auto& [name, value] : response.headers) {
         out += name + ": " + value + "\r\n";
     }
-    out += connection.keepAlive ? "\r\n" : "Connection: close\r\n\r\n";
+    // HTTP/1.0 closes after each answer unless the answer says it is kept.
+    out += !connection.keepAlive ? "Connection: close\r\n\r\n"
+           : connection.http10   ? "Connection: keep-alive\r\n\r\n"
+                                 : "\r\n";
     connection.owner = head ? nullptr : std::move(response.owner);
     connection.body = head ? std::string_view() : response.body;
     connection.sent = 0;
@@ -450,6 +523,11 @@ void HttpServer::Close(std::uint64_t id) {
         return;
     }
     close(found->second->socket); // closing also takes it off the epoll set
+    buffered_ -= found->second->received.capacity();
+    if (const auto counted = perNetwork_.find(found->second->network);
+        counted != perNetwork_.end() && --counted->second == 0) {
+        perNetwork_.erase(counted);
+    }
     connections_.erase(found);
 }
 

@@ -43,6 +43,13 @@ struct HttpServerOptions {
     std::size_t largestHead = 16 * 1024;
     std::size_t largestBody = 64 * 1024;
     std::size_t mostConnections = 16000;
+    // Connections one IPv4 address or IPv6 /64 may hold at once, so that one sender cannot take
+    // the room of all; 0 for no cap (behind a proxy every connection comes from the proxy).
+    std::size_t connectionsPerNetwork = 64;
+    // The bytes all connections may hold of requests not yet whole. Past it, a connection that
+    // holds more than a usual request head is answered 503, so that many senders cannot take
+    // memory without bound by each holding a large unfinished head.
+    std::size_t mostBuffered = 32 * 1024 * 1024;
     // Requests waiting for a worker beyond this are answered 503 at once.
     std::size_t mostWaiting = 2048;
     int listenQueue = 4096;
@@ -76,8 +83,13 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Accept();
+    // Tells a connection there is no room for it, and closes it.
+    void TurnAway(int fd);
     std::optional<HttpResponse> Quickly(const HttpRequest& request);
+    enum class Received { Drained, Full, Ended, Broken, OverBudget };
+    Received Receive(Connection& connection);
     void OnReadable(Connection& connection);
+    void ReadAgain();
     // Each returns false when it closed the connection.
     bool TakeRequests(Connection& connection);
     bool Answer(Connection& connection, HttpResponse response, bool head);
@@ -97,6 +109,11 @@ private:
     int epoll_ = -1;
     int wake_ = -1; // an eventfd: stop, or finished work
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+    std::unordered_map<std::string, std::size_t> perNetwork_;
+    std::size_t buffered_ = 0; // the capacity of every connection's received bytes
+    // Connections that stopped reading with bytes left in the socket: they get no new edge, so
+    // they are read again after the others have had their turn.
+    std::vector<std::uint64_t> readAgain_;
     std::uint64_t nextId_ = 1;
     std::string date_;
     std::time_t dateOf_ = 0;

@@ -39,6 +39,9 @@ namespace {
 constexpr const char* kBestColumns = "SELECT received, category, value, name, sender FROM results"
                                      " WHERE category = $1 ORDER BY value ";
 
+// Any number of its own, the same for every server of the results.
+constexpr const char* kLockSchema = "SELECT pg_advisory_xact_lock(7021990415)";
+
 struct Statement {
     const char* name;
     std::string sql;
@@ -107,9 +110,15 @@ pg_conn* PostgresStore::Connect(std::string& problem) {
         connection, [](void*, const char*) {}, nullptr);
     try {
         const auto ready = Clock::now() + timeouts_.statement;
-        for (const char* sql : {kCreateResults, kCreateRankIndex, kCreateSettings}) {
-            if (!PQsendQuery(connection, sql) ||
-                PQresultStatus(Wait(connection, ready).get()) != PGRES_COMMAND_OK) {
+        // "IF NOT EXISTS" does not hold when two servers create the same table at once: the
+        // second trips over the first's entry in the catalogue. One at a time, the second
+        // finds the tables made; the lock ends with the transaction.
+        for (const char* sql :
+             {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex, kCreateSettings, "COMMIT"}) {
+            const auto status = PQsendQuery(connection, sql)
+                                    ? PQresultStatus(Wait(connection, ready).get())
+                                    : PGRES_FATAL_ERROR;
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
                 throw std::runtime_error(sql);
             }
         }

@@ -7,7 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-// A few submissions a minute per sender; whoever sends more waits.
+// A few submissions a minute per sender (whatever the caller counts as one); whoever sends more
+// waits.
 
 namespace pelloria::results {
 

@@ -2,6 +2,7 @@
 
 #include "server/AddressHash.h"
 #include "server/Categories.h"
+#include "server/Network.h"
 #include "server/Submission.h"
 
 #include <ctime>
@@ -83,6 +84,15 @@ std::optional<int> ReadCategory(const std::string& text) {
     return IsCategory(category) ? std::optional(category) : std::nullopt;
 }
 
+// Behind a proxy every connection comes from the proxy: a cap per address would be a cap on all.
+HttpServerOptions HttpOptions(const ServerOptions& options) {
+    HttpServerOptions http = options.http;
+    if (options.trustForwarded) {
+        http.connectionsPerNetwork = 0;
+    }
+    return http;
+}
+
 std::string Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
@@ -98,7 +108,7 @@ ResultServer::ResultServer(ResultStore& store, ServerOptions options)
     : store_(store), options_(options), secret_(store.Secret()),
       limiter_(options.submissionsPerMinute),
       http_([this](const HttpRequest& request) { return Handle(request); },
-            [this](const HttpRequest& request) { return Quick(request); }, options.http) {}
+            [this](const HttpRequest& request) { return Quick(request); }, HttpOptions(options)) {}
 
 int ResultServer::Bind(const std::string& host, int port) { return http_.Bind(host, port); }
 
@@ -156,8 +166,10 @@ std::string ResultServer::SenderOf(const HttpRequest& request) const {
 }
 
 HttpResponse ResultServer::Submit(const HttpRequest& request) {
-    const std::string sender = HashAddress(secret_, SenderOf(request));
-    if (!limiter_.Allow(sender, RateLimiter::Clock::now())) {
+    const std::string address = SenderOf(request);
+    const std::string sender = HashAddress(secret_, address);
+    // Counted per network: one IPv6 /64 holds more addresses than anyone could wait out.
+    if (!limiter_.Allow(NetworkOf(address), RateLimiter::Clock::now())) {
         HttpResponse refused =
             Refuse(429, "Too many results", "Please wait a minute before sending another result.");
         refused.headers.emplace_back("Retry-After", "60");

@@ -21,7 +21,7 @@
 namespace pelloria::results {
 
 struct ServerOptions {
-    int submissionsPerMinute = 5; // per sender; 0 for no limit
+    int submissionsPerMinute = 5; // per IPv4 address or IPv6 /64; 0 for no limit
     bool trustForwarded = false;  // behind a reverse proxy: the sender is in X-Forwarded-For
     // Rows stored by other servers on the same database show after this long at most.
     std::chrono::milliseconds keepPages{2000};

@@ -40,6 +40,11 @@ SqliteStore::SqliteStore(const std::string& path) : path_(path) { Open(); }
 SqliteStore::~SqliteStore() { Close(); }
 
 void SqliteStore::Open() {
+    // SQLite would take a device or a pipe and fail later with a puzzling "disk I/O error",
+    // or wait for a writer.
+    if (struct stat file{}; stat(path_.c_str(), &file) == 0 && !S_ISREG(file.st_mode)) {
+        throw std::runtime_error("cannot open " + path_ + ": not a regular file");
+    }
     if (sqlite3_open_v2(path_.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -99,7 +104,13 @@ sqlite3_stmt* SqliteStore::Prepare(const char* sql) {
 }
 
 void SqliteStore::Fail(const std::string& what) {
-    throw std::runtime_error("SQLite: " + what + ": " + sqlite3_errmsg(db_));
+    const std::string message = "SQLite: " + what + ": " + sqlite3_errmsg(db_);
+    // A full disk or one failing to write may well take the next result: worth sending again.
+    const int code = sqlite3_errcode(db_);
+    if (code == SQLITE_FULL || code == SQLITE_IOERR) {
+        throw StoreUnavailable(message);
+    }
+    throw std::runtime_error(message);
 }
 
 // A row written into a file that is no longer in its folder would be lost with it.
@@ -108,7 +119,7 @@ void SqliteStore::CheckFile() {
         return; // an in-memory database
     }
     struct stat file {};
-    if (stat(path_.c_str(), &file) != 0) {
+    if (stat(path_.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) {
         throw StoreUnavailable("the database " + path_ +
                                " is gone; results are refused until it is back");
     }

@@ -1,14 +1,15 @@
 #include "server/ResultServer.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -27,7 +28,10 @@ Takes the results the game's top-10 window sends and shows the best of each cate
                     environment does the same
   --host ADDRESS    the address to listen on (default 127.0.0.1; 0.0.0.0 for everybody)
   --port N          the port (default 8080; 0 takes a free one)
-  --limit N         results one sender may send a minute (default 5; 0 for no limit)
+  --limit N         results one IPv4 address or IPv6 /64 may send a minute (default 5;
+                    0 for no limit)
+  --connections N   connections one IPv4 address or IPv6 /64 may hold at once (default 64;
+                    0 for no cap; not counted behind a proxy)
   --behind-proxy    the sender's address comes from X-Forwarded-For, as a reverse proxy sets it
   --help            this text
 
@@ -51,6 +55,31 @@ bool ReadInt(const char* text, int lowest, int highest, int& into) {
     return true;
 }
 
+// The file's first line, not empty; else false, and a problem worth naming after a colon.
+bool ReadFirstLine(const char* path, std::string& line, std::string& problem) {
+    // Opened without waiting, so that a pipe nobody writes into is refused rather than waited on.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat file {};
+    if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+        problem = ": not a regular file";
+        close(fd);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t got;
+    while (text.find('\n') == std::string::npos && text.size() < 64 * 1024 &&
+           (got = read(fd, buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    line = text.substr(0, text.find('\n'));
+    return !line.empty();
+}
+
 // Returns the exit code when the program should stop at once.
 std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
     if (const char* fromEnvironment = std::getenv("PELLORIA_RESULTS_DB");
@@ -60,8 +89,9 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (!hasValue && (argument == "--db" || argument == "--db-file" || argument == "--host" ||
-                          argument == "--port" || argument == "--limit")) {
+        if (!hasValue &&
+            (argument == "--db" || argument == "--db-file" || argument == "--host" ||
+             argument == "--port" || argument == "--limit" || argument == "--connections")) {
             std::cerr << "pelloria-results: " << argument << " needs a value\n" << kUsage;
             return 2;
         }
@@ -73,9 +103,10 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
         } else if (argument == "--db" && hasValue) {
             settings.database = argv[++i];
         } else if (argument == "--db-file" && hasValue) {
-            std::ifstream file(argv[++i]);
-            if (!file || !std::getline(file, settings.database) || settings.database.empty()) {
-                std::cerr << "pelloria-results: cannot read the database from " << argv[i] << "\n";
+            std::string problem;
+            if (!ReadFirstLine(argv[++i], settings.database, problem)) {
+                std::cerr << "pelloria-results: cannot read the database from " << argv[i]
+                          << problem << "\n";
                 return 2;
             }
         } else if (argument == "--host" && hasValue) {
@@ -90,6 +121,13 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
                 std::cerr << "pelloria-results: the limit must be a number from 0\n";
                 return 2;
             }
+        } else if (argument == "--connections" && hasValue) {
+            int most = 0;
+            if (!ReadInt(argv[++i], 0, 1000000, most)) {
+                std::cerr << "pelloria-results: the connections must be a number from 0\n";
+                return 2;
+            }
+            settings.options.http.connectionsPerNetwork = static_cast<std::size_t>(most);
         } else if (!argument.starts_with("-")) {
             settings.database = argument;
         } else {

@@ -2,6 +2,7 @@
 
 #include "server/HttpRequest.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,17 +10,25 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace pelloria::results {
 namespace {
 
-// A connection of the test's own, sending what it is told to, byte by byte if need be.
+// A connection of the test's own, sending what it is told to, byte by byte if need be; from
+// another loopback address when given one.
 class RawClient {
 public:
-    explicit RawClient(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    explicit RawClient(int port, const char* from = nullptr)
+        : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
+        if (from) {
+            inet_pton(AF_INET, from, &address.sin_addr);
+            bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         timeval wait{5, 0};
@@ -37,7 +46,7 @@ public:
     }
     // Everything until the server closes, or until nothing comes for the receive time.
     std::string ReadAll() {
-        std::string all;
+        std::string all = std::exchange(unread_, {});
         char buffer[4096];
         ssize_t got;
         while ((got = recv(socket_, buffer, sizeof buffer, 0)) > 0) {
@@ -46,13 +55,44 @@ public:
         closed_ = got == 0;
         return all;
     }
+    // One answer, head and body as its Content-Length says; empty when none comes whole.
+    std::string ReadAnswer() {
+        char buffer[4096];
+        for (;;) {
+            if (const auto end = unread_.find("\r\n\r\n"); end != std::string::npos) {
+                const auto length = unread_.find("Content-Length: ");
+                const std::size_t whole =
+                    end + 4 + (length < end ? std::stoul(unread_.substr(length + 16)) : 0);
+                if (unread_.size() >= whole) {
+                    std::string answer = unread_.substr(0, whole);
+                    unread_.erase(0, whole);
+                    return answer;
+                }
+            }
+            const ssize_t got = recv(socket_, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                closed_ = got == 0;
+                return {};
+            }
+            unread_.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
     bool ClosedByServer() const { return closed_; }
 
 private:
     int socket_;
     bool connected_ = false;
     bool closed_ = false;
+    std::string unread_;
 };
+
+std::size_t Count(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 int Port(const RunningServer& server) {
     return std::stoi(server.Address().substr(server.Address().rfind(':') + 1));
@@ -123,6 +163,103 @@ TEST(HostileClients, BrokenOversizedAndPipelinedRequestsGetClearAnswers) {
     EXPECT_LT(second, third);
     EXPECT_NE(third, std::string::npos);
     EXPECT_TRUE(client.ClosedByServer());
+}
+
+TEST(HostileClients, ThousandsOfPipelinedRequestsOnOneConnectionAreAllAnswered) {
+    RunningServer server;
+    constexpr int kRequests = 5000;
+    RawClient client(Port(server));
+    ASSERT_TRUE(client.Connected());
+    // Sent while the answers are read, as a pipelining client does.
+    std::thread sender([&] {
+        std::string all;
+        for (int i = 1; i < kRequests; ++i) {
+            all += "GET /api/top?category=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+        }
+        all += "GET /api/top?category=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+        client.Send(all);
+    });
+    const std::string answers = client.ReadAll();
+    sender.join();
+    EXPECT_EQ(Count(answers, "HTTP/1.1 200 OK\r\n"), std::size_t{kRequests});
+    EXPECT_TRUE(client.ClosedByServer());
+}
+
+TEST(HostileClients, AnHttp10ClientAskingToKeepTheConnectionIsToldItIsKept) {
+    RunningServer server;
+    RawClient client(Port(server));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(
+            client.Send("GET /api/top?category=1 HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\n"));
+        const std::string answer = client.ReadAnswer();
+        ASSERT_EQ(answer.substr(0, 12), "HTTP/1.1 200") << "request " << i;
+        EXPECT_NE(answer.find("\r\nConnection: keep-alive\r\n"), std::string::npos) << answer;
+    }
+    // Without asking, an HTTP/1.0 client is answered once and the connection closed.
+    RawClient once(Port(server));
+    once.Send("GET /api/top?category=1 HTTP/1.0\r\n\r\n");
+    const std::string answer = once.ReadAll();
+    EXPECT_NE(answer.find("\r\nConnection: close\r\n"), std::string::npos) << answer;
+    EXPECT_TRUE(once.ClosedByServer());
+}
+
+TEST(HostileClients, OneAddressHoldsOnlyItsShareOfConnectionsAndTheRestAreTold503) {
+    ServerOptions options{0, false};
+    options.http.connectionsPerNetwork = 8;
+    RunningServer server(options);
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(std::make_unique<RawClient>(Port(server)));
+        ASSERT_TRUE(held.back()->Send("GET / HTTP/1.1\r\nHost: x\r\n"));
+    }
+    for (int i = 0; i < 3; ++i) {
+        RawClient over(Port(server));
+        over.Send("GET /api/top?category=1 HTTP/1.1\r\n\r\n");
+        const std::string answer = over.ReadAll();
+        EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 503") << answer;
+        EXPECT_NE(answer.find("Retry-After: "), std::string::npos) << answer;
+        EXPECT_TRUE(over.ClosedByServer());
+    }
+    // Another address is served as before.
+    RawClient other(Port(server), "127.0.0.2");
+    other.Send("GET /api/top?category=1 HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(other.ReadAll().substr(0, 12), "HTTP/1.1 200");
+    // A connection let go makes room for the next one from the same address.
+    held.pop_back();
+    std::string answer;
+    for (int tries = 0; tries < 50 && answer.substr(0, 12) != "HTTP/1.1 200"; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        RawClient again(Port(server));
+        again.Send("GET /api/top?category=1 HTTP/1.1\r\nConnection: close\r\n\r\n");
+        answer = again.ReadAll();
+    }
+    EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 200");
+}
+
+TEST(HostileClients, LargeUnfinishedHeadsPastTheMemoryBudgetAreTold503AndSmallOnesServed) {
+    ServerOptions options{0, true};
+    options.http.mostBuffered = 64 * 1024;
+    RunningServer server(options);
+    const std::string large = "GET / HTTP/1.1\r\nX-Pad: " + std::string(10000, 'a');
+    std::vector<std::unique_ptr<RawClient>> held;
+    for (int i = 0; i < 12; ++i) {
+        held.push_back(std::make_unique<RawClient>(Port(server)));
+        held.back()->Send(large);
+    }
+    // A request of usual size is still read and answered.
+    RawClient usual(Port(server));
+    usual.Send("GET /api/top?category=1 HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(usual.ReadAll().substr(0, 12), "HTTP/1.1 200");
+    int refused = 0;
+    for (auto& client : held) {
+        client->Send("\r\n\r\n");
+        const std::string answer = client->ReadAnswer();
+        refused += answer.starts_with("HTTP/1.1 503");
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 503") || answer.starts_with("HTTP/1.1 200"))
+            << answer;
+    }
+    EXPECT_GE(refused, 12 - 64 / 10);
+    EXPECT_LT(refused, 12);
 }
 
 TEST(HttpRequest, RepeatedHeaderLinesAndQueryEscapesAreKept) {

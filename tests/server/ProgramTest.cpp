@@ -1,9 +1,12 @@
 #include "ServerFixture.h"
+#include "submission/ResultSubmission.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,11 +19,13 @@ extern char** environ;
 namespace pelloria::results {
 namespace {
 
-// pelloria-results started with the arguments and, when given, one more environment entry;
-// its first line of output (or of errors) is read.
+// pelloria-results started with the arguments and, when given, one more environment entry and
+// a command it is started through; its first line of output (or of errors) is read, waiting
+// 10 seconds at most.
 class Program {
 public:
-    Program(std::vector<std::string> arguments, const std::string& environment = "") {
+    Program(std::vector<std::string> arguments, const std::string& environment = "",
+            std::vector<std::string> through = {}) {
         int out[2];
         EXPECT_EQ(pipe(out), 0);
         posix_spawn_file_actions_t actions;
@@ -29,6 +34,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         arguments.insert(arguments.begin(), PELLORIA_RESULTS_PROGRAM);
+        arguments.insert(arguments.begin(), through.begin(), through.end());
         std::vector<char*> argv;
         for (auto& argument : arguments) {
             argv.push_back(argument.data());
@@ -48,13 +54,12 @@ public:
             envp.push_back(variable.data());
         }
         envp.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&pid_, PELLORIA_RESULTS_PROGRAM, &actions, nullptr, argv.data(),
-                              envp.data()),
-                  0);
+        EXPECT_EQ(posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
+        pollfd output{out[0], POLLIN, 0};
         char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
+        while (poll(&output, 1, 10000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') {
             line_ += c;
         }
         output_ = out[0];
@@ -133,6 +138,70 @@ TEST(ResultProgram, SigtermEndsItWhileClientsHoldConnectionsOpen) {
     for (int fd : sockets) {
         close(fd);
     }
+}
+
+TEST(ResultProgram, TheConnectionsOfOneAddressAreCappedAsTheCommandLineSays) {
+    TemporaryFolder folder;
+    Program program(
+        {"--port", "0", "--connections", "1", "--db", (folder.Path() / "r.sqlite").string()});
+    httplib::Client first("127.0.0.1", program.Port());
+    first.set_keep_alive(true);
+    ASSERT_EQ(first.Get("/api/top?category=1")->status, 200);
+    httplib::Client second("127.0.0.1", program.Port());
+    const auto refused = second.Get("/api/top?category=1");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->get_header_value("Retry-After"), "10");
+    EXPECT_EQ(program.Signal(SIGTERM), 0);
+}
+
+TEST(ResultProgram, ADatabaseOrItsAddressThatIsNoRegularFileIsNamedSo) {
+    TemporaryFolder folder;
+    const std::string fifo = (folder.Path() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& database : {std::string("/dev/null"), fifo}) {
+        Program program({"--port", "0", "--db", database});
+        EXPECT_EQ(program.FirstLine(),
+                  "pelloria-results: cannot open " + database + ": not a regular file");
+        EXPECT_EQ(program.Wait(), 1) << database;
+    }
+    Program fromFifo({"--port", "0", "--db-file", fifo});
+    ASSERT_EQ(fromFifo.FirstLine(),
+              "pelloria-results: cannot read the database from " + fifo + ": not a regular file")
+        << "it waits for somebody to write into it";
+    EXPECT_EQ(fromFifo.Wait(), 2);
+}
+
+// A file system of its own, small enough to fill, in a mount namespace of the server's own.
+TEST(ResultProgram, AFullDiskRefusesResultsWith503AndRetryAfter) {
+    TemporaryFolder folder;
+    const std::string disk = folder.Path().string();
+    if (std::system(
+            ("unshare -rm sh -c 'mount -t tmpfs -o size=160k none " + disk + "' 2>/dev/null")
+                .c_str()) != 0) {
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    }
+    Program program({"--port", "0", "--limit", "0", "--db", disk + "/r.sqlite"}, "",
+                    {"unshare", "-rm", "sh", "-c",
+                     "mount -t tmpfs -o size=160k none " + disk + " && exec \"$0\" \"$@\""});
+    ASSERT_NE(program.FirstLine().find("serving http://"), std::string::npos)
+        << program.FirstLine();
+    httplib::Client client("127.0.0.1", program.Port());
+    int status = 200;
+    int sent = 0;
+    std::string retryAfter;
+    for (; sent < 500 && status == 200; ++sent) {
+        const std::string url = SubmissionUrl(
+            "/", ScrambleSubmission(SubmissionLine(1000 + sent, 1, "FILL" + std::to_string(sent))));
+        const auto answer = client.Get(url);
+        ASSERT_TRUE(answer);
+        status = answer->status;
+        retryAfter = answer->get_header_value("Retry-After");
+    }
+    EXPECT_EQ(status, 503) << "after " << sent << " results";
+    EXPECT_EQ(retryAfter, "60");
+    EXPECT_EQ(client.Get("/")->status, 200) << "the lists still show";
+    EXPECT_EQ(program.Signal(SIGTERM), 0);
 }
 
 } // namespace

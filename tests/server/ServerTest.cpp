@@ -121,6 +121,28 @@ TEST(ResultServer, TheSameResultTwiceCountsOnceAndASenderIsLimited) {
     }
 }
 
+TEST(ResultServer, SubmissionsAreLimitedPerIpv4AddressAndPerIpv6Network) {
+    RunningServer server(ServerOptions{2, true});
+    const struct {
+        const char* sender;
+        int status;
+    } sent[] = {
+        {"2001:db8:1:2::1", 200},
+        {"2001:db8:1:2:ffff::9", 200},
+        {"2001:DB8:1:2:abcd:0:0:1", 429}, // another address of the same /64
+        {"2001:db8:1:3::1", 200},         // the next /64 is a network of its own
+        {"10.0.0.1", 200},
+        {"::ffff:10.0.0.1", 200}, // the same IPv4 address, written as IPv6
+        {"10.0.0.1", 429},
+        {"10.0.0.2", 200}, // the next IPv4 address is a sender of its own
+    };
+    int value = 100;
+    for (const auto& each : sent) {
+        EXPECT_EQ(server.SubmitAsTheGame(value++, 4, "NET", each.sender)->status, each.status)
+            << each.sender;
+    }
+}
+
 TEST(ResultServer, PagesAreGzippedOnlyForClientsThatAskForIt) {
     RunningServer server;
     for (int i = 0; i < 40; ++i) {

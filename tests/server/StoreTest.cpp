@@ -9,6 +9,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -143,6 +144,41 @@ TEST(PostgresStore, BehavesAsTheSqliteStoreOnAThrowawayCluster) {
     PostgresStore store(second);
     TakesConcurrentAddsWhole(store);
     EXPECT_THROW(PostgresStore(first + "x"), std::runtime_error);
+}
+
+TEST(PostgresStore, ServersStartingAtOnceOnAnEmptyDatabaseAllStart) {
+    ThrowawayPostgres cluster;
+    if (!cluster.Running()) {
+        GTEST_SKIP() << "no PostgreSQL cluster to test against: " << cluster.Problem();
+    }
+    constexpr int kServers = 6;
+    for (int round = 0; round < 4; ++round) {
+        const std::string database = cluster.NewDatabase();
+        std::atomic<int> waiting = kServers;
+        std::mutex mutex;
+        std::vector<std::string> problems;
+        std::vector<std::thread> servers;
+        for (int i = 0; i < kServers; ++i) {
+            servers.emplace_back([&] {
+                for (--waiting; waiting > 0;) {
+                    std::this_thread::yield();
+                }
+                try {
+                    PostgresStore store(database);
+                    store.Secret();
+                } catch (const std::exception& e) {
+                    std::lock_guard lock(mutex);
+                    problems.push_back(e.what());
+                }
+            });
+        }
+        for (auto& server : servers) {
+            server.join();
+        }
+        EXPECT_TRUE(problems.empty()) << problems.size() << " did not start: " << problems[0];
+        PostgresStore store(database);
+        EXPECT_TRUE(store.Add(Row(1, 1, 1, "AFTER")));
+    }
 }
 
 TEST(SqliteStore, AFailureToKeepTheSecretDoesNotSayTheSecret) {
