@@ -6,23 +6,16 @@ namespace pelloria {
 
 namespace {
 
-bool IsEmptyRect(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 bool NearlyTouch(const PixelRect& a, const PixelRect& b) {
     const int gap = ChangedArea::kNearGap;
     return a.left <= b.right + gap && b.left <= a.right + gap && a.top <= b.bottom + gap &&
            b.top <= a.bottom + gap;
 }
 
-PixelRect Around(const PixelRect& a, const PixelRect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 } // namespace
 
 void ChangedArea::Add(const PixelRect& rect) {
-    if (IsEmptyRect(rect)) {
+    if (pelloria::IsEmpty(rect)) {
         return;
     }
     // A grown rectangle may now reach others: take them in until none does.
@@ -31,7 +24,7 @@ void ChangedArea::Add(const PixelRect& rect) {
         grew = false;
         for (auto it = rects_.begin(); it != rects_.end();) {
             if (NearlyTouch(*it, merged)) {
-                merged = Around(merged, *it);
+                merged = Union(merged, *it);
                 it = rects_.erase(it);
                 grew = true;
             } else {
@@ -43,7 +36,7 @@ void ChangedArea::Add(const PixelRect& rect) {
     if (rects_.size() > kMostRectangles) {
         PixelRect all = rects_.front();
         for (const PixelRect& r : rects_) {
-            all = Around(all, r);
+            all = Union(all, r);
         }
         rects_.assign(1, all);
     }

@@ -13,17 +13,6 @@ namespace pelloria {
 
 namespace {
 
-bool Intersects(const PixelRect& a, const PixelRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-bool IsEmpty(const PixelRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 // The first pixel a sprite's picture covers, as the drawers place it: a
 // sub-pixel picture from the pixel below its position, a plain one where
 // its position is cut to a whole number.

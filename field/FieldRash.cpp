@@ -63,27 +63,6 @@ bool FieldRash::DropLoose() {
     return RemoveLoose([](int) {});
 }
 
-bool FieldRash::PushRowsDown(int rows) {
-    if (!HasBoard()) {
-        return false;
-    }
-    std::vector<int>& cells = Cells();
-    for (int step = 0; step < rows; ++step) {
-        for (int i = kCells - 1; i >= 0; --i) {
-            if (i + kColumns < kCells) {
-                cells[i + kColumns] = cells[i];
-            }
-            cells[i] = kEmpty;
-        }
-        for (int i = kCells - kColumns; i < kCells; ++i) {
-            if (cells[i] != kEmpty) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 void FieldRash::CopyCells(const Field& other) { Cells() = other.Cells(); }
 
 } // namespace pelloria

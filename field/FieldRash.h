@@ -15,8 +15,6 @@ public:
 
     // The group size at `cell`; the group is emptied when it reaches `minimum`.
     int BurstGroup(int cell, int minimum);
-    // False as soon as a ball reaches the bottom row.
-    bool PushRowsDown(int rows);
     void CopyCells(const Field& other);
 };
 

@@ -8,7 +8,7 @@
 #include "field/Field.h"
 #include "field/PlainBallPicture.h"
 #include "field/ShotFlight.h"
-#include "persist/GameMode.h"
+#include "persist/ModeTable.h"
 #include "platform/GameRandom.h"
 
 #include <algorithm>
@@ -17,8 +17,7 @@ namespace pelloria {
 
 namespace {
 
-constexpr int kDefaultSpeed = 4; // an Arcade game runs at this speed
-constexpr int kSoundSlide = 0;   // balls appear or slide down
+constexpr int kSoundSlide = 0; // balls appear or slide down
 constexpr int kSoundBurst = 6;
 constexpr int kAppearPerStep = 10;
 constexpr int kMovesPerStep = 5;
@@ -282,13 +281,10 @@ void FieldVisual::StopSprites() {
 
 // ---- Update: the fixed simulation steps, then one animation step ----
 
-// Arcade's board moves at one speed for every player: the row timer stands
-// still while the board moves, so a slow board would give free thinking time.
+// A clock mode's board moves at one speed for every player (the table of modes says why).
 int FieldVisual::SpeedIndex(const ViewSettings& settings) const {
-    if (settings.gameMode == kArcade && !settings.watching) {
-        return kDefaultSpeed;
-    }
-    return std::clamp(settings.fastSpeed, 0, 8);
+    const int speed = std::clamp(settings.fastSpeed, 0, 8);
+    return settings.watching ? speed : ModeOf(settings.gameMode).SpeedFor(speed);
 }
 
 bool FieldVisual::Fast() const {
@@ -421,7 +417,7 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
         if (Game()) {
             Game()->BallBurst();
         }
-        if (settings.gameMode != kSniper && Game()) {
+        if (!ModeOf(settings.gameMode).CountsShots() && Game()) {
             Game()->AddBurst();
         }
         PlaySound(kSoundBurst);
@@ -501,7 +497,7 @@ void FieldVisual::FallStep(const ViewSettings& settings) {
     if (Game()) {
         Game()->BallFell();
     }
-    if (field_.fallsScore && settings.gameMode != kSniper && Game()) {
+    if (field_.fallsScore && !ModeOf(settings.gameMode).CountsShots() && Game()) {
         Game()->AddFall();
     }
     Show(Shown::kFall, cell);

@@ -95,11 +95,4 @@ void ADialog::Show(OClip* sprite, bool shown) {
     }
 }
 
-const char* SkillLevelName(int level, bool english) {
-    static const char* const kNames[] = {TrNoop("Easy Ride"), TrNoop("Novice"), TrNoop("Expert"),
-                                         TrNoop("Master")};
-    const char* name = level >= 0 && level < 4 ? kNames[level] : kNames[0];
-    return english ? name : Tr(name);
-}
-
 } // namespace pelloria

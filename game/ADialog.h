@@ -54,7 +54,4 @@ private:
 inline constexpr const char* kNameCharacters =
     "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM1234567890-";
 
-// "Easy Ride", "Novice", "Expert", "Master".
-const char* SkillLevelName(int level, bool english = false);
-
 } // namespace pelloria

@@ -10,6 +10,7 @@
 #include "game/ClipTransparency.h"
 #include "game/GameDemo.h"
 #include "game/GameResources.h"
+#include "game/ModePlay.h"
 #include "game/PlaybackGames.h"
 #include "game/RecordingFormat.h"
 #include "game/ReplayRecorder.h"
@@ -112,34 +113,36 @@ void AMainWindow::ShowSigns(bool demo, bool replay) {
     }
 }
 
-int AMainWindow::GameFrameInterval() const {
-    // Arcade runs at one pace for everyone: its clock stands still while the
-    // board moves, so a slow speed would give free thinking time.
-    if (options_.gameType == kArcade && !watching_) {
-        return 10;
-    }
-    return FrameIntervalMs(options_.fastSpeed);
+bool AMainWindow::PlayingAgainstClock() const {
+    return ModeOf(options_.gameType).Timed() && !watching_;
 }
 
-std::unique_ptr<Game> AMainWindow::BuildGame(GameKind kind, Game* levelBefore) {
-    const bool playback = kind == GameKind::kSaved || kind == GameKind::kSavedTime;
-    if (playback && levelBefore) {
-        return CreateNextLevelPlayback(*this, *levelBefore);
+int AMainWindow::GameFrameInterval() const {
+    const int speed = options_.fastSpeed;
+    return FrameIntervalMs(watching_ ? speed : ModeOf(options_.gameType).SpeedFor(speed));
+}
+
+std::unique_ptr<Game> AMainWindow::BuildGame(Game* levelBefore) {
+    if (!watching_) {
+        return PlayOf(options_.gameType).play(*this);
     }
-    std::unique_ptr<ReplayRecorder> replay;
-    if (playback) {
-        replay = std::make_unique<ReplayRecorder>(gameFolder_);
-        replay->SetFiles(std::string(RecordNameForMode(replayMode_)), card_.Name());
-        if (replayFile_) {
-            replay->PlayFile(*replayFile_);
-        }
-    }
-    auto game = MakeGame(kind, *this, std::move(replay));
-    if (auto* demo = dynamic_cast<GameDemo*>(game.get())) {
+    if (!replay_) {
+        auto demo = std::make_unique<GameDemo>(*this);
         // While the demonstration thinks, the screen keeps moving.
         demo->SetScreenTick([this](int elapsedMs) { OKillWindowButton::Tick(elapsedMs); });
+        return demo;
     }
-    return game;
+    if (levelBefore) {
+        if (auto next = CreateNextLevelPlayback(*this, *levelBefore)) {
+            return next;
+        }
+    }
+    auto replay = std::make_unique<ReplayRecorder>(gameFolder_);
+    replay->SetFiles(std::string(ModeOf(replayMode_).recordName), card_.Name());
+    if (replayFile_) {
+        replay->PlayFile(*replayFile_);
+    }
+    return CreatePlayback(*this, std::move(replay));
 }
 
 void AMainWindow::CreateGame(GameStart how) { CreateGameAfter(nullptr, how, NextLevel{}); }
@@ -152,27 +155,18 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLe
     }
     nextLevel_.reset();
     if (watching_ && !replay_) {
-        // The demonstration plays Strategy (or Marathon) as a novice.
-        if (options_.gameType != kMarathon) {
-            options_.gameType = kStrategy;
-        }
-        options_.level = kNovice;
+        GameDemo::PrepareSettings(options_);
     }
-    const GameKind kind = ChooseGameKind(options_.gameType, watching_, replay_, replayMode_);
-    game_ = BuildGame(kind, levelBefore);
+    game_ = BuildGame(levelBefore);
     ShowSigns(watching_ && !replay_, watching_ && replay_);
-    bool ok = false;
-    if (game_) {
-        const bool resume =
-            how == GameStart::kResume || (how == GameStart::kResumeIfSaved && savedGame);
-        ok = resume ? game_->Resume()
-                    : game_->Start(false, carried.score, carried.bonus, carried.levelNumber);
-        game_->ApplySkins();
+    const bool resume =
+        how == GameStart::kResume || (how == GameStart::kResumeIfSaved && savedGame);
+    if (resume) {
+        game_->Resume();
+    } else {
+        game_->Start(false, carried.score, carried.bonus, carried.levelNumber);
     }
-    if (!ok) {
-        PlatformWindow::MessageBox("", Tr("Error create game."));
-        std::exit(255);
-    }
+    game_->ApplySkins();
     RefreshReplayButton();
     Draw();
 }
@@ -206,7 +200,8 @@ void AMainWindow::StartDemo() {
 
 bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) {
     ReplayRecorder recorder(gameFolder_);
-    recorder.SetFiles(game_ ? game_->RecordName() : "GameOrig", card_.Name());
+    recorder.SetFiles(std::string(game_ ? game_->RecordName() : ModeOf(kStrategy).recordName),
+                      card_.Name());
     if (file) {
         recorder.PlayFile(*file);
     }
@@ -253,7 +248,6 @@ void AMainWindow::OnRestartAnswer(int answer) {
     }
     StopWatching();
     CreateGame(GameStart::kFresh);
-    game_->Start(false, 0, 0, 0);
 }
 
 void AMainWindow::OnResultsClosed() {
@@ -431,9 +425,9 @@ OClipControl* AMainWindow::OnLButtonUp(int x, int y) {
     return nullptr;
 }
 
-// Only Arcade has a clock to stop; the other modes wait for the player anyway.
+// Only a clock can be stopped; the other modes wait for the player anyway.
 bool AMainWindow::OnRButtonUp(int, int) {
-    if (game_ && options_.gameType == kArcade && !watching_) {
+    if (game_ && PlayingAgainstClock()) {
         game_->SetPaused(!game_->Paused());
         return true;
     }
@@ -464,7 +458,7 @@ void AMainWindow::BlinkSign(int elapsedMs) {
 void AMainWindow::Tick(int elapsedMs) {
     // A clock that runs while the player looks elsewhere would cost rows
     // unseen; a watched game would play on to nobody.
-    if (game_ && !MainWindow()->IsForeground() && (options_.gameType == kArcade || watching_)) {
+    if (game_ && !MainWindow()->IsForeground() && (PlayingAgainstClock() || watching_)) {
         game_->SetPaused(true);
     }
     if (watching_) {

@@ -6,7 +6,6 @@
 #include "game/AimSprites.h"
 #include "game/Game.h"
 #include "game/GameEnd.h"
-#include "game/GameFactory.h"
 #include "game/GameHost.h"
 #include "game/PlayerCard.h"
 #include "game/ScreenPictures.h"
@@ -164,8 +163,11 @@ public:
     bool Watching() const override { return watching_; }
 
 private:
-    // The game of `kind`; a replayed Marathon level reads on from `levelBefore`.
-    std::unique_ptr<Game> BuildGame(GameKind kind, Game* levelBefore);
+    // The game the mode and the watching state call for; a replayed Marathon
+    // level reads on from `levelBefore`.
+    std::unique_ptr<Game> BuildGame(Game* levelBefore);
+    // Playing a mode whose clock runs: it pauses, and it may not run unseen.
+    bool PlayingAgainstClock() const;
     // What a Marathon level hands to the next (nothing to a first level).
     struct NextLevel {
         int score = 0, bonus = 0, levelNumber = 0;
@@ -184,7 +186,7 @@ private:
     void EndGame(GameEnd how);
     bool InGameField(int x, int y) const;
     void ClearParticles();
-    // Aim.cpp: the keys of the player's choosing, and the guide or arrow.
+    // AMainWindowAim.cpp: the keys of the player's choosing, and the guide or arrow.
     bool OnActionKey(int action, int modifiers);
     void OnActionKeyUp(int action);
     void ShootAtAim();

@@ -2,6 +2,7 @@
 
 #include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
+#include "game/ModePlay.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 

@@ -2,6 +2,7 @@
 
 #include "assets/AssetNames.h"
 #include "engine/TextWatch.h"
+#include "game/ModePlay.h"
 #include "game/PlayerPhoto.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
@@ -29,7 +30,6 @@ constexpr int kModeBackX = 8, kModeOnX = 236, kModeArrowY = 27;
 constexpr int kTitleLeft = 56, kTitleWidth = kModeOnX - kTitleLeft;
 constexpr int kLevelBackX = 38, kLevelOnX = 500, kLevelArrowY = 92;
 constexpr int kLevelLeft = kLevelBackX + 50, kLevelWidth = kLevelOnX - 2 - kLevelLeft;
-constexpr int kModes = 4, kLevels = 4; // Versus keeps no table
 constexpr int kTitleDepth = 1;
 // The choice buttons stand over the first header line, which is blank.
 constexpr int kChoiceY = 12;
@@ -38,6 +38,17 @@ constexpr int kButtonY = 504;
 constexpr int kCloseX = 60, kClearX = 240, kSubmitX = 400;
 constexpr int kPhotoDepth = -100;
 constexpr int kDigitCell = 20;
+
+// The next mode after `mode` (before it for a negative step) that keeps a top 10.
+int NextModeWithTop10(int mode, int step) {
+    for (int tried = 0; tried < kModeCount; ++tried) {
+        mode = ((mode + step) % kModeCount + kModeCount) % kModeCount;
+        if (ModeOf(mode).hasTop10) {
+            return mode;
+        }
+    }
+    return kStrategy;
+}
 
 TextStyle HeaderStyle() {
     TextStyle style;
@@ -70,8 +81,10 @@ AWndTop10::~AWndTop10() = default;
 
 void AWndTop10::Open(OEngine** activeSlot) {
     if (links_.store) {
-        shownMode_ = std::clamp(links_.store->options.gameType, 0, kModes - 1);
-        shownLevel_ = std::clamp(links_.store->options.level, 0, kLevels - 1);
+        // A mode without a table shows the one before it.
+        const int mode = std::clamp(links_.store->options.gameType, 0, kModeCount - 1);
+        shownMode_ = ModeOf(mode).hasTop10 ? mode : NextModeWithTop10(mode, -1);
+        shownLevel_ = std::clamp(links_.store->options.level, 0, kSkillLevels - 1);
     }
     Fill();
     CenterInMainWindow();
@@ -79,11 +92,9 @@ void AWndTop10::Open(OEngine** activeSlot) {
 }
 
 void AWndTop10::SetTitle(int gameMode) {
-    static const int kTitles[] = {names::kStrategyTitle, names::kArcadeTitle, names::kSniperTitle,
-                                  names::kMarathonTitle};
     Drop(title_);
     auto title = LoadClip<OClip>(
-        names::FileName(names::kGeneralFile, kTitles[std::clamp(gameMode, 0, 3)]), missingFile_);
+        names::FileName(names::kGeneralFile, PlayOf(gameMode).titlePicture), missingFile_);
     title->x = kTitleLeft + (kTitleWidth - title->width) / 2, title->y = kTitleY;
     title->z = kTitleDepth; // a title wider than the room between the arrows stays under them
     title_ = AddSprite(std::move(title));
@@ -201,12 +212,12 @@ void AWndTop10::SetOnlyMine(bool onlyMine) {
 }
 
 void AWndTop10::StepMode(int step) {
-    shownMode_ = ((shownMode_ + step) % kModes + kModes) % kModes;
+    shownMode_ = NextModeWithTop10(shownMode_, step);
     Refill();
 }
 
 void AWndTop10::StepLevel(int step) {
-    shownLevel_ = ((shownLevel_ + step) % kLevels + kLevels) % kLevels;
+    shownLevel_ = ((shownLevel_ + step) % kSkillLevels + kSkillLevels) % kSkillLevels;
     Refill();
 }
 

@@ -1,6 +1,7 @@
 #include "game/AWndVersusResult.h"
 
 #include "assets/AssetNames.h"
+#include "game/ModePlay.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ADialog.h"
+#include "persist/ModeTable.h"
 
 #include <array>
 #include <functional>
@@ -15,8 +16,8 @@ struct VersusResult {
     int strength = 0; // the computer's, as the skill level
     std::array<int, 2> shots{};
     std::array<int, 2> sent{};
-    std::array<int, 4> wins{}; // the player's record against each strength
-    std::array<int, 4> losses{};
+    std::array<int, kSkillLevels> wins{}; // the player's record against each strength
+    std::array<int, kSkillLevels> losses{};
 };
 
 // The result of a Versus match: who won, the shots and the balls sent each

@@ -8,6 +8,7 @@
 #include "field/PlainBallPicture.h"
 #include "game/GameHost.h"
 #include "game/MissRule.h"
+#include "game/ModePlay.h"
 #include "game/SavedGameState.h"
 #include "persist/ConfigTree.h"
 #include "platform/GameRandom.h"
@@ -20,8 +21,6 @@ namespace pelloria {
 
 namespace {
 
-constexpr std::array<const char*, 4> kLevelNames{TrNoop("Easy Ride"), TrNoop("Novice"),
-                                                 TrNoop("Expert"), TrNoop("Master")};
 constexpr int kLabelFont = 0;
 constexpr int kBannerCentreX = 289, kBannerY = 420;
 // Won or lost, said over the board while the celebration runs.
@@ -53,7 +52,8 @@ int InRange(int value, int low, int high, int fallback) {
 Game::Game(GameHost& host)
     : GameAll(host),
       score_(host, host.Watching() ? -100 : kScoreX, host.Watching() ? -100 : kScoreY, -1,
-             Mode() == kMarathon ? ScoreCounter::Rule::kChain : ScoreCounter::Rule::kTriads),
+             Rules().score == ScoreRule::kChain ? ScoreCounter::Rule::kChain
+                                                : ScoreCounter::Rule::kTriads),
       field_(&link_,
              [&host](Field& field) { return std::make_unique<FieldVisual>(field, host.Screen()); }),
       levelLabels_(host) {
@@ -91,8 +91,8 @@ void Game::HideOutcome() {
     RemoveSprite(outcomeHint_);
 }
 
-int Game::Mode() const { return InRange(host_.Settings().gameType, 0, kVersus, 0); }
-int Game::Level() const { return InRange(host_.Settings().level, 0, 3, 0); }
+int Game::Mode() const { return InRange(host_.Settings().gameType, 0, kModeCount - 1, 0); }
+int Game::Level() const { return InRange(host_.Settings().level, 0, kSkillLevels - 1, 0); }
 int Game::SpeedIndex() const { return std::clamp(host_.Settings().fastSpeed, 0, 8); }
 
 int Game::SlotColourId(int slot) const {
@@ -150,7 +150,7 @@ void Game::Reset() {
     }
 }
 
-bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+void Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     if (EngineContext* context = host_.Screen().Context(); context && context->particles) {
         context->particles->ClearParticles();
     }
@@ -174,25 +174,24 @@ bool Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     bannerLabels_.Clear();
     if (!host_.Watching()) {
         // Over the empty lower part of the board, clear of the panel beside it.
-        bannerLabels_.AddCentred(kBannerCentreX, kBannerY, Tr(kLevelNames[Level()]), kLabelFont,
+        bannerLabels_.AddCentred(kBannerCentreX, kBannerY, SkillLevelName(Level()), kLabelFont,
                                  500);
     }
     score_.Reset();
     score_.Add(score);
     field_.NewBoard(restoring);
-    return true;
 }
 
 bool Game::NewGameNeeded() {
     return InRange(host_.Settings().gameNumber, 0, 6, 0) == 0 && host_.Settings().newGameNeeded;
 }
 
-bool Game::Resume() {
+void Game::Resume() {
     // Both flags are read, so that a new player's flag never outlives this call.
     const bool newPlayer = host_.TakeNewPlayerFlag();
     if (newPlayer || NewGameNeeded()) {
         Start(false, 0, 0, 0);
-        return true;
+        return;
     }
     // Whatever the tree holds, the game goes on: restored when the state
     // fits, else as a new board (with the score when only the board is
@@ -206,7 +205,6 @@ bool Game::Resume() {
         break;
     case SavedGameOutcome::kStartAfresh: Start(false, 0, 0, 0); break;
     }
-    return true;
 }
 
 void Game::RestoreState(const SavedGameState& saved) {
@@ -297,10 +295,10 @@ void Game::OnFrame(int elapsedMs) {
             return; // the next level has taken this game's place
         }
     }
-    // A pause stops Arcade's clock, but not for free: in every mode but
-    // Marathon it runs the celebration and costs the waiting ball. Players
-    // know it so, and the recordings of paused games note where it was lost.
-    if (state_ == TurnState::kCelebration || (Paused() && !IsMarathon())) {
+    // A pause stops Arcade's clock, but not for free: where the mode says so
+    // it runs the celebration and costs the waiting ball. Players know it so,
+    // and the recordings of paused games note where it was lost.
+    if (state_ == TurnState::kCelebration || (Paused() && PauseCostsWaitingBall())) {
         Celebrate(elapsedMs);
     }
 }
@@ -315,7 +313,7 @@ int Game::NextDeadlineMs() const {
     int deadline = std::min(levelLabels_.NextDeadlineMs(), bannerLabels_.NextDeadlineMs());
     if (Paused()) {
         deadline = std::min(deadline, BlinkDeadlineMs());
-        if (!IsMarathon()) {
+        if (PauseCostsWaitingBall()) {
             deadline = std::min(deadline, DeadlineAfter(celebrationGate_, kRemoveBallEveryMs));
         }
     }
@@ -433,7 +431,7 @@ void Game::Shoot(int x, int y) {
     state_ = TurnState::kFlying;
     host_.PlaySound(kSoundShot);
     // Counted as it leaves the launcher, so the shot that clears the board counts too.
-    if (Mode() == kSniper) {
+    if (Rules().CountsShots()) {
         score_.AddOne();
     }
 }
@@ -482,7 +480,7 @@ void Game::OnGameFinished() {
     // A game without a score has no row to offer: the next one starts at once.
     if (Score() != 0 && !host_.Watching()) {
         StopFieldView();
-        host_.OpenResults(Mode() == kSniper);
+        host_.OpenResults(Rules().CountsShots());
     } else {
         Start(false, 0, 0, 0);
     }
@@ -537,6 +535,8 @@ void Game::PruneColours() {
         }
     }
     if (numberOfColours_ != before) {
+        // Twice on purpose: once as the colour goes and again as its rows
+        // come down, which is how the game has always sounded.
         host_.PlaySound(kSoundColourRemoved);
         AddRows();
         host_.PlaySound(kSoundColourRemoved);

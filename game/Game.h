@@ -5,7 +5,7 @@
 #include "field/FieldVisual.h"
 #include "game/GameAll.h"
 #include "game/ScoreCounter.h"
-#include "persist/GameMode.h"
+#include "persist/ModeTable.h"
 
 #include <array>
 #include <utility>
@@ -45,7 +45,7 @@ public:
     explicit Game(GameHost& host);
     ~Game() override;
 
-    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    void Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     // "YOU WIN!" or "GAME OVER" over the board while the celebration runs,
     // with how to go on.
     void ShowOutcome(bool won);
@@ -59,7 +59,7 @@ public:
     // sign's next blink, the paused celebration's next gate.
     virtual int NextDeadlineMs() const;
     void Reset() override;
-    bool Resume() override;
+    void Resume() override;
     void SaveState() override;
     void OnSpriteFinished(OClip* sprite) override;
     int Score() const override { return score_.Value(); }
@@ -108,7 +108,13 @@ public:
 
     int Mode() const;
     int Level() const;
-    bool IsMarathon() const { return Mode() == kMarathon; }
+    // The record of the mode played.
+    const ModeRecord& Rules() const { return ModeOf(Mode()); }
+    // Levels one after another, with black balls.
+    bool IsMarathon() const { return Rules().levels; }
+    bool PauseCostsWaitingBall() const { return Rules().pause == PauseRule::kCostsWaitingBall; }
+    // The mode's stored name; a demonstration has its own.
+    std::string RecordName() const override { return std::string(Rules().recordName); }
 
 protected:
     // Adds rows at the top: 7 - colours in play, 5 - colours on "Easy Ride".

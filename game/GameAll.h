@@ -21,13 +21,13 @@ public:
     GameAll(const GameAll&) = delete;
     GameAll& operator=(const GameAll&) = delete;
 
-    virtual bool Start(bool restoring, int score, int oldBonus, int levelNumber) = 0;
+    virtual void Start(bool restoring, int score, int oldBonus, int levelNumber) = 0;
     virtual void Restart() = 0;
     virtual void OnKey(int /*key*/, int /*modifiers*/) {}
     virtual void OnClick(int x, int y) = 0;
     virtual void OnFrame(int elapsedMs) = 0;
     virtual void Reset() = 0;
-    virtual bool Resume() = 0;
+    virtual void Resume() = 0;
     virtual void SaveState() = 0;
     virtual std::string RecordName() const = 0;
     virtual void OnSpriteFinished(OClip* sprite) = 0;

@@ -17,18 +17,17 @@ GameDemo::GameDemo(GameHost& host, MillisecondClock clock)
 
 void GameDemo::PrepareSettings(Options& options) {
     options.level = kNovice;
-    if (options.gameType != kMarathon) {
+    if (!ModeOf(options.gameType).demonstrated) {
         options.gameType = kStrategy;
     }
 }
 
-bool GameDemo::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+void GameDemo::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     Game::Start(restoring, score, oldBonus, levelNumber);
     EditIndicator().Clear();
-    return true;
 }
 
-bool GameDemo::Resume() { return Start(false, 0, 0, 0); }
+void GameDemo::Resume() { Start(false, 0, 0, 0); }
 
 void GameDemo::OnFrame(int elapsedMs) {
     // The frame that ends the next-level wait hands this game over to the

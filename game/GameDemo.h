@@ -24,11 +24,11 @@ public:
     // frames while a shot is searched.
     void SetScreenTick(std::function<void(int)> tick) { screenTick_ = std::move(tick); }
 
-    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    void Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int, int) override {}
     void OnFrame(int elapsedMs) override;
     bool IsBusy() const override { return true; } // paced by its own timer
-    bool Resume() override;
+    void Resume() override;
     void SaveState() override {}
     std::string RecordName() const override { return "GameDemo"; }
     int RandomColour(int n) override { return Game::RandomColour(n); }

@@ -21,11 +21,7 @@ enum class GamePicture {
     kPauseSign,
     kIndicatorSlot,
     kIndicatorBall, // sequence 0 grows from a speck to the ball
-    kStrategyTitle,
-    kSniperTitle,
-    kMarathonTitle,
-    kArcadeTitle,
-    kVersusTitle,
+    kModeTitle,     // of the mode in the settings
     kYouWinBanner,
     kGameOverBanner,
 };

@@ -8,21 +8,8 @@
 
 namespace pelloria {
 
-namespace {
-
-GamePicture TitleOf(int mode) {
-    switch (mode) {
-    case kSniper: return GamePicture::kSniperTitle;
-    case kMarathon: return GamePicture::kMarathonTitle;
-    case kVersus: return GamePicture::kVersusTitle;
-    default: return GamePicture::kStrategyTitle;
-    }
-}
-
-} // namespace
-
 GameOrig::GameOrig(GameHost& host) : Game(host), indicator_(host) {
-    std::unique_ptr<OClip> title = host_.NewPicture(TitleOf(Mode()));
+    std::unique_ptr<OClip> title = host_.NewPicture(GamePicture::kModeTitle);
     title->x = 398;
     title->y = 537;
     title->z = -100;
@@ -36,7 +23,7 @@ GameOrig::~GameOrig() {
     host_.RemoveSprite(title_);
 }
 
-bool GameOrig::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+void GameOrig::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     if (!restoring) {
         recorder_.CloseRecording();
         // A Marathon game is one recording across its levels: the next
@@ -50,7 +37,6 @@ bool GameOrig::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     Game::Start(restoring, score, oldBonus, levelNumber);
     indicator_.Clear();
     indicator_.Show(missesLeft_, missesAllowed_);
-    return true;
 }
 
 void GameOrig::OnClick(int x, int y) {
@@ -61,17 +47,11 @@ void GameOrig::OnClick(int x, int y) {
     Shoot(x, y);
 }
 
-bool GameOrig::Resume() {
+void GameOrig::Resume() {
     Game::Resume();
     indicator_.Clear();
     indicator_.Show(missesLeft_, missesAllowed_);
-    return true;
 }
-
-// Strategy and Marathon share "GameOrig": it names the saved game's keys and
-// the recordings in players' folders, so it stays shared, and a finished
-// Marathon game replaces the Strategy replay.
-std::string GameOrig::RecordName() const { return Mode() == kSniper ? "GameSniper" : "GameOrig"; }
 
 void GameOrig::AfterShot(bool hit) {
     Game::AfterShot(hit);

@@ -11,10 +11,9 @@ public:
     explicit GameOrig(GameHost& host);
     ~GameOrig() override;
 
-    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    void Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int x, int y) override;
-    bool Resume() override;
-    std::string RecordName() const override;
+    void Resume() override;
     void AfterShot(bool hit) override;
     int RandomColour(int n) override;
     void OnGameFinished() override;

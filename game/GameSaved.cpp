@@ -5,11 +5,10 @@ namespace pelloria {
 GameSaved::GameSaved(GameHost& host, std::unique_ptr<ReplayRecorder> replay)
     : GameOrig(host), playback_(std::move(replay)) {}
 
-bool GameSaved::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+void GameSaved::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     playback_.Open(levelNumber > 0);
     Game::Start(restoring, score, oldBonus, levelNumber);
     EditIndicator().Clear();
-    return true;
 }
 
 void GameSaved::OnFrame(int elapsedMs) {
@@ -29,7 +28,7 @@ void GameSaved::OnFrame(int elapsedMs) {
     }
 }
 
-bool GameSaved::Resume() { return Start(false, 0, 0, 0); }
+void GameSaved::Resume() { Start(false, 0, 0, 0); }
 
 int GameSaved::RandomColour(int n) { return playback_.Colour(n); }
 

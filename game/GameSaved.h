@@ -14,11 +14,11 @@ public:
     GameSaved(GameHost& host, std::unique_ptr<ReplayRecorder> replay);
 
     // A level number above 0 goes on reading where the level before stopped.
-    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    void Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int, int) override {}
     void OnFrame(int elapsedMs) override;
     bool IsBusy() const override { return true; } // paced by its own timer
-    bool Resume() override;
+    void Resume() override;
     void SaveState() override {}
     int RandomColour(int n) override;
     void OnGameFinished() override;

@@ -5,10 +5,9 @@ namespace pelloria {
 GameSavedTime::GameSavedTime(GameHost& host, std::unique_ptr<ReplayRecorder> replay)
     : GameTime(host), playback_(std::move(replay)) {}
 
-bool GameSavedTime::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+void GameSavedTime::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     playback_.Open(false);
     StartClock(restoring, score, oldBonus, levelNumber);
-    return true;
 }
 
 void GameSavedTime::OnFrame(int elapsedMs) {
@@ -44,7 +43,7 @@ void GameSavedTime::AtWaitingCheck(WaitingCheck check) {
     }
 }
 
-bool GameSavedTime::Resume() { return Start(false, 0, 0, 0); }
+void GameSavedTime::Resume() { Start(false, 0, 0, 0); }
 
 int GameSavedTime::RandomColour(int n) { return playback_.Colour(n); }
 

@@ -12,11 +12,11 @@ class GameSavedTime : public GameTime {
 public:
     GameSavedTime(GameHost& host, std::unique_ptr<ReplayRecorder> replay);
 
-    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    void Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int, int) override {}
     void OnFrame(int elapsedMs) override;
     bool IsBusy() const override { return true; } // paced by its own timer
-    bool Resume() override;
+    void Resume() override;
     void SaveState() override {}
     int RandomColour(int n) override;
     void OnGameFinished() override;

@@ -15,7 +15,7 @@ constexpr std::array<int, 4> kRowTimes{6500, 5500, 4000, 4000};
 } // namespace
 
 GameTime::GameTime(GameHost& host) : Game(host), indicator_(host), rowTime_(RowTimeFor(Level())) {
-    std::unique_ptr<OClip> title = host_.NewPicture(GamePicture::kArcadeTitle);
+    std::unique_ptr<OClip> title = host_.NewPicture(GamePicture::kModeTitle);
     title->x = 398;
     title->y = 537;
     title->z = -1;
@@ -31,13 +31,12 @@ GameTime::~GameTime() {
 
 int GameTime::RowTimeFor(int level) { return kRowTimes[std::clamp(level, 0, 3)]; }
 
-bool GameTime::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+void GameTime::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     if (!restoring) {
         recorder_.CloseRecording();
         recorder_.StartRecording(Level(), Mode());
     }
     StartClock(restoring, score, oldBonus, levelNumber);
-    return true;
 }
 
 void GameTime::StartClock(bool restoring, int score, int oldBonus, int levelNumber) {
@@ -57,11 +56,10 @@ void GameTime::OnClick(int x, int y) {
     Shoot(x, y);
 }
 
-bool GameTime::Resume() {
+void GameTime::Resume() {
     Game::Resume();
     indicator_.Clear();
     indicator_.Show(missesLeft_, missesAllowed_);
-    return true;
 }
 
 int GameTime::RandomColour(int n) {

@@ -13,14 +13,13 @@ public:
     explicit GameTime(GameHost& host);
     ~GameTime() override;
 
-    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    void Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int x, int y) override;
     void OnFrame(int elapsedMs) override;
     // The row timer counts while the player may shoot; only its expiry
     // changes the screen.
     int NextDeadlineMs() const override;
-    bool Resume() override;
-    std::string RecordName() const override { return "GameTime"; }
+    void Resume() override;
     int RandomColour(int n) override;
     void OnGameFinished() override;
 

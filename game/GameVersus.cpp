@@ -3,6 +3,7 @@
 #include "field/ABall.h"
 #include "game/AWndVersusResult.h"
 #include "game/GameHost.h"
+#include "game/ModePlay.h"
 #include "game/VersusContest.h"
 #include "persist/ConfigTree.h"
 #include "platform/Translate.h"
@@ -16,18 +17,12 @@ namespace {
 
 constexpr int kSentAfter = 2;     // the first two fallen balls of a shot stay home
 constexpr int kOutcomeMs = 60000; // the outcome stays until the celebration is clicked away
-constexpr const char* kStrengthNames[] = {TrNoop("Easy Ride"), TrNoop("Novice"), TrNoop("Expert"),
-                                          TrNoop("Master")};
 constexpr double kFlyerSpeed = 6;
 constexpr int kFlyerDepth = -1000;
 
 } // namespace
 
-GameVersus::GameVersus(GameHost& host) : GameOrig(host), panel_(host) {
-    // Named again now that RecordName answers for Versus: under Strategy's
-    // names a match would end the player's Strategy recording and replay.
-    NameRecordings();
-}
+GameVersus::GameVersus(GameHost& host) : GameOrig(host), panel_(host) {}
 
 GameVersus::~GameVersus() {
     for (OClip* flyer : flyers_) {
@@ -48,12 +43,11 @@ void GameVersus::FlyIn(int cell, int colourId) {
     host_.SortByDepth();
 }
 
-bool GameVersus::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+void GameVersus::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     GameOrig::Start(restoring, score, oldBonus, levelNumber);
     restored_ = restoring;
     // The match's seed is drawn like any colour, so the recording keeps it.
     BeginMatch(static_cast<std::uint32_t>(RandomColour(kGameRandMax + 1)), nullptr);
-    return true;
 }
 
 void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer) {
@@ -68,7 +62,7 @@ void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer)
     computerClock_ = 0;
     pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = computerOutcome_ = 0;
     panel_.Show(computer_->Board().Cells(), false);
-    bannerLabels_.Add(580, 240, Format(Tr("vs %s"), Tr(kStrengthNames[Level()])), 0, 1500);
+    bannerLabels_.Add(580, 240, Format(Tr("vs %s"), SkillLevelName(Level())), 0, 1500);
 }
 
 int GameVersus::DrawSlot(GameRandomState& random) {
@@ -247,9 +241,8 @@ void GameVersus::ShowOutcome() {
     bannerLabels_.Add(140, 270, sent, 0, kOutcomeMs);
     const Options& options = host_.Settings();
     const int strength = std::clamp(Level(), 0, 3);
-    const std::string record =
-        Format(Tr("Against %s: %d won, %d lost"), Tr(kStrengthNames[strength]),
-               options.versusWins[strength], options.versusLosses[strength]);
+    const std::string record = Format(Tr("Against %s: %d won, %d lost"), SkillLevelName(strength),
+                                      options.versusWins[strength], options.versusLosses[strength]);
     bannerLabels_.Add(140, 310, record, 0, kOutcomeMs);
 }
 
@@ -309,14 +302,12 @@ void GameVersus::SaveState() {
                                                 static_cast<std::int32_t>(arrivals_.State())});
 }
 
-bool GameVersus::Resume() {
-    if (!GameOrig::Resume()) {
-        return false;
-    }
+void GameVersus::Resume() {
+    GameOrig::Resume();
     if (!restored_) {
         // A new match began (the last one was decided, or the player's board
         // could not be read): the computer's side stored is the old match's.
-        return true;
+        return;
     }
     ConfigTree& tree = host_.SavedGames();
     const std::string key = RecordName();
@@ -330,7 +321,7 @@ bool GameVersus::Resume() {
         // hold: it plays no replay.
         BeginMatch(static_cast<std::uint32_t>(GameRand()), nullptr);
         recorder_.MarkPartial();
-        return true;
+        return;
     }
     VersusSideState side;
     side.cells.assign(field.begin(), field.end());
@@ -348,7 +339,7 @@ bool GameVersus::Resume() {
     if (!computer_ || !computer_->Restore(side)) {
         BeginMatch(static_cast<std::uint32_t>(GameRand()), nullptr);
         recorder_.MarkPartial();
-        return true;
+        return;
     }
     pendingForPlayer_ = std::clamp<int>(counts[8], 0, kCells);
     playerSent_ = std::max<int>(counts[9], 0);
@@ -364,7 +355,6 @@ bool GameVersus::Resume() {
         computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
     }
     panel_.Show(computer_->Board().Cells(), false);
-    return true;
 }
 
 } // namespace pelloria

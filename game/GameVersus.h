@@ -20,10 +20,9 @@ public:
     explicit GameVersus(GameHost& host);
     ~GameVersus() override;
 
-    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
-    bool Resume() override;
+    void Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    void Resume() override;
     void SaveState() override;
-    std::string RecordName() const override { return "GameVersus"; }
     void OnFrame(int elapsedMs) override;
     bool IsBusy() const override;
     void OnSpriteFinished(OClip* sprite) override;

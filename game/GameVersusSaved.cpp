@@ -9,11 +9,10 @@ namespace pelloria {
 GameVersusSaved::GameVersusSaved(GameHost& host, std::unique_ptr<ReplayRecorder> replay)
     : GameVersus(host), playback_(std::move(replay)) {}
 
-bool GameVersusSaved::Start(bool restoring, int score, int oldBonus, int levelNumber) {
+void GameVersusSaved::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     playback_.Open(false);
     GameVersus::Start(restoring, score, oldBonus, levelNumber);
     EditIndicator().Clear();
-    return true;
 }
 
 void GameVersusSaved::OnFrame(int elapsedMs) {

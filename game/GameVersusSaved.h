@@ -15,11 +15,11 @@ class GameVersusSaved : public GameVersus {
 public:
     GameVersusSaved(GameHost& host, std::unique_ptr<ReplayRecorder> replay);
 
-    bool Start(bool restoring, int score, int oldBonus, int levelNumber) override;
+    void Start(bool restoring, int score, int oldBonus, int levelNumber) override;
     void OnClick(int, int) override {}
     void OnFrame(int elapsedMs) override;
     bool IsBusy() const override { return true; } // paced by its own timer
-    bool Resume() override { return Start(false, 0, 0, 0); }
+    void Resume() override { Start(false, 0, 0, 0); }
     void SaveState() override {}
     int RandomColour(int n) override;
     void OnGameFinished() override { Start(false, 0, 0, 0); }

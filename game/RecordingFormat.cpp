@@ -16,15 +16,6 @@ void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
 
 } // namespace
 
-std::string_view RecordNameForMode(int mode) {
-    switch (mode) {
-    case kArcade: return "GameTime";
-    case kSniper: return "GameSniper";
-    case kVersus: return "GameVersus";
-    default: return "GameOrig";
-    }
-}
-
 void AppendHeader(std::vector<std::uint8_t>& out, RecordingHeader header) {
     AppendInt32(out, header.level);
     AppendInt32(out, header.mode | (header.guideUsed ? kGuideUsedBit : 0));

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "persist/GameMode.h"
+#include "persist/ModeTable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -41,26 +42,38 @@ inline constexpr std::int32_t kPauseEventX = 9998;
 enum class WaitingCheck : std::int32_t { kPrune = 1, kSettled = 2, kLoading = 3 };
 
 // The version a recording of `mode` is written with.
-inline constexpr std::int32_t RecordingVersionFor(int mode) { return mode == kVersus ? 2 : 1; }
+inline constexpr std::int32_t RecordingVersionFor(int mode) {
+    return ModeOf(mode).recordingVersion;
+}
+static_assert(std::ranges::all_of(kModeRecords,
+                                  [](const ModeRecord& mode) {
+                                      return mode.recordingVersion <= kRecordingVersion;
+                                  }),
+              "every mode is written with a version this game reads");
 
-// The key prefix and file stem of a game mode: Strategy and Marathon share
-// "GameOrig"; Versus has "GameVersus".
-std::string_view RecordNameForMode(int mode);
+// The oldest version that can hold a game of `mode`: a mode that came with a
+// newer version has no older recordings.
+inline constexpr std::int32_t OldestRecordingVersionFor(int mode) {
+    return RecordingVersionFor(mode) > 1 ? RecordingVersionFor(mode) : 0;
+}
+
+// The key prefix and file stem of a game mode (Strategy and Marathon share one).
+inline constexpr std::string_view RecordNameForMode(int mode) { return ModeOf(mode).recordName; }
 
 // Set in the mode word of a game in which the aim guide was on at a shot.
 inline constexpr std::int32_t kGuideUsedBit = 0x100;
 
 struct RecordingHeader {
     std::int32_t level = 0;                           // skill level 0..3
-    std::int32_t mode = 0;                            // game mode 0..4
+    std::int32_t mode = 0;                            // a game mode
     std::int32_t version = RecordingVersionFor(mode); // what the game writes for the mode
     bool guideUsed = false;
 
-    // Level and mode in range, and a version this game can read; Versus
-    // only from the version that records the computer's side.
+    // Level and mode in range, and a version this game can read that can
+    // hold the mode (Versus only from the version that records the computer's side).
     bool Valid() const {
-        return level >= 0 && level <= 3 && mode >= 0 && mode <= kVersus && version >= 0 &&
-               version <= kRecordingVersion && version >= (mode == kVersus ? 2 : 0);
+        return IsSkillLevel(level) && IsGameMode(mode) && version <= kRecordingVersion &&
+               version >= OldestRecordingVersionFor(mode);
     }
     // Where the first record starts.
     std::size_t Size() const {

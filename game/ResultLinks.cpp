@@ -1,5 +1,7 @@
 #include "game/ResultLinks.h"
 
+#include "persist/ModeTable.h"
+
 #include <ctime>
 
 namespace pelloria {
@@ -15,7 +17,7 @@ std::string ProfileName(const ScoreRow& row) {
 }
 
 int ShownValue(int storedValue, int gameMode) {
-    return gameMode == kSniperMode ? kSniperBase - storedValue : storedValue;
+    return ModeOf(gameMode).CountsShots() ? kSniperBase - storedValue : storedValue;
 }
 
 int StoredValue(int shownValue, int gameMode) { return ShownValue(shownValue, gameMode); }

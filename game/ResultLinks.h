@@ -33,7 +33,6 @@ struct ResultLinks {
     std::function<bool(const std::string&)> openUrl;
 };
 
-inline constexpr int kSniperMode = 2;
 // The table keeps the highest rows first, so fewer shots must store more:
 // every Sniper row in players' tables was stored against this base.
 inline constexpr int kSniperBase = 10000000; // Sniper rows store this - shots
@@ -43,7 +42,7 @@ inline constexpr int kTop10Rows = 10;
 std::string TypedName(const ScoreRow& row);
 // The profile name of a row: its first 100 characters without trailing blanks.
 std::string ProfileName(const ScoreRow& row);
-// What the table shows of a stored value: Sniper shows the shots.
+// What the table shows of a stored value: a mode that counts shots shows them.
 int ShownValue(int storedValue, int gameMode);
 int StoredValue(int shownValue, int gameMode);
 // Rows of `category` from the best, at most `limit`; with `onlyPlayer` set

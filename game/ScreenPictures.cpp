@@ -3,6 +3,7 @@
 #include "engine/SpriteText.h"
 #include "game/BallSkins.h"
 #include "game/GameResources.h"
+#include "game/ModePlay.h"
 #include "persist/Options.h"
 #include "platform/Utf8.h"
 
@@ -43,11 +44,7 @@ std::unique_ptr<OClip> ScreenPictures::NewPicture(GamePicture picture) const {
     case GamePicture::kGameOverBanner: return Picture(names::kBannerGameOver);
     case GamePicture::kIndicatorSlot: return Picture(names::kIndicatorSlot);
     case GamePicture::kIndicatorBall: return Picture(names::kIndicatorBall);
-    case GamePicture::kStrategyTitle: return Picture(names::kStrategyTitle);
-    case GamePicture::kSniperTitle: return Picture(names::kSniperTitle);
-    case GamePicture::kMarathonTitle: return Picture(names::kMarathonTitle);
-    case GamePicture::kArcadeTitle: return Picture(names::kArcadeTitle);
-    case GamePicture::kVersusTitle: return Picture(names::kVersusTitle);
+    case GamePicture::kModeTitle: return Picture(PlayOf(options_.gameType).titlePicture);
     }
     return std::make_unique<OClip>();
 }

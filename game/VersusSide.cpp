@@ -147,7 +147,7 @@ void VersusSide::CountMiss() {
 
 void VersusSide::AddRows() {
     const int rows = (level_ == kEasyRide ? 5 : 7) - static_cast<int>(colours_.size());
-    board_.Field::PushRowsDown(rows); // balls pushed past the bottom are lost
+    board_.PushRowsDown(rows); // balls pushed past the bottom are lost
 }
 
 void VersusSide::FillAddedRows() {

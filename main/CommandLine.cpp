@@ -1,5 +1,6 @@
 #include "main/CommandLine.h"
 
+#include "persist/ModeTable.h"
 #include "persist/Players.h"
 #include "platform/Translate.h"
 
@@ -10,9 +11,20 @@ namespace pelloria {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kModeNames{"strategy", "arcade", "sniper", "marathon",
-                                                     "versus"};
-constexpr std::array<std::string_view, 4> kLevelNames{"easy-ride", "novice", "expert", "master"};
+constexpr auto kModeNames = [] {
+    std::array<std::string_view, kModeCount> names{};
+    for (const ModeRecord& mode : kModeRecords) {
+        names[static_cast<std::size_t>(mode.number)] = mode.switchName;
+    }
+    return names;
+}();
+constexpr auto kLevelNames = [] {
+    std::array<std::string_view, kSkillLevels> names{};
+    for (std::size_t level = 0; level < names.size(); ++level) {
+        names[level] = kSkillLevelRecords[level].switchName;
+    }
+    return names;
+}();
 constexpr std::array<std::string_view, 5> kContestants{"easy", "novice", "expert", "master",
                                                        "demo"};
 constexpr int kFastestSpeed = 8;

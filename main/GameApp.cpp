@@ -131,9 +131,10 @@ void GameApp::ApplyRunOptions() {
         // The player's own options and game, not the previous player's; the
         // game itself begins after the intro.
         store_.SelectPlayer(*run_.player, true, true);
-        screen_->savedGame = store_.ReadOptions();
+        // As at start: only options read with "keep game" on bring the game back.
+        const bool read = store_.ReadOptions();
         firstStart_ = false;
-        screen_->savedGame = store_.options.autoSave;
+        screen_->savedGame = read && store_.options.autoSave;
     }
     if (run_.mode) {
         store_.options.gameType = *run_.mode;

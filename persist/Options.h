@@ -1,8 +1,8 @@
 #pragma once
 
 #include "assets/AssetNames.h"
-#include "persist/GameMode.h"
 #include "persist/KeyBindings.h"
+#include "persist/ModeTable.h"
 
 #include <algorithm>
 #include <array>
@@ -37,8 +37,8 @@ struct Options {
     int newGameNeeded = 0; // the new-game flag of game number 0
     std::array<int, assetnames::kSkinnedColours> skins{}; // per colour id
     // Versus matches won and lost against each computer strength (the skill levels).
-    std::array<int, 4> versusWins{};
-    std::array<int, 4> versusLosses{};
+    std::array<int, kSkillLevels> versusWins{};
+    std::array<int, kSkillLevels> versusLosses{};
     bool aimGuide = false; // the dotted path to where a shot would stop
     KeyBindings keys;
 

@@ -36,7 +36,7 @@ int InRangeOr(int value, int low, int high, int fallback) {
 }
 
 // Counts of matches: a missing, short or damaged list gives 0 where it has nothing sound.
-void ReadVersusRecord(ConfigTree& tree, const char* key, std::array<int, 4>& counts) {
+void ReadVersusRecord(ConfigTree& tree, const char* key, std::array<int, kSkillLevels>& counts) {
     const std::vector<std::int32_t> stored = tree.GetIntArray(key);
     for (std::size_t i = 0; i < counts.size(); ++i) {
         counts[i] = i < stored.size() && stored[i] >= 0 ? stored[i] : 0;
@@ -232,7 +232,7 @@ void ProfileStore::ReadOptionKeys() {
     o.directSound = tree.GetInt("Game.Options.DirectSound", o.directSound) != 0;
     hooks_->SetDirectSound(o.directSound);
     o.gameNumber = InRangeOr(tree.GetInt("Game.Options.GameNumber", 0), 0, 6, 0);
-    o.gameType = InRangeOr(tree.GetInt("Game.Options.GameType", 0), 0, 4, 0);
+    o.gameType = InRangeOr(tree.GetInt("Game.Options.GameType", 0), 0, kModeCount - 1, 0);
     o.fullScreen = tree.GetInt("Game.Options.FullScreen", 1) != 0;
     o.language = tree.GetString("Game.Options.Language", "");
     // A code names a folder of the pack: anything but letters and "_" is no code.
@@ -249,7 +249,7 @@ void ProfileStore::ReadOptionKeys() {
     for (int colour = 0; colour < assetnames::kSkinnedColours; ++colour) {
         o.skins[colour] = colour < static_cast<int>(skins.size()) ? skins[colour] : 0;
     }
-    o.level = InRangeOr(o.level, 0, 3, 0);
+    o.level = InRangeOr(o.level, 0, kSkillLevels - 1, 0);
     ReadVersusRecord(tree, "Game.Versus.Wins", o.versusWins);
     ReadVersusRecord(tree, "Game.Versus.Losses", o.versusLosses);
     o.aimGuide = tree.GetInt("Game.Options.AimGuide", 0) != 0;
@@ -294,7 +294,7 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
     stored &= tree.SetIntArray("Game.CurrGame.Skins",
                                std::vector<std::int32_t>(o.skins.begin(), o.skins.end()));
     // Written once a match was played, so that other players' files stay as they were.
-    const auto played = [](const std::array<int, 4>& counts) {
+    const auto played = [](const std::array<int, kSkillLevels>& counts) {
         return std::any_of(counts.begin(), counts.end(), [](int count) { return count != 0; });
     };
     if (played(o.versusWins) || played(o.versusLosses)) {

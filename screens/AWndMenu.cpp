@@ -3,6 +3,7 @@
 #include "screens/AWndMenu.h"
 
 #include "assets/AssetNames.h"
+#include "game/ModePlay.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "screens/AScrollText.h"
@@ -24,17 +25,6 @@ constexpr int kLabelX = 54;
 constexpr int kMarkX = 196; // room for the longer level names of other languages
 constexpr int kButtonY = 396;
 
-constexpr const char* kLevelNames[] = {TrNoop("Easy Ride"), TrNoop("Novice"), TrNoop("Expert"),
-                                       TrNoop("Master")};
-constexpr const char* kModeAbout[] = {
-    TrNoop("<b>Strategy</b><br>Take your time: new rows come down only after a number of misses."),
-    TrNoop("<b>Arcade</b><br>Be quick: new rows come down with time, whatever you do."),
-    TrNoop("<b>Sniper</b><br>Clear the board in as few shots as you can; every shot counts."),
-    TrNoop("<b>Marathon</b><br>Black balls that never burst, and a harder board after every "
-           "cleared one."),
-    TrNoop("<b>Versus</b><br>Race the computer on two equal boards: every ball you drop beyond the "
-           "first two of a shot lands on its board. The skill level is its strength."),
-};
 constexpr int kVersusY = 404;
 
 } // namespace
@@ -46,18 +36,24 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
     background->z = kBackgroundDepth;
     background->panel = true;
     AddSprite(std::move(background));
-    for (int mode = 0; mode < kModes; ++mode) {
-        auto area = loader_.Load<OClipButton>(
-            PackFile(names::kGeneralFile, names::kModePictureStrategy + mode),
-            kModeLeft + mode * kModePitch, kModeTop, 1 + mode);
+    int place = 0;
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        const int picture = PlayOf(mode).menuPicture;
+        if (picture == kNoMenuPicture) {
+            boxMode_ = mode;
+            continue;
+        }
+        auto area = loader_.Load<OClipButton>(PackFile(names::kGeneralFile, picture),
+                                              kModeLeft + place * kModePitch, kModeTop, 1 + mode);
         modes_[static_cast<std::size_t>(mode)] = AddControl(std::move(area));
+        ++place;
     }
     AddSprite(MakeLabel(Tr("Skill level"), kLevelX, kLevelTop - 30, 200, 24, 15));
     for (int level = 0; level < kLevels; ++level) {
         const int y = kLevelTop + kLevelPitch * level;
         levels_[static_cast<std::size_t>(level)] = AddControl(loader_.Load<ADialogCheckBox>(
             PackFile(names::kGeneralFile, names::kCheckBox), kLevelX, y, 5 + level));
-        AddSprite(MakeLabel(Tr(kLevelNames[level]), kLabelX, y + 6, kMarkX - kLabelX - 4, 22));
+        AddSprite(MakeLabel(SkillLevelName(level), kLabelX, y + 6, kMarkX - kLabelX - 4, 22));
         AddSprite(loader_.General(names::kLevelMarks + level, kMarkX, y + 6));
     }
     versus_ = AddControl(loader_.Load<ADialogCheckBox>(
@@ -81,7 +77,7 @@ void AWndMenu::Open(OEngine** activeSlot) {
 
 // The chosen mode stands out, the others fade; one level box is checked.
 void AWndMenu::ShowChoice() {
-    for (int mode = 0; mode < kModes; ++mode) {
+    for (int mode = 0; mode < kModeCount; ++mode) {
         if (OClipButton* area = modes_[static_cast<std::size_t>(mode)]) {
             SetFaded(*area, mode != chosenMode_);
         }
@@ -92,17 +88,17 @@ void AWndMenu::ShowChoice() {
         }
     }
     if (versus_) {
-        versus_->SetChecked(chosenMode_ == kVersusMode);
+        versus_->SetChecked(chosenMode_ == boxMode_);
     }
-    if (about_ && chosenMode_ >= 0 && chosenMode_ <= kVersusMode) {
-        about_->SetText(Tr(kModeAbout[chosenMode_]), kAlignLeft);
+    if (about_ && IsGameMode(chosenMode_)) {
+        about_->SetText(Tr(PlayOf(chosenMode_).about), kAlignLeft);
         about_->DrawFromPixel(0);
     }
 }
 
 void AWndMenu::OnButtonCommand(OClipControl* control) {
-    for (int mode = 0; mode < kModes; ++mode) {
-        if (control == modes_[static_cast<std::size_t>(mode)]) {
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        if (control && control == modes_[static_cast<std::size_t>(mode)]) {
             chosenMode_ = mode;
         }
     }
@@ -112,10 +108,10 @@ void AWndMenu::OnButtonCommand(OClipControl* control) {
         }
     }
     if (control == versus_ && versus_) {
-        // The box turns Versus on, and off again to the mode played before (or Strategy).
-        const bool wasVersus = chosenMode_ == kVersusMode;
+        // The box turns its mode on, and off again to the mode played before (or Strategy).
+        const bool wasOn = chosenMode_ == boxMode_;
         chosenMode_ =
-            !wasVersus ? kVersusMode : (rememberedMode_ == kVersusMode ? 0 : rememberedMode_);
+            !wasOn ? boxMode_ : (rememberedMode_ == boxMode_ ? kStrategy : rememberedMode_);
     }
     if (control == accept_) {
         Accept();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ADialog.h"
+#include "persist/ModeTable.h"
 #include "persist/Options.h"
 #include "screens/AWndRest.h"
 #include "screens/DialogLinks.h"
@@ -12,19 +13,17 @@ namespace pelloria {
 
 class AScrollText;
 
-// The game menu: the four modes as pictures and Versus as a check box, the
-// four skill levels as check boxes (in Versus, the computer's strength), accept and cancel. A level
-// takes effect as soon as it is clicked; a mode only on accept, which may ask first whether to give
-// up the game.
+// The game menu: the modes as pictures, the one without a picture (Versus) as
+// a check box, the skill levels as check boxes (in Versus, the computer's strength), accept and
+// cancel. A level takes effect as soon as it is clicked; a mode only on accept, which may ask first
+// whether to give up the game.
 class AWndMenu : public ADialog, public AQuestionAsker {
 public:
     static constexpr int kWidth = 680;
     static constexpr int kHeight = 460;
-    static constexpr int kModes = 4;
-    static constexpr int kLevels = 4;
-    static constexpr int kVersusMode = 4; // a box of its own below the four pictures
-    static constexpr int kAcceptId = 12;  // bursts in green
-    static constexpr int kCancelId = 10;  // bursts in red
+    static constexpr int kLevels = kSkillLevels;
+    static constexpr int kAcceptId = 12; // bursts in green
+    static constexpr int kCancelId = 10; // bursts in red
 
     // `question` is the window that asks before a game is given up.
     AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& game, AWndRest& question);
@@ -35,6 +34,7 @@ public:
     void OnAnswer(AWndRest& window, int question, int answer) override;
 
     int ChosenMode() const { return chosenMode_; }
+    // Null for the mode of the check box.
     OClipButton* ModeArea(int mode) const { return modes_[static_cast<std::size_t>(mode)]; }
     ADialogCheckBox* LevelBox(int level) const { return levels_[static_cast<std::size_t>(level)]; }
     ADialogCheckBox* VersusBox() const { return versus_; }
@@ -50,12 +50,13 @@ private:
     Options& options_;
     const GameLink& game_;
     AWndRest& question_;
-    std::array<OClipButton*, kModes> modes_{};
+    std::array<OClipButton*, kModeCount> modes_{}; // null for the mode of the box
     std::array<ADialogCheckBox*, kLevels> levels_{};
     ADialogCheckBox* versus_ = nullptr;
     AScrollText* about_ = nullptr;
     OClipButton* accept_ = nullptr;
     OClipButton* cancel_ = nullptr;
+    int boxMode_ = kVersus; // the mode without a picture: a box of its own below them
     int chosenMode_ = 0;
     int rememberedMode_ = 0;
     int rememberedLevel_ = 0;

@@ -1,21 +1,31 @@
 #pragma once
 
-#include <array>
+#include "persist/ModeTable.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// The server's sixteen categories, named by game mode and skill level as the game names them.
+// The server's categories, one per skill level of each mode that keeps a
+// top 10, numbered and named as the game's table of modes has them.
 
 namespace pelloria::results {
 
 inline constexpr int kFirstCategory = 1;
-inline constexpr int kLastCategory = 16;
+inline constexpr int kLastCategory = [] {
+    int last = kFirstCategory;
+    for (const ModeRecord& mode : kModeRecords) {
+        last = std::max(
+            last, *std::max_element(mode.resultCategories.begin(), mode.resultCategories.end()));
+    }
+    return last;
+}();
 
 bool IsCategory(int category);
 
-// 0 Strategy, 1 Arcade, 2 Sniper, 3 Marathon.
+// The game mode and skill level of a category (IsCategory).
 int ModeOf(int category);
-// 0 "Easy Ride", 1 "Novice", 2 "Expert", 3 "Master".
 int LevelOf(int category);
 
 std::string ModeName(int category);
@@ -34,6 +44,6 @@ std::int64_t SmallestValue(int category);
 std::int64_t LargestValue(int category);
 
 // The categories in the order the pages list them: by mode, then from "Easy Ride" to "Master".
-const std::array<int, 16>& CategoriesInPageOrder();
+const std::vector<int>& CategoriesInPageOrder();
 
 } // namespace pelloria::results

@@ -1,6 +1,6 @@
 #include "submission/ResultSubmission.h"
 
-#include "persist/GameMode.h"
+#include "persist/ModeTable.h"
 
 #include <cstdlib>
 #include <vector>
@@ -25,10 +25,13 @@ std::array<std::uint8_t, 2> CheckBytes(std::string_view text) {
 
 } // namespace
 
-// The result server's own numbering, Easy Ride after all the rest (13..16):
-// its tables are kept by these numbers, so ours must follow them.
+// The result server's own numbering (the table of modes holds it): its
+// tables are kept by these numbers, so ours must follow them.
 int SubmissionCategory(int gameMode, int level) {
-    return level != kEasyRide ? 3 * gameMode + level : gameMode + 13;
+    if (!IsGameMode(gameMode) || !IsSkillLevel(level)) {
+        return 0;
+    }
+    return ModeOf(gameMode).resultCategories[static_cast<std::size_t>(level)];
 }
 
 // The server reads these five fields in this order, the last two fixed words

@@ -10,7 +10,7 @@
 
 namespace pelloria {
 
-// The server's category: 1..16 from game mode 0..3 and skill level 0..3.
+// The server's category of a game mode and skill level; 0 when the mode has none.
 int SubmissionCategory(int gameMode, int level);
 
 // "value<TAB>category<TAB>typed name<TAB>plo<TAB>exe".

@@ -215,6 +215,7 @@ TEST(FieldRash, TriesShotsWithoutAView) {
     copy.CopyCells(t.field);
     EXPECT_FALSE(copy.PushRowsDown(1));
     EXPECT_EQ(copy.Cells()[CellAt(0, 15)], 1);
+    EXPECT_EQ(copy.rowsAdded, 1) << "a copy notes its rows as the board does";
 }
 
 } // namespace

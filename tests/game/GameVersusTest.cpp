@@ -125,14 +125,14 @@ TEST(GameVersus, TheSavedGameResumesTheComputersSide) {
     }
     VersusFixture resumed;
     resumed.host.tree = tree;
-    ASSERT_TRUE(resumed.game->Resume());
+    resumed.game->Resume();
     EXPECT_EQ(resumed.game->Computer()->Save(), saved);
 
     // A damaged record of the computer's side starts it afresh from the player's board.
     resumed.host.tree.SetIntArray("GameVersus.Computer.Field", {1, 2, 99});
     VersusFixture damaged;
     damaged.host.tree = resumed.host.tree;
-    ASSERT_TRUE(damaged.game->Resume());
+    damaged.game->Resume();
     EXPECT_EQ(damaged.game->Computer()->Board().Cells(), damaged.game->Board().Cells());
 
     // A match decided before the program ended: the next one begins, and the
@@ -140,7 +140,7 @@ TEST(GameVersus, TheSavedGameResumesTheComputersSide) {
     VersusFixture decided;
     decided.host.tree = tree;
     decided.host.options.newGameNeeded = 1;
-    ASSERT_TRUE(decided.game->Resume());
+    decided.game->Resume();
     EXPECT_EQ(decided.game->Computer()->Shots(), 0);
     EXPECT_EQ(decided.game->Computer()->Board().Cells(), decided.game->Board().Cells());
     ASSERT_TRUE(decided.RunUntil([&] { return decided.game->State() == TurnState::kReady; }));
@@ -203,7 +203,7 @@ TEST(GameVersus, ARecordedMatchReplaysToTheSameEndAlsoAcrossAResume) {
                     f.game.reset();
                     f.game = MakeGameOf<GameVersus>(f.host);
                     f.driver.game = f.game.get();
-                    EXPECT_TRUE(f.game->Resume());
+                    f.game->Resume();
                     EXPECT_EQ(f.game->Computer()->Save(), computer);
                     EXPECT_EQ(f.game->State(), TurnState::kReady);
                 }

@@ -68,8 +68,9 @@ TEST_F(ReplayRecorderTest, FilesAreNamedAfterRecordAndPlayer) {
     hostile.SetFiles("GameOrig", "../../etc/x");
     EXPECT_EQ(hostile.CurrentGamePath(), folder_ / "save" / "def.dat");
 
-    const std::pair<int, std::string_view> modes[] = {
-        {0, "GameOrig"}, {1, "GameTime"}, {2, "GameSniper"}, {3, "GameOrig"}};
+    const std::pair<int, std::string_view> modes[] = {{0, "GameOrig"},   {1, "GameTime"},
+                                                      {2, "GameSniper"}, {3, "GameOrig"},
+                                                      {4, "GameVersus"}, {-1, "GameOrig"}};
     for (auto [mode, name] : modes) {
         EXPECT_EQ(RecordNameForMode(mode), name) << mode;
     }

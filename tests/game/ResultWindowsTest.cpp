@@ -51,7 +51,7 @@ protected:
         SetMode(mode, level);
         AWndResult plain(&harness_.window, links_);
         AWndResult2 sniper(&harness_.window, links_);
-        AWndResult& window = mode == kSniperMode ? sniper : plain;
+        AWndResult& window = mode == kSniper ? sniper : plain;
         ASSERT_EQ(window.MissingFile(), "");
         window.Open(&harness_.ActiveWindow(), game);
         window.NameField().SetText(name);
@@ -132,7 +132,7 @@ TEST_F(ResultWindowsTest, EveryCategoryStoresItsRowAndStartsANewGame) {
 
     // A lost Sniper game, and Cancel, store nothing but still start a new game.
     store_->scores.Clear();
-    FinishGame(kSniperMode, 0, {40, 0, 3}, "ACE");
+    FinishGame(kSniper, 0, {40, 0, 3}, "ACE");
     SetMode(0, 0);
     AWndResult window(&harness_.window, links_);
     window.Open(&harness_.ActiveWindow(), {300, 0, 1});
@@ -142,12 +142,12 @@ TEST_F(ResultWindowsTest, EveryCategoryStoresItsRowAndStartsANewGame) {
 }
 
 TEST_F(ResultWindowsTest, AGamePlayedWithTheAimGuideSaysWhyItStoresNoRow) {
-    for (int mode : {0, kSniperMode}) {
+    for (int mode : {kStrategy, kSniper}) {
         store_->scores.Clear();
         SetMode(mode, 0);
         AWndResult plain(&harness_.window, links_);
         AWndResult2 sniper(&harness_.window, links_);
-        AWndResult& window = mode == kSniperMode ? sniper : plain;
+        AWndResult& window = mode == kSniper ? sniper : plain;
         window.Open(&harness_.ActiveWindow(), {500, 100, 0, true});
         ASSERT_NE(window.GuideNote(), nullptr);
         EXPECT_TRUE(window.GuideNote()->visible);
@@ -189,17 +189,17 @@ TEST_F(ResultWindowsTest, TheResultWindowsShowTheGameAndTakeATypedName) {
 
     // Sniper: a cleared board offers the name of the player's best row, a
     // level name is replaced by the current level's; a lost game hides the entry.
-    SetMode(kSniperMode, 2);
-    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "Novice"), 23,
-                                          StoredValue(50, kSniperMode)));
+    SetMode(kSniper, 2);
+    store_->scores.AddScoreLine(
+        ScoreLine("1-1-125", ScorePlayerField("FATHER", "Novice"), 23, StoredValue(50, kSniper)));
     AWndResult2 sniper(&harness_.window, links_);
     sniper.Open(&harness_.ActiveWindow(), {37, 0, 0});
     EXPECT_EQ(sniper.NameField().GetText(), "Expert");
     EXPECT_TRUE(sniper.NameField().visible);
     WriteShown(sniper, "result-sniper-won");
     sniper.Cancel();
-    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "SHARP"), 23,
-                                          StoredValue(40, kSniperMode)));
+    store_->scores.AddScoreLine(
+        ScoreLine("1-1-125", ScorePlayerField("FATHER", "SHARP"), 23, StoredValue(40, kSniper)));
     sniper.Open(&harness_.ActiveWindow(), {37, 0, 0});
     EXPECT_EQ(sniper.NameField().GetText(), "SHARP");
     sniper.Cancel();
@@ -211,8 +211,8 @@ TEST_F(ResultWindowsTest, TheResultWindowsShowTheGameAndTakeATypedName) {
 }
 
 TEST_F(ResultWindowsTest, TheTableShowsTheBestTenCutNamesAndSniperShots) {
-    SetMode(kSniperMode, 1);
-    FinishGame(kSniperMode, 1, {37, 0, 0}, "ABCDEFGHIJKLMNOPQR");
+    SetMode(kSniper, 1);
+    FinishGame(kSniper, 1, {37, 0, 0}, "ABCDEFGHIJKLMNOPQR");
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(Rows()[0].score, 9999963);
     EXPECT_EQ(TypedName(Rows()[0]), "ABCDEFGHIJKLMNOPQR"); // stored whole
@@ -220,7 +220,7 @@ TEST_F(ResultWindowsTest, TheTableShowsTheBestTenCutNamesAndSniperShots) {
         const char* owner = shots % 2 ? "MOTHER" : "STRANGER";
         store_->scores.AddScoreLine(ScoreLine("1-1-125",
                                               ScorePlayerField(owner, "P" + std::to_string(shots)),
-                                              13, StoredValue(shots, kSniperMode)));
+                                              13, StoredValue(shots, kSniper)));
     }
     AWndTop10 top10(&harness_.window, links_);
     ASSERT_EQ(top10.MissingFile(), "");
@@ -276,7 +276,7 @@ TEST_F(ResultWindowsTest, ArrowsShowTheOtherModesAndLevelsWithoutLeaving) {
     store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "ACE"), 11, 500));
     store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "MARA"), 34, 777));
     store_->scores.AddScoreLine(
-        ScoreLine("1-1-125", ScorePlayerField("MOTHER", "EYE"), 3, StoredValue(37, kSniperMode)));
+        ScoreLine("1-1-125", ScorePlayerField("MOTHER", "EYE"), 3, StoredValue(37, kSniper)));
     int clearedCategory = -1;
     links_.openClearDialog = [&](bool, int category) { clearedCategory = category; };
     AWndTop10 top10(&harness_.window, links_);
@@ -350,9 +350,9 @@ TEST_F(ResultWindowsTest, SubmitSendsThePlayersBestRowOfTheCategory) {
     EXPECT_EQ(harness_.ActiveWindow(), &screen_);
 
     // Sniper sends the shots.
-    SetMode(kSniperMode, 0);
+    SetMode(kSniper, 0);
     store_->scores.AddScoreLine(
-        ScoreLine("1-1-125", ScorePlayerField("FATHER", "EYE"), 3, StoredValue(37, kSniperMode)));
+        ScoreLine("1-1-125", ScorePlayerField("FATHER", "EYE"), 3, StoredValue(37, kSniper)));
     top10.Open(&harness_.ActiveWindow());
     top10.Submit();
     ASSERT_EQ(opened_.size(), 2u);

@@ -86,7 +86,7 @@ TEST(SaveAndResume, EveryKindOfTurnComesBackInASecondGame) {
         const Snapshot before = Snapshot::Of(*f.game);
 
         f.Replace();
-        ASSERT_TRUE(f.game->Resume());
+        f.game->Resume();
         EXPECT_EQ(Snapshot::Of(*f.game), before);
         EXPECT_EQ(f.game->State(), c.resumedState);
         EXPECT_EQ(f.game->Indicator().BallShown(0), before.left > 1);
@@ -102,7 +102,7 @@ TEST(SaveAndResume, TheScoreShowsTheScoreAndTheBonusCountsTheOldBonusOnce) {
     GameFixture f(kMarathon);
     f.Start(1200, 300, 1);
     f.Replace();
-    ASSERT_TRUE(f.game->Resume());
+    f.game->Resume();
     EXPECT_EQ(f.game->Score(), 1200);
     EXPECT_EQ(f.game->Bonus(), 300);
     EXPECT_EQ(f.game->ScoreDisplay().Digit(3).currentFrame, 1); // "1200" on show
@@ -119,7 +119,7 @@ TEST(SaveAndResume, ANewGameOrANewPlayerStartsAfresh) {
             f.host.options.newGameNeeded = 1;
         }
         f.Replace();
-        ASSERT_TRUE(f.game->Resume());
+        f.game->Resume();
         EXPECT_EQ(f.game->Score(), 0);
         EXPECT_EQ(f.game->State(), TurnState::kSettle); // a new board comes in
         EXPECT_FALSE(f.host.newPlayer);
@@ -179,7 +179,7 @@ TEST(SaveAndResume, ADamagedOrHostileStateStillGivesAGame) {
         const std::vector<int> saved = f.game->Board().Cells();
         c.damage(f.host.tree);
         f.Replace();
-        ASSERT_TRUE(f.game->Resume());
+        f.game->Resume();
         EXPECT_EQ(f.game->Score(), c.score);
         EXPECT_EQ(f.game->Board().Cells() == saved, c.restored);
         EXPECT_GE(f.game->MissesLeft(), 1);
@@ -237,7 +237,7 @@ TEST(Recording, AFinishedGameReadBackGivesItsClicksAndColoursAcrossAResume) {
     f.Click(250, 200);
     played = f.game->recorded;
     f.Replace(); // quit after the turn: its records went out with the save
-    ASSERT_TRUE(f.game->Resume());
+    f.game->Resume();
     ASSERT_TRUE(f.RunUntil(TurnState::kReady));
     f.Click(300, 200);
     f.game->OnGameFinished();

@@ -1,5 +1,6 @@
 // The texts of the game screen and the result window laid out with the
-// longest name and the largest numbers: each inside its place, none over another.
+// longest name and the largest numbers: each inside its place, none over
+// another; and how the screen begins a game.
 
 #include "engine/PictureFixture.h"
 #include "engine/SpriteText.h"
@@ -12,6 +13,7 @@
 #include "persist/ConfigTree.h"
 #include "persist/Options.h"
 #include "persist/ProfileStore.h"
+#include "platform/GameRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,19 @@ TEST_F(ScreenLayoutTest, TheLongestNameTheLevelBannerTheSignsAndTheScoreKeepToTh
                               static_cast<int>(digit.x) + digit.width, digit.floorY + digit.height};
         EXPECT_TRUE(Inside(place, kScoreTray)) << i << ": " << Show(place);
     }
+}
+
+// Agreeing to give up a game deals one new board, not two: the board is the
+// one a single fresh start deals from the same state of the generator.
+TEST_F(ScreenLayoutTest, ANewGameAgreedToIsDealtOnce) {
+    GameSrand(7);
+    screen_->CreateGame(AMainWindow::GameStart::kFresh);
+    const std::vector<int> dealt = screen_->CurrentGame()->Board().Cells();
+    const int rowsDealt = screen_->CurrentGame()->Board().rowsAdded;
+    GameSrand(7);
+    screen_->OnRestartAnswer(0);
+    EXPECT_EQ(screen_->CurrentGame()->Board().Cells(), dealt);
+    EXPECT_EQ(screen_->CurrentGame()->Board().rowsAdded, rowsDealt);
 }
 
 TEST(ResultLayout, TheLargestNumbersStandOnOneEdgeInsideTheBorder) {

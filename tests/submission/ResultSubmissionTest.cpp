@@ -13,10 +13,14 @@
 namespace pelloria {
 namespace {
 
+// The server keeps its tables by these numbers. Versus keeps no top 10 and so
+// has none: it must not borrow another mode's (4 x 3 + 1 would be Strategy's
+// "Easy Ride"), nor must a number that names no mode or level.
 TEST(ResultSubmission, CategoriesOfTheServer) {
     const struct {
         int mode, level, category;
-    } cases[] = {{0, 2, 2}, {3, 0, 16}, {0, 0, 13}, {3, 3, 12}, {1, 1, 4}, {2, 0, 15}};
+    } cases[] = {{0, 2, 2}, {3, 0, 16}, {0, 0, 13}, {3, 3, 12}, {1, 1, 4}, {2, 0, 15},
+                 {4, 1, 0}, {4, 0, 0},  {5, 1, 0},  {-1, 1, 0}, {0, 4, 0}, {0, -1, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(SubmissionCategory(c.mode, c.level), c.category) << c.mode << " " << c.level;
     }
