@@ -4,6 +4,7 @@
 # and: make bench (benchmarks), make fuzz (libFuzzer targets, FUZZ_SECONDS each),
 # make format (clang-format every source file; make test fails on unformatted ones).
 # make regress-update renews the expected lines of the scripted games (tests/regress/expected/).
+# make fixtures-update renews the stored files' fixtures (tests/fixtures/) and checks them again.
 # make install (PREFIX, /usr/local by default, and DESTDIR) and make package (a
 # Debian package in the build folder).
 # SANITIZE=1 builds with AddressSanitizer and UBSan into build-sanitize/.
@@ -22,7 +23,8 @@ else
 BUILD ?= build
 endif
 
-.PHONY: all deps configure build data run test install package bench bench-ai regress-update fuzz format clean
+.PHONY: all deps configure build data run test install package bench bench-ai regress-update \
+	fixtures-update fuzz format clean
 
 all: build
 
@@ -50,6 +52,12 @@ test: data
 
 regress-update: data
 	@tests/regress/golden.sh $(BUILD)/bin $(BUILD)/data --update
+
+# The renewing run fails by design (it checks nothing); the second one checks.
+fixtures-update: build
+	@PELLORIA_RENEW_FIXTURES=1 $(BUILD)/bin/test_game --gtest_filter='StoredFiles*' \
+		--gtest_brief=1 >/dev/null || true
+	@$(BUILD)/bin/test_game --gtest_filter='StoredFiles*' --gtest_brief=1
 
 install: data
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

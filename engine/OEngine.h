@@ -3,11 +3,11 @@
 #include "engine/KeyFocus.h"
 #include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
+#include "engine/PlainPointers.h"
 #include "engine/SpriteCanvas.h"
 
 #include <chrono>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,11 +93,10 @@ public:
     void SetVisible(OClip* sprite, bool visible);
 
     // The sprites in drawing order, as plain pointers: the list keeps them.
-    auto Sprites() const {
-        return std::views::transform(
-            sprites_, [](const std::unique_ptr<OClip>& sprite) { return sprite.get(); });
-    }
+    PlainPointers<OClip> Sprites() const { return PlainPointers<OClip>(sprites_); }
     const std::vector<OClipControl*>& Controls() const { return controls_; }
+    // The control the keyboard's focus is on, or null.
+    OClipControl* KeyFocused() const { return keyFocus_.Focused(); }
     OBitmap* Picture() const { return picture_.get(); }
     OEngine* WindowUnder() const { return windowUnder_; }
     OMainWindow* MainWindow() const { return mainWindow_; }

@@ -3,6 +3,8 @@
 // a byte that is not printable.
 
 #include "main/ClickScript.h"
+#include "persist/KeyBindings.h"
+#include "platform/KeyCodes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,9 +27,16 @@ bool Valid(const pelloria::ScriptStep& step) {
     case Kind::kRightClick: return step.x >= 0 && step.x < 800 && step.y >= 0 && step.y < 600;
     case Kind::kWait: return step.milliseconds >= 0 && step.milliseconds <= 3600 * 1000;
     case Kind::kKey: {
-        const auto& names = pelloria::ScriptKeyNames();
-        return std::find(names.begin(), names.end(), step.key) != names.end();
+        // The name as written, Shift+ only when Shift is held, naming the code read.
+        std::string_view name = step.key;
+        const bool shift = name.starts_with("Shift+");
+        if (shift) {
+            name.remove_prefix(6);
+        }
+        return step.keyCode != 0 && step.keyCode == pelloria::KeyFromName(name) &&
+               step.modifiers == (shift ? pelloria::kModShift : 0);
     }
+    case Kind::kAim: return step.degrees >= -90 && step.degrees <= 90;
     }
     return false;
 }

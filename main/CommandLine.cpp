@@ -234,6 +234,10 @@ private:
         if (options_.timedemo && !options_.replay) {
             return Tr("--timedemo goes with --replay");
         }
+        // In a window the frames wait for the screen: there is nothing to time.
+        if (options_.timedemo && !options_.headless) {
+            return Tr("--timedemo goes with --headless");
+        }
         return {};
     }
 

@@ -455,8 +455,12 @@ void PlatformWindow::MoveTo(int x, int y, int width, int height) {
     width_ = width;
     height_ = height;
     surfaceWidth_ = surfaceHeight_ = 0;
-    SDL_SetWindowSize(window_, width * scale_, height * scale_);
+    // The window manager carries out the two one after the other. Moved first,
+    // the window shows its old picture at the new place for a moment, inside
+    // the screen; resized first, it would show the new picture off its place,
+    // and a window that grows where it stands can run past the screen's edge.
     SDL_SetWindowPosition(window_, x, y);
+    SDL_SetWindowSize(window_, width * scale_, height * scale_);
 }
 
 void PlatformWindow::GetPosition(int& x, int& y) const {

@@ -43,6 +43,20 @@ game_ends() {
 
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 sized() { geometry; [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; }
+# The window has size and place: a window manager carries out a resize and a
+# move one after the other, so a window of the new size may still stand at its
+# old place for a moment, and its pixels are read at X and Y.
+placed() { # width height x y
+    geometry
+    [ "$WIDTH $HEIGHT $X $Y" = "$1 $2 $3 $4" ]
+}
+# The window has the size and stands at the centre of the screen, where the
+# game puts its windows.
+centred() { # width height
+    local screen
+    read -r -a screen <<<"$(xdotool getdisplaygeometry)"
+    placed "$1" "$2" $(((screen[0] - $1) / 2)) $(((screen[1] - $2) / 2))
+}
 shot() { xwd -root -silent > "$work/$1.xwd"; }
 differ() { # before after x y w h min% max%, in window pixels
     "$bin/e2e-check-screenshot" --differ "$work/$1.xwd" "$work/$2.xwd" "$X" "$Y" "${@:3}"

@@ -28,14 +28,14 @@ on_virtual_screen 1024x768x24 bash -c '
 
     # The intro fills a window of its own size, at the scale of the game.
     intro_shown() {
-        sized 400 400 && shot intro &&
+        centred 400 400 && shot intro &&
             "$bin/e2e-check-screenshot" "$work/intro.xwd" "$X" "$Y" 5 395 39B0F2 395 395 39B0F2
     }
     within 5 intro_shown || fail "the intro did not fill a 400 x 400 window"
     # Untouched, the intro plays in full (8.5 s from its first frame).
     sleep 5
     sized 400 400 || fail "the intro ended before its time"
-    within 20 sized 800 600 || fail "the game screen is not 800 x 600 after the intro"
+    within 20 centred 800 600 || fail "the game screen is not 800 x 600 at the centre after the intro ($WIDTH x $HEIGHT at $X,$Y)"
     echo "game screen at $X,$Y, $WIDTH x $HEIGHT"
     # The pointer over the window and the window focused: a game whose window
     # lost the focus as it grew pauses, and a paused board bursts its balls
@@ -70,10 +70,10 @@ on_virtual_screen 1024x768x24 bash -c '
 
     # F5 fills the screen and gives the window back.
     key F5
-    within 5 sized 1024 768 || fail "F5 did not fill the screen ($WIDTH x $HEIGHT)"
+    within 5 placed 1024 768 0 0 || fail "F5 did not fill the screen ($WIDTH x $HEIGHT at $X,$Y)"
     echo "full screen: $WIDTH x $HEIGHT"
     key F5
-    within 5 sized 800 600 || fail "F5 did not give the window back ($WIDTH x $HEIGHT)"
+    within 5 centred 800 600 || fail "F5 did not give the window back ($WIDTH x $HEIGHT at $X,$Y)"
     echo "windowed again: $WIDTH x $HEIGHT at $X,$Y"
 
     # Each button opens its window over the screen, and Escape closes it.

@@ -9,10 +9,6 @@ on_virtual_screen 1920x1440x24 bash -c '
     bin="$1"; work="$2"
     source "$3" large-screen-test
     start_game
-    placed() { # width height x y
-        geometry
-        [ "$WIDTH $HEIGHT $X $Y" = "$1 $2 $3 $4" ]
-    }
     within 5 placed 800 800 560 320 || fail "intro: $WIDTH x $HEIGHT at $X,$Y, expected 800 x 800 at 560,320"
     echo "intro: $WIDTH x $HEIGHT at $X,$Y"
     # A key ends the intro once the game is loaded.

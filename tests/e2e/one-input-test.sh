@@ -64,8 +64,8 @@ on_virtual_screen 1024x768x24 bash -c '
 
     # The intro (400 x 400) ends at the first shot once the game is loaded,
     # long before its 8.5 s.
-    within 5 sized 400 400 || fail "no intro"
-    game_screen() { sized 800 600 || { act shoot; false; }; }
+    within 5 centred 400 400 || fail "no intro"
+    game_screen() { centred 800 600 || { act shoot; false; }; }
     within 20 game_screen || fail "the intro did not end at a shot"
     xdotool windowfocus "$window" 2>/dev/null || true
     within 5 at_rest field || fail "the board did not come to rest"
@@ -93,16 +93,23 @@ on_virtual_screen 1024x768x24 bash -c '
     act confirm
     within 5 settled_change new-game 140 40 520 520 20 100 options ||
         fail "the focus and confirm did not open the options"
-    # One step of the focus at a time until it frames the music volume: on a
-    # busy machine a step can come before the window takes them.
+    # One step of the focus at a time until it frames the music volume, each
+    # step seen on the screen before the next: on a busy machine the game can
+    # take two steps in one frame, and the focus would pass the volume unseen
+    # (and go round the window back to the aim guide).
     # Its frame changes about 14 % of the place; the focus of a neighbour, which
     # grazes it, about 1 %.
-    volume_focused() { changed options 340 105 285 45 5 100 volume-focus; }
-    for _ in $(seq 25); do
+    cp "$work/options.xwd" "$work/step.xwd"
+    volume_focused() { differ options step 340 105 285 45 5 100; }
+    for step in $(seq 25); do
+        mv "$work/step.xwd" "$work/step-before.xwd"
         act next
-        within 1 volume_focused && break
+        within 5 settled_change step-before 140 40 520 520 0.02 100 step ||
+            fail "step $step of the focus did not show"
+        volume_focused && break
     done
     volume_focused || fail "the focus did not reach the music volume"
+    cp "$work/step.xwd" "$work/volume-focus.xwd"
     act right
     within 5 settled_change volume-focus 349 115 270 24 5 100 volume-up ||
         fail "right did not turn the music volume up"

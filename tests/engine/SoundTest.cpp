@@ -306,11 +306,12 @@ TEST(MusicPlayer, VolumeZeroIsSentAs300) {
     EXPECT_EQ(AudioMixer::MusicLevel(), 128);
 }
 
-// A one-track MIDI file of a few notes.
+// A one-track MIDI file of four notes, a quarter of a second each (half a
+// beat at 96 ticks a beat and the default 120 beats a minute).
 std::vector<std::uint8_t> Melody() {
     std::vector<std::uint8_t> track = {0x00, 0xC0, 0x00}; // piano
     for (std::uint8_t note : {60, 64, 67, 72}) {
-        track.insert(track.end(), {0x00, 0x90, note, 110, 0x60, 0x80, note, 0x40});
+        track.insert(track.end(), {0x00, 0x90, note, 110, 0x30, 0x80, note, 0x40});
     }
     track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
     std::vector<std::uint8_t> file = {
@@ -323,11 +324,14 @@ std::vector<std::uint8_t> Melody() {
     return file;
 }
 
-// The loudest sample that went out since it was last cleared.
+// The loudest sample that went out since it was last cleared, and how many
+// loud ones went out.
 std::atomic<int> loudest{0};
+std::atomic<int> loudSamples{0};
 void KeepLoudest(void*, const std::int16_t* stereo, int frames) {
     for (int i = 0; i < 2 * frames; ++i) {
         loudest = std::max<int>(loudest, std::abs(stereo[i]));
+        loudSamples += std::abs(stereo[i]) > 500;
     }
 }
 
@@ -346,16 +350,17 @@ TEST(FluidSequencer, PausesAtOnceGoesOnWhereItWasAndEndsOnceHeard) {
     EXPECT_EQ(sequencer->Status(), Sequencer::Mode::kPaused);
     std::this_thread::sleep_for(30ms); // a buffer being mixed ends
     loudest = 0;
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(150ms);
     EXPECT_EQ(loudest, 0);
     sequencer->Resume();
     ASSERT_TRUE(WaitFor([] { return loudest > 500; }));
-    // Four notes of half a second, 0.3 s of them paused.
-    for (int i = 0; i < 100 && sequencer->Status() == Sequencer::Mode::kPlaying; ++i) {
-        std::this_thread::sleep_for(50ms);
+    // Four notes of a quarter second and 0.18 s paused: an end told when the
+    // last note was rendered, 0.28 s ahead of the output, would come sooner.
+    for (int i = 0; i < 400 && sequencer->Status() == Sequencer::Mode::kPlaying; ++i) {
+        std::this_thread::sleep_for(25ms);
     }
     EXPECT_EQ(sequencer->Status(), Sequencer::Mode::kStopped);
-    EXPECT_GT(std::chrono::steady_clock::now() - started, 2300ms);
+    EXPECT_GT(std::chrono::steady_clock::now() - started, 1150ms);
     AudioMixer::SetTap(nullptr, nullptr);
     sequencer.reset();
     AudioDevice::Instance().Close();
@@ -369,9 +374,14 @@ TEST(MusicPlayer, GeneralMidiPlaysThroughTheSoundFont) {
         ASSERT_TRUE(music.Register(1, WriteFile("melody.mid", Melody())));
         music.Play(1);
         ASSERT_TRUE(WaitFor([&music] { return music.CurrentTrack() == 1; }));
-        // Long enough for the piece to sound under the sanitizers too, which
-        // slow the loading of its instruments before it starts.
-        std::this_thread::sleep_for(1500ms);
+        // Until the piece has sounded, however long the loading of its
+        // instruments takes (the sanitizers slow it).
+        loudSamples = 0;
+        AudioMixer::SetTap(KeepLoudest, nullptr);
+        for (int i = 0; i < 1000 && loudSamples < 2000; ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+        AudioMixer::SetTap(nullptr, nullptr);
     }
     AudioDevice::Instance().Close();
     std::ifstream raw(Scratch("output.raw"), std::ios::binary);

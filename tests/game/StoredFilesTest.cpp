@@ -2,8 +2,8 @@
 // is committed under tests/fixtures/ (binary ones as hex text). Each is read
 // back with the values it holds, and what the game writes today must be the
 // fixture byte for byte: a change in a stored layout fails here until the
-// fixture is renewed on purpose, with PELLORIA_RENEW_FIXTURES=1 set for one
-// run of this program.
+// fixture is renewed on purpose (make fixtures-update), which sets
+// PELLORIA_RENEW_FIXTURES=1 for one run of these tests and checks them again.
 
 #include "field/FieldGeometry.h"
 #include "game/RecordingFormat.h"
@@ -91,11 +91,15 @@ std::optional<std::size_t> FirstDifference(const Bytes& a, const Bytes& b) {
 }
 
 // What the game wrote against the fixture; with PELLORIA_RENEW_FIXTURES set
-// the fixture becomes what was written. The filler of an enciphered file's
-// last block is random, so there the plain texts and every other byte count.
+// the fixture becomes what was written, and the test fails: a run that
+// renews checks nothing, and must not pass for one that did. The filler of an
+// enciphered file's last block is random, so there the plain texts and every
+// other byte count.
 void ExpectFixture(const std::string& name, Bytes written, bool enciphered = false) {
     if (std::getenv("PELLORIA_RENEW_FIXTURES")) {
         std::ofstream(kFixtures / name) << ToHex(written);
+        ADD_FAILURE() << "renewed " << name
+                      << " instead of checking it (PELLORIA_RENEW_FIXTURES is set)";
         return;
     }
     Bytes fixture = Fixture(name);

@@ -59,6 +59,7 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
         {{"--data", ""}, "--data needs a path"},
         {{"--clicks", "a", "--replay", "b"}, "--clicks and --replay cannot go together"},
         {{"--timedemo"}, "--timedemo goes with --replay"},
+        {{"--replay", "r.dat", "--timedemo"}, "--timedemo goes with --headless"},
     };
     for (const auto& c : cases) {
         const auto parsed = Parse(c.arguments);

@@ -50,22 +50,6 @@ rm -f "$work/stats"
     --clicks "$here/dialog-closed.clicks" --statdump "$work/stats" ||
     { echo "FAIL dialog-closed: the run stopped"; failures=$((failures + 1)); }
 
-# A game played to its end leaves its recording; watched, it ends on the same board and score.
-line=$(play strategy-master-lost.clicks strategy master)
-expect lost.result "$(field "$line" result)" lost
-board() { grep -o '"board":\[[^]]*\]' <<<"$1"; }
-rm -f "$work/replayed"
-"$bin/pelloria" --headless --data "$work/data" --replay "$work/data/save/GameOrig_REGRESS_repl.dat" \
-    --statdump "$work/replayed" --timedemo >"$work/timedemo"
-replayed=$(cat "$work/replayed")
-expect replay.lines "$(wc -l <"$work/replayed")" 1
-expect replay.result "$(field "$replayed" result)" lost
-expect replay.score "$(field "$replayed" score)" "$(field "$line" score)"
-expect replay.shots "$(field "$replayed" shots)" "$(field "$line" shots)"
-expect replay.board "$(board "$replayed")" "$(board "$line")"
-grep -Eq '^[0-9]+ frames, [0-9.]+ s, [0-9.]+ fps$' "$work/timedemo" ||
-    { echo "FAIL timedemo: $(cat "$work/timedemo")"; failures=$((failures + 1)); }
-
 # The run ended as on Escape: the player's options are on disk.
 [ -f "$work/data/save/sv_REGRESS.dat" ] || { echo "FAIL options not written"; failures=$((failures + 1)); }
 
@@ -96,7 +80,10 @@ grep -qF "\t${player}\t1\t${total}\n\"" <<<"$table" ||
     { echo "FAIL row not in the table: $table"; failures=$((failures + 1)); }
 
 # Keys alone and a gamepad alone play a game to its end; the recording keeps
-# the aiming points the shots went to, so watching it ends on the same board.
+# the aiming points the shots went to, so watching it ends on the same board
+# and score. (The golden outputs replay the mouse's games.) The replay of the
+# keys' game is timed.
+board() { grep -o '"board":\[[^]]*\]' <<<"$1"; }
 for script in keys-master-lost.clicks pad-master-lost.clicks; do
     rm -rf "$work/data/save"
     # The gamepad's game draws what the keys' game drew.
@@ -104,10 +91,18 @@ for script in keys-master-lost.clicks pad-master-lost.clicks; do
     else line=$(play "$script" strategy master); fi
     expect "$script.result" "$(field "$line" result)" lost
     rm -f "$work/replayed"
-    # The replay's drawing was checked above: here only where its shots go.
+    # A replay draws the game's screen, checked in the games: here only where its shots go.
     env -u PELLORIA_CHECK_DIRTY "$bin/pelloria" --headless --data "$work/data" \
-        --replay "$work/data/save/GameOrig_REGRESS_repl.dat" --statdump "$work/replayed"
-    expect "$script.replay.board" "$(board "$(cat "$work/replayed")")" "$(board "$line")"
+        --replay "$work/data/save/GameOrig_REGRESS_repl.dat" --statdump "$work/replayed" \
+        --timedemo >"$work/timedemo"
+    replayed=$(cat "$work/replayed")
+    expect "$script.replay.lines" "$(wc -l <"$work/replayed")" 1
+    expect "$script.replay.result" "$(field "$replayed" result)" lost
+    expect "$script.replay.score" "$(field "$replayed" score)" "$(field "$line" score)"
+    expect "$script.replay.shots" "$(field "$replayed" shots)" "$(field "$line" shots)"
+    expect "$script.replay.board" "$(board "$replayed")" "$(board "$line")"
+    grep -Eq '^[0-9]+ frames, [0-9.]+ s, [0-9.]+ fps$' "$work/timedemo" ||
+        { echo "FAIL $script.timedemo: $(cat "$work/timedemo")"; failures=$((failures + 1)); }
 done
 
 # With the aim guide on, a game with a score ends without a row in the table,

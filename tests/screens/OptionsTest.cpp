@@ -2,6 +2,9 @@
 #include "platform/KeyCodes.h"
 #include "screens/AWndOptions.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace pelloria {
 namespace {
 
@@ -225,6 +228,46 @@ TEST_F(OptionsTest, TheLevelBarsTakeTheFocusAndLeftAndRightStepThem) {
     harness_.Frames(60);
     EXPECT_EQ(options_.fastSpeed, 8);
     EXPECT_EQ(options_.musicVolume, 0);
+}
+
+// Tab takes the focus through every control once and back round to the first,
+// whatever the boxes hold (a bar of a box that is off is passed by); Shift+Tab
+// goes the same way backwards. A keyboard alone is never stuck on one line.
+TEST_F(OptionsTest, TheFocusGoesRoundEveryControlBothWays) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "boxes on" : "boxes off");
+        options_.aimGuide = options_.musicOn = options_.soundOn = options_.vibrationOn = on;
+        Show(options_window_);
+        const auto step = [this](int modifiers) {
+            harness_.window.OnKeyDown(kKeyTab, modifiers);
+            harness_.window.OnKeyUp(kKeyTab, modifiers);
+            harness_.Frames(1);
+            return options_window_.KeyFocused();
+        };
+        std::vector<const OClipControl*> round{step(0)};
+        for (const OClipControl* next = step(0); next != round.front(); next = step(0)) {
+            ASSERT_NE(next, nullptr);
+            ASSERT_EQ(std::count(round.begin(), round.end(), next), 0)
+                << "a loop short of the start";
+            ASSERT_LT(round.size(), 40u);
+            round.push_back(next);
+        }
+        const auto stops = [&round](const OClipControl* control) {
+            return std::count(round.begin(), round.end(), control);
+        };
+        EXPECT_EQ(stops(options_window_.CheckBox(AWndOptions::kAimGuide)), 1);
+        EXPECT_EQ(stops(options_window_.CheckBox(AWndOptions::kMusic)), 1);
+        EXPECT_EQ(stops(options_window_.LevelBar(AWndOptions::kMusicVolume).FocusStop()),
+                  on ? 1 : 0);
+        EXPECT_EQ(stops(options_window_.CancelButton()), 1);
+        // Back from the first: the same stops the other way round.
+        for (auto back = round.rbegin(); back != round.rend(); ++back) {
+            EXPECT_EQ(step(kModShift), *back);
+        }
+        harness_.window.OnKeyDown(kKeyEscape, 0); // cancels
+        harness_.Frames(60);
+        ASSERT_NE(Active(), &options_window_);
+    }
 }
 
 TEST_F(OptionsTest, TheAimGuideIsTakenOnAcceptAndTheKeysPageBindsKeys) {
