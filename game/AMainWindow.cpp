@@ -194,6 +194,17 @@ void AMainWindow::SetAside() {
     if (!watching_) {
         asideLevel_ = options_.level;
         asideMode_ = options_.gameType;
+        KeepForReturn();
+    }
+}
+
+// A game dealt but not yet saved (its first balls still loading) is kept
+// before a demonstration or replay takes its place, or the player would come
+// back to another board. One in play was saved as its turn began; a finished
+// one must not be kept, or it would be decided again.
+void AMainWindow::KeepForReturn() {
+    if (game_ && game_->State() == TurnState::kSettle) {
+        game_->SaveState();
     }
 }
 
@@ -290,7 +301,8 @@ void AMainWindow::CloseProgram() {
 }
 
 void AMainWindow::AskToExit() {
-    if (!options_.autoSave && game_ && dialogs.askExit) {
+    // Asked with "keep game" ticked too: the question says what becomes of the game.
+    if (game_ && dialogs.askExit) {
         StopFieldView();
         dialogs.askExit();
     } else {
@@ -356,7 +368,9 @@ void AMainWindow::OnKeyDown(int key, int modifiers) {
     if (game_) {
         game_->OnKey(key, modifiers);
     }
-    if (key == kKeyReturn || key == kKeyF3) {
+    // The quick hide, on a key no player presses by chance (Enter presses
+    // the button in focus, and is pressed without one too).
+    if (key == kKeyF3) {
         MinimiseMainWindow();
         return;
     }
@@ -431,9 +445,14 @@ OClipControl* AMainWindow::OnLButtonUp(int x, int y) {
     return nullptr;
 }
 
-// Only Arcade has a clock to stop; the other modes wait for the player anyway.
+bool AMainWindow::ClockRuns() const {
+    return game_ && !watching_ && (options_.gameType == kArcade || options_.gameType == kVersus);
+}
+
+// Only Arcade's rows and Versus's computer have a clock to stop; the other
+// modes wait for the player anyway.
 bool AMainWindow::OnRButtonUp(int, int) {
-    if (game_ && options_.gameType == kArcade && !watching_) {
+    if (ClockRuns()) {
         game_->SetPaused(!game_->Paused());
         return true;
     }
@@ -462,9 +481,9 @@ void AMainWindow::BlinkSign(int elapsedMs) {
 }
 
 void AMainWindow::Tick(int elapsedMs) {
-    // A clock that runs while the player looks elsewhere would cost rows
-    // unseen; a watched game would play on to nobody.
-    if (game_ && !MainWindow()->IsForeground() && (options_.gameType == kArcade || watching_)) {
+    // A clock that runs while the player looks elsewhere would cost rows or
+    // the match unseen; a watched game would play on to nobody.
+    if (game_ && !MainWindow()->IsForeground() && (ClockRuns() || watching_)) {
         game_->SetPaused(true);
     }
     if (watching_) {

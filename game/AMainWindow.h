@@ -177,10 +177,14 @@ private:
     void ShowSigns(bool demo, bool replay);
     void BlinkSign(int elapsedMs);
     int GameFrameInterval() const;
+    // The player's game runs on while nobody shoots (Arcade's rows, Versus's
+    // computer): the pause key stops it, and so does the loss of focus.
+    bool ClockRuns() const;
     void StopFieldView();
     void AskToExit();
     void ReturnToOwnGame();
     void SetAside();
+    void KeepForReturn();
     void EndGame(GameEnd how);
     bool InGameField(int x, int y) const;
     void ClearParticles();

@@ -37,6 +37,8 @@ constexpr int kOnlyMineX = 290, kEverybodyX = 430;
 constexpr int kButtonY = 504;
 constexpr int kCloseX = 60, kClearX = 240, kSubmitX = 400;
 constexpr int kPhotoDepth = -100;
+constexpr int kSubmitNoteY = kButtonY - 21; // under the tenth row
+constexpr int kFailureColour = 0x8A1538;
 constexpr int kDigitCell = 20;
 
 TextStyle HeaderStyle() {
@@ -69,6 +71,7 @@ AWndTop10::AWndTop10(OMainWindow* mainWindow, ResultLinks links)
 AWndTop10::~AWndTop10() = default;
 
 void AWndTop10::Open(OEngine** activeSlot) {
+    Drop(submitNote_);
     if (links_.store) {
         shownMode_ = std::clamp(links_.store->options.gameType, 0, kModes - 1);
         shownLevel_ = std::clamp(links_.store->options.level, 0, kLevels - 1);
@@ -211,6 +214,7 @@ void AWndTop10::StepLevel(int step) {
 }
 
 void AWndTop10::Submit() {
+    Drop(submitNote_);
     if (links_.store) {
         const ProfileStore& store = *links_.store;
         if (const ScoreRow* best = BestRowOf(store.scores, ShownCategory(), store.current.name)) {
@@ -218,14 +222,25 @@ void AWndTop10::Submit() {
                 SubmissionLine(ShownValue(best->score, shownMode_),
                                SubmissionCategory(shownMode_, shownLevel_), TypedName(*best));
             const std::string url = SubmissionUrl(ResultServerAddress(), ScrambleSubmission(line));
-            if (links_.openUrl) {
-                links_.openUrl(url);
-            } else {
-                OpenUrlInBrowser(url);
+            const bool opened = links_.openUrl ? links_.openUrl(url) : OpenUrlInBrowser(url);
+            if (!opened) {
+                // The window stays: closing would look like the result had gone.
+                ShowSubmitFailure();
+                return;
             }
         }
     }
     Close(0);
+}
+
+void AWndTop10::ShowSubmitFailure() {
+    TextStyle style;
+    style.textColour = kFailureColour;
+    style.flags = TextStyle::kBold;
+    style.points = 13;
+    submitNote_ = AddSystemText(Tr("No web browser could be opened: the result was not sent."),
+                                style, 0, kSubmitNoteY);
+    submitNote_->x = (kWidth - submitNote_->width) / 2;
 }
 
 void AWndTop10::OnButtonCommand(OClipControl* control) {

@@ -20,6 +20,9 @@ constexpr const char* kStrengthNames[] = {TrNoop("Easy Ride"), TrNoop("Novice"),
                                           TrNoop("Master")};
 constexpr double kFlyerSpeed = 6;
 constexpr int kFlyerDepth = -1000;
+constexpr int kBoardCentreX = 289;
+constexpr int kOutcomeLinesY = 296, kOutcomeLinePitch = 34, kOutcomeFont = 0;
+constexpr int kVersusBannerY = 360;
 
 } // namespace
 
@@ -67,8 +70,11 @@ void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer)
     arrivals_.Seed(seeds.rows ^ 0x5A5A5A5Au);
     computerClock_ = 0;
     pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = computerOutcome_ = 0;
+    ending_ = Ending::kNone;
     panel_.Show(computer_->Board().Cells(), false);
-    bannerLabels_.Add(580, 240, Format(Tr("vs %s"), Tr(kStrengthNames[Level()])), 0, 1500);
+    panel_.Caption(Format(Tr("Computer: %s"), Tr(kStrengthNames[Level()])));
+    bannerLabels_.AddCentred(kBoardCentreX, kVersusBannerY,
+                             Format(Tr("vs %s"), Tr(kStrengthNames[Level()])), 0, 1500);
 }
 
 int GameVersus::DrawSlot(GameRandomState& random) {
@@ -127,11 +133,14 @@ void GameVersus::OnFrame(int elapsedMs) {
     // way come to rest first, so that the match ends on a board at rest, at
     // the same point of the player's turn however the frames fall.
     if (computerOutcome_ != 0 && (ownEnd || state_ == TurnState::kReady)) {
-        Decide(computerOutcome_);
+        Decide(computerOutcome_,
+               computerOutcome_ > 0 ? Ending::kComputerBuried : Ending::kComputerCleared);
         return;
     }
     if (ownEnd) {
-        Decide(state_ == TurnState::kWon ? 1 : -1); // the player's own board decided
+        // The player's own board decided.
+        const bool cleared = state_ == TurnState::kWon;
+        Decide(cleared ? 1 : -1, cleared ? Ending::kPlayerCleared : Ending::kPlayerBuried);
         return;
     }
     if (Paused() || !Playing()) {
@@ -220,11 +229,12 @@ void GameVersus::LetBallsArrive(int count) {
     }
 }
 
-void GameVersus::Decide(int outcome) {
+void GameVersus::Decide(int outcome, Ending ending) {
     if (outcome_ != 0) {
         return;
     }
     outcome_ = outcome;
+    ending_ = ending;
     // The match's outcome, also over the player's own board: a board cleared
     // after the computer had won still loses the match.
     state_ = outcome > 0 ? TurnState::kWon : TurnState::kLost;
@@ -238,19 +248,32 @@ void GameVersus::Decide(int outcome) {
     ShowOutcome();
 }
 
+std::string GameVersus::EndingText() const {
+    switch (ending_) {
+    case Ending::kPlayerCleared: return Tr("You cleared your board");
+    case Ending::kPlayerBuried: return Tr("Your balls reached the bottom");
+    case Ending::kComputerCleared: return Tr("The computer cleared its board");
+    case Ending::kComputerBuried: return Tr("The computer's balls reached the bottom");
+    case Ending::kNone: break;
+    }
+    return {};
+}
+
+// Under the won or lost banner and its hint, over the board: why the match
+// ended, then how it went.
 void GameVersus::ShowOutcome() {
     const std::string shots = Format(Tr("Shots %d : %d"), ShotsFired(), computer_->Shots());
     const std::string sent = Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent());
-    bannerLabels_.Add(140, 180, outcome_ > 0 ? Tr("You win!") : Tr("The computer wins"), 0,
-                      kOutcomeMs);
-    bannerLabels_.Add(140, 230, shots, 0, kOutcomeMs);
-    bannerLabels_.Add(140, 270, sent, 0, kOutcomeMs);
     const Options& options = host_.Settings();
     const int strength = std::clamp(Level(), 0, 3);
     const std::string record =
         Format(Tr("Against %s: %d won, %d lost"), Tr(kStrengthNames[strength]),
                options.versusWins[strength], options.versusLosses[strength]);
-    bannerLabels_.Add(140, 310, record, 0, kOutcomeMs);
+    int y = kOutcomeLinesY;
+    for (const std::string& line : {EndingText(), shots, sent, record}) {
+        bannerLabels_.AddCentred(kBoardCentreX, y, line, kOutcomeFont, kOutcomeMs);
+        y += kOutcomeLinePitch;
+    }
 }
 
 void GameVersus::OnGameFinished() {
@@ -275,6 +298,7 @@ void GameVersus::AtWaitingCheck(WaitingCheck check) {
 VersusResult GameVersus::Result() const {
     VersusResult result;
     result.won = outcome_ > 0;
+    result.why = EndingText();
     result.strength = std::clamp(Level(), 0, 3);
     result.shots = {ShotsFired(), computer_ ? computer_->Shots() : 0};
     result.sent = {playerSent_, computer_ ? computer_->BallsSent() : 0};
