@@ -1,8 +1,10 @@
 #include "game/GameVersus.h"
 
+#include "engine/TextWatch.h"
 #include "field/ABall.h"
 #include "game/AWndVersusResult.h"
 #include "game/GameHost.h"
+#include "game/PlayerCard.h"
 #include "game/VersusContest.h"
 #include "persist/ConfigTree.h"
 #include "platform/Translate.h"
@@ -21,7 +23,7 @@ constexpr const char* kStrengthNames[] = {TrNoop("Easy Ride"), TrNoop("Novice"),
 constexpr double kFlyerSpeed = 6;
 constexpr int kFlyerDepth = -1000;
 constexpr int kBoardCentreX = 289;
-constexpr int kOutcomeLinesY = 296, kOutcomeLinePitch = 34, kOutcomeFont = 0;
+constexpr int kOutcomeLinesY = 300, kOutcomeLinePitch = 30, kOutcomeFont = 2;
 constexpr int kVersusBannerY = 360;
 
 } // namespace
@@ -72,7 +74,7 @@ void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer)
     pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = computerOutcome_ = 0;
     ending_ = Ending::kNone;
     panel_.Show(computer_->Board().Cells(), false);
-    panel_.Caption(Format(Tr("Computer: %s"), Tr(kStrengthNames[Level()])));
+    panel_.Caption(Tr(kStrengthNames[Level()]));
     bannerLabels_.AddCentred(kBoardCentreX, kVersusBannerY,
                              Format(Tr("vs %s"), Tr(kStrengthNames[Level()])), 0, 1500);
 }
@@ -271,9 +273,24 @@ void GameVersus::ShowOutcome() {
                options.versusWins[strength], options.versusLosses[strength]);
     int y = kOutcomeLinesY;
     for (const std::string& line : {EndingText(), shots, sent, record}) {
-        bannerLabels_.AddCentred(kBoardCentreX, y, line, kOutcomeFont, kOutcomeMs);
+        if (OClip* label = bannerLabels_.Add(0, y, line, kOutcomeFont, kOutcomeMs)) {
+            FitOverBoard(*label, line);
+        }
         y += kOutcomeLinePitch;
     }
+}
+
+// A line wider than the board is written smaller, centred over it either way.
+void GameVersus::FitOverBoard(OClip& label, const std::string& text) {
+    constexpr int kWidest = kFieldRight - kFieldLeft - 16;
+    if (label.width > kWidest) {
+        const double x = label.x, y = label.y, z = label.z;
+        label.CopyFrom(*FittedLabel(host_.NewLabel(text, kOutcomeFont), text, kWidest));
+        label.x = x, label.y = y, label.z = z;
+    }
+    label.x = kBoardCentreX - label.width / 2;
+    TellShownText(text, label.x >= kFieldLeft && label.x + label.width <= kFieldRight,
+                  "the match's end over the board");
 }
 
 void GameVersus::OnGameFinished() {

@@ -66,6 +66,7 @@ private:
     void Decide(int outcome, Ending ending);
     std::string EndingText() const;
     void ShowOutcome();
+    void FitOverBoard(OClip& label, const std::string& text);
     int DrawSlot(GameRandomState& random);
     bool Playing() const;
     void FlyIn(int cell, int colourId);

@@ -1,5 +1,6 @@
 #include "game/VersusPanel.h"
 
+#include "assets/AssetNames.h"
 #include "engine/OClip.h"
 #include "engine/TextWatch.h"
 #include "field/FieldGeometry.h"
@@ -18,7 +19,8 @@ constexpr int kBackground = 0x10203A;
 constexpr int kFrame = 0x6F86B0;
 constexpr int kFrameThinking = 0xFFD75A;
 constexpr int kPanelDepth = -20;
-constexpr int kCaptionFont = 2;
+constexpr int kCaptionFont = assetnames::kNameFont; // as the player's name on the card
+constexpr int kCaptionMargin = 4;
 
 void FillRect(OBitmap& target, int left, int top, int width, int height, int colour) {
     for (int y = top; y < top + height; ++y) {
@@ -93,7 +95,8 @@ void VersusPanel::Caption(const std::string& text) {
     back->y = kStrip.top;
     back->z = kPanelDepth;
     back->moving = false;
-    std::unique_ptr<OClip> label = host_.NewLabel(text, kCaptionFont);
+    std::unique_ptr<OClip> label = FittedLabel(host_.NewLabel(text, kCaptionFont), text,
+                                               kStrip.right - kStrip.left - 2 * kCaptionMargin);
     label->x = PlayerCard::kCentreX - label->width / 2;
     label->y = kStrip.top + (kStrip.bottom - kStrip.top - label->height) / 2;
     label->z = kPanelDepth - 1;

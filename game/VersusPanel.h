@@ -28,7 +28,8 @@ public:
 
     // Paints `cells` (272 colour ids or -1); `thinking` lights the frame.
     void Show(const std::vector<int>& cells, bool thinking);
-    // Who plays the small board, written under it over the player's name.
+    // Who plays the small board (the computer's strength), written under it
+    // over the player's name.
     void Caption(const std::string& text);
     const OClip* CaptionLabel() const { return captionLabel_; }
     // The screen position of a cell's centre, where attacks leave from.

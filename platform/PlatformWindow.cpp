@@ -507,6 +507,7 @@ void PlatformWindow::Minimise() {
 
 void PlatformWindow::Restore() {
     if (window_) {
+        SDL_ShowWindow(window_); // also when hidden without being minimised
         SDL_RestoreWindow(window_);
         SDL_RaiseWindow(window_);
     }
