@@ -13,6 +13,8 @@ on_virtual_screen 1280x800x24 bash -c '
     set -euo pipefail
     bin="$1"; work="$2"
     source "$3" wide-screen-test
+    # A desktop of its own colour: what the bands must not show.
+    xsetroot -solid "#3050A0"
     start_wm
     start_game
     key() { xdotool mousemove --window "$window" 640 400 key "$1"; }
