@@ -343,15 +343,6 @@ void OEngine::Open(OEngine** activeSlot) {
         picture_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
         picture_->Label(PictureLabel("the picture of "));
     }
-    // A window opened from the keys or a pad takes the focus along: its
-    // ring leaves the window under it (and the picture of it kept behind
-    // this one) and comes to this window's first control.
-    OEngine* opener = activeSlot ? *activeSlot : nullptr;
-    const bool keysInUse = opener && opener->keyFocus_.Focused();
-    if (keysInUse) {
-        opener->keyFocus_.Reset();
-        opener->Draw();
-    }
     if (activeSlot) {
         activeSlot_ = activeSlot;
         windowUnder_ = *activeSlot;
@@ -365,9 +356,6 @@ void OEngine::Open(OEngine** activeSlot) {
             underneath_->CopyFrom(mainWindow_->Screen(), 0, 0, &area);
             underneath_->Label(PictureLabel("what lies under "));
         }
-    }
-    if (keysInUse) {
-        keyFocus_.OnKey(kKeyTab, 0, false);
     }
     SortByDepth();
     Draw();

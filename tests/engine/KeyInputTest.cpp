@@ -190,30 +190,5 @@ TEST(KeyInput, TabAndTheArrowsMoveAVisibleFocusAndEnterPressesIt) {
     EXPECT_EQ(dialog.Focused(), nullptr);
 }
 
-TEST(KeyInput, AWindowOpenedFromTheKeysTakesTheFocusFromTheWindowUnderIt) {
-    WindowHarness harness;
-    KeyLog screen(&harness.window, false);
-    screen.AddControl(std::make_unique<Square>(100, 100, 1));
-    screen.Open(&harness.ActiveWindow());
-    KeyLog dialog(&harness.window, false);
-    Square* inside = dialog.AddControl(std::make_unique<Square>(300, 300, 7));
-
-    // Opened by the mouse, nobody has the focus.
-    dialog.Open(&harness.ActiveWindow());
-    EXPECT_EQ(dialog.Focused(), nullptr);
-    dialog.Close(0);
-
-    harness.window.OnKeyDown(kKeyTab, 0);
-    ASSERT_NE(screen.Focused(), nullptr);
-    const std::size_t framed = screen.Sprites().size();
-    dialog.Open(&harness.ActiveWindow());
-    EXPECT_EQ(screen.Focused(), nullptr) << "no ring behind the window";
-    EXPECT_EQ(screen.Sprites().size(), framed - 1);
-    EXPECT_EQ(dialog.Focused(), inside) << "the ring in it";
-    harness.window.OnKeyDown(kKeyReturn, 0);
-    EXPECT_EQ(dialog.log, (std::vector<std::string>{"click 7"}));
-    dialog.Close(0);
-}
-
 } // namespace
 } // namespace pelloria

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace pelloria {
@@ -22,7 +23,10 @@ namespace fs = std::filesystem;
 class ScreenVersusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = testing::TestOutputFolder() / "screen-versus";
+        // A folder of each test's own: the tests run side by side.
+        folder_ = testing::TestOutputFolder() /
+                  (std::string("screen-versus-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         options_.gameType = kVersus;
         options_.level = 1; // a novice thinks quickly
