@@ -107,6 +107,9 @@ bool OWindow::Step() {
         OnCloseRequest();
         quit_ = true;
     }
+    if (TakeShowRequest() && !headless) {
+        platform_.Restore(); // a second start of the game asks for it
+    }
     WindowMessage message;
     if (!quit_ && platform_.Poll(message)) {
         Dispatch(message); // a burst of messages is drained before the next frame

@@ -113,10 +113,6 @@ void AMainWindow::ShowSigns(bool demo, bool replay) {
     }
 }
 
-bool AMainWindow::PlayingAgainstClock() const {
-    return ModeOf(options_.gameType).Timed() && !watching_;
-}
-
 int AMainWindow::GameFrameInterval() const {
     const int speed = options_.fastSpeed;
     return FrameIntervalMs(watching_ ? speed : ModeOf(options_.gameType).SpeedFor(speed));
@@ -188,6 +184,17 @@ void AMainWindow::SetAside() {
     if (!watching_) {
         asideLevel_ = options_.level;
         asideMode_ = options_.gameType;
+        KeepForReturn();
+    }
+}
+
+// A game dealt but not yet saved (its first balls still loading) is kept
+// before a demonstration or replay takes its place, or the player would come
+// back to another board. One in play was saved as its turn began; a finished
+// one must not be kept, or it would be decided again.
+void AMainWindow::KeepForReturn() {
+    if (game_ && game_->State() == TurnState::kSettle) {
+        game_->SaveState();
     }
 }
 
@@ -284,7 +291,8 @@ void AMainWindow::CloseProgram() {
 }
 
 void AMainWindow::AskToExit() {
-    if (!options_.autoSave && game_ && dialogs.askExit) {
+    // Asked with "keep game" ticked too: the question says what becomes of the game.
+    if (game_ && dialogs.askExit) {
         StopFieldView();
         dialogs.askExit();
     } else {
@@ -350,7 +358,9 @@ void AMainWindow::OnKeyDown(int key, int modifiers) {
     if (game_) {
         game_->OnKey(key, modifiers);
     }
-    if (key == kKeyReturn || key == kKeyF3) {
+    // The quick hide, on a key no player presses by chance (Enter presses
+    // the button in focus, and is pressed without one too).
+    if (key == kKeyF3) {
         MinimiseMainWindow();
         return;
     }
@@ -425,9 +435,14 @@ OClipControl* AMainWindow::OnLButtonUp(int x, int y) {
     return nullptr;
 }
 
-// Only a clock can be stopped; the other modes wait for the player anyway.
+bool AMainWindow::ClockRuns() const {
+    return game_ && !watching_ && ModeOf(options_.gameType).movesAlone;
+}
+
+// Only Arcade's rows and Versus's computer have a clock to stop; the other
+// modes wait for the player anyway.
 bool AMainWindow::OnRButtonUp(int, int) {
-    if (game_ && PlayingAgainstClock()) {
+    if (ClockRuns()) {
         game_->SetPaused(!game_->Paused());
         return true;
     }
@@ -456,9 +471,9 @@ void AMainWindow::BlinkSign(int elapsedMs) {
 }
 
 void AMainWindow::Tick(int elapsedMs) {
-    // A clock that runs while the player looks elsewhere would cost rows
-    // unseen; a watched game would play on to nobody.
-    if (game_ && !MainWindow()->IsForeground() && (PlayingAgainstClock() || watching_)) {
+    // A clock that runs while the player looks elsewhere would cost rows or
+    // the match unseen; a watched game would play on to nobody.
+    if (game_ && !MainWindow()->IsForeground() && (ClockRuns() || watching_)) {
         game_->SetPaused(true);
     }
     if (watching_) {

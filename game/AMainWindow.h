@@ -167,7 +167,6 @@ private:
     // level reads on from `levelBefore`.
     std::unique_ptr<Game> BuildGame(Game* levelBefore);
     // Playing a mode whose clock runs: it pauses, and it may not run unseen.
-    bool PlayingAgainstClock() const;
     // What a Marathon level hands to the next (nothing to a first level).
     struct NextLevel {
         int score = 0, bonus = 0, levelNumber = 0;
@@ -179,10 +178,14 @@ private:
     void ShowSigns(bool demo, bool replay);
     void BlinkSign(int elapsedMs);
     int GameFrameInterval() const;
+    // The player's game runs on while nobody shoots (Arcade's rows, Versus's
+    // computer): the pause key stops it, and so does the loss of focus.
+    bool ClockRuns() const;
     void StopFieldView();
     void AskToExit();
     void ReturnToOwnGame();
     void SetAside();
+    void KeepForReturn();
     void EndGame(GameEnd how);
     bool InGameField(int x, int y) const;
     void ClearParticles();

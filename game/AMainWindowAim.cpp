@@ -32,7 +32,7 @@ bool AMainWindow::OnActionKey(int action, int modifiers) {
         ShootAtAim();
         return true;
     case kPauseAction:
-        if (PlayingAgainstClock() && game_) {
+        if (ClockRuns()) {
             game_->SetPaused(!game_->Paused());
             return true;
         }

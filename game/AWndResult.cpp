@@ -73,6 +73,8 @@ void AWndResult::Prepare() {
     SetNumber(*totalText_, total_);
     Show(wonTitle_, Won());
     Show(lostTitle_, !Won());
+    Show(field_, true); // after a game with the guide, which hid it
+    Show(nameLabel_, true);
     field_->SetText(links_.store ? links_.store->current.name : "");
     field_->SetFocus(true);
 }
@@ -102,12 +104,16 @@ void AWndResult::Finish() {
 }
 
 // A game played with the aim guide has no row in the top 10, nor at the
-// result server, which only ever sees rows of the table: say so.
+// result server, which only ever sees rows of the table: say so, and ask
+// for no name that would go nowhere.
 void AWndResult::ShowGuideNote() {
     Drop(guideNote_);
     if (!game_.guideUsed) {
         return;
     }
+    Show(field_, false);
+    Show(nameLabel_, false);
+    field_->SetFocus(false);
     TextStyle style;
     style.textColour = 0x8A1538;
     style.flags = TextStyle::kBold;

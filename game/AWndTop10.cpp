@@ -37,6 +37,8 @@ constexpr int kOnlyMineX = 290, kEverybodyX = 430;
 constexpr int kButtonY = 504;
 constexpr int kCloseX = 60, kClearX = 240, kSubmitX = 400;
 constexpr int kPhotoDepth = -100;
+constexpr int kSubmitNoteY = kButtonY - 21; // under the tenth row
+constexpr int kFailureColour = 0x8A1538;
 constexpr int kDigitCell = 20;
 
 // The next mode after `mode` (before it for a negative step) that keeps a top 10.
@@ -80,6 +82,7 @@ AWndTop10::AWndTop10(OMainWindow* mainWindow, ResultLinks links)
 AWndTop10::~AWndTop10() = default;
 
 void AWndTop10::Open(OEngine** activeSlot) {
+    Drop(submitNote_);
     if (links_.store) {
         // A mode without a table shows the one before it.
         const int mode = std::clamp(links_.store->options.gameType, 0, kModeCount - 1);
@@ -222,6 +225,7 @@ void AWndTop10::StepLevel(int step) {
 }
 
 void AWndTop10::Submit() {
+    Drop(submitNote_);
     if (links_.store) {
         const ProfileStore& store = *links_.store;
         if (const ScoreRow* best = BestRowOf(store.scores, ShownCategory(), store.current.name)) {
@@ -229,14 +233,25 @@ void AWndTop10::Submit() {
                 SubmissionLine(ShownValue(best->score, shownMode_),
                                SubmissionCategory(shownMode_, shownLevel_), TypedName(*best));
             const std::string url = SubmissionUrl(ResultServerAddress(), ScrambleSubmission(line));
-            if (links_.openUrl) {
-                links_.openUrl(url);
-            } else {
-                OpenUrlInBrowser(url);
+            const bool opened = links_.openUrl ? links_.openUrl(url) : OpenUrlInBrowser(url);
+            if (!opened) {
+                // The window stays: closing would look like the result had gone.
+                ShowSubmitFailure();
+                return;
             }
         }
     }
     Close(0);
+}
+
+void AWndTop10::ShowSubmitFailure() {
+    TextStyle style;
+    style.textColour = kFailureColour;
+    style.flags = TextStyle::kBold;
+    style.points = 13;
+    submitNote_ = AddSystemText(Tr("No web browser could be opened: the result was not sent."),
+                                style, 0, kSubmitNoteY);
+    submitNote_->x = (kWidth - submitNote_->width) / 2;
 }
 
 void AWndTop10::OnButtonCommand(OClipControl* control) {

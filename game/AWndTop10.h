@@ -51,7 +51,10 @@ public:
     int ShownMode() const { return shownMode_; }
     int ShownLevel() const { return shownLevel_; }
     // Sends the player's best row of the category (when there is one), then closes.
+    // Hands the player's best row of the shown table to the browser and
+    // closes; when no browser could be opened the window stays and says so.
     void Submit();
+    const OClip* SubmitNote() const { return submitNote_; }
     // Rebuilds the title, headers and rows from the table.
     void Fill();
 
@@ -66,6 +69,7 @@ public:
     OClipButton* SubmitButton() const { return submit_; }
 
 private:
+    void ShowSubmitFailure();
     void ClearRows();
     void AddRow(int place, const std::string& name, int value, const std::string& owner);
     const OBitmap* OwnerPhoto(const std::string& owner);
@@ -86,6 +90,7 @@ private:
     std::map<std::string, std::unique_ptr<OBitmap>> photos_; // by file name; null: unreadable
     OClipButton* clear_ = nullptr;
     OClipButton* submit_ = nullptr;
+    OClip* submitNote_ = nullptr;
 };
 
 } // namespace pelloria

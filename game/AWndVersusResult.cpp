@@ -14,8 +14,8 @@ namespace {
 namespace names = assetnames;
 
 constexpr int kTitleY = 16;
-constexpr int kStrengthY = 78;
-constexpr int kHeadY = 112;
+constexpr int kStrengthY = 70, kWhyY = 92;
+constexpr int kHeadY = 116;
 constexpr int kShotsY = 140, kSentY = 168;
 constexpr int kLabelCentre = 170, kPlayerCentre = 340, kComputerCentre = 470;
 constexpr int kRecordTitleY = 206, kRecordNameY = 232, kRecordY = 254;
@@ -73,6 +73,9 @@ void AWndVersusResult::Prepare(const VersusResult& result) {
     const int strength = std::clamp(result.strength, 0, 3);
     Line(Format(Tr("Against the computer at %s"), SkillLevelName(strength)), kWidth / 2, kStrengthY,
          16, true);
+    if (!result.why.empty()) {
+        Line(result.why, kWidth / 2, kWhyY, 13, false);
+    }
     Line(Tr("You"), kPlayerCentre, kHeadY, 14, true);
     Line(Tr("Computer"), kComputerCentre, kHeadY, 14, true);
     Line(Tr("Shots"), kLabelCentre, kShotsY, 15, false);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace pelloria {
@@ -13,6 +14,7 @@ namespace pelloria {
 // the balls each sent, the player's first, and the player's record.
 struct VersusResult {
     bool won = false;
+    std::string why;  // which board ended the match, and how
     int strength = 0; // the computer's, as the skill level
     std::array<int, 2> shots{};
     std::array<int, 2> sent{};

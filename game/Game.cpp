@@ -669,7 +669,10 @@ void Game::SetPaused(bool on) {
     GameAll::SetPaused(on);
 }
 
-void Game::StopFieldView() { field_.View().StopSprites(); }
+void Game::StopFieldView() {
+    field_.View().StopSprites();
+    score_.Land();
+}
 
 template <typename Sprite> void Game::RemoveSprite(Sprite*& sprite) {
     if (sprite) {

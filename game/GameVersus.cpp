@@ -1,9 +1,11 @@
 #include "game/GameVersus.h"
 
+#include "engine/TextWatch.h"
 #include "field/ABall.h"
 #include "game/AWndVersusResult.h"
 #include "game/GameHost.h"
 #include "game/ModePlay.h"
+#include "game/PlayerCard.h"
 #include "game/VersusContest.h"
 #include "persist/ConfigTree.h"
 #include "platform/Translate.h"
@@ -19,6 +21,9 @@ constexpr int kSentAfter = 2;     // the first two fallen balls of a shot stay h
 constexpr int kOutcomeMs = 60000; // the outcome stays until the celebration is clicked away
 constexpr double kFlyerSpeed = 6;
 constexpr int kFlyerDepth = -1000;
+constexpr int kBoardCentreX = 289;
+constexpr int kOutcomeLinesY = 300, kOutcomeLinePitch = 30, kOutcomeFont = 2;
+constexpr int kVersusBannerY = 360;
 
 } // namespace
 
@@ -61,8 +66,11 @@ void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer)
     arrivals_.Seed(seeds.rows ^ 0x5A5A5A5Au);
     computerClock_ = 0;
     pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = computerOutcome_ = 0;
+    ending_ = Ending::kNone;
     panel_.Show(computer_->Board().Cells(), false);
-    bannerLabels_.Add(580, 240, Format(Tr("vs %s"), SkillLevelName(Level())), 0, 1500);
+    panel_.Caption(SkillLevelName(Level()));
+    bannerLabels_.AddCentred(kBoardCentreX, kVersusBannerY,
+                             Format(Tr("vs %s"), SkillLevelName(Level())), 0, 1500);
 }
 
 int GameVersus::DrawSlot(GameRandomState& random) {
@@ -121,11 +129,14 @@ void GameVersus::OnFrame(int elapsedMs) {
     // way come to rest first, so that the match ends on a board at rest, at
     // the same point of the player's turn however the frames fall.
     if (computerOutcome_ != 0 && (ownEnd || state_ == TurnState::kReady)) {
-        Decide(computerOutcome_);
+        Decide(computerOutcome_,
+               computerOutcome_ > 0 ? Ending::kComputerBuried : Ending::kComputerCleared);
         return;
     }
     if (ownEnd) {
-        Decide(state_ == TurnState::kWon ? 1 : -1); // the player's own board decided
+        // The player's own board decided.
+        const bool cleared = state_ == TurnState::kWon;
+        Decide(cleared ? 1 : -1, cleared ? Ending::kPlayerCleared : Ending::kPlayerBuried);
         return;
     }
     if (Paused() || !Playing()) {
@@ -214,11 +225,12 @@ void GameVersus::LetBallsArrive(int count) {
     }
 }
 
-void GameVersus::Decide(int outcome) {
+void GameVersus::Decide(int outcome, Ending ending) {
     if (outcome_ != 0) {
         return;
     }
     outcome_ = outcome;
+    ending_ = ending;
     // The match's outcome, also over the player's own board: a board cleared
     // after the computer had won still loses the match.
     state_ = outcome > 0 ? TurnState::kWon : TurnState::kLost;
@@ -232,18 +244,47 @@ void GameVersus::Decide(int outcome) {
     ShowOutcome();
 }
 
+std::string GameVersus::EndingText() const {
+    switch (ending_) {
+    case Ending::kPlayerCleared: return Tr("You cleared your board");
+    case Ending::kPlayerBuried: return Tr("Your balls reached the bottom");
+    case Ending::kComputerCleared: return Tr("The computer cleared its board");
+    case Ending::kComputerBuried: return Tr("The computer's balls reached the bottom");
+    case Ending::kNone: break;
+    }
+    return {};
+}
+
+// Under the won or lost banner and its hint, over the board: why the match
+// ended, then how it went.
 void GameVersus::ShowOutcome() {
     const std::string shots = Format(Tr("Shots %d : %d"), ShotsFired(), computer_->Shots());
     const std::string sent = Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent());
-    bannerLabels_.Add(140, 180, outcome_ > 0 ? Tr("You win!") : Tr("The computer wins"), 0,
-                      kOutcomeMs);
-    bannerLabels_.Add(140, 230, shots, 0, kOutcomeMs);
-    bannerLabels_.Add(140, 270, sent, 0, kOutcomeMs);
     const Options& options = host_.Settings();
     const int strength = std::clamp(Level(), 0, 3);
-    const std::string record = Format(Tr("Against %s: %d won, %d lost"), SkillLevelName(strength),
-                                      options.versusWins[strength], options.versusLosses[strength]);
-    bannerLabels_.Add(140, 310, record, 0, kOutcomeMs);
+    const std::string record =
+        Format(Tr("Against %s: %d won, %d lost"), SkillLevelName(strength),
+               options.versusWins[strength], options.versusLosses[strength]);
+    int y = kOutcomeLinesY;
+    for (const std::string& line : {EndingText(), shots, sent, record}) {
+        if (OClip* label = bannerLabels_.Add(0, y, line, kOutcomeFont, kOutcomeMs)) {
+            FitOverBoard(*label, line);
+        }
+        y += kOutcomeLinePitch;
+    }
+}
+
+// A line wider than the board is written smaller, centred over it either way.
+void GameVersus::FitOverBoard(OClip& label, const std::string& text) {
+    constexpr int kWidest = kFieldRight - kFieldLeft - 16;
+    if (label.width > kWidest) {
+        const double x = label.x, y = label.y, z = label.z;
+        label.CopyFrom(*FittedLabel(host_.NewLabel(text, kOutcomeFont), text, kWidest));
+        label.x = x, label.y = y, label.z = z;
+    }
+    label.x = kBoardCentreX - label.width / 2;
+    TellShownText(text, label.x >= kFieldLeft && label.x + label.width <= kFieldRight,
+                  "the match's end over the board");
 }
 
 void GameVersus::OnGameFinished() {
@@ -268,6 +309,7 @@ void GameVersus::AtWaitingCheck(WaitingCheck check) {
 VersusResult GameVersus::Result() const {
     VersusResult result;
     result.won = outcome_ > 0;
+    result.why = EndingText();
     result.strength = std::clamp(Level(), 0, 3);
     result.shots = {ShotsFired(), computer_ ? computer_->Shots() : 0};
     result.sent = {playerSent_, computer_ ? computer_->BallsSent() : 0};

@@ -60,8 +60,12 @@ protected:
 private:
     void BeginMatch(std::uint32_t seed, const VersusSideState* computer);
     void ComputerFrame(int elapsedMs);
-    void Decide(int outcome);
+    // Which board ended the match, and how.
+    enum class Ending { kNone, kPlayerCleared, kPlayerBuried, kComputerCleared, kComputerBuried };
+    void Decide(int outcome, Ending ending);
+    std::string EndingText() const;
     void ShowOutcome();
+    void FitOverBoard(OClip& label, const std::string& text);
     int DrawSlot(GameRandomState& random);
     bool Playing() const;
     void FlyIn(int cell, int colourId);
@@ -76,6 +80,7 @@ private:
     int playerSent_ = 0;
     int playerReceived_ = 0;
     int outcome_ = 0;
+    Ending ending_ = Ending::kNone;
     // The computer's board has ended the match (as Outcome), to be decided
     // when the player's shot under way has come to rest.
     int computerOutcome_ = 0;

@@ -61,12 +61,14 @@ void PlayerCard::Show(std::string name, std::filesystem::path photo) {
     nameSprite_ = screen_.AddSprite(std::move(label));
 }
 
-// The name in the name font, or, when that is wider than the card, in plain
-// text small enough to fit it.
 std::unique_ptr<OClip> PlayerCard::NameLabel(const std::string& name) const {
     constexpr int kWidest = kPlace.right - kPlace.left - 2 * kMargin;
-    std::unique_ptr<OClip> label = pictures_.NewLabel(name, assetnames::kNameFont);
-    if (label->width <= kWidest) {
+    return FittedLabel(pictures_.NewLabel(name, assetnames::kNameFont), name, kWidest);
+}
+
+std::unique_ptr<OClip> FittedLabel(std::unique_ptr<OClip> label, const std::string& name,
+                                   int widest) {
+    if (label->width <= widest) {
         return label;
     }
     TextStyle style;
@@ -75,13 +77,13 @@ std::unique_ptr<OClip> PlayerCard::NameLabel(const std::string& name) const {
     std::unique_ptr<OBitmap> text;
     for (style.points = 13; style.points >= 6; --style.points) {
         text = TextPicture(name, style);
-        if (text->Width() <= kWidest) {
+        if (text->Width() <= widest) {
             break;
         }
     }
     // Names typed in the game always fit by now; one from an edited player
     // file may not, and is cut short rather than spill off the panel.
-    for (std::string cut = name; text->Width() > kWidest && !cut.empty();) {
+    for (std::string cut = name; text->Width() > widest && !cut.empty();) {
         while ((static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80 && cut.size() > 1) {
             cut.pop_back(); // a whole character at a time
         }

@@ -44,4 +44,9 @@ private:
     OClip* photoSprite_ = nullptr;
 };
 
+// `label` (the name in the name font) when it is at most `widest` pixels
+// wide; else the name in plain text small enough, cut short if need be.
+std::unique_ptr<OClip> FittedLabel(std::unique_ptr<OClip> label, const std::string& name,
+                                   int widest);
+
 } // namespace pelloria

@@ -62,6 +62,19 @@ void ScoreCounter::AddFall() {
     Redraw();
 }
 
+void ScoreCounter::Land() {
+    for (int i = 0; i < kDigits; ++i) {
+        ABallStr& digit = *digits_[i];
+        if (digit.visible && digit.state != ABallStr::kResting) {
+            digit.state = ABallStr::kResting;
+            digit.x = DigitX(i);
+            digit.y = y_;
+            digit.floorY = y_;
+            digit.needsRedraw = true;
+        }
+    }
+}
+
 void ScoreCounter::Redraw() {
     int rest = score_ > 0 ? score_ : 0;
     for (int i = 0; i < kDigits; ++i) {

@@ -38,6 +38,10 @@ public:
     void ResetChain() { chain_ = 1; }
     int Chain() const { return chain_; }
 
+    // Every digit on its place at once: a window over the screen stops its
+    // animation, and a digit caught on its way down would stay in the air.
+    void Land();
+
     const ABallStr& Digit(int index) const { return *digits_[index]; }
 
 private:

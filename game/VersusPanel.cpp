@@ -1,8 +1,11 @@
 #include "game/VersusPanel.h"
 
+#include "assets/AssetNames.h"
 #include "engine/OClip.h"
+#include "engine/TextWatch.h"
 #include "field/FieldGeometry.h"
 #include "game/GameHost.h"
+#include "game/PlayerCard.h"
 
 #include <array>
 
@@ -16,6 +19,8 @@ constexpr int kBackground = 0x10203A;
 constexpr int kFrame = 0x6F86B0;
 constexpr int kFrameThinking = 0xFFD75A;
 constexpr int kPanelDepth = -20;
+constexpr int kCaptionFont = assetnames::kNameFont; // as the player's name on the card
+constexpr int kCaptionMargin = 4;
 
 void FillRect(OBitmap& target, int left, int top, int width, int height, int colour) {
     for (int y = top; y < top + height; ++y) {
@@ -65,7 +70,43 @@ VersusPanel::VersusPanel(GameHost& host) : host_(host) {
     sprite_ = host_.AddSprite(std::move(sprite));
 }
 
-VersusPanel::~VersusPanel() { host_.RemoveSprite(sprite_); }
+VersusPanel::~VersusPanel() {
+    host_.RemoveSprite(sprite_);
+    if (captionBack_) {
+        host_.RemoveSprite(captionBack_);
+        host_.RemoveSprite(captionLabel_);
+    }
+}
+
+void VersusPanel::Caption(const std::string& text) {
+    if (captionBack_) {
+        host_.RemoveSprite(captionBack_);
+        host_.RemoveSprite(captionLabel_);
+        captionBack_ = captionLabel_ = nullptr;
+    }
+    constexpr PixelRect kStrip{PlayerCard::kPlace.left, kTop + kHeight + 2,
+                               PlayerCard::kPlace.right, PlayerCard::kPlace.bottom};
+    auto back = std::make_unique<OClip>();
+    auto picture = std::make_unique<OBitmap>(kStrip.right - kStrip.left, kStrip.bottom - kStrip.top,
+                                             nullptr, kBackground);
+    picture->Label("the Versus panel's caption");
+    back->AddFrame(std::move(picture));
+    back->x = kStrip.left;
+    back->y = kStrip.top;
+    back->z = kPanelDepth;
+    back->moving = false;
+    std::unique_ptr<OClip> label = FittedLabel(host_.NewLabel(text, kCaptionFont), text,
+                                               kStrip.right - kStrip.left - 2 * kCaptionMargin);
+    label->x = PlayerCard::kCentreX - label->width / 2;
+    label->y = kStrip.top + (kStrip.bottom - kStrip.top - label->height) / 2;
+    label->z = kPanelDepth - 1;
+    label->moving = false;
+    TellShownText(text, label->x >= kStrip.left && label->x + label->width <= kStrip.right,
+                  "the computer's name under its board");
+    captionBack_ = host_.AddSprite(std::move(back));
+    captionLabel_ = host_.AddSprite(std::move(label));
+    host_.SortByDepth();
+}
 
 void VersusPanel::Show(const std::vector<int>& cells, bool thinking) {
     if (!picture_ || (cells == shown_ && thinking == thinkingShown_)) {

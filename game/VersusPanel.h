@@ -2,6 +2,7 @@
 
 #include "engine/OBitmap.h"
 
+#include <string>
 #include <vector>
 
 // The computer's board in small in the right-hand panel: one picture,
@@ -27,6 +28,10 @@ public:
 
     // Paints `cells` (272 colour ids or -1); `thinking` lights the frame.
     void Show(const std::vector<int>& cells, bool thinking);
+    // Who plays the small board (the computer's strength), written under it
+    // over the player's name.
+    void Caption(const std::string& text);
+    const OClip* CaptionLabel() const { return captionLabel_; }
     // The screen position of a cell's centre, where attacks leave from.
     static int CellX(int cell);
     static int CellY(int cell);
@@ -34,6 +39,8 @@ public:
 private:
     GameHost& host_;
     OClip* sprite_ = nullptr;
+    OClip* captionBack_ = nullptr;
+    OClip* captionLabel_ = nullptr;
     OBitmap* picture_ = nullptr;
     std::vector<int> shown_;
     bool thinkingShown_ = false;

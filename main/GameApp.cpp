@@ -22,6 +22,22 @@ constexpr std::array kDialogPanels{
     names::kMenuBackground,     names::kOptionsBackground,    names::kHelpBackground,
     names::kQuestionBackground, names::kResultBackground,     names::kSniperResultBackground,
     names::kTop10Background,    names::kPickPlayerBackground, names::kNewPlayerBackground};
+
+// The help keeps a picture of the screen under it: the demonstration's
+// balls must have come onto the board by then, or the help stands over an
+// empty one.
+void SettleDemonstration(AMainWindow& screen) {
+    constexpr int kFrameMs = 10, kLongestMs = 5000;
+    for (int ms = 0; ms < kLongestMs; ms += kFrameMs) {
+        const Game* game = screen.CurrentGame();
+        if (!game || (game->State() != TurnState::kSettle &&
+                      game->Board().View().State() == ViewState::kIdle)) {
+            return;
+        }
+        screen.Tick(kFrameMs);
+    }
+}
+
 } // namespace
 
 GameApp::GameApp(const RunOptions& run, std::filesystem::path saveRoot)
@@ -203,6 +219,7 @@ void GameApp::StartGame() {
         // The rules first, over a game that plays itself.
         firstStart_ = false;
         screen_->StartDemo();
+        SettleDemonstration(*screen_);
         dialogs_->OpenHelp();
         return;
     }

@@ -103,8 +103,20 @@ void GameDialogs::ConnectScreen() {
     dialogs.players = [this] { Open(pick_); };
     dialogs.top10 = [this] { Open(top10_); };
     dialogs.askRestart = [this] { question_.Ask(&screenAsker_, AWndRest::kNewGame); };
-    dialogs.askExit = [this] { Open(exit_); };
+    dialogs.askExit = [this] {
+        exit_.SetNote(ExitNote());
+        Open(exit_);
+    };
     dialogs.results = [this](bool sniper) { OpenResults(sniper); };
+}
+
+std::string GameDialogs::ExitNote() const {
+    if (store_.options.autoSave) {
+        return Tr("Your game waits for you at the next start.");
+    }
+    const Game* game = screen_.CurrentGame();
+    const bool underWay = screen_.Watching() || (game && game->ShotsFired() > 0);
+    return underWay ? Tr("The game in play will be lost.") : std::string();
 }
 
 void GameDialogs::OpenHelp() {

@@ -39,6 +39,7 @@ public:
     std::string MissingFile() const;
 
     void OpenHelp();
+    AWndExit& ExitQuestion() { return exit_; }
     // The result window of the game that just ended, opened over the screen.
     void OpenResults(bool sniper);
     AWndResult& ResultWindow(bool sniper) {
@@ -47,6 +48,8 @@ public:
     AWndVersusResult& VersusResultWindow() { return versusResult_; }
 
 private:
+    // What the exit question says becomes of the game in play.
+    std::string ExitNote() const;
     // Passes the question window's answer on to whoever asked.
     class Asker : public AQuestionAsker {
     public:

@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
         if (run.headless) {
             std::fprintf(stderr, "pelloria: %s\n", message.c_str());
         } else {
+            // The running game comes back, also when it was hidden with no
+            // taskbar to bring it back from.
+            FolderLock::ShowHolder(saveFolder);
             PlatformWindow::MessageBox("Pelloria", message);
         }
         return 1;

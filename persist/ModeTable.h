@@ -58,6 +58,9 @@ struct ModeRecord {
     bool levels;       // a cleared board leads to a harder one, with black balls
     bool demonstrated; // the demonstration plays it (else it plays Strategy)
     bool hasTop10;
+    // The game goes on while the player waits (a clock or an opponent), so
+    // a pause, a dialog or the loss of focus must stop it.
+    bool movesAlone;
     int recordingVersion; // the lowest recording version that describes a game of it
     // The result server's category for each skill level; 0: none. Its
     // tables are kept by these numbers, so they never change.
@@ -83,6 +86,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .levels = false,
      .demonstrated = true,
      .hasTop10 = true,
+     .movesAlone = false,
      .recordingVersion = 1,
      .resultCategories = {13, 1, 2, 3}},
     {.number = kArcade,
@@ -96,6 +100,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .levels = false,
      .demonstrated = false,
      .hasTop10 = true,
+     .movesAlone = true,
      .recordingVersion = 1,
      .resultCategories = {14, 4, 5, 6}},
     {.number = kSniper,
@@ -109,6 +114,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .levels = false,
      .demonstrated = false,
      .hasTop10 = true,
+     .movesAlone = false,
      .recordingVersion = 1,
      .resultCategories = {15, 7, 8, 9}},
     {.number = kMarathon,
@@ -122,6 +128,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .levels = true,
      .demonstrated = true,
      .hasTop10 = true,
+     .movesAlone = false,
      .recordingVersion = 1,
      .resultCategories = {16, 10, 11, 12}},
     {.number = kVersus,
@@ -135,6 +142,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .levels = false,
      .demonstrated = false,
      .hasTop10 = false,
+     .movesAlone = true,
      .recordingVersion = 2, // it records the computer's side too
      .resultCategories = {0, 0, 0, 0}},
 }};

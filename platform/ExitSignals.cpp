@@ -14,12 +14,17 @@ namespace pelloria {
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
+volatile std::sig_atomic_t showAsked = 0;
 // The handler's word to the waker: a byte down a pipe is all a signal
 // handler may safely say.
 int wakePipe[2] = {-1, -1};
 
 extern "C" void NoteExitSignal(int signal) {
-    caught = signal;
+    if (signal == SIGURG) {
+        showAsked = 1;
+    } else {
+        caught = signal;
+    }
     if (wakePipe[1] >= 0) {
         const int saved = errno;
         const char byte = 1;
@@ -61,12 +66,20 @@ void CatchExitSignals() {
     action.sa_handler = NoteExitSignal;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait the signal interrupts returns, and the loop looks.
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGURG}) {
         sigaction(signal, &action, nullptr);
     }
 }
 
 int ExitSignalCaught() { return caught; }
+
+bool TakeShowRequest() {
+    if (!showAsked) {
+        return false;
+    }
+    showAsked = 0;
+    return true;
+}
 
 void ClearExitSignal() { caught = 0; }
 

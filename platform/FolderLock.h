@@ -19,6 +19,14 @@ public:
     // folder cannot be made or opened (nothing to guard then).
     Result Take(const std::filesystem::path& folder);
 
+    // The process holding the lock on `folder` (as the system's lock table
+    // says), or 0 when none is found.
+    static int HolderOf(const std::filesystem::path& folder);
+    // Asks the game holding the lock on `folder` to bring its window back
+    // (SIGURG, which it catches and anything else ignores); false when no
+    // holder was found or it could not be told.
+    static bool ShowHolder(const std::filesystem::path& folder);
+
 private:
     int fd_ = -1;
 };

@@ -366,6 +366,33 @@ void PlatformWindow::WaitPollingPads(int milliseconds) {
     }
 }
 
+namespace {
+
+bool CoversPicture(const std::vector<PixelRect>& areas, int width, int height) {
+    return std::any_of(areas.begin(), areas.end(), [&](const PixelRect& area) {
+        return area.left <= 0 && area.top <= 0 && area.right >= width && area.bottom >= height;
+    });
+}
+
+// Black bands around the picture placed at `shown`, filled on `surface`;
+// the rectangles to send (none when the picture fills the surface).
+std::vector<SDL_Rect> PaintBands(SDL_Surface* surface, const SDL_Rect& shown) {
+    const int right = shown.x + shown.w, bottom = shown.y + shown.h;
+    std::vector<SDL_Rect> bands;
+    for (const SDL_Rect band :
+         {SDL_Rect{0, 0, surface->w, shown.y}, SDL_Rect{0, bottom, surface->w, surface->h - bottom},
+          SDL_Rect{0, shown.y, shown.x, shown.h},
+          SDL_Rect{right, shown.y, surface->w - right, shown.h}}) {
+        if (band.w > 0 && band.h > 0) {
+            SDL_FillRect(surface, &band, 0);
+            bands.push_back(band);
+        }
+    }
+    return bands;
+}
+
+} // namespace
+
 // The picture goes straight into the window's surface (shared memory on
 // X11, no GPU), scaled by whole pixels, or letterboxed in full screen; only
 // the changed areas are converted and sent, each on its own.
@@ -377,9 +404,9 @@ void PlatformWindow::Present(const std::uint8_t* pixels, int stride,
     }
     const Placement place = Place(surface->w, surface->h);
     std::vector<PixelRect> wanted = areas;
-    if (surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
-        // A new size: black borders, and the whole picture again.
-        SDL_FillRect(surface, nullptr, 0);
+    const bool resized = surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+    if (resized) {
+        // A new size: the whole picture again.
         surfaceWidth_ = surface->w, surfaceHeight_ = surface->h;
         wanted.assign(1, PixelRect{0, 0, width_, height_});
         columnMap_.resize(static_cast<std::size_t>(place.width));
@@ -392,7 +419,13 @@ void PlatformWindow::Present(const std::uint8_t* pixels, int stride,
     const int pitch = surface->pitch / 4;
     const int wholeScale = static_cast<int>(place.scale);
     const bool whole = wholeScale >= 1 && wholeScale == place.scale;
+    // Whenever the whole picture is placed (a new size, a window shown
+    // again), the bands beside it are painted and sent too: the screen there
+    // still holds whatever was shown before, the intro or the windowed game.
     std::vector<SDL_Rect> sent;
+    if (resized || CoversPicture(wanted, width_, height_)) {
+        sent = PaintBands(surface, {place.left, place.top, place.width, place.height});
+    }
     SDL_LockSurface(surface);
     auto* origin = static_cast<std::uint32_t*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(place.top) * pitch + place.left;
@@ -478,6 +511,7 @@ void PlatformWindow::Minimise() {
 
 void PlatformWindow::Restore() {
     if (window_) {
+        SDL_ShowWindow(window_); // also when hidden without being minimised
         SDL_RestoreWindow(window_);
         SDL_RaiseWindow(window_);
     }

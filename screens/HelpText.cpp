@@ -107,11 +107,19 @@ game screen shows your last game again, shot by shot. The demo button lets the
 game play by itself, to show how it is done. Press any key or click to return to
 your own game, just as you left it.)"),
     TrNoop(R"(<sh><b><font_size_14>Keys</font_size></b></sh><br>
+<tab><b>Left</b> and <b>Right</b> aim, in half degrees with <b>Shift</b> held; <b>Up</b> or
+<b>Space</b> shoots. The Keys page of the options changes them.<br>
+<tab><b>P</b>, <b>Pause</b> or <b>the right mouse button</b> pauses an Arcade or Versus game;
+any key or a click goes on.<br>
+<tab><b>M</b> opens the menu; <b>Tab</b> goes through the buttons and <b>Enter</b> presses the
+one in the frame.<br>
+<tab>A <b>gamepad</b> aims with its stick or pad and shoots with <b>A</b>; <b>B</b> goes back,
+<b>Start</b> opens the menu, <b>X</b> and <b>Y</b> go through the buttons.<br>
 <tab><b>F5</b> switches between full screen and a window.<br>
-<tab><b>Enter</b> hides the game at once: a quick way out when somebody comes by.<br>
-<tab><b>The right mouse button</b> pauses an Arcade game; click again to go on.<br>
-<tab><b>Escape</b> closes Pelloria. With "Keep an unfinished game" ticked in the options, your
-game waits for you next time, just where you left it.)"),
+<tab><b>F3</b> hides the game at once: a quick way out when somebody comes by. Start Pelloria
+again to bring it back.<br>
+<tab><b>Escape</b> asks before it closes Pelloria. With "Keep an unfinished game" ticked in the
+options, your game waits for you next time, just where you left it; otherwise it is lost.)"),
     TrNoop(R"(<pic_up_cup>The best results of every player in every game and skill level
 go into the top-10 tables. Have fun, and may your shots always find their
 colour!)"),

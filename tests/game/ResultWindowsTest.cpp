@@ -151,6 +151,7 @@ TEST_F(ResultWindowsTest, AGamePlayedWithTheAimGuideSaysWhyItStoresNoRow) {
         window.Open(&harness_.ActiveWindow(), {500, 100, 0, true});
         ASSERT_NE(window.GuideNote(), nullptr);
         EXPECT_TRUE(window.GuideNote()->visible);
+        EXPECT_FALSE(window.NameField().visible) << mode << ": a name that would go nowhere";
         harness_.Frames(5);
         if (mode == 0) {
             WriteShown(window, "result-with-guide");
@@ -158,11 +159,14 @@ TEST_F(ResultWindowsTest, AGamePlayedWithTheAimGuideSaysWhyItStoresNoRow) {
         window.Confirm();
         EXPECT_TRUE(Rows().empty()) << mode;
     }
-    // Without the guide the note is gone and the row is kept.
+    // Without the guide the note is gone, the name is asked again and the row is kept.
     SetMode(0, 0);
     AWndResult window(&harness_.window, links_);
+    window.Open(&harness_.ActiveWindow(), {500, 100, 0, true});
+    window.Cancel();
     window.Open(&harness_.ActiveWindow(), {500, 100, 0, false});
     EXPECT_EQ(window.GuideNote(), nullptr);
+    EXPECT_TRUE(window.NameField().visible);
     window.Confirm();
     EXPECT_EQ(Rows().size(), 1u);
 }
@@ -357,6 +361,25 @@ TEST_F(ResultWindowsTest, SubmitSendsThePlayersBestRowOfTheCategory) {
     top10.Submit();
     ASSERT_EQ(opened_.size(), 2u);
     EXPECT_EQ(UnscrambleSubmission(opened_[1].substr(prefix.size())), "37\t15\tEYE\tplo\texe");
+    EXPECT_EQ(top10.SubmitNote(), nullptr);
+}
+
+TEST_F(ResultWindowsTest, ASubmitNoBrowserCouldTakeSaysSoAndKeepsTheWindow) {
+    SetMode(0, 2);
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "ACE"), 21, 1234));
+    links_.openUrl = [](const std::string&) { return false; };
+    AWndTop10 top10(&harness_.window, links_);
+    top10.Open(&harness_.ActiveWindow());
+    top10.Submit();
+    EXPECT_EQ(harness_.ActiveWindow(), &top10) << "still open";
+    ASSERT_NE(top10.SubmitNote(), nullptr);
+    EXPECT_TRUE(top10.SubmitNote()->visible);
+    harness_.Frames(5);
+    WriteShown(top10, "top10-submit-failed");
+    top10.Close(0);
+    top10.Open(&harness_.ActiveWindow());
+    EXPECT_EQ(top10.SubmitNote(), nullptr) << "gone when opened again";
+    top10.Close(0);
 }
 
 } // namespace

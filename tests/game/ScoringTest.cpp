@@ -148,5 +148,23 @@ TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
     }
 }
 
+// A window over the screen stops the screen: the result window of a lost
+// Sniper game opened while its last digit came down would keep it in the air.
+TEST(Scoring, DigitsOnTheirWayDownLandWhenTheScreenStops) {
+    GameFixture f(kSniper);
+    f.Start();
+    ScoreCounter& score = f.game->ScoreDisplay();
+    score.Add(10);
+    ASSERT_NE(score.Digit(1).state, ABallStr::kResting);
+    f.Frame();
+    ASSERT_LT(score.Digit(1).y, 557);
+    f.game->StopFieldView();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(score.Digit(i).state, ABallStr::kResting) << i;
+        EXPECT_EQ(score.Digit(i).y, 557) << i;
+        EXPECT_EQ(score.Digit(i).x, 590 + (8 - i) * 22) << i;
+    }
+}
+
 } // namespace
 } // namespace pelloria

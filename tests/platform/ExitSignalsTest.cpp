@@ -1,10 +1,14 @@
 #include "platform/ExitSignals.h"
+#include "platform/FolderLock.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
+#include <unistd.h>
 
 namespace pelloria {
 namespace {
@@ -27,6 +31,36 @@ TEST(ExitSignals, ASignalWakesAWaitForEvents) {
         std::signal(signal, SIG_DFL);
     }
     SDL_Quit();
+}
+
+// A second start finds the game holding the saved files and asks it to come
+// back: the signal wakes the frame loop and is taken once, ending nothing.
+TEST(ExitSignals, ASecondStartFindsTheHolderOfTheSavedFilesAndAsksItToShowItself) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pelloria-lock-" + std::to_string(::getpid()));
+    EXPECT_EQ(FolderLock::HolderOf(folder), 0) << "no folder, no holder";
+    {
+        FolderLock lock;
+        ASSERT_EQ(lock.Take(folder), FolderLock::Result::kTaken);
+        EXPECT_EQ(FolderLock::HolderOf(folder), ::getpid());
+    }
+    EXPECT_EQ(FolderLock::HolderOf(folder), 0) << "let go";
+
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    CatchExitSignals();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_FALSE(TakeShowRequest());
+    ASSERT_EQ(std::raise(SIGURG), 0);
+    SDL_Event event{};
+    EXPECT_EQ(SDL_WaitEventTimeout(&event, 30000), 1);
+    EXPECT_TRUE(TakeShowRequest());
+    EXPECT_FALSE(TakeShowRequest()) << "taken once";
+    EXPECT_EQ(ExitSignalCaught(), 0) << "the game goes on";
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGURG}) {
+        std::signal(signal, SIG_DFL);
+    }
+    SDL_Quit();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

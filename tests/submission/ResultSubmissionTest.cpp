@@ -80,6 +80,14 @@ TEST(UrlOpener, StartsTheOpenerDirectlyWithTheAddressAsOneArgument) {
     EXPECT_FALSE(OpenUrlInBrowser("file:///etc/passwd"));
     EXPECT_FALSE(OpenUrlInBrowser("--help"));
     EXPECT_FALSE(OpenUrlInBrowser("http://a b"));
+
+    // An opener that finds no browser fails at once, as xdg-open does: the
+    // player must hear of it.
+    {
+        std::ofstream script(folder / "xdg-open");
+        script << "#!/bin/sh\necho 'no method available for opening' >&2\nexit 3\n";
+    }
+    EXPECT_FALSE(OpenUrlInBrowser("http://127.0.0.1/x"));
     setenv("PATH", oldPath.c_str(), 1);
     std::filesystem::remove_all(folder);
 }
