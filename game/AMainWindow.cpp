@@ -177,6 +177,11 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLe
     Draw();
 }
 
+void AMainWindow::Notice(const std::string& text) {
+    Log("game", LogLevel::kWarning, text);
+    MainWindow()->Notice("Pelloria", text);
+}
+
 void AMainWindow::EndGame(GameEnd how) {
     if (game_ && onGameEnded) {
         onGameEnded(*game_, how);
@@ -204,7 +209,7 @@ void AMainWindow::StartDemo() {
     CreateGame(GameStart::kResumeIfSaved);
 }
 
-bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) {
+ReplayRefusal AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) {
     ReplayRecorder recorder(gameFolder_);
     recorder.SetFiles(game_ ? game_->RecordName() : "GameOrig", card_.Name());
     if (file) {
@@ -212,7 +217,7 @@ bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) 
     }
     const auto header = recorder.ReplayInfo();
     if (!header) {
-        return false;
+        return recorder.WhyNoReplay();
     }
     replayFile_ = file;
     SetAside();
@@ -222,7 +227,7 @@ bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) 
     replayMode_ = header->mode;
     options_.gameType = header->mode;
     CreateGame(GameStart::kResumeIfSaved);
-    return true;
+    return ReplayRefusal::kNone;
 }
 
 void AMainWindow::StopWatching() {
