@@ -48,6 +48,10 @@ kept_old() { # folder record
         echo 0
     fi
 }
+state() { # folder record: what the player's file holds of the kept game
+    local options="$1/save/sv_$player.dat"
+    echo "ended $(value "$options" Game.CurrGame.NewGameNeeded), score $(value "$options" "$2.Score"), shots $(value "$options" "$2.Shots")"
+}
 results() { # folder mode: rows, or Versus results
     if [ "$2" = versus ]; then matches "$1"; else rows "$1"; fi
 }
@@ -66,10 +70,12 @@ template() { # mode level
 }
 
 kills=0 exited=0 lost=0 twice=0 checked=0
-for game in "strategy easy-ride strategy-easy-won.clicks GameOrig" \
+games=("strategy easy-ride strategy-easy-won.clicks GameOrig" \
     "arcade novice arcade-novice-paused-won.clicks GameTime" \
     "sniper easy-ride sniper-easy-won.clicks GameSniper" \
-    "versus expert versus-expert-won.clicks GameVersus"; do
+    "versus expert versus-expert-won.clicks GameVersus")
+for game in "${games[@]}"; do
+    [[ -z "${MODES:-}" || " $MODES " == *" ${game%% *} "* ]] || continue
     read -r mode level clicks record <<<"$game"
     base=$(template "$mode" "$level")
     before=$(results "$base" "$mode")
@@ -105,10 +111,10 @@ for game in "strategy easy-ride strategy-easy-won.clicks GameOrig" \
         checked=$((checked + 1))
         if [ "$now" = "$before" ] && [ "$old" = 0 ]; then
             lost=$((lost + 1))
-            echo "$mode: LOST: no result, and the game is kept no more"
+            echo "$mode: LOST: no result, and the game is kept no more (killed: $status; $(state "$work/run" "$record"))"
         elif [ "$now" != "$before" ] && [ "$old" = 1 ]; then
             twice=$((twice + 1))
-            echo "$mode: BACK: the result is stored and the finished game comes back"
+            echo "$mode: BACK: the result is stored and the finished game comes back ($(state "$work/run" "$record"))"
         elif [ "$now" -gt $((before + 1)) ]; then
             twice=$((twice + 1))
             echo "$mode: TWICE: $((now - before)) results for one game"
