@@ -167,6 +167,11 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLe
     Draw();
 }
 
+void AMainWindow::Notice(const std::string& text) {
+    Log("game", LogLevel::kWarning, text);
+    MainWindow()->Notice("Pelloria", text);
+}
+
 void AMainWindow::EndGame(GameEnd how) {
     if (game_ && onGameEnded) {
         onGameEnded(*game_, how);
@@ -205,7 +210,7 @@ void AMainWindow::StartDemo() {
     CreateGame(GameStart::kResumeIfSaved);
 }
 
-bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) {
+ReplayRefusal AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) {
     ReplayRecorder recorder(gameFolder_);
     recorder.SetFiles(std::string(game_ ? game_->RecordName() : ModeOf(kStrategy).recordName),
                       card_.Name());
@@ -214,7 +219,7 @@ bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) 
     }
     const auto header = recorder.ReplayInfo();
     if (!header) {
-        return false;
+        return recorder.WhyNoReplay();
     }
     replayFile_ = file;
     SetAside();
@@ -224,7 +229,7 @@ bool AMainWindow::StartReplay(const std::optional<std::filesystem::path>& file) 
     replayMode_ = header->mode;
     options_.gameType = header->mode;
     CreateGame(GameStart::kResumeIfSaved);
-    return true;
+    return ReplayRefusal::kNone;
 }
 
 void AMainWindow::StopWatching() {

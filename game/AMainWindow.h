@@ -8,6 +8,7 @@
 #include "game/GameEnd.h"
 #include "game/GameHost.h"
 #include "game/PlayerCard.h"
+#include "game/ReplayRefusal.h"
 #include "game/ScreenPictures.h"
 
 #include <array>
@@ -76,9 +77,9 @@ public:
     void CreateGame(GameStart how);
     void StartDemo();
     void StopWatching();
-    // The player's replay of the mode, or the recording `file`; false when
-    // there is none to play.
-    bool StartReplay(const std::optional<std::filesystem::path>& file = std::nullopt);
+    // The player's replay of the mode, or the recording `file`; why not
+    // when there is none to play.
+    ReplayRefusal StartReplay(const std::optional<std::filesystem::path>& file = std::nullopt);
     bool HasGameToLose() const;
     void OnRestartAnswer(int answer);
     // The frame interval the speed setting (or Arcade) calls for, now.
@@ -161,6 +162,7 @@ public:
         }
     }
     bool Watching() const override { return watching_; }
+    void Notice(const std::string& text) override;
 
 private:
     // The game the mode and the watching state call for; a replayed Marathon

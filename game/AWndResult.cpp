@@ -98,6 +98,12 @@ void AWndResult::AddRow() {
 
 void AWndResult::Finish() {
     Close(0);
+    // The row and the end of its game go to the disk as one step now: a kill
+    // before the next game's first save must neither lose the row nor bring
+    // the finished game back.
+    if (links_.store) {
+        links_.store->SaveTurn();
+    }
     if (links_.startNewGame) {
         links_.startNewGame();
     }

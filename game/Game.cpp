@@ -204,7 +204,19 @@ void Game::Resume() {
         Start(false, saved.score, saved.oldBonus, saved.levelNumber);
         break;
     case SavedGameOutcome::kStartAfresh: Start(false, 0, 0, 0); break;
+    case SavedGameOutcome::kNewer: PlayBesideNewerGame(); break;
     }
+}
+
+// The kept game stays for the version that wrote it: this game is played
+// without being kept or recorded, until the player starts a new one.
+void Game::PlayBesideNewerGame() {
+    keepsNewerGame_ = true;
+    recorder_.StopWriting();
+    host_.Notice(Tr("Your kept game was saved by a newer version of Pelloria and cannot be "
+                    "resumed here. It stays as it is for that version; the game you play now "
+                    "is not kept. Starting a new game replaces it."));
+    Start(false, 0, 0, 0);
 }
 
 void Game::RestoreState(const SavedGameState& saved) {
@@ -270,7 +282,7 @@ SavedGameState Game::StateToSave() const {
 }
 
 void Game::SaveState() {
-    if (host_.Watching()) {
+    if (host_.Watching() || keepsNewerGame_) {
         return;
     }
     if (InRange(host_.Settings().gameNumber, 0, 6, 0) == 0) {
@@ -488,7 +500,8 @@ void Game::OnGameFinished() {
 
 void Game::SetNewGameNeeded() {
     // A watched game that ends is not the player's: theirs comes back after it.
-    if (!host_.Watching() && InRange(host_.Settings().gameNumber, 0, 6, 0) == 0) {
+    if (!host_.Watching() && !keepsNewerGame_ &&
+        InRange(host_.Settings().gameNumber, 0, 6, 0) == 0) {
         host_.Settings().newGameNeeded = 1;
     }
 }

@@ -135,6 +135,10 @@ protected:
     SavedGameState StateToSave() const;
     void RestoreState(const SavedGameState& saved);
     bool NewGameNeeded();
+    // The game has ended: the next start begins a new one.
+    void SetNewGameNeeded();
+    // The kept game is a later version's: nothing of this one is saved over it.
+    bool KeepsNewerGame() const { return keepsNewerGame_; }
     // A mode that keeps the count across a resume (Versus shows it) sets it back.
     void SetShotsFired(int shots) { shotsFired_ = shots; }
     int LowestSlotOf(int colourId) const;
@@ -193,7 +197,7 @@ private:
     template <typename Sprite> void RemoveSprite(Sprite*& sprite);
     void RemoveSprites(std::vector<ABall*>& sprites);
     void PruneColours();
-    void SetNewGameNeeded();
+    void PlayBesideNewerGame();
     bool Won() const { return state_ == TurnState::kWon; }
 
     std::array<int, kColourSlots> slots_{};
@@ -223,6 +227,7 @@ private:
     FloatingLabels levelLabels_;
     std::vector<ABall*> rockets_;
     bool guideUsed_ = false;
+    bool keepsNewerGame_ = false; // a later version's kept game must stay as it is
 };
 
 } // namespace pelloria

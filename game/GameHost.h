@@ -2,6 +2,7 @@
 
 #include "engine/OEngine.h"
 #include "persist/Options.h"
+#include "platform/Log.h"
 
 #include <filesystem>
 #include <memory>
@@ -67,6 +68,8 @@ public:
     virtual void MarkGameSaved() = 0;
     // A demonstration or a replay is playing.
     virtual bool Watching() const = 0;
+    // Something the player must be told, in a message box and the log.
+    virtual void Notice(const std::string& text) { Log("game", LogLevel::kWarning, text); }
 
     // The screen's sprite list, as the game uses it.
     template <typename Sprite> Sprite* AddSprite(std::unique_ptr<Sprite> sprite) {

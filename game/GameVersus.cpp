@@ -238,7 +238,9 @@ void GameVersus::Decide(int outcome, Ending ending) {
     if (!host_.Watching()) {
         Options& options = host_.Settings();
         ++(outcome > 0 ? options.versusWins : options.versusLosses)[strength];
-        options.newGameNeeded = 1;
+        SetNewGameNeeded();
+        // The record and the end of the match reach the disk now, together.
+        host_.MarkGameSaved();
     }
     panel_.Show(computer_->Board().Cells(), false);
     ShowOutcome();
@@ -323,7 +325,7 @@ VersusResult GameVersus::Result() const {
 
 void GameVersus::SaveState() {
     GameOrig::SaveState();
-    if (!computer_ || host_.Watching()) {
+    if (!computer_ || host_.Watching() || KeepsNewerGame()) {
         return;
     }
     ConfigTree& tree = host_.SavedGames();

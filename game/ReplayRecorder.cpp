@@ -17,6 +17,9 @@ namespace {
 
 constexpr std::string_view kSaveFolder = "save";
 constexpr std::string_view kDefaultFile = "def.dat";
+// The colours drawn before a game's first click (board and balls) may all be
+// 0; a body of zeros longer than they could be holds no game.
+constexpr std::size_t kMostLeadingColours = 4096;
 
 bool ReadHeaderOf(const fs::path& path, RecordingHeader& header, std::uintmax_t& size) {
     std::error_code error;
@@ -81,6 +84,11 @@ void ReplayRecorder::StartRecording(int level, int mode) {
     AppendHeader(header, {level, mode, RecordingVersionFor(mode)});
     Append(header);
     Flush();
+    if (!file_) {
+        // Not even the header fitted (a full disk): an empty file would only
+        // stand for a recording that is not there.
+        fs::remove(currentPath_, error);
+    }
 }
 
 void ReplayRecorder::ContinueRecording(int level, int mode, const Mark& mark) {
@@ -297,28 +305,54 @@ ReplayRecorder::Mark ReplayRecorder::RecordedMark() const {
     return mark;
 }
 
-std::optional<RecordingHeader> ReplayRecorder::LoadReplay(std::vector<std::uint8_t>& bytes) const {
-    RecordingHeader header;
-    if (ReadFileBytes(replayPath_, bytes, kMaxRecordingSize) != FileRead::kOk ||
-        !DecodeHeader(bytes.data(), bytes.size(), header) || !header.Valid()) {
-        return std::nullopt;
+ReplayRefusal ReplayRecorder::LoadReplay(std::vector<std::uint8_t>& bytes,
+                                         RecordingHeader& header) const {
+    switch (ReadFileBytes(replayPath_, bytes, kMaxRecordingSize)) {
+    case FileRead::kOk: break;
+    case FileRead::kTooLarge: return ReplayRefusal::kTooLarge;
+    case FileRead::kUnreadable: return ReplayRefusal::kUnreadable;
+    }
+    if (!DecodeHeader(bytes.data(), bytes.size(), header)) {
+        return ReplayRefusal::kNotARecording;
+    }
+    if (header.version > kRecordingVersion) {
+        return ReplayRefusal::kNewerVersion;
     }
     // A replay file holds the games of its own record name only.
-    if (!recordName_.empty() && RecordNameForMode(header.mode) != recordName_) {
+    if (!header.Valid() ||
+        (!recordName_.empty() && RecordNameForMode(header.mode) != recordName_)) {
+        return ReplayRefusal::kNotARecording;
+    }
+    // Zeros all through would play clicks at the corner, outside the field,
+    // where no recorded shot ever is, one at a time for as long as the file is.
+    const auto body = bytes.begin() + static_cast<std::ptrdiff_t>(header.Size());
+    if (static_cast<std::size_t>(bytes.end() - body) > kMostLeadingColours &&
+        std::all_of(body, bytes.end(), [](std::uint8_t byte) { return byte == 0; })) {
+        return ReplayRefusal::kNothingToPlay;
+    }
+    return ReplayRefusal::kNone;
+}
+
+std::optional<RecordingHeader> ReplayRecorder::ReplayInfo() const {
+    std::vector<std::uint8_t> bytes;
+    RecordingHeader header;
+    if (LoadReplay(bytes, header) != ReplayRefusal::kNone) {
         return std::nullopt;
     }
     return header;
 }
 
-std::optional<RecordingHeader> ReplayRecorder::ReplayInfo() const {
+ReplayRefusal ReplayRecorder::WhyNoReplay() const {
     std::vector<std::uint8_t> bytes;
-    return LoadReplay(bytes);
+    RecordingHeader header;
+    return LoadReplay(bytes, header);
 }
 
 bool ReplayRecorder::OpenReplay(std::size_t offset) {
     reader_.reset();
     std::vector<std::uint8_t> bytes;
-    if (LoadReplay(bytes)) {
+    RecordingHeader header;
+    if (LoadReplay(bytes, header) == ReplayRefusal::kNone) {
         reader_ = ReplayReader::FromBytes(std::move(bytes), offset);
     }
     return reader_.has_value();

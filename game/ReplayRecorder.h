@@ -2,6 +2,7 @@
 
 #include "game/RecordingFormat.h"
 #include "game/ReplayReader.h"
+#include "game/ReplayRefusal.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -73,6 +74,9 @@ public:
     void MarkPartial() { partial_ = true; }
     // Marks the recording as one of a game played with the aim guide.
     void MarkGuideUsed();
+    // Nothing is written any more: the files under these names belong to a
+    // game that this one must not replace.
+    void StopWriting() { stopped_ = true; }
 
     void RecordColour(std::uint16_t value);
     void RecordClick(std::int32_t x, std::int32_t y, bool skipRepeats);
@@ -111,11 +115,13 @@ public:
     // The replay file's header when it is one to offer: level and mode in
     // 0..3, and a mode whose records go to this record name.
     std::optional<RecordingHeader> ReplayInfo() const;
+    // Why ReplayInfo offers nothing (kNone when it offers the replay).
+    ReplayRefusal WhyNoReplay() const;
 
 private:
-    bool Watching() const { return watching_ && watching_(); }
+    bool Watching() const { return stopped_ || (watching_ && watching_()); }
     void Append(const std::vector<std::uint8_t>& record);
-    std::optional<RecordingHeader> LoadReplay(std::vector<std::uint8_t>& bytes) const;
+    ReplayRefusal LoadReplay(std::vector<std::uint8_t>& bytes, RecordingHeader& header) const;
     bool OpenForAppend(int level, int mode, const Mark& mark);
     void KeepAside();
 
@@ -128,6 +134,7 @@ private:
     std::uintmax_t fileLength_ = 0;
     std::uint32_t checksum_ = 0; // of the file's bytes and the buffered ones
     bool partial_ = false;       // begun after the game: no replay
+    bool stopped_ = false;       // StopWriting
     std::filesystem::path keptAside_;
     std::vector<std::uint8_t> buffer_;
     std::optional<ClickRecord> lastClick_;

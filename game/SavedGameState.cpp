@@ -72,6 +72,7 @@ SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, 
     const Keys key(recordName);
     SavedGameRead read;
     if (tree.GetInt(key(".Version"), 0) > kSavedGameVersion) {
+        read.outcome = SavedGameOutcome::kNewer;
         return read;
     }
     SavedGameState& s = read.state;

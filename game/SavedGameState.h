@@ -60,7 +60,8 @@ void WriteSavedGameState(ConfigTree& tree, std::string_view recordName,
 enum class SavedGameOutcome {
     kRestore,     // the whole state is there and fits: restore the board and balls
     kScoreOnly,   // no level number stored: a fresh board, with the score carried on
-    kStartAfresh, // damaged, hostile, without a board or of a later version: a new game
+    kStartAfresh, // damaged, hostile or without a board: a new game
+    kNewer,       // written by a later version: not this game's to restore, nor to replace
 };
 
 struct SavedGameRead {

@@ -27,6 +27,20 @@ namespace {
 // Where the celebration is clicked away: inside the field.
 constexpr int kFieldX = 300, kFieldY = 300;
 
+// What `--replay` says of a file it does not play.
+const char* RefusalMessage(ReplayRefusal refusal) {
+    switch (refusal) {
+    case ReplayRefusal::kNewerVersion:
+        return TrNoop("pelloria: '%s' was made by a newer version of the game and cannot be "
+                      "played here\n");
+    case ReplayRefusal::kTooLarge: return TrNoop("pelloria: '%s' is too large to be a recording\n");
+    case ReplayRefusal::kNothingToPlay:
+        return TrNoop("pelloria: '%s' holds no game to play: it is nothing but zeros\n");
+    case ReplayRefusal::kUnreadable: return TrNoop("pelloria: '%s' cannot be read\n");
+    default: return TrNoop("pelloria: '%s' is no recording to play\n");
+    }
+}
+
 } // namespace
 
 HeadlessRunner::HeadlessRunner(GameApp& app, ClickScript script,
@@ -152,9 +166,9 @@ void HeadlessRunner::WatchReplay() {
         if (!screen_->CurrentGame()) {
             return;
         }
-        if (!screen_->StartReplay(*replayFile_)) {
-            std::fprintf(stderr, Tr("pelloria: '%s' is no recording to play\n"),
-                         replayFile_->string().c_str());
+        if (const ReplayRefusal refusal = screen_->StartReplay(*replayFile_);
+            refusal != ReplayRefusal::kNone) {
+            std::fprintf(stderr, Tr(RefusalMessage(refusal)), replayFile_->string().c_str());
             Finish();
             return;
         }

@@ -5,10 +5,12 @@
 #include "platform/FileBytes.h"
 #include "platform/Log.h"
 #include "platform/Translate.h"
+#include "platform/WriteJournal.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 namespace pelloria {
 
@@ -56,6 +58,8 @@ std::optional<fs::path> ProfileStore::OptionsPath(std::string_view name) const {
 }
 
 fs::path ProfileStore::PlayersPath() const { return folder_ / kSaveFolder / "sv.dat"; }
+
+fs::path ProfileStore::JournalPath() const { return folder_ / kSaveFolder / "sv-journal.dat"; }
 
 fs::path ProfileStore::BackupPath(const fs::path& path) {
     return path.string() + std::string(kBackupSuffix);
@@ -143,8 +147,12 @@ void ProfileStore::WriteStoreFile(const fs::path& path, std::string_view text, b
     }
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    writer_.Write(path, EncodeEncrypted(text, kOptionsKey), BackupPath(path));
+    outgoing_.push_back({path, EncodeEncrypted(text, kOptionsKey), BackupPath(path)});
     lastText_[path] = std::string(text);
+}
+
+void ProfileStore::SendQueued() {
+    writer_.WriteTogether(JournalPath(), std::exchange(outgoing_, {}));
 }
 
 void ProfileStore::TellOutcomes() {
@@ -166,6 +174,7 @@ void ProfileStore::TellOutcomes() {
 }
 
 void ProfileStore::Flush() {
+    SendQueued();
     writer_.Drain();
     TellOutcomes();
 }
@@ -444,6 +453,8 @@ int ProfileStore::CurrentPlayerIndex() const {
 
 bool ProfileStore::LoadAtStart() {
     RemoveLeftoverTemporaries(folder_ / kSaveFolder);
+    // A change of several files cut short by a kill is finished before any is read.
+    CompleteJournal(JournalPath());
     if (!ReadPlayers()) {
         UseDefaultPlayers();
         scores.Clear();
@@ -461,8 +472,11 @@ void ProfileStore::SaveAtEnd() {
 
 void ProfileStore::SaveTurn() {
     TellOutcomes();
+    // Both files in one step: the row of a game that ended and the end of
+    // that game in the player's file reach the disk together or not at all.
     QueuePlayers(true);
     QueueOptions(true);
+    SendQueued();
 }
 
 } // namespace pelloria

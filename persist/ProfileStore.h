@@ -68,6 +68,8 @@ public:
     // "save/sv_NAME.dat", or nothing for a name that is no plain file-name part.
     std::optional<std::filesystem::path> OptionsPath(std::string_view name) const;
     std::filesystem::path PlayersPath() const;
+    // Where files that change together are written first (WriteJournal.h).
+    std::filesystem::path JournalPath() const;
     // The copy of a saved file from before its last change.
     static std::filesystem::path BackupPath(const std::filesystem::path& path);
     // Damaged files kept beside their file, the oldest go beyond this many.
@@ -90,6 +92,8 @@ private:
     // Queues the file; `onlyIfChanged` skips a text already written.
     void WriteStoreFile(const std::filesystem::path& path, std::string_view text,
                         bool onlyIfChanged = false);
+    // Hands the files queued since the last call to the writer as one change.
+    void SendQueued();
     void QueueOptions(bool onlyIfChanged);
     void QueuePlayers(bool onlyIfChanged);
     void TellOutcomes();
@@ -103,6 +107,7 @@ private:
     std::optional<std::filesystem::path> lastWrittenOptions_;
     std::map<std::filesystem::path, std::string> lastText_; // as last queued, per file
     bool failureTold_ = false;                              // until a write succeeds again
+    std::vector<BackgroundWriter::File> outgoing_;          // queued, not yet sent
     // Last: its thread must stop before what it reports to goes.
     BackgroundWriter writer_;
 };

@@ -1,12 +1,14 @@
 #include "platform/Translate.h"
 
 #include "platform/FileBytes.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 namespace pelloria {
@@ -134,7 +136,49 @@ std::size_t DirectiveLength(std::string_view text, std::size_t at) {
     return end < text.size() ? end - at + 1 : 0;
 }
 
+// What a printf directive at `at` (a "%") takes from the arguments: its
+// position, stars and length and conversion, without the flags, width and
+// precision, which only change how it looks. `at` moves past it.
+std::string DirectiveKind(std::string_view text, std::size_t& at) {
+    std::string kind;
+    ++at;
+    const auto take = [&](std::string_view set, bool keep) {
+        while (at < text.size() && set.find(text[at]) != std::string_view::npos) {
+            if (keep || text[at] == '*') {
+                kind += text[at];
+            }
+            ++at;
+        }
+    };
+    const std::size_t digits = text.find_first_not_of("0123456789", at);
+    if (digits != std::string_view::npos && digits > at && text[digits] == '$') {
+        kind.append(text.substr(at, digits - at + 1));
+        at = digits + 1;
+    }
+    take("-+ #0'", false);
+    take("0123456789*", false);
+    take(".0123456789*", false);
+    take("hlLqjzt", true);
+    if (at >= text.size()) {
+        return kind + "?"; // a "%" with nothing after it
+    }
+    kind += text[at++];
+    return kind;
+}
+
 } // namespace
+
+std::vector<std::string> FormatDirectives(std::string_view text) {
+    std::vector<std::string> directives;
+    for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at)) {
+        if (at + 1 < text.size() && text[at + 1] == '%') {
+            at += 2;
+            continue;
+        }
+        directives.push_back(DirectiveKind(text, at));
+    }
+    return directives;
+}
 
 std::vector<std::pair<std::string, std::string>> ReadCatalogue(const fs::path& file) {
     std::vector<std::pair<std::string, std::string>> messages;
@@ -165,6 +209,35 @@ std::vector<std::pair<std::string, std::string>> ReadCatalogue(const fs::path& f
     }
     return messages;
 }
+
+namespace {
+
+// A text is used as a printf format with the English text's arguments: a
+// translation that asks for others would read what was never passed.
+void DropOtherFormats(std::vector<std::pair<std::string, std::string>>& messages,
+                      std::string_view code) {
+    static std::set<std::string> told; // once a run, however often the language is chosen
+    std::erase_if(messages, [code](const std::pair<std::string, std::string>& message) {
+        // A context goes before the English, joined by an EOT character.
+        const std::string_view key = message.first;
+        const std::size_t context = key.find('\x04');
+        const std::string_view english =
+            context == std::string_view::npos ? key : key.substr(context + 1);
+        if (FormatDirectives(english) == FormatDirectives(message.second)) {
+            return false;
+        }
+        if (!told.insert(std::string(code) + '\x04' + message.first).second) {
+            return true;
+        }
+        Log("i18n", LogLevel::kWarning,
+            "the " + std::string(code) + " catalogue translates \"" + std::string(english) +
+                "\" with other format directives (\"" + message.second +
+                "\"); the English text is used");
+        return true;
+    });
+}
+
+} // namespace
 
 std::string DesktopLanguage() {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -208,6 +281,7 @@ std::string SetLanguage(const fs::path& localeFolder, std::string_view language)
             break; // the game's own
         }
         auto messages = ReadCatalogue(CatalogueFile(localeFolder, code));
+        DropOtherFormats(messages, code);
         if (!messages.empty()) {
             state.code = code;
             state.messages.insert(messages.begin(), messages.end());

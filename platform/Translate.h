@@ -62,6 +62,10 @@ std::string LocalisedFile(const std::string& packPath);
 // directives and markup tags kept as they are.
 std::string PseudoText(std::string_view english);
 
+// The printf directives of a text as the arguments see them ("%5.2f" and
+// "%f" alike), in their order; "%%" is none.
+std::vector<std::string> FormatDirectives(std::string_view text);
+
 // The .mo file's messages, English to translation; empty when unreadable.
 std::vector<std::pair<std::string, std::string>> ReadCatalogue(const std::filesystem::path& file);
 

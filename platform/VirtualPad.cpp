@@ -1,5 +1,6 @@
 #include "platform/VirtualPad.h"
 
+#include "platform/FollowedFile.h"
 #include "platform/Log.h"
 
 #include <SDL.h>
@@ -130,30 +131,28 @@ void VirtualPad::Report(const std::filesystem::path& progress, int done) {
     }
 }
 
-// Reads the file as it grows, as `tail -f` would; a line counts once it has its end.
+// Reads the file as it grows, as `tail -F` would; a line counts once it has its end.
 // The number of lines done goes to FILE.done, for the test to wait on.
 void VirtualPad::Follow(std::filesystem::path commands) {
     std::filesystem::path progress = commands;
     progress += ".done";
     int done = 0;
-    std::FILE* file = nullptr;
-    std::string pending;
+    FollowedFile file(commands);
     while (!stop_) {
-        if (!file && !(file = std::fopen(commands.c_str(), "rb"))) {
+        const FollowedFile::Lines read = file.Read();
+        if (read.skipped > 0) {
+            Log("input", LogLevel::kWarning,
+                "virtual gamepad: a line longer than " +
+                    std::to_string(FollowedFile::kLongestLine) + " bytes is skipped");
+        }
+        if (read.lines.empty()) {
             std::this_thread::sleep_for(kIdleLook);
             continue;
         }
-        char chunk[256];
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        if (got == 0) {
-            std::clearerr(file);
-            std::this_thread::sleep_for(kIdleLook);
-            continue;
-        }
-        pending.append(chunk, got);
-        for (std::size_t end; !stop_ && (end = pending.find('\n')) != std::string::npos;) {
-            const std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
+        for (const std::string& line : read.lines) {
+            if (stop_) {
+                break;
+            }
             if (const std::optional<PadCommand> command = ParsePadCommand(line)) {
                 Apply(*command);
             } else if (line.find_first_not_of(" \t\r") != std::string::npos) {
@@ -161,9 +160,6 @@ void VirtualPad::Follow(std::filesystem::path commands) {
             }
             Report(progress, ++done);
         }
-    }
-    if (file) {
-        std::fclose(file);
     }
 }
 

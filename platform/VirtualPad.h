@@ -15,7 +15,9 @@ struct _SDL_Joystick;
 // with SDL's names for them ("a", "b", "x", "y", "start", "back", "dpleft",
 // "dpright", ...; "leftx", "lefty", ...) and VALUE from -32768 to 32767. The
 // game sees it as any gamepad plugged in while it runs, through the same
-// events. Lines that do not read are skipped with a warning. Each command
+// events. Lines that do not read, or are longer than 4096 bytes, are skipped
+// with a warning; a file deleted or replaced is followed under its name, the
+// new one from its start. Each command
 // waits until SDL has seen the one before; the number of lines done is
 // written to FILE.done.
 

@@ -108,8 +108,12 @@ public:
     std::filesystem::path GameFolder() const override { return folder; }
     std::string PlayerName() const override { return "ANNA"; }
     bool TakeNewPlayerFlag() override { return std::exchange(newPlayer, false); }
-    void MarkGameSaved() override { ++saves; }
+    void MarkGameSaved() override {
+        ++saves;
+        savedOptions = options; // what the store would write now
+    }
     bool Watching() const override { return watching; }
+    void Notice(const std::string& text) override { notices.push_back(text); }
 
     bool Holds(const OClip* sprite) const {
         const auto& sprites = screen.Sprites();
@@ -132,6 +136,8 @@ public:
     bool watching = false;
     bool newPlayer = false;
     int saves = 0;
+    Options savedOptions;
+    std::vector<std::string> notices;
     std::vector<std::string> labels;
     std::vector<int> sounds;
     std::vector<bool> results;

@@ -4,7 +4,10 @@
 #include "GameTestSupport.h"
 #include "game/AWndVersusResult.h"
 #include "game/GameVersusSaved.h"
+#include "game/SavedGameState.h"
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace pelloria {
@@ -99,6 +102,11 @@ TEST(GameVersus, AMatchEndsWithAWinnerAndCountsForTheStrength) {
     EXPECT_EQ(f.host.options.versusLosses[3], outcome < 0 ? 1 : 0);
     EXPECT_TRUE(f.RunUntil([&] { return f.game->State() == TurnState::kCelebration; }));
     EXPECT_EQ(f.host.options.versusWins[3] + f.host.options.versusLosses[3], 1) << "counted once";
+    // The record and the end of the match were handed to the disk as the match
+    // was decided, not at the next match's first turn: a kill now loses neither.
+    EXPECT_EQ(f.host.savedOptions.versusWins, f.host.options.versusWins);
+    EXPECT_EQ(f.host.savedOptions.versusLosses, f.host.options.versusLosses);
+    EXPECT_EQ(f.host.savedOptions.newGameNeeded, 1);
     // What the result window shows: the match, and the record it counted in.
     const VersusResult result = f.game->Result();
     EXPECT_EQ(result.won, outcome > 0);
@@ -145,6 +153,44 @@ TEST(GameVersus, TheSavedGameResumesTheComputersSide) {
     EXPECT_EQ(decided.game->Computer()->Board().Cells(), decided.game->Board().Cells());
     ASSERT_TRUE(decided.RunUntil([&] { return decided.game->State() == TurnState::kReady; }));
     EXPECT_EQ(decided.game->Outcome(), 0);
+}
+
+// A match kept by a later version is not this game's to resume, nor to
+// replace unasked: it stays as it is, files and all, while the player is
+// told why and plays a match that is not kept.
+TEST(GameVersus, AMatchKeptByALaterVersionStaysAsItIs) {
+    ConfigTree tree;
+    std::string recording;
+    {
+        VersusFixture f;
+        f.game->Start(false, 0, 0, 0);
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->Computer()->Shots() >= 2; }));
+        ASSERT_TRUE(f.RunUntil([&] { return f.game->State() == TurnState::kReady; }));
+        f.game->SaveState();
+        tree = f.host.tree;
+    }
+    tree.SetInt("GameVersus.Version", kSavedGameVersion + 1);
+    VersusFixture later;
+    later.host.tree = tree;
+    const std::filesystem::path current = later.game->Recorder().CurrentGamePath();
+    std::filesystem::create_directories(current.parent_path());
+    std::ofstream(current, std::ios::binary) << "a later version's recording";
+    ASSERT_TRUE(later.game->Resume());
+    ASSERT_EQ(later.host.notices.size(), 1u);
+    EXPECT_NE(later.host.notices[0].find("newer version"), std::string::npos);
+    const int savesBefore = later.host.saves;
+    for (int shot = 0; shot < 5 && later.game->Outcome() == 0; ++shot) {
+        ASSERT_TRUE(later.RunUntil([&] {
+            return later.game->State() == TurnState::kReady || later.game->Outcome() != 0;
+        }));
+        later.game->OnClick(288, 200);
+    }
+    EXPECT_EQ(later.host.saves, savesBefore) << "nothing saved over it";
+    EXPECT_EQ(later.host.tree.Serialize(), tree.Serialize());
+    EXPECT_EQ(later.host.options.newGameNeeded, 0);
+    later.game->Recorder().Flush();
+    std::ifstream in(current, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a later version's recording");
 }
 
 // How a match stood when it ended: both boards, shots and balls each way.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace pelloria {
@@ -205,6 +207,67 @@ TEST_F(ReplayRecorderTest, ReplayInfoOffersOnlyPlayableHeaders) {
     }
     fs::remove(Recorder()->ReplayPath());
     EXPECT_FALSE(Recorder()->ReplayInfo());
+}
+
+// What `--replay` says of a file it does not play comes from here.
+TEST_F(ReplayRecorderTest, ARefusedReplaySaysWhy) {
+    const Bytes strategy = {1, 0, 0, 0, 0, 0, 0, 0, 'P', 'L', 'R', 'V', 1, 0, 0, 0};
+    Bytes newer = strategy;
+    newer[12] = 3;
+    Bytes clicks = strategy;
+    clicks.resize(clicks.size() + 8192, 0);
+    clicks.push_back(1);
+    const struct {
+        const char* what;
+        Bytes file;
+        ReplayRefusal refusal;
+    } cases[] = {
+        {"a recording", strategy, ReplayRefusal::kNone},
+        {"a later version", newer, ReplayRefusal::kNewerVersion},
+        {"zeros all through", Bytes(1 << 20, 0), ReplayRefusal::kNothingToPlay},
+        {"zeros behind a header",
+         [&] {
+             Bytes zeros = strategy;
+             zeros.resize(zeros.size() + 8192, 0);
+             return zeros;
+         }(),
+         ReplayRefusal::kNothingToPlay},
+        {"one byte other than zero", clicks, ReplayRefusal::kNone},
+        {"no header", Bytes{1, 0, 0}, ReplayRefusal::kNotARecording},
+        {"level 9", Bytes{9, 0, 0, 0, 0, 0, 0, 0}, ReplayRefusal::kNotARecording},
+    };
+    const fs::path file = folder_ / "given.dat";
+    for (const auto& c : cases) {
+        Put(file, c.file);
+        ReplayRecorder recorder(folder_);
+        recorder.PlayFile(file);
+        EXPECT_EQ(recorder.WhyNoReplay(), c.refusal) << c.what;
+        EXPECT_EQ(recorder.ReplayInfo().has_value(), c.refusal == ReplayRefusal::kNone) << c.what;
+    }
+    // Larger than any recording, without reading it: a sparse file of 3 GB.
+    fs::resize_file(file, 3ull << 30);
+    ReplayRecorder recorder(folder_);
+    recorder.PlayFile(file);
+    EXPECT_EQ(recorder.WhyNoReplay(), ReplayRefusal::kTooLarge);
+    fs::remove(file);
+    EXPECT_EQ(recorder.WhyNoReplay(), ReplayRefusal::kUnreadable);
+}
+
+// A full disk (here a file size limit) leaves no empty current-game file
+// standing for a recording that is not there.
+TEST_F(ReplayRecorderTest, ARecordingWithoutRoomLeavesNoEmptyFile) {
+    auto recorder = Recorder("GameSniper");
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    recorder->StartRecording(0, kSniper);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(recorder->IsRecording());
+    EXPECT_FALSE(fs::exists(recorder->CurrentGamePath()));
 }
 
 // The computer's steps sit among the player's records wherever they

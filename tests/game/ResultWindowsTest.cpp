@@ -23,7 +23,12 @@ protected:
     void SetUp() override {
         output_ = testing::TestOutputFolder();
         saved_ = fs::current_path();
-        storeFolder_ = output_ / "result-store";
+        // Closing a result window writes the store's files: one folder per
+        // test, which may run beside the others.
+        storeFolder_ =
+            output_ /
+            ("result-store-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(storeFolder_);
         fs::current_path(PELLORIA_PACK_DIR);
         store_ = std::make_unique<ProfileStore>(storeFolder_);
@@ -40,7 +45,11 @@ protected:
         screen_.backgroundColour = 0x3050A0;
         screen_.Open(&harness_.ActiveWindow());
     }
-    void TearDown() override { fs::current_path(saved_); }
+    void TearDown() override {
+        fs::current_path(saved_);
+        store_.reset();
+        fs::remove_all(storeFolder_);
+    }
 
     void SetMode(int mode, int level) {
         store_->options.gameType = mode;
@@ -139,6 +148,30 @@ TEST_F(ResultWindowsTest, EveryCategoryStoresItsRowAndStartsANewGame) {
     window.Cancel();
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(newGames_, 9);
+}
+
+// The row and the end of its game reach the disk as the window closes, in
+// one step: a kill before the next game's first turn neither loses the row
+// nor brings the finished game back. Cancel ends the game all the same.
+TEST_F(ResultWindowsTest, TheRowAndTheEndOfItsGameAreOnTheDiskOnceTheWindowCloses) {
+    for (const bool confirmed : {true, false}) {
+        store_->scores.Clear();
+        store_->options.newGameNeeded = 0; // a game under way, kept
+        store_->SaveTurn();
+        store_->Flush();
+        store_->options.newGameNeeded = 1; // as the game that ended left it
+        SetMode(0, 0);
+        AWndResult window(&harness_.window, links_);
+        window.Open(&harness_.ActiveWindow(), {500, 120, 2});
+        window.NameField().SetText("ACE");
+        confirmed ? window.Confirm() : window.Cancel();
+        store_->Flush();
+        ProfileStore after(storeFolder_);
+        after.LoadAtStart();
+        EXPECT_EQ(after.current.name, "FATHER");
+        EXPECT_EQ(after.scores.GetRows().size(), confirmed ? 1u : 0u) << confirmed;
+        EXPECT_EQ(after.options.newGameNeeded, 1) << confirmed;
+    }
 }
 
 TEST_F(ResultWindowsTest, AGamePlayedWithTheAimGuideSaysWhyItStoresNoRow) {

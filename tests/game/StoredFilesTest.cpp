@@ -357,7 +357,7 @@ TEST_F(StoredFilesTest, UnversionedFilesStillReadAndLaterVersionsAreRefused) {
     tree.Erase("GameTime.Version");
     EXPECT_EQ(ReadSavedGameState(tree, "GameTime", 2).state, ArcadeGame());
     tree.SetInt("GameTime.Version", kSavedGameVersion + 1);
-    EXPECT_EQ(ReadSavedGameState(tree, "GameTime", 2).outcome, SavedGameOutcome::kStartAfresh);
+    EXPECT_EQ(ReadSavedGameState(tree, "GameTime", 2).outcome, SavedGameOutcome::kNewer);
 }
 
 } // namespace

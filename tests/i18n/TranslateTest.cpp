@@ -96,6 +96,73 @@ TEST_F(TranslateTest, ADamagedCatalogueReadsAsEmpty) {
     fs::remove_all(folder);
 }
 
+// A .mo file of the given messages (English, translation).
+std::string MoFile(const std::vector<std::pair<std::string, std::string>>& messages) {
+    const auto word = [](std::string& out, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    const auto count = static_cast<std::uint32_t>(messages.size());
+    const std::uint32_t originals = 28, translations = originals + 8 * count;
+    std::uint32_t text = translations + 8 * count;
+    std::string tables, texts;
+    for (const bool translated : {false, true}) {
+        for (const auto& message : messages) {
+            const std::string& one = translated ? message.second : message.first;
+            word(tables, static_cast<std::uint32_t>(one.size()));
+            word(tables, text);
+            texts += one + '\0';
+            text += static_cast<std::uint32_t>(one.size() + 1);
+        }
+    }
+    std::string out;
+    for (const std::uint32_t value : {0x950412DEu, 0u, count, originals, translations, 0u, 0u}) {
+        word(out, value);
+    }
+    return out + tables + texts;
+}
+
+// A translation used as a format must ask for what the English passes: one
+// that asks for other arguments is left out, said once in the log, and the
+// English stands in its place.
+TEST_F(TranslateTest, ATranslationWithOtherDirectivesGivesWayToTheEnglish) {
+    const fs::path folder = fs::temp_directory_path() / "pelloria-format-locale";
+    const fs::path file = folder / "de" / "LC_MESSAGES" / "pelloria.mo";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << MoFile({
+        {"vs %s", "gegen %d %s %s %s %s"},
+        {"Shots %d : %d", "Sch\u00fcsse %s : %d"},
+        {"Balls %d", "Kugeln"},
+        {"Level %d", "Stufe %3d"},
+        {"Sent %d of %d", "%2$d von %1$d gesendet"},
+        {"Music", "Musik"},
+        {"Done 100%%", "Fertig %% %s"},
+        {"quit\x04GAME %s", "BEENDEN %s"},
+    });
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(SetLanguage(folder, "de"), "de");
+    ASSERT_EQ(SetLanguage(folder, "de"), "de"); // chosen again: not told again
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Format(Tr("vs %s"), "Master"), "vs Master");
+    EXPECT_EQ(Format(Tr("Shots %d : %d"), 3, 4), "Shots 3 : 4");
+    EXPECT_STREQ(Tr("Balls %d"), "Balls %d");
+    EXPECT_STREQ(Tr("Sent %d of %d"), "Sent %d of %d") << "positions are not this game's";
+    EXPECT_STREQ(Tr("Done 100%%"), "Done 100%%");
+    EXPECT_EQ(Format(Tr("Level %d"), 3), "Stufe   3") << "a width asks for nothing more";
+    EXPECT_STREQ(Tr("Music"), "Musik");
+    EXPECT_STREQ(TrC("quit", "GAME %s"), "BEENDEN %s");
+    for (const char* english :
+         {"vs %s", "Shots %d : %d", "Balls %d", "Sent %d of %d", "Done 100%%"}) {
+        const std::string quoted = std::string("\"") + english + "\"";
+        const std::size_t first = log.find(quoted);
+        EXPECT_NE(first, std::string::npos) << english << " in\n" << log;
+        EXPECT_EQ(log.find(quoted, first + 1), std::string::npos) << english << " told twice";
+    }
+    EXPECT_EQ(log.find("Level %d"), std::string::npos);
+    fs::remove_all(folder);
+}
+
 TEST_F(TranslateTest, PseudoTextIsLongerAccentedAndKeepsMarkupAndDirectives) {
     const std::string pseudo = PseudoText("<b>Level %d</b> of %s<br>");
     EXPECT_NE(pseudo.find("<b>"), std::string::npos);

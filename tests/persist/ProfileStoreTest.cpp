@@ -2,6 +2,7 @@
 
 #include "persist/EncryptedFile.h"
 #include "platform/KeyCodes.h"
+#include "platform/WriteJournal.h"
 
 #include <gtest/gtest.h>
 
@@ -575,6 +576,79 @@ TEST_F(ProfileStoreTest, ASaveThatFailsIsToldOnceAndKeepsTheOldFile) {
     store.Flush();
     EXPECT_NE(Decoded("sv_NONAME.dat").find("Score=30"), std::string::npos);
     EXPECT_EQ(hooks_.notices.size(), 1u);
+}
+
+// A game that ends changes both files: its row in the database, its end in
+// the player's file. With room on the disk (here a file size limit) for the
+// smaller of the two but not the larger, neither changes rather than one.
+TEST_F(ProfileStoreTest, FilesChangedTogetherChangeTogetherOrNotAtAll) {
+    const auto endGame = [](ProfileStore& store) {
+        store.scores.AddScoreLine("5-7-126\t" + ScorePlayerField("NONAME", "ACE") + "\t1\t620");
+        store.options.newGameNeeded = 1;
+        store.SaveTurn();
+        store.Flush();
+    };
+    std::uintmax_t smaller = 0;
+    {
+        ProfileStore measured(folder_, &hooks_);
+        measured.LoadAtStart();
+        measured.SaveAtEnd();
+        endGame(measured);
+        smaller = std::min(fs::file_size(folder_ / "save" / "sv.dat"),
+                           fs::file_size(folder_ / "save" / "sv_NONAME.dat"));
+        fs::remove_all(folder_ / "save");
+    }
+    ProfileStore store(folder_, &hooks_);
+    store.LoadAtStart();
+    store.SaveAtEnd();
+    const std::string players = Raw(folder_ / "save" / "sv.dat");
+    const std::string options = Raw(folder_ / "save" / "sv_NONAME.dat");
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = smaller;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    endGame(store);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(Raw(folder_ / "save" / "sv.dat"), players);
+    EXPECT_EQ(Raw(folder_ / "save" / "sv_NONAME.dat"), options);
+    EXPECT_FALSE(fs::exists(store.JournalPath()));
+    // Room again: the next turn writes both.
+    store.SaveTurn();
+    store.Flush();
+    EXPECT_NE(Decoded("sv.dat").find("ACE"), std::string::npos);
+    EXPECT_NE(Decoded("sv_NONAME.dat").find("NewGameNeeded=[1]"), std::string::npos)
+        << Decoded("sv_NONAME.dat");
+    EXPECT_FALSE(fs::exists(store.JournalPath()));
+}
+
+// A kill after the journal of a change reached the disk, before its files
+// did: the next start finishes the change before it reads anything.
+TEST_F(ProfileStoreTest, AChangeCutShortIsFinishedAtTheNextStart) {
+    const fs::path ended = folder_ / "ended";
+    {
+        ProfileStore store(ended, &hooks_);
+        store.LoadAtStart();
+        store.scores.AddScoreLine("5-7-126\t" + ScorePlayerField("NONAME", "ACE") + "\t1\t620");
+        store.options.newGameNeeded = 1;
+        store.SaveAtEnd();
+    }
+    {
+        ProfileStore store(folder_, &hooks_);
+        store.LoadAtStart();
+        store.SaveAtEnd();
+    }
+    const fs::path journal = folder_ / "save" / "sv-journal.dat";
+    std::ofstream(journal, std::ios::binary) << EncodeJournal(
+        {{"sv.dat", Raw(ended / "save" / "sv.dat"), "sv.dat.bak"},
+         {"sv_NONAME.dat", Raw(ended / "save" / "sv_NONAME.dat"), "sv_NONAME.dat.bak"}});
+    ProfileStore next(folder_, &hooks_);
+    next.LoadAtStart();
+    EXPECT_EQ(next.scores.GetRows().size(), 1u);
+    EXPECT_EQ(next.options.newGameNeeded, 1);
+    EXPECT_FALSE(fs::exists(journal));
 }
 
 TEST_F(ProfileStoreTest, SwitchingPlayersSavesLoadsAndTakesOverOptions) {
