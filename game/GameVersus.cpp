@@ -14,7 +14,6 @@ namespace pelloria {
 
 namespace {
 
-constexpr int kSentAfter = 2;     // the first two fallen balls of a shot stay home
 constexpr int kOutcomeMs = 60000; // the outcome stays until the celebration is clicked away
 constexpr const char* kStrengthNames[] = {TrNoop("Easy Ride"), TrNoop("Novice"), TrNoop("Expert"),
                                           TrNoop("Master")};
@@ -102,16 +101,9 @@ void GameVersus::OnSpriteFinished(OClip* sprite) {
         // The same shot on a copy tells how many balls will fall.
         FieldRash copy;
         copy.CopyCells(Board());
-        const int cell = Board().targetCell;
-        copy.Cells()[cell] = LauncherBall()->colour;
-        const int before = CountBalls(copy);
-        const int group = copy.BurstGroup(cell, 3);
-        if (group >= 3) {
-            copy.DropLoose();
-            const int sent = std::max(0, before - group - CountBalls(copy) - kSentAfter);
-            computer_->Receive(sent);
-            playerSent_ += sent;
-        }
+        const int sent = BallsSent(LandShot(copy, LauncherBall()->colour, Board().targetCell));
+        computer_->Receive(sent);
+        playerSent_ += sent;
     }
     GameOrig::OnSpriteFinished(sprite);
 }
