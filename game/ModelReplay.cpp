@@ -43,7 +43,12 @@ private:
     TurnModel::Hooks Hooks() {
         TurnModel::Hooks hooks;
         hooks.randomColour = [this](int n) { return playback_.Colour(n); };
-        hooks.waitingLost = [this](WaitingCheck check) { return playback_.TakePauseEvent(check); };
+        // Only Arcade and Versus note where a pause took the waiting ball.
+        if (header_.mode == kArcade || header_.mode == kVersus) {
+            hooks.waitingLost = [this](WaitingCheck check) {
+                return playback_.TakePauseEvent(check);
+            };
+        }
         if (header_.mode == kVersus) {
             hooks.drawSlot = [this] { return DrawSlot(balls_); };
         }
