@@ -95,9 +95,7 @@ int Game::Mode() const { return InRange(host_.Settings().gameType, 0, kVersus, 0
 int Game::Level() const { return InRange(host_.Settings().level, 0, 3, 0); }
 int Game::SpeedIndex() const { return std::clamp(host_.Settings().fastSpeed, 0, 8); }
 
-int Game::SlotColourId(int slot) const {
-    return colours_.ColourOf(slot);
-}
+int Game::SlotColourId(int slot) const { return colours_.ColourOf(slot); }
 
 int Game::FieldLink::LauncherColourId() const {
     return game_.launcher_ ? game_.launcher_->colour : 0;

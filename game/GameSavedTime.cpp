@@ -31,7 +31,7 @@ void GameSavedTime::Play(const TimedRecord& record) {
     missesLeft_ = record.left;
     missesAllowed_ = record.allowed;
     if (record.IsRowsEvent()) {
-        RowsFromClock(record.y); // the record holds the counters before the next cycle
+        RowsFromClock(record.y);         // the record holds the counters before the next cycle
     } else if (!record.IsPauseEvent()) { // one met here was for no check: nothing to play
         Shoot(record.x, record.y);
     }

@@ -128,15 +128,15 @@ void TurnModel::LoadLauncher(int slot) {
     launcher_ = SlotColourId(slot == kEmpty ? DrawSlot() : slot);
 }
 
-// A pause during the loading takes the new waiting ball too: one more comes.
+// One frame of the loading: the balls grow in over several, and a pause
+// in any of them takes the waiting ball, which another one replaces.
 void TurnModel::LoadWaiting() {
-    const bool lost = WaitingLost(WaitingCheck::kLoading);
+    WaitingLost(WaitingCheck::kLoading);
     if (waiting_ == kEmpty) {
         waiting_ = SlotColourId(DrawSlot());
+        return;
     }
-    if (!lost) {
-        state_ = ModelState::kReady;
-    }
+    state_ = ModelState::kReady;
 }
 
 void TurnModel::AfterShot(bool hit) {

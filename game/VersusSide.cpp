@@ -7,7 +7,9 @@
 
 namespace pelloria {
 
-int BallsSent(const ShotTrial& trial) { return trial.burst > 0 ? std::max(0, trial.fallen - 2) : 0; }
+int BallsSent(const ShotTrial& trial) {
+    return trial.burst > 0 ? std::max(0, trial.fallen - 2) : 0;
+}
 
 std::vector<int> VersusStartBoard(std::uint32_t seed, int colours) {
     GameRandomState random(seed);
@@ -39,9 +41,18 @@ VersusSide::VersusSide(const VersusSide& other)
 }
 
 VersusSideState VersusSide::Save() const {
-    return {board_.Cells(), colours_.InPlay(), launcher_, waiting_,
-            missesLeft_,    missesAllowed_,    shots_,    sent_,
-            received_,      pending_,          ballRandom_.State(), rowRandom_.State()};
+    return {board_.Cells(),
+            colours_.InPlay(),
+            launcher_,
+            waiting_,
+            missesLeft_,
+            missesAllowed_,
+            shots_,
+            sent_,
+            received_,
+            pending_,
+            ballRandom_.State(),
+            rowRandom_.State()};
 }
 
 bool VersusSide::Restore(const VersusSideState& state) {
@@ -127,7 +138,8 @@ void VersusSide::CountMiss() {
 }
 
 void VersusSide::AddRows() {
-    board_.Field::PushRowsDown(RowsForColours(level_, colours_.Count())); // balls pushed past the bottom are lost
+    board_.Field::PushRowsDown(
+        RowsForColours(level_, colours_.Count())); // balls pushed past the bottom are lost
 }
 
 void VersusSide::CheckEnd() {

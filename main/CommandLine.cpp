@@ -224,8 +224,8 @@ private:
         if (options_.verify && !options_.headless) {
             return Tr("--verify goes with --headless");
         }
-        if (options_.verify && (options_.clicks || options_.replay || options_.versus ||
-                                options_.timedemo)) {
+        if (options_.verify &&
+            (options_.clicks || options_.replay || options_.versus || options_.timedemo)) {
             return Tr("--verify goes alone, with --statdump at most");
         }
         if (options_.timedemo && !options_.replay) {

@@ -61,8 +61,8 @@ public:
                 AppendVersusEvent(out, {VersusEventKind::kComputerTakes, 1 + Below(3), 0});
                 break;
             case 1:
-                AppendVersusEvent(out, {VersusEventKind::kComputerShoots, 40 + Below(520),
-                                        30 + Below(480)});
+                AppendVersusEvent(
+                    out, {VersusEventKind::kComputerShoots, 40 + Below(520), 30 + Below(480)});
                 break;
             default:
                 AppendVersusEvent(out, {VersusEventKind::kPlayerTakes, 1 + Below(3), 0});
@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
     header.mode = mode;
     header.version = RecordingVersionFor(mode);
     AppendHeader(writer.out, header);
-    writer.Colours(kStartRows * kColumns + writer.Below(4) * 30); // the board, and Marathon's black rolls
+    writer.Colours(kStartRows * kColumns +
+                   writer.Below(4) * 30); // the board, and Marathon's black rolls
     for (int turn = 0; turn < turns; ++turn) {
         writer.Turn();
     }
