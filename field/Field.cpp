@@ -16,6 +16,10 @@ void Field::NewBoard(bool restoring) {
     ClearBoard();
     fallsScore = false;
     view_->ResetView(restoring);
+    cells_.assign(kCells, kEmpty);
+    if (!restoring) {
+        FillStartRows();
+    }
 }
 
 void Field::ClearBoard() {
@@ -29,31 +33,34 @@ bool Field::BurstFrom(int cell, int minimum) {
     if (!HasBoard() || cell < 0 || cell >= kCells) {
         return false;
     }
-    view_->ClearGroup();
     if (game_) {
         game_->ResetChain();
     }
-    const int count = MarkGroup(cell % kColumns, cell / kColumns, -1, false);
-    if (count == 1) {
-        cells_[cell] -= kMarkOffset;
+    const int count = BurstGroup(cell, minimum);
+    if (count < minimum || count < 2) {
         view_->ClearGroup(); // nothing bursts, so nothing is left to show
         return false;
     }
-    bool burst = false;
-    for (int i = 0; i < kCells; ++i) {
-        if (cells_[i] < kMarkOffset) {
-            continue;
-        }
-        if (count < minimum) {
-            cells_[i] -= kMarkOffset;
-            view_->ClearGroup();
-        } else {
-            view_->StartBursting();
-            cells_[i] = kEmpty;
-            burst = true;
+    view_->StartBursting(); // the group list holds the balls in search order
+    return true;
+}
+
+int Field::BurstGroup(int cell, int minimum) {
+    if (!HasBoard() || cell < 0 || cell >= kCells) {
+        return 0;
+    }
+    view_->ClearGroup();
+    const int count = MarkGroup(cell % kColumns, cell / kColumns, -1, false);
+    if (count == 1) {
+        cells_[cell] -= kMarkOffset;
+        return count;
+    }
+    for (int& value : cells_) {
+        if (value >= kMarkOffset) {
+            value = count >= minimum ? kEmpty : value - kMarkOffset;
         }
     }
-    return burst;
+    return count;
 }
 
 bool Field::RemoveLoose(const std::function<void(int)>& onLoose) {
@@ -162,19 +169,26 @@ int Field::NewBallColour() {
     return colour;
 }
 
-void Field::FillNewRows() {
-    if (rowsAdded == 0 || !game_ || !HasBoard()) {
-        return;
+bool Field::FillRows(const std::function<int()>& drawColour) {
+    if (rowsAdded == 0 || !HasBoard()) {
+        return false;
     }
     const int cellsToFill = std::min(kColumns * rowsAdded, kCells);
     for (int i = 0; i < cellsToFill; ++i) {
-        const int colour = NewBallColour(); // drawn for every cell, filled or not
+        const int colour = drawColour(); // drawn for every cell, filled or not
         if (cells_[i] == kEmpty) {
             cells_[i] = colour;
             view_->QueueAppear(i);
         }
     }
     rowsAdded = 0;
+    return true;
+}
+
+void Field::FillNewRows() {
+    if (!game_ || !FillRows([this] { return NewBallColour(); })) {
+        return;
+    }
     view_->ShuffleAppear();
     view_->SetState(ViewState::kNewRowsAppearing);
 }
@@ -215,6 +229,9 @@ bool Field::EndTest(bool& won) {
                 if (cells_[i] >= kMarkOffset) {
                     cells_[i] -= kMarkOffset;
                 } else if (cells_[i] != kEmpty) {
+                    if (game_) {
+                        game_->AddDropBonus(); // every ball that drops here, black or not
+                    }
                     view_->DropSprite(i);
                     cells_[i] = kEmpty;
                 }
@@ -269,16 +286,15 @@ void Field::SaveCells(ConfigTree& tree) const {
     tree.SetIntArray(game_->RecordName() + ".Field", stored);
 }
 
-void Field::LoadCells(ConfigTree& tree) {
+bool Field::LoadCells(ConfigTree& tree) {
     const std::vector<std::int32_t> stored = tree.GetIntArray(game_->RecordName() + ".Field");
     if (stored.empty()) {
-        game_->Start(false, 0, 0, 0);
-        return;
+        return false;
     }
     for (std::size_t i = 0; i < stored.size() && i < cells_.size(); ++i) {
         const int slot = stored[i];
         if (slot < kEmpty || slot > kBlackBall) {
-            return;
+            return true; // the cells read so far stay, as they always did
         }
         if (slot == kEmpty) {
             cells_[i] = kEmpty;
@@ -286,6 +302,37 @@ void Field::LoadCells(ConfigTree& tree) {
             cells_[i] = game_->SlotColourId(slot);
             view_->CreateSprite(static_cast<int>(i), slot);
         }
+    }
+    return true;
+}
+
+void Field::AnimationEnded(ViewState finished) {
+    switch (finished) {
+    case ViewState::kBursting: EvaluateFalls(); break;
+    case ViewState::kMoving: FillNewRows(); break;
+    case ViewState::kNewRowsAppearing: SettleNewRows(); break;
+    case ViewState::kFalling: FallsDone(); break;
+    default: break;
+    }
+}
+
+void Field::CountBurst() {
+    if (game_) {
+        game_->BallBurst();
+        game_->AddBurst();
+    }
+}
+
+void Field::CountFall(bool black) {
+    if (!game_) {
+        return;
+    }
+    if (black) {
+        game_->AddDropBonus();
+    }
+    game_->BallFell();
+    if (fallsScore) {
+        game_->AddFall();
     }
 }
 

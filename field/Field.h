@@ -32,6 +32,8 @@ public:
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
 
+    // An empty board, filled with its starting rows unless a saved one
+    // is about to be loaded into it.
     virtual void NewBoard(bool restoring);
     virtual void ClearBoard();
     // A shot passes a ball it comes closer to than a full ball's width, so
@@ -58,15 +60,29 @@ public:
     bool IsEmpty(int cell) const;
     void Attach(int cell, int colourId, ABall* ball);
     bool PushRowsDown(int rows);
+    // Fills the rows pushed in since the last fill, drawing a colour for
+    // every cell of them, filled or not; false when none was pushed.
+    bool FillRows(const std::function<int()>& drawColour);
+    // The same with the game's colours, shown appearing.
     void FillNewRows();
     int ColoursPresent(std::vector<int>& colours) const;
     bool EndTest(bool& won);
     bool RemoveRandomBall();
     bool RollBlack();
     void SaveCells(ConfigTree& tree) const;
-    void LoadCells(ConfigTree& tree);
+    // False when the tree holds no board: the game starts a new one.
+    bool LoadCells(ConfigTree& tree);
 
-    // The view calls these when an animation has ended.
+    // The group size at `cell`; the group is emptied when it reaches `minimum`.
+    int BurstGroup(int cell, int minimum);
+
+    // The view has shown all it was given in `finished`: the turn goes on.
+    void AnimationEnded(ViewState finished);
+    // The view shows a ball of the burst group leave, or a ball fall: each
+    // counts (and scores) as it is shown.
+    void CountBurst();
+    void CountFall(bool black);
+
     void EvaluateFalls();
     void SettleNewRows();
     void FallsDone();

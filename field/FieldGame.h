@@ -35,7 +35,6 @@ public:
     virtual void ResetChain() = 0; // the score display's chain of bursts
     virtual void AfterShot(bool hit) = 0;
     virtual std::string RecordName() const = 0;
-    virtual void Start(bool restoring, int score, int oldBonus, int levelNumber) = 0;
     // The colour id of the ball in the launcher, for trying shots.
     virtual int LauncherColourId() const = 0;
     // Runs the game's own frame and its screen's tick while a search thinks.
@@ -49,13 +48,17 @@ public:
     // The ball in the launcher or in flight, and whether it flies.
     virtual ABall* LauncherBall() const { return nullptr; }
     virtual bool ShotFlying() const { return false; }
-    // The score display's rules for a burst ball and a falling ball.
+    // The score of a burst ball and of a falling ball that scores (the game's
+    // mode decides what they are worth).
     virtual void AddBurst() {}
     virtual void AddFall() {}
     // Every ball that bursts or starts to fall, scored or not (for counting).
     virtual void BallBurst() {}
     virtual void BallFell() {}
-    // A black ball drops to the floor: its bonus, and the game waits for it.
+    // A ball that drops to the floor (a black ball falling, or any ball when
+    // only black ones are left on top) is worth a bonus.
+    virtual void AddDropBonus() {}
+    // The view shows a ball dropping to the floor: the game waits for it.
     virtual void BlackBallFalls(ABall* /*ball*/) {}
 };
 

@@ -8,9 +8,9 @@ namespace {
 // that the search fills and a state, and ignores every other notice.
 class SearchOnlyView : public FieldView {
 public:
-    explicit SearchOnlyView(Field& field) : field_(field) {}
+    explicit SearchOnlyView(Field&) {}
 
-    void ResetView(bool) override { field_.Cells().assign(kCells, kEmpty); }
+    void ResetView(bool) override {}
     void RemoveAllSprites() override { group_.clear(); }
     void Update(int) override {}
     void ClearGroup() override { group_.clear(); }
@@ -31,7 +31,6 @@ public:
     std::size_t MoveListLength() const override { return 0; }
 
 private:
-    Field& field_;
     std::deque<int> group_;
     ViewState state_ = ViewState::kIdle;
 };
@@ -40,24 +39,6 @@ private:
 
 FieldRash::FieldRash()
     : Field4(nullptr, [](Field& field) { return std::make_unique<SearchOnlyView>(field); }) {}
-
-int FieldRash::BurstGroup(int cell, int minimum) {
-    if (!HasBoard() || cell < 0 || cell >= kCells) {
-        return 0;
-    }
-    View().ClearGroup(); // only the search uses the list here
-    const int count = MarkGroup(cell % kColumns, cell / kColumns, -1, false);
-    if (count == 1) {
-        Cells()[cell] -= kMarkOffset;
-        return count;
-    }
-    for (int& value : Cells()) {
-        if (value >= kMarkOffset) {
-            value = count >= minimum ? kEmpty : value - kMarkOffset;
-        }
-    }
-    return count;
-}
 
 bool FieldRash::DropLoose() {
     return RemoveLoose([](int) {});

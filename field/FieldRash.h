@@ -13,8 +13,6 @@ public:
     bool BurstFrom(int cell, int minimum) override { return BurstGroup(cell, minimum) >= minimum; }
     bool DropLoose() override;
 
-    // The group size at `cell`; the group is emptied when it reaches `minimum`.
-    int BurstGroup(int cell, int minimum);
     void CopyCells(const Field& other);
 };
 

@@ -24,7 +24,7 @@ class FieldView {
 public:
     virtual ~FieldView() = default;
 
-    virtual void ResetView(bool restoring) = 0; // refills the field's cells
+    virtual void ResetView(bool restoring) = 0; // a new board: no ball shown
     virtual void RemoveAllSprites() = 0;
     virtual void Update(int elapsedMs) = 0;
     virtual void ClearGroup() = 0;

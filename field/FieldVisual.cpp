@@ -64,15 +64,9 @@ const OClip& FieldVisual::Picture(int slot) const {
 }
 
 void FieldVisual::ResetView(bool restoring) {
-    state_ = ViewState::kInitial;
     RemoveAllSprites();
     sprites_.assign(kCells, nullptr);
-    field_.Cells().assign(kCells, kEmpty);
-    if (!restoring) {
-        field_.FillStartRows();
-    } else {
-        state_ = ViewState::kIdle;
-    }
+    state_ = restoring ? ViewState::kIdle : ViewState::kInitial;
 }
 
 void FieldVisual::RemoveAllSprites() {
@@ -366,7 +360,7 @@ void FieldVisual::AppearStep() {
         if (state_ == ViewState::kBoardAppearing) {
             state_ = ViewState::kIdle;
         } else {
-            field_.SettleNewRows();
+            field_.AnimationEnded(ViewState::kNewRowsAppearing);
         }
         return;
     }
@@ -401,7 +395,7 @@ void FieldVisual::AppearStep() {
 void FieldVisual::BurstStep(const ViewSettings& settings) {
     if (group_.empty()) {
         state_ = ViewState::kFalling;
-        field_.EvaluateFalls();
+        field_.AnimationEnded(ViewState::kBursting);
         return;
     }
     const int cell = group_.front();
@@ -414,12 +408,7 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
         const double fromY = ball->y;
         Explode(cell, *ball, kBallBurstParticles);
         RemoveSprite(cell);
-        if (Game()) {
-            Game()->BallBurst();
-        }
-        if (!ModeOf(settings.gameMode).CountsShots() && Game()) {
-            Game()->AddBurst();
-        }
+        field_.CountBurst();
         PlaySound(kSoundBurst);
         if (settings.vibrationOn) {
             Kick(cell, fromX, fromY, VibrationRow(settings.vibrationVolume).j);
@@ -431,7 +420,7 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
 
 void FieldVisual::MoveStep(const ViewSettings& settings) {
     if (moves_.empty()) {
-        field_.FillNewRows();
+        field_.AnimationEnded(ViewState::kMoving);
         return;
     }
     for (int taken = 0; taken < kMovesPerStep && !moves_.empty();) {
@@ -469,10 +458,10 @@ void FieldVisual::MoveStep(const ViewSettings& settings) {
     }
 }
 
-void FieldVisual::FallStep(const ViewSettings& settings) {
+void FieldVisual::FallStep(const ViewSettings& /*settings*/) {
     if (falls_.empty()) {
         state_ = ViewState::kIdle;
-        field_.FallsDone();
+        field_.AnimationEnded(ViewState::kFalling);
         return;
     }
     const int cell = falls_.front();
@@ -493,13 +482,9 @@ void FieldVisual::FallStep(const ViewSettings& settings) {
         // here, and the colours drawn after it follow from it.
         drop = kFallBase + 2 * (GameRand() % 32);
     }
+    const bool black = ball->colour == kBlackBall;
     StartDrop(cell, *ball, drop);
-    if (Game()) {
-        Game()->BallFell();
-    }
-    if (field_.fallsScore && !ModeOf(settings.gameMode).CountsShots() && Game()) {
-        Game()->AddFall();
-    }
+    field_.CountFall(black);
     Show(Shown::kFall, cell);
 }
 

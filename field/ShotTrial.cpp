@@ -23,11 +23,20 @@ ShotTrial TryShot(FieldRash& board, int colour, int x, int y) {
     }
     ShotPath path;
     board.PlanShot(x, y, kShotFromX, kShotFromY, 0.0, path);
+    trial = LandShot(board, colour, board.targetCell);
     trial.legs = static_cast<int>(path.size());
-    trial.cell = board.targetCell;
-    board.Cells()[trial.cell] = colour;
+    return trial;
+}
+
+ShotTrial LandShot(FieldRash& board, int colour, int cell) {
+    ShotTrial trial;
+    if (!board.HasBoard() || cell < 0 || cell >= kCells) {
+        return trial;
+    }
+    trial.cell = cell;
+    board.Cells()[cell] = colour;
     const int before = CountBalls(board);
-    const int group = board.BurstGroup(trial.cell, 3);
+    const int group = board.BurstGroup(cell, 3);
     if (group >= 3) {
         trial.burst = group;
         board.DropLoose();

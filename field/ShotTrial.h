@@ -22,6 +22,10 @@ inline constexpr double kShotFromY = kLauncherY + kBallSize / 2;
 // Shoots a ball of colour id `colour` at (x, y) on `board`, which changes.
 ShotTrial TryShot(FieldRash& board, int colour, int x, int y);
 
+// A ball of colour id `colour` put into `cell` of `board`, which changes:
+// what bursts and falls.
+ShotTrial LandShot(FieldRash& board, int colour, int cell);
+
 // The cell a shot at (x, y) would rest in; the board does not change.
 int ShotTarget(FieldRash& board, int x, int y);
 

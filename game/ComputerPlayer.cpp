@@ -99,7 +99,6 @@ public:
     void ResetChain() override {}
     void AfterShot(bool) override {}
     std::string RecordName() const override { return {}; }
-    void Start(bool, int, int, int) override {}
     int LauncherColourId() const override { return colour_; }
     void KeepAliveFrame(int) override {}
 

@@ -52,7 +52,7 @@ int InRange(int value, int low, int high, int fallback) {
 Game::Game(GameHost& host)
     : GameAll(host),
       score_(host, host.Watching() ? -100 : kScoreX, host.Watching() ? -100 : kScoreY, -1,
-             Rules().score == ScoreRule::kChain ? ScoreCounter::Rule::kChain
+             Rules().score == ScoreKind::kChain ? ScoreCounter::Rule::kChain
                                                 : ScoreCounter::Rule::kTriads),
       field_(&link_,
              [&host](Field& field) { return std::make_unique<FieldVisual>(field, host.Screen()); }),
@@ -95,9 +95,7 @@ int Game::Mode() const { return InRange(host_.Settings().gameType, 0, kModeCount
 int Game::Level() const { return InRange(host_.Settings().level, 0, kSkillLevels - 1, 0); }
 int Game::SpeedIndex() const { return std::clamp(host_.Settings().fastSpeed, 0, 8); }
 
-int Game::SlotColourId(int slot) const {
-    return slot >= 0 && slot < kColourSlots ? slots_[slot] : slots_[0];
-}
+int Game::SlotColourId(int slot) const { return colours_.ColourOf(slot); }
 
 int Game::FieldLink::LauncherColourId() const {
     return game_.launcher_ ? game_.launcher_->colour : 0;
@@ -116,7 +114,6 @@ const OClip* Game::FieldLink::BallPicture(int slot) const {
 }
 
 void Game::FieldLink::BlackBallFalls(ABall* ball) {
-    game_.blackBallBonus_ += 10;
     game_.fallingBlackBalls_.push_back(ball);
     ++game_.ballsInMotion_;
 }
@@ -142,12 +139,9 @@ void Game::Reset() {
     RemoveSprite(waiting_);
     HideOutcome();
 
-    numberOfColours_ = Level() == kEasyRide ? 4 : 6;
+    colours_.Reset(StartColours(Level()));
     missesAllowed_ = StartingMisses(Level());
     missesLeft_ = missesAllowed_;
-    for (int slot = 0; slot < kColourSlots; ++slot) {
-        slots_[slot] = slot;
-    }
 }
 
 void Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
@@ -224,12 +218,13 @@ void Game::RestoreState(const SavedGameState& saved) {
     recorder_.ContinueRecording(Level(), Mode(),
                                 {saved.recordLength, saved.recordChecksum, saved.recordPartial});
     guideUsed_ = saved.guideUsed;
-    numberOfColours_ = saved.colourCount;
+    colours_.SetCount(saved.colourCount);
     // Only the slots in play: those beyond keep their own colour, which
     // the next ball's choice by colour id relies on.
-    const std::size_t listed = std::min<std::size_t>(saved.colourIds.size(), numberOfColours_);
+    const std::size_t listed =
+        std::min<std::size_t>(saved.colourIds.size(), std::max(saved.colourCount, 0));
     for (std::size_t slot = 0; slot < listed; ++slot) {
-        slots_[slot] = saved.colourIds[slot];
+        colours_.SetColour(static_cast<int>(slot), saved.colourIds[slot]);
     }
     missesAllowed_ = saved.maxLeft;
     missesLeft_ = saved.left;
@@ -239,21 +234,15 @@ void Game::RestoreState(const SavedGameState& saved) {
             LoadWaiting(*saved.waitingSlot);
         }
     }
-    field_.LoadCells(host_.SavedGames());
+    if (!field_.LoadCells(host_.SavedGames())) {
+        Start(false, 0, 0, 0); // no board was saved beside the state
+        return;
+    }
     if (launcher_) {
         state_ = waiting_ ? TurnState::kReady : TurnState::kLoading;
     }
     // Without balls the state was saved before the turn began: the game
     // goes on from there (the level label, then the first balls).
-}
-
-int Game::LowestSlotOf(int colourId) const {
-    for (int slot = 0; slot < kColourSlots; ++slot) {
-        if (slots_[slot] == colourId) {
-            return slot;
-        }
-    }
-    return 0;
 }
 
 SavedGameState Game::StateToSave() const {
@@ -262,13 +251,13 @@ SavedGameState Game::StateToSave() const {
     state.left = missesLeft_;
     state.score = Score();
     state.oldBonus = oldBonus_;
-    state.colourCount = numberOfColours_;
+    state.colourCount = colours_.Count();
     state.levelNumber = levelNumber_;
-    state.colourIds.assign(slots_.begin(), slots_.begin() + std::clamp(numberOfColours_, 0, 7));
+    state.colourIds = colours_.InPlay();
     if (launcher_) {
-        state.launcherSlot = LowestSlotOf(launcher_->colour);
+        state.launcherSlot = colours_.LowestSlotOf(launcher_->colour);
         if (waiting_) {
-            state.waitingSlot = LowestSlotOf(waiting_->colour);
+            state.waitingSlot = colours_.LowestSlotOf(waiting_->colour);
         }
     } else {
         state.launcherSlot = kNoLauncherBall;
@@ -510,15 +499,11 @@ int Game::Bonus() {
     if (IsMarathon()) {
         return blackBallBonus_ + oldBonus_;
     }
-    // Each colour cleared is worth 10000 more than the one before: the last
-    // colours are the hard ones. Every score in the table was earned so.
-    const int removed = ColoursRemoved();
-    const int colourBonus = removed > 0 ? 10000 * removed * (removed + 1) / 2 : 0;
-    return colourBonus + oldBonus_;
+    return ColourBonus(ColoursRemoved()) + oldBonus_;
 }
 
 // Easy Ride starts with four colours: the two it never had are not removed ones.
-int Game::ColoursRemoved() { return 6 - numberOfColours_ - (Level() == kEasyRide ? 2 : 0); }
+int Game::ColoursRemoved() { return pelloria::ColoursRemoved(Level(), colours_.Count()); }
 
 // The one draw a recording stores. Every other draw from the game's generator
 // must keep its place too: the colours of a game played from a fresh start,
@@ -530,24 +515,10 @@ void Game::AfterShot(bool) { PruneColours(); }
 void Game::PruneColours() {
     AtWaitingCheck(WaitingCheck::kPrune);
     std::vector<int> present;
-    if (field_.ColoursPresent(present) >= numberOfColours_ || !waiting_) {
+    if (field_.ColoursPresent(present) >= colours_.Count() || !waiting_) {
         return;
     }
-    const int before = numberOfColours_;
-    const int waitingColour = waiting_->colour;
-    for (int slot = 0; slot < numberOfColours_;) {
-        const int colour = slots_[slot];
-        const bool onBoard = std::find(present.begin(), present.end(), colour) != present.end();
-        if (!onBoard && colour != waitingColour) {
-            // The last slot in play moves down and keeps its copy, so that
-            // slot k still holds colour k for every colour in play.
-            --numberOfColours_;
-            slots_[slot] = slots_[numberOfColours_];
-        } else {
-            ++slot;
-        }
-    }
-    if (numberOfColours_ != before) {
+    if (colours_.Prune(present, waiting_->colour)) {
         // Twice on purpose: once as the colour goes and again as its rows
         // come down, which is how the game has always sounded.
         host_.PlaySound(kSoundColourRemoved);
@@ -556,7 +527,7 @@ void Game::PruneColours() {
     }
 }
 
-void Game::AddRows() { PushRows((Level() == kEasyRide ? 5 : 7) - numberOfColours_); }
+void Game::AddRows() { PushRows(RowsForColours(Level(), colours_.Count())); }
 
 void Game::PushRows(int rows) {
     rowsPushed_ += rows;
@@ -588,13 +559,13 @@ void Game::LoadLauncher(int slot) {
     // Counted per ball loaded, not per ball fired: the statistics lines count so.
     ++shotsFired_;
     RemoveSprite(launcher_);
-    const int chosen = slot == -1 ? RandomColour(numberOfColours_) : slot;
+    const int chosen = slot == -1 ? RandomColour(colours_.Count()) : slot;
     launcher_ = NewBall(chosen, kLauncherX, kLauncherY, 50 / (SpeedIndex() + 1));
 }
 
 void Game::LoadWaiting(int slot) {
     RemoveSprite(waiting_);
-    const int chosen = slot == -1 ? RandomColour(numberOfColours_) : slot;
+    const int chosen = slot == -1 ? RandomColour(colours_.Count()) : slot;
     waiting_ = NewBall(chosen, kWaitingX, kWaitingY, kSequenceDelayMs);
 }
 

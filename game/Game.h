@@ -3,6 +3,7 @@
 #include "field/Field4.h"
 #include "field/FieldGame.h"
 #include "field/FieldVisual.h"
+#include "game/ColourSlots.h"
 #include "game/GameAll.h"
 #include "game/ScoreCounter.h"
 #include "persist/ModeTable.h"
@@ -64,7 +65,7 @@ public:
     void OnSpriteFinished(OClip* sprite) override;
     int Score() const override { return score_.Value(); }
     int Bonus() override;
-    bool NoColoursLeft() const override { return numberOfColours_ == 0; }
+    bool NoColoursLeft() const override { return colours_.Count() == 0; }
     void ApplySkins() override;
     void SetPaused(bool on) override;
     void StopFieldView() override;
@@ -91,7 +92,7 @@ public:
     FieldVisual& BoardView() { return static_cast<FieldVisual&>(field_.View()); }
     ABall* LauncherBall() const { return launcher_; }
     ABall* WaitingBall() const { return waiting_; }
-    int NumberOfColours() const { return numberOfColours_; }
+    int NumberOfColours() const { return colours_.Count(); }
     int SlotColourId(int slot) const;
     int LevelNumber() const { return levelNumber_; }
     int MissesLeft() const { return missesLeft_; }
@@ -141,7 +142,6 @@ protected:
     bool KeepsNewerGame() const { return keepsNewerGame_; }
     // A mode that keeps the count across a resume (Versus shows it) sets it back.
     void SetShotsFired(int shots) { shotsFired_ = shots; }
-    int LowestSlotOf(int colourId) const;
     // Grown to its full size and resting.
     static bool InPlace(const ABall& ball);
     // The picture of colour id `colourId` (0..7), the plain ball without one.
@@ -157,8 +157,8 @@ private:
     public:
         explicit FieldLink(Game& game) : game_(game) {}
         int RandomColour(int n) override { return game_.RandomColour(n); }
-        int NumberOfColours() const override { return game_.numberOfColours_; }
-        void SetNumberOfColours(int count) override { game_.numberOfColours_ = count; }
+        int NumberOfColours() const override { return game_.colours_.Count(); }
+        void SetNumberOfColours(int count) override { game_.colours_.SetCount(count); }
         int SlotColourId(int slot) const override { return game_.SlotColourId(slot); }
         int ColoursRemoved() override { return game_.ColoursRemoved(); }
         int LevelNumber() const override { return game_.levelNumber_; }
@@ -166,17 +166,24 @@ private:
         void ResetChain() override { game_.score_.ResetChain(); }
         void AfterShot(bool hit) override { game_.AfterShot(hit); }
         std::string RecordName() const override { return game_.RecordName(); }
-        void Start(bool restoring, int score, int oldBonus, int levelNumber) override {
-            game_.Start(restoring, score, oldBonus, levelNumber);
-        }
         int LauncherColourId() const override;
         void KeepAliveFrame(int) override {}
         ViewSettings Settings() const override;
         const OClip* BallPicture(int slot) const override;
         ABall* LauncherBall() const override { return game_.launcher_; }
         bool ShotFlying() const override { return game_.state_ == TurnState::kFlying; }
-        void AddBurst() override { game_.score_.AddBurst(); }
-        void AddFall() override { game_.score_.AddFall(); }
+        // Sniper scores its shots, not its balls.
+        void AddBurst() override {
+            if (game_.Mode() != kSniper) {
+                game_.score_.AddBurst();
+            }
+        }
+        void AddFall() override {
+            if (game_.Mode() != kSniper) {
+                game_.score_.AddFall();
+            }
+        }
+        void AddDropBonus() override { game_.blackBallBonus_ += 10; }
         void BallBurst() override { ++game_.ballsBurst_; }
         void BallFell() override { ++game_.ballsFallen_; }
         void BlackBallFalls(ABall* ball) override;
@@ -200,7 +207,7 @@ private:
     void PlayBesideNewerGame();
     bool Won() const { return state_ == TurnState::kWon; }
 
-    std::array<int, kColourSlots> slots_{};
+    ColourSlots colours_;
     FieldLink link_{*this};
     ScoreCounter score_;
     ABall* launcher_ = nullptr;

@@ -55,7 +55,6 @@ protected:
 
     GameHost& host_;
     ReplayRecorder recorder_;
-    int numberOfColours_ = 0;
     FloatingLabels bannerLabels_;
 
 private:

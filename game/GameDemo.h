@@ -50,7 +50,6 @@ private:
         void ResetChain() override {}
         void AfterShot(bool) override {}
         std::string RecordName() const override { return demo_.RecordName(); }
-        void Start(bool, int, int, int) override {}
         int LauncherColourId() const override;
         void KeepAliveFrame(int elapsedMs) override;
 

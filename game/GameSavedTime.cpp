@@ -29,12 +29,12 @@ void GameSavedTime::OnFrame(int elapsedMs) {
 void GameSavedTime::Play(const TimedRecord& record) {
     missesLeft_ = record.left;
     missesAllowed_ = record.allowed;
-    EditIndicator().Show(missesLeft_, missesAllowed_);
     if (record.IsRowsEvent()) {
-        PushTimedRows(record.y);
+        RowsFromClock(record.y);         // the record holds the counters before the next cycle
     } else if (!record.IsPauseEvent()) { // one met here was for no check: nothing to play
         Shoot(record.x, record.y);
     }
+    EditIndicator().Show(missesLeft_, missesAllowed_);
 }
 
 void GameSavedTime::AtWaitingCheck(WaitingCheck check) {

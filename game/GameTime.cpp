@@ -1,7 +1,9 @@
 #include "game/GameTime.h"
 
 #include "engine/OClip.h"
+#include "game/ColourSlots.h"
 #include "game/GameHost.h"
+#include "game/MissRule.h"
 #include "game/RecordingFormat.h"
 
 #include <algorithm>
@@ -119,22 +121,16 @@ void GameTime::Expire() {
     if (--missesLeft_ > 0) {
         return;
     }
-    const int rows = (Level() == kEasyRide ? 5 : 7) - NumberOfColours();
+    const int rows = RowsForColours(Level(), NumberOfColours());
     // Recorded before the rows come: a replay cannot repeat the clock, so it
     // brings them down where this record stands among the clicks.
     recorder_.RecordTimed(kRowsEventX, rows, missesLeft_, missesAllowed_);
-    PushTimedRows(rows);
-    if (--missesAllowed_ < 1) {
-        missesAllowed_ = std::max(RefillMissesAllowed(), 1);
-    }
-    missesLeft_ = missesAllowed_;
+    RowsFromClock(rows);
 }
 
-// Two below Strategy's refill (but on Easy Ride). It stays apart from the
-// shared miss rule: every Arcade score in the table was made with it.
-int GameTime::RefillMissesAllowed() const {
-    const int colours = NumberOfColours();
-    return Level() == kEasyRide ? colours + 2 : colours - 2 * Level();
+void GameTime::RowsFromClock(int rows) {
+    PushTimedRows(rows);
+    EndArcadeCycle(missesLeft_, missesAllowed_, Level(), NumberOfColours());
 }
 
 void GameTime::PushTimedRows(int rows) {

@@ -35,6 +35,9 @@ protected:
     void StartClock(bool restoring, int score, int oldBonus, int levelNumber);
     // Rows from the clock; the end test follows once the view has shown them.
     void PushTimedRows(int rows);
+    // The rows of an expiry that found no miss left, and the next cycle of
+    // misses: the game's clock and a replay's rows record both end so.
+    void RowsFromClock(int rows);
     MissIndicator& EditIndicator() { return indicator_; }
     // A waiting ball the pause exploded is recorded at the first check of it.
     void AtWaitingCheck(WaitingCheck check) override;
@@ -43,7 +46,6 @@ private:
     bool TimerCounts() const;
     void RunRowTimer(int elapsedMs);
     void Expire();
-    int RefillMissesAllowed() const;
 
     MissIndicator indicator_;
     OClip* title_ = nullptr;

@@ -17,7 +17,6 @@ namespace pelloria {
 
 namespace {
 
-constexpr int kSentAfter = 2;     // the first two fallen balls of a shot stay home
 constexpr int kOutcomeMs = 60000; // the outcome stays until the celebration is clicked away
 constexpr double kFlyerSpeed = 6;
 constexpr int kFlyerDepth = -1000;
@@ -104,16 +103,9 @@ void GameVersus::OnSpriteFinished(OClip* sprite) {
         // The same shot on a copy tells how many balls will fall.
         FieldRash copy;
         copy.CopyCells(Board());
-        const int cell = Board().targetCell;
-        copy.Cells()[cell] = LauncherBall()->colour;
-        const int before = CountBalls(copy);
-        const int group = copy.BurstGroup(cell, 3);
-        if (group >= 3) {
-            copy.DropLoose();
-            const int sent = std::max(0, before - group - CountBalls(copy) - kSentAfter);
-            computer_->Receive(sent);
-            playerSent_ += sent;
-        }
+        const int sent = BallsSent(LandShot(copy, LauncherBall()->colour, Board().targetCell));
+        computer_->Receive(sent);
+        playerSent_ += sent;
     }
     GameOrig::OnSpriteFinished(sprite);
 }
@@ -264,9 +256,8 @@ void GameVersus::ShowOutcome() {
     const std::string sent = Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent());
     const Options& options = host_.Settings();
     const int strength = std::clamp(Level(), 0, 3);
-    const std::string record =
-        Format(Tr("Against %s: %d won, %d lost"), SkillLevelName(strength),
-               options.versusWins[strength], options.versusLosses[strength]);
+    const std::string record = Format(Tr("Against %s: %d won, %d lost"), SkillLevelName(strength),
+                                      options.versusWins[strength], options.versusLosses[strength]);
     int y = kOutcomeLinesY;
     for (const std::string& line : {EndingText(), shots, sent, record}) {
         if (OClip* label = bannerLabels_.Add(0, y, line, kOutcomeFont, kOutcomeMs)) {

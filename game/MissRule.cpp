@@ -15,4 +15,11 @@ int RefilledMisses(int level, int colours) {
     return std::max(level == kEasyRide ? colours + 2 : colours - (2 * level - 2), 1);
 }
 
+void EndArcadeCycle(int& left, int& allowed, int level, int colours) {
+    if (--allowed < 1) {
+        allowed = std::max(level == kEasyRide ? colours + 2 : colours - 2 * level, 1);
+    }
+    left = allowed;
+}
+
 } // namespace pelloria

@@ -3,6 +3,8 @@
 #include "field/ABallStr.h"
 #include "game/GameHost.h"
 
+#include <algorithm>
+
 namespace pelloria {
 
 ScoreCounter::ScoreCounter(GameHost& host, int x, int y, int depth, Rule rule)
@@ -33,8 +35,7 @@ ScoreCounter::~ScoreCounter() {
 }
 
 void ScoreCounter::Reset() {
-    score_ = 0;
-    chain_ = 1;
+    rule_.Reset();
     for (ABallStr* digit : digits_) {
         digit->visible = false;
     }
@@ -42,23 +43,17 @@ void ScoreCounter::Reset() {
 }
 
 void ScoreCounter::Add(int points) {
-    score_ += points;
+    rule_.Add(points);
     Redraw();
 }
 
-// Bursts count by tens and falls by hundreds, rising with every third ball
-// of one shot: cutting a big cluster loose is the shot the game rewards.
-// Marathon counts its chain in ones and twos instead. Every row in the score
-// table was scored so: neither rule may change.
 void ScoreCounter::AddBurst() {
-    score_ += rule_ == Rule::kChain ? chain_ : ((chain_ - 1) / 3 + 1) * 10;
-    ++chain_;
+    rule_.AddBurst();
     Redraw();
 }
 
 void ScoreCounter::AddFall() {
-    score_ += rule_ == Rule::kChain ? 2 * chain_ : ((chain_ - 1) / 3 + 1) * 100;
-    ++chain_;
+    rule_.AddFall();
     Redraw();
 }
 
@@ -76,7 +71,7 @@ void ScoreCounter::Land() {
 }
 
 void ScoreCounter::Redraw() {
-    int rest = score_ > 0 ? score_ : 0;
+    int rest = std::max(rule_.Value(), 0);
     for (int i = 0; i < kDigits; ++i) {
         ABallStr& digit = *digits_[i];
         const bool shown = i == 0 || rest > 0;

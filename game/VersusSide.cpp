@@ -7,13 +7,9 @@
 
 namespace pelloria {
 
-namespace {
-
-constexpr int kSentAfter = 2; // the first two fallen balls of a shot stay home
-
-} // namespace
-
-int StartColours(int level) { return level == kEasyRide ? 4 : 6; }
+int BallsSent(const ShotTrial& trial) {
+    return trial.burst > 0 ? std::max(0, trial.fallen - 2) : 0;
+}
 
 std::vector<int> VersusStartBoard(std::uint32_t seed, int colours) {
     GameRandomState random(seed);
@@ -28,10 +24,7 @@ VersusSide::VersusSide(const std::vector<int>& startCells, int level, VersusSeed
     : level_(level), ballRandom_(seeds.balls), rowRandom_(seeds.rows) {
     board_.Cells() = startCells;
     board_.Cells().resize(kCells, kEmpty);
-    const int colours = StartColours(level);
-    for (int colour = 0; colour < colours; ++colour) {
-        colours_.push_back(colour);
-    }
+    colours_.Reset(StartColours(level));
     missesAllowed_ = StartingMisses(level);
     missesLeft_ = missesAllowed_;
     launcher_ = DrawBall();
@@ -48,8 +41,18 @@ VersusSide::VersusSide(const VersusSide& other)
 }
 
 VersusSideState VersusSide::Save() const {
-    return {board_.Cells(), colours_, launcher_, waiting_, missesLeft_,         missesAllowed_,
-            shots_,         sent_,    received_, pending_, ballRandom_.State(), rowRandom_.State()};
+    return {board_.Cells(),
+            colours_.InPlay(),
+            launcher_,
+            waiting_,
+            missesLeft_,
+            missesAllowed_,
+            shots_,
+            sent_,
+            received_,
+            pending_,
+            ballRandom_.State(),
+            rowRandom_.State()};
 }
 
 bool VersusSide::Restore(const VersusSideState& state) {
@@ -67,7 +70,11 @@ bool VersusSide::Restore(const VersusSideState& state) {
         return false;
     }
     board_.Cells() = state.cells;
-    colours_ = state.colours;
+    colours_.Reset(0);
+    for (std::size_t slot = 0; slot < state.colours.size(); ++slot) {
+        colours_.SetColour(static_cast<int>(slot), state.colours[slot]);
+    }
+    colours_.SetCount(static_cast<int>(state.colours.size()));
     launcher_ = state.launcher;
     waiting_ = state.waiting;
     missesLeft_ = state.missesLeft;
@@ -86,12 +93,12 @@ bool VersusSide::Restore(const VersusSideState& state) {
 int VersusSide::DrawBall() {
     // Drawn even when no colour is left, so both sides stay on one sequence.
     const int value = ballRandom_.Next();
-    return colours_.empty() ? kEmpty : colours_[value % colours_.size()];
+    return colours_.Count() == 0 ? kEmpty : colours_.ColourOf(value % colours_.Count());
 }
 
 int VersusSide::RandomColourInPlay() {
     const int value = rowRandom_.Next();
-    return colours_.empty() ? 0 : colours_[value % colours_.size()];
+    return colours_.Count() == 0 ? 0 : colours_.ColourOf(value % colours_.Count());
 }
 
 VersusShot VersusSide::Shoot(int x, int y) {
@@ -101,14 +108,16 @@ VersusShot VersusSide::Shoot(int x, int y) {
     }
     ++shots_;
     shot.trial = TryShot(board_, launcher_, x, y);
-    shot.sent = std::max(0, shot.trial.fallen - kSentAfter);
+    shot.sent = pelloria::BallsSent(shot.trial);
     sent_ += shot.sent;
     PruneColours();
     if (shot.trial.burst == 0) {
         CountMiss();
     }
     shot.rowsAdded = board_.rowsAdded;
-    FillAddedRows();
+    if (board_.FillRows([this] { return RandomColourInPlay(); })) {
+        board_.DropLoose();
+    }
     CheckEnd();
     launcher_ = waiting_;
     waiting_ = DrawBall();
@@ -117,24 +126,7 @@ VersusShot VersusSide::Shoot(int x, int y) {
 
 void VersusSide::PruneColours() {
     std::vector<int> present;
-    if (board_.ColoursPresent(present) >= static_cast<int>(colours_.size())) {
-        return;
-    }
-    // As the game's colour slots: the last colour in play moves into the
-    // place of one that leaves, so that both sides of a match that lose the
-    // same colours draw the same balls from the same numbers.
-    const std::size_t before = colours_.size();
-    for (std::size_t slot = 0; slot < colours_.size();) {
-        const int colour = colours_[slot];
-        if (colour != waiting_ &&
-            std::find(present.begin(), present.end(), colour) == present.end()) {
-            colours_[slot] = colours_.back();
-            colours_.pop_back();
-        } else {
-            ++slot;
-        }
-    }
-    if (colours_.size() != before) {
+    if (board_.ColoursPresent(present) < colours_.Count() && colours_.Prune(present, waiting_)) {
         AddRows();
     }
 }
@@ -142,28 +134,12 @@ void VersusSide::PruneColours() {
 void VersusSide::CountMiss() {
     pelloria::CountMiss(
         missesLeft_, missesAllowed_, level_, [this] { AddRows(); },
-        [this] { return static_cast<int>(colours_.size()); });
+        [this] { return colours_.Count(); });
 }
 
 void VersusSide::AddRows() {
-    const int rows = (level_ == kEasyRide ? 5 : 7) - static_cast<int>(colours_.size());
-    board_.PushRowsDown(rows); // balls pushed past the bottom are lost
-}
-
-void VersusSide::FillAddedRows() {
-    if (board_.rowsAdded == 0) {
-        return;
-    }
-    std::vector<int>& cells = board_.Cells();
-    const int count = std::min(kColumns * board_.rowsAdded, kCells);
-    for (int i = 0; i < count; ++i) {
-        const int colour = RandomColourInPlay(); // drawn for every cell, filled or not
-        if (cells[i] == kEmpty) {
-            cells[i] = colour;
-        }
-    }
-    board_.rowsAdded = 0;
-    board_.DropLoose();
+    board_.PushRowsDown(
+        RowsForColours(level_, colours_.Count())); // balls pushed past the bottom are lost
 }
 
 void VersusSide::CheckEnd() {

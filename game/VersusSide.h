@@ -2,6 +2,7 @@
 
 #include "field/FieldRash.h"
 #include "field/ShotTrial.h"
+#include "game/ColourSlots.h"
 #include "platform/GameRandom.h"
 
 #include <cstdint>
@@ -22,6 +23,10 @@ struct VersusShot {
     int sent = 0;      // fallen balls beyond the first two go to the other side
     int rowsAdded = 0; // rows that came down after the shot
 };
+
+// The balls a shot sends to the other side: those that fell beyond the
+// first two, which stay home.
+int BallsSent(const ShotTrial& trial);
 
 // Where one attacking ball arrived.
 struct ArrivedBall {
@@ -83,7 +88,7 @@ public:
     const FieldRash& Board() const { return board_; }
     int Launcher() const { return launcher_; }
     int Waiting() const { return waiting_; }
-    const std::vector<int>& ColoursInPlay() const { return colours_; }
+    std::vector<int> ColoursInPlay() const { return colours_.InPlay(); }
     int Level() const { return level_; }
     int MissesLeft() const { return missesLeft_; }
     int MissesAllowed() const { return missesAllowed_; }
@@ -102,14 +107,13 @@ private:
     void PruneColours();
     void CountMiss();
     void AddRows();
-    void FillAddedRows();
     void CheckEnd();
 
     FieldRash board_;
     int level_;
     GameRandomState ballRandom_;
     GameRandomState rowRandom_;
-    std::vector<int> colours_; // colour ids in play
+    ColourSlots colours_;
     int launcher_ = kEmpty;
     int waiting_ = kEmpty;
     int missesLeft_ = 0;
@@ -123,8 +127,5 @@ private:
 
 // A starting board of nine full rows drawn from `seed`, with `colours` colours.
 std::vector<int> VersusStartBoard(std::uint32_t seed, int colours);
-
-// The colours a board starts with at `level`: four on "Easy Ride", else six.
-int StartColours(int level);
 
 } // namespace pelloria

@@ -82,7 +82,7 @@ private:
         } else if (name == "--timedemo") {
             options_.timedemo = true;
         } else if (name == "--data" || name == "--clicks" || name == "--replay" ||
-                   name == "--statdump") {
+                   name == "--verify" || name == "--statdump") {
             return Path(name);
         } else if (name == "--player") {
             return Player();
@@ -126,6 +126,8 @@ private:
             options_.clicks = path;
         } else if (name == "--replay") {
             options_.replay = path;
+        } else if (name == "--verify") {
+            options_.verify = path;
         } else {
             options_.statdump = path;
         }
@@ -231,6 +233,13 @@ private:
         if (options_.clicks && options_.replay) {
             return Tr("--clicks and --replay cannot go together");
         }
+        if (options_.verify && !options_.headless) {
+            return Tr("--verify goes with --headless");
+        }
+        if (options_.verify &&
+            (options_.clicks || options_.replay || options_.versus || options_.timedemo)) {
+            return Tr("--verify goes alone, with --statdump at most");
+        }
         if (options_.timedemo && !options_.replay) {
             return Tr("--timedemo goes with --replay");
         }
@@ -280,6 +289,10 @@ Pelloria, a bubble-shooter puzzle game. With no option it opens its window and p
                                   negative to the left
                    blank lines and lines starting with # are skipped
   --replay FILE    watch a recording from its start to its end, then close
+  --verify FILE    with --headless: play a recording on the game's rules alone, with no
+                   window, pictures or frames, and write the statistics lines its replay
+                   writes (the frames and game time as 0); a file that is no recording,
+                   or holds more than 500000 records, is refused
   --statdump FILE  append one JSON line for every game that ends (in the window too)
   --timedemo       with --replay: print frames, wall time and frames per second
   --versus A B     with --headless: computer against computer in Versus, A and B each easy,

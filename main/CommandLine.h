@@ -20,6 +20,8 @@ struct RunOptions {
     std::optional<int> speed; // speed index 0..8
     std::optional<std::filesystem::path> clicks;
     std::optional<std::filesystem::path> replay;
+    // --verify FILE: the recording played on the rules alone, no window objects.
+    std::optional<std::filesystem::path> verify;
     std::optional<std::filesystem::path> statdump;
     bool timedemo = false;
     bool help = false;

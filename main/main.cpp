@@ -9,6 +9,7 @@
 #include "main/GameFolders.h"
 #include "main/GameStats.h"
 #include "main/HeadlessRunner.h"
+#include "main/VerifyRecording.h"
 #include "main/VersusRunner.h"
 #include "platform/AudioDevice.h"
 #include "platform/FolderLock.h"
@@ -117,6 +118,14 @@ int main(int argc, char** argv) {
         return RunVersusMatches(*ParseContestant((*run.versus)[0]),
                                 *ParseContestant((*run.versus)[1]), run.games, run.seed,
                                 run.statdump);
+    }
+    if (run.verify) {
+        // Only the rules: no window, no pack, no saved files.
+        if (std::string problem = NotAPlainFile("--verify", *run.verify); !problem.empty()) {
+            return Refuse(problem);
+        }
+        return VerifyRecording(*run.verify, run.statdump ? std::optional(Absolute(*run.statdump))
+                                                         : std::nullopt);
     }
     ClickScript script;
     if (const std::string problem = CheckFiles(run, script); !problem.empty()) {

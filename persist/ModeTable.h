@@ -39,7 +39,7 @@ enum class RowRule { kMisses, kClock };
 // What a pause costs: the waiting ball (and the celebration runs), or nothing.
 enum class PauseRule { kCostsWaitingBall, kFree };
 // What a game scores: burst triads, chains of bursts and falls, or the shots it took.
-enum class ScoreRule { kTriads, kChain, kShots };
+enum class ScoreKind { kTriads, kChain, kShots };
 
 struct ModeRecord {
     GameMode number;
@@ -54,7 +54,7 @@ struct ModeRecord {
     // board moves, so a slow board would give free thinking time.
     int pace;
     PauseRule pause;
-    ScoreRule score;
+    ScoreKind score;
     bool levels;       // a cleared board leads to a harder one, with black balls
     bool demonstrated; // the demonstration plays it (else it plays Strategy)
     bool hasTop10;
@@ -70,7 +70,7 @@ struct ModeRecord {
     // The speed step a game of it runs at, not watched, with the player's at `players`.
     constexpr int SpeedFor(int players) const { return pace == kPlayersSpeed ? players : pace; }
     // Sniper's top 10 and results count shots: fewer is better.
-    constexpr bool CountsShots() const { return score == ScoreRule::kShots; }
+    constexpr bool CountsShots() const { return score == ScoreKind::kShots; }
 };
 
 // Indexed by the mode's number.
@@ -82,7 +82,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .rows = RowRule::kMisses,
      .pace = kPlayersSpeed,
      .pause = PauseRule::kCostsWaitingBall,
-     .score = ScoreRule::kTriads,
+     .score = ScoreKind::kTriads,
      .levels = false,
      .demonstrated = true,
      .hasTop10 = true,
@@ -96,7 +96,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .rows = RowRule::kClock,
      .pace = 4,
      .pause = PauseRule::kCostsWaitingBall,
-     .score = ScoreRule::kTriads,
+     .score = ScoreKind::kTriads,
      .levels = false,
      .demonstrated = false,
      .hasTop10 = true,
@@ -110,7 +110,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .rows = RowRule::kMisses,
      .pace = kPlayersSpeed,
      .pause = PauseRule::kCostsWaitingBall,
-     .score = ScoreRule::kShots,
+     .score = ScoreKind::kShots,
      .levels = false,
      .demonstrated = false,
      .hasTop10 = true,
@@ -124,7 +124,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .rows = RowRule::kMisses,
      .pace = kPlayersSpeed,
      .pause = PauseRule::kFree,
-     .score = ScoreRule::kChain,
+     .score = ScoreKind::kChain,
      .levels = true,
      .demonstrated = true,
      .hasTop10 = true,
@@ -138,7 +138,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .rows = RowRule::kMisses,
      .pace = kPlayersSpeed,
      .pause = PauseRule::kCostsWaitingBall,
-     .score = ScoreRule::kTriads,
+     .score = ScoreKind::kTriads,
      .levels = false,
      .demonstrated = false,
      .hasTop10 = false,

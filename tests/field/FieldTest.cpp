@@ -173,8 +173,7 @@ TEST(FieldRestore, SavedCellsComeBackAndBadValuesStopTheRestore) {
     EXPECT_EQ(stopped.Rows(1)[0], "1................");
 
     tree.SetIntArray("GameOrig.Field", {});
-    stopped.field.LoadCells(tree);
-    EXPECT_EQ(stopped.game.starts, (std::vector<bool>{false})); // no board: a new game
+    EXPECT_FALSE(stopped.field.LoadCells(tree)); // no board: the game starts a new one
 }
 
 TEST(FieldCells, NearestEmptyCellAndRandomRemoval) {

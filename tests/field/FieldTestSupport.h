@@ -4,6 +4,7 @@
 #include "field/ABall.h"
 #include "field/Field4.h"
 #include "field/FieldVisual.h"
+#include "persist/GameMode.h"
 #include "platform/GameRandom.h"
 
 #include <string>
@@ -40,23 +41,20 @@ public:
         log.push_back("after shot");
     }
     std::string RecordName() const override { return "GameOrig"; }
-    void Start(bool restoring, int, int, int) override { starts.push_back(restoring); }
     int LauncherColourId() const override { return launcher; }
     void KeepAliveFrame(int elapsed) override { frames.push_back(elapsed); }
     ViewSettings Settings() const override { return settings; }
     ABall* LauncherBall() const override { return launcherBall; }
     bool ShotFlying() const override { return flying; }
-    void AddBurst() override { ++burstScores; }
-    void AddFall() override { ++fallScores; }
-    void BlackBallFalls(ABall* ball) override {
-        blackBonus += 10;
-        ballsInMotion.push_back(ball);
-    }
+    void AddBurst() override { burstScores += settings.gameMode != kSniper; }
+    void AddFall() override { fallScores += settings.gameMode != kSniper; }
+    void AddDropBonus() override { blackBonus += 10; }
+    void BlackBallFalls(ABall* ball) override { ballsInMotion.push_back(ball); }
 
     std::vector<int> script;
     std::vector<int> draws;
     std::vector<std::string> log; // what the field asked, in order
-    std::vector<bool> afterShots, starts;
+    std::vector<bool> afterShots;
     std::vector<int> frames;
     std::vector<int> slots{0, 1, 2, 3, 4, 5, 6};
     int colours = 6, removed = 0, levelNumber = 0, launcher = 0, chainResets = 0;

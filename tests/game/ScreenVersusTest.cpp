@@ -95,7 +95,7 @@ TEST_F(ScreenVersusTest, WatchingTheLastMatchLeavesTheRecordAndTheMatchInPlayAlo
     // the player watches the last one.
     const std::vector<int> dealt = CurrentGame().Board().Cells();
     ASSERT_EQ(CurrentGame().State(), TurnState::kSettle);
-    ASSERT_TRUE(screen_->StartReplay());
+    ASSERT_EQ(screen_->StartReplay(), ReplayRefusal::kNone);
     ASSERT_TRUE(screen_->Replaying());
     ASSERT_TRUE(RunUntil([&] { return CurrentGame().State() == TurnState::kCelebration; }));
     EXPECT_EQ(MatchesCounted(), 1) << "the replay's end counts for nobody";

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Every scripted game listed in games, and the replay of every one that
 # ended, writes exactly the statistics lines kept under expected/; a
-# difference is shown key by key. A replay must also end as its game did.
+# difference is shown key by key. A replay must also end as its game did,
+# and --verify (the recording on the rules alone) as its replay.
 # Usage: golden.sh BIN_DIR DATA_DIR [--update] [NAME...]
 # With names, only those games. With --update the lines written become the
 # expected ones (make regress-update): only on purpose, saying in the commit
@@ -46,6 +47,12 @@ while read -r name mode level; do
     "$bin/pelloria" --headless --data "$work/data" --replay "$replay" --statdump "$work/$name.replay" ||
         { echo "FAIL $name: the replay failed"; failures=$((failures + 1)); continue; }
     check "$name replay" "$expected/$name.replay.jsonl" "$work/$name.replay"
+    # The rules alone, with no window objects, play the recording as the replay did.
+    "$bin/pelloria" --headless --verify "$replay" --statdump "$work/$name.verify" ||
+        { echo "FAIL $name: --verify failed"; failures=$((failures + 1)); continue; }
+    # shellcheck disable=SC2086
+    "$bin/regress_statdiff" "$name --verify against its replay" "$work/$name.replay" \
+        "$work/$name.verify" $follows || failures=$((failures + 1))
     # A Marathon recording holds its last level only, played from the first.
     if [ "$mode" != marathon ] || [ "$(wc -l <"$work/$name.game")" = 1 ]; then
         tail -n 1 "$work/$name.game" >"$work/$name.last"

@@ -82,7 +82,6 @@ public:
     void ResetChain() override {}
     void AfterShot(bool) override {}
     std::string RecordName() const override { return "GameOrig"; }
-    void Start(bool, int, int, int) override {}
     int LauncherColourId() const override { return launcher; }
     void KeepAliveFrame(int) override {}
     ViewSettings Settings() const override {

@@ -1,0 +1,80 @@
+// How many recorded games per second --verify plays on one core: a Marathon
+// game of 300 shots on Easy Ride, played here first by the scripted games'
+// shot picker with the game's own draws, recorded, then played on the rules
+// alone as `pelloria --headless --verify` plays it.
+
+#include "game/ModelReplay.h"
+#include "game/RecordingFormat.h"
+#include "game/TurnModel.h"
+#include "main/AutoPlayer.h"
+#include "platform/GameRandom.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+using namespace pelloria;
+
+constexpr int kShots = 300;
+
+// Plays and records a game of `kShots` shots; answers the shots it has.
+int RecordGame(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> bytes;
+    RecordingHeader header;
+    header.level = kEasyRide;
+    header.mode = kMarathon;
+    header.version = RecordingVersionFor(kMarathon);
+    AppendHeader(bytes, header);
+    GameSrand(1);
+    TurnModel::Hooks hooks;
+    hooks.randomColour = [&bytes](int n) {
+        const int value = n == 0 ? 0 : GameRand() % n;
+        AppendColour(bytes, static_cast<std::uint16_t>(value));
+        return value;
+    };
+    TurnModel model(kMarathon, kEasyRide, hooks);
+    model.Start(0, 0, 0);
+    int shots = 0;
+    while (shots < kShots) {
+        model.Settle();
+        if (model.State() == ModelState::kWon) {
+            model.Start(model.Score(), model.Bonus(), model.LevelNumber() + 1);
+            continue;
+        }
+        if (model.Ended()) {
+            break;
+        }
+        const CellPoint aim = PickShot(model.Board(), model.Launcher());
+        AppendClick(bytes, {aim.x, aim.y});
+        model.Shoot(aim.x, aim.y);
+        ++shots;
+    }
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return shots;
+}
+
+void VerifyAGame(benchmark::State& state) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "pelloria-verify-bench.dat";
+    const int shots = RecordGame(file);
+    long long lines = 0;
+    for (auto _ : state) {
+        const ModelReplayResult result = ReplayOnModel(file);
+        lines += static_cast<long long>(result.lines.size());
+        benchmark::DoNotOptimize(result);
+    }
+    std::filesystem::remove(file);
+    state.counters["shots"] = shots;
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["lines"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
+}
+BENCHMARK(VerifyAGame)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,325 @@
+#include "game/ModelReplay.h"
+
+#include "field/FieldRash.h"
+#include "field/ShotTrial.h"
+#include "game/MissRule.h"
+#include "game/ReplayPlayback.h"
+#include "game/TurnModel.h"
+#include "game/VersusMatch.h"
+#include "game/VersusSide.h"
+#include "platform/GameRandom.h"
+#include "platform/Translate.h"
+
+#include <algorithm>
+#include <memory>
+#include <system_error>
+
+namespace pelloria {
+
+namespace {
+
+// The replay of one recording on a TurnModel, step by step as the watching
+// game plays it: a step stands for what the game does in one frame, and
+// where the records run out the game ends after that frame.
+class ModelReplay {
+public:
+    ModelReplay(std::unique_ptr<ReplayRecorder> recorder, const RecordingHeader& header)
+        : header_(header), playback_(std::move(recorder)),
+          model_(header.mode, header.level, Hooks()) {}
+
+    std::vector<ModelLine> Run() {
+        playback_.Open(false);
+        model_.Start(0, 0, 0);
+        if (header_.mode == kVersus) {
+            BeginMatch(static_cast<std::uint32_t>(playback_.Colour(kGameRandMax + 1)));
+            RunVersus();
+        } else {
+            RunBoard();
+        }
+        return std::move(lines_);
+    }
+
+private:
+    TurnModel::Hooks Hooks() {
+        TurnModel::Hooks hooks;
+        hooks.randomColour = [this](int n) { return playback_.Colour(n); };
+        // Only Arcade and Versus note where a pause took the waiting ball.
+        if (header_.mode == kArcade || header_.mode == kVersus) {
+            hooks.waitingLost = [this](WaitingCheck check) {
+                return playback_.TakePauseEvent(check);
+            };
+        }
+        if (header_.mode == kVersus) {
+            hooks.drawSlot = [this] { return DrawSlot(balls_); };
+        }
+        return hooks;
+    }
+
+    bool Stopped() const { return playback_.RestartPending() || playback_.Ended(); }
+
+    // Strategy, Arcade, Sniper and Marathon.
+    void RunBoard() {
+        for (;;) {
+            if (Stopped()) {
+                Write(GameEnd::kQuit);
+                return;
+            }
+            if (model_.Step()) {
+                continue;
+            }
+            if (model_.Ended()) {
+                if (model_.State() == ModelState::kWon && header_.mode == kMarathon) {
+                    Write(GameEnd::kLevel);
+                    playback_.Open(true); // the next level reads on
+                    model_.Start(model_.Score(), model_.Bonus(), model_.LevelNumber() + 1);
+                    continue;
+                }
+                Write(BoardCleared() ? GameEnd::kWon : GameEnd::kLost);
+                return;
+            }
+            header_.mode == kArcade ? PlayTimed() : PlayClick();
+        }
+    }
+
+    void PlayClick() {
+        if (const auto click = playback_.NextClick()) {
+            model_.Shoot(click->x, click->y);
+        }
+    }
+
+    void PlayTimed() {
+        const auto record = playback_.NextTimed();
+        if (!record) {
+            return;
+        }
+        model_.SetMisses(record->left, record->allowed);
+        if (record->IsRowsEvent()) {
+            model_.PushTimedRows(record->y);
+            int left = model_.MissesLeft();
+            int allowed = model_.MissesAllowed();
+            EndArcadeCycle(left, allowed, model_.Level(), model_.Colours());
+            model_.SetMisses(left, allowed);
+        } else if (!record->IsPauseEvent()) {
+            model_.Shoot(record->x, record->y);
+        }
+    }
+
+    // ---- Versus: the player's board on the model, the computer's side ----
+
+    void BeginMatch(std::uint32_t seed) {
+        const VersusSeeds seeds = MatchSeeds(seed);
+        computer_ = std::make_unique<VersusSide>(model_.Board().Cells(), model_.Level(), seeds);
+        balls_.Seed(seeds.balls);
+        arrivals_.Seed(seeds.rows ^ 0x5A5A5A5Au);
+    }
+
+    int DrawSlot(GameRandomState& random) {
+        const int value = random.Next();
+        return model_.Colours() > 0 ? value % model_.Colours() : 0;
+    }
+
+    void RunVersus() {
+        for (;;) {
+            if (Stopped()) {
+                Write(GameEnd::kQuit);
+                return;
+            }
+            const bool stepped = model_.Step();
+            Judge();
+            if (outcome_ != 0) {
+                Write(outcome_ > 0 ? GameEnd::kWon : GameEnd::kLost);
+                return;
+            }
+            if (!stepped && model_.Ready() && !playback_.PeekEvent()) {
+                PlayVersusClick();
+            }
+        }
+    }
+
+    // What the match does after each frame of the player's board.
+    void Judge() {
+        while (const VersusEvent* event = playback_.PeekEvent()) {
+            if (!PlayEvent(*event)) {
+                break;
+            }
+            playback_.PopEvent();
+        }
+        const bool ownEnd = model_.Ended();
+        if (computerOutcome_ != 0 && (ownEnd || model_.Ready())) {
+            Decide(computerOutcome_);
+        } else if (ownEnd) {
+            Decide(model_.State() == ModelState::kWon ? 1 : -1);
+        }
+    }
+
+    bool PlayEvent(const VersusEvent& event) {
+        const bool ready = model_.Ready();
+        switch (event.kind) {
+        case VersusEventKind::kComputerTakes:
+            if (computer_->Pending() < event.a && !ready) {
+                return false;
+            }
+            ComputerTakes(std::min(event.a, computer_->Pending()));
+            return true;
+        case VersusEventKind::kComputerShoots: {
+            const VersusShot shot =
+                computer_->Shoot(std::clamp(event.a, kFieldLeft + 1, kFieldRight - 1),
+                                 std::clamp(event.b, kFieldTop + 1, kFieldBottom - 1));
+            pendingForPlayer_ += shot.sent;
+            if (computer_->State() != SideState::kPlaying) {
+                computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
+            }
+            return true;
+        }
+        case VersusEventKind::kPlayerTakes:
+            if (!ready) {
+                return false;
+            }
+            LetBallsArrive(event.a);
+            return true;
+        }
+        return true;
+    }
+
+    void ComputerTakes(int count) {
+        if (count <= 0) {
+            return;
+        }
+        computer_->TakeArrivals(count);
+        if (computer_->State() == SideState::kLost) {
+            computerOutcome_ = 1;
+        }
+    }
+
+    void LetBallsArrive(int count) {
+        count = std::min(count, pendingForPlayer_);
+        if (count <= 0) {
+            return;
+        }
+        Field& board = model_.Board();
+        bool lost = false;
+        for (; count > 0; --count) {
+            --pendingForPlayer_;
+            const int column = arrivals_.Next() % kColumns;
+            const int slot = DrawSlot(arrivals_);
+            const int cell = StickCell(board.Cells(), column);
+            ++playerReceived_;
+            if (cell < 0) {
+                lost = true;
+                break;
+            }
+            board.Cells()[cell] = model_.SlotColourId(slot);
+        }
+        bool won = false;
+        if (lost || (board.EndTest(won) && !won)) {
+            model_.Lose();
+        }
+    }
+
+    void PlayVersusClick() {
+        const auto click = playback_.NextClick();
+        if (!click) {
+            return;
+        }
+        const bool inField = click->x > kFieldLeft && click->x < kFieldRight &&
+                             click->y > kFieldTop && click->y < kFieldBottom;
+        if (inField && model_.Launcher() != kEmpty) {
+            // The same shot on a copy tells how many balls it sends.
+            FieldRash copy;
+            copy.CopyCells(model_.Board());
+            const int cell = model_.Board().PlanLauncherShot(click->x, click->y).cell;
+            const int sent = BallsSent(LandShot(copy, model_.Launcher(), cell));
+            computer_->Receive(sent);
+            playerSent_ += sent;
+        }
+        model_.Shoot(click->x, click->y);
+    }
+
+    void Decide(int outcome) {
+        if (outcome_ == 0) {
+            outcome_ = outcome;
+            model_.Decide(outcome > 0);
+        }
+    }
+
+    // ---- the lines ----
+
+    bool BoardCleared() const {
+        const auto& cells = model_.Board().Cells();
+        return std::none_of(cells.begin(), cells.end(),
+                            [](int cell) { return cell >= 0 && cell < kBlackBall; });
+    }
+
+    void Write(GameEnd result) {
+        ModelLine line;
+        line.result = result;
+        line.mode = header_.mode;
+        line.level = header_.level;
+        line.levelNumber = model_.LevelNumber();
+        line.score = model_.Score();
+        line.bonus = model_.Bonus();
+        line.shots = model_.ShotsFired();
+        line.left = model_.MissesLeft();
+        line.maxLeft = model_.MissesAllowed();
+        line.colours = model_.Colours();
+        line.coloursRemoved = model_.ColoursRemoved();
+        line.bursts = model_.BallsBurst();
+        line.falls = model_.BallsFallen();
+        line.rowsPushed = model_.RowsPushed();
+        const auto& cells = model_.Board().Cells();
+        std::copy_n(cells.begin(), std::min(cells.size(), line.board.size()), line.board.begin());
+        if (computer_) {
+            line.versus = true;
+            line.winner = outcome_ > 0 ? "player" : (outcome_ < 0 ? "computer" : "");
+            line.computerShots = computer_->Shots();
+            line.sent = {playerSent_, computer_->BallsSent()};
+            line.received = {playerReceived_, computer_->BallsReceived()};
+            const auto& theirs = computer_->Board().Cells();
+            std::copy_n(theirs.begin(), std::min(theirs.size(), line.computerBoard.size()),
+                        line.computerBoard.begin());
+        }
+        lines_.push_back(std::move(line));
+    }
+
+    RecordingHeader header_;
+    ReplayPlayback playback_;
+    TurnModel model_;
+    std::vector<ModelLine> lines_;
+    std::unique_ptr<VersusSide> computer_;
+    GameRandomState balls_;
+    GameRandomState arrivals_;
+    int pendingForPlayer_ = 0;
+    int playerSent_ = 0;
+    int playerReceived_ = 0;
+    int outcome_ = 0;
+    int computerOutcome_ = 0;
+};
+
+} // namespace
+
+ModelReplayResult ReplayOnModel(const std::filesystem::path& file) {
+    ModelReplayResult result;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) {
+        result.refusal = Format(Tr("cannot read '%s'"), file.string().c_str());
+        return result;
+    }
+    if (size > kRecordingHeaderSize + kMaxCheckedRecords * kColourRecordSize) {
+        result.refusal = Format(Tr("'%s' holds more than %zu records, more than any game needs"),
+                                file.string().c_str(), kMaxCheckedRecords);
+        return result;
+    }
+    auto recorder = std::make_unique<ReplayRecorder>();
+    recorder->PlayFile(file);
+    const std::optional<RecordingHeader> header = recorder->ReplayInfo();
+    if (!header) {
+        result.refusal = Format(Tr("'%s' is no recording to play"), file.string().c_str());
+        return result;
+    }
+    ModelReplay replay(std::move(recorder), *header);
+    result.lines = replay.Run();
+    return result;
+}
+
+} // namespace pelloria

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/GameEnd.h"
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelloria {
+
+// How one board of a recording ended when its records were played on the
+// rules alone: the same values the statistics line of its replay holds.
+struct ModelLine {
+    GameEnd result = GameEnd::kQuit;
+    int mode = 0;
+    int level = 0;
+    int levelNumber = 0;
+    int score = 0;
+    int bonus = 0;
+    int shots = 0;
+    int left = 0;
+    int maxLeft = 0;
+    int colours = 0;
+    int coloursRemoved = 0;
+    int bursts = 0;
+    int falls = 0;
+    int rowsPushed = 0;
+    std::array<int, 272> board{};
+    bool versus = false;
+    std::string winner; // Versus: "player", "computer", or empty
+    int computerShots = 0;
+    std::array<int, 2> sent{};
+    std::array<int, 2> received{};
+    std::array<int, 272> computerBoard{};
+};
+
+struct ModelReplayResult {
+    std::string refusal; // empty when the recording was played
+    std::vector<ModelLine> lines;
+};
+
+// The most records a recording may hold to be checked. The longest games
+// played hold a few thousand; a hundred Marathon levels of a hundred shots
+// each would stay below 300 000. Every record costs at most one turn, so the
+// cap also bounds how long a hostile recording can keep the check busy.
+inline constexpr std::size_t kMaxCheckedRecords = 500'000;
+
+// Plays the recording `file` on the rules alone (no sprites, frames or
+// windows), as a replay of it plays: one line per board that ended (a
+// Marathon level won, the game won or lost) or, when the records run out
+// first, one for where they ran out.
+ModelReplayResult ReplayOnModel(const std::filesystem::path& file);
+
+} // namespace pelloria

@@ -1,0 +1,72 @@
+#include "game/TurnModel.h"
+#include "game/MissRule.h"
+#include "game/ModelReplay.h"
+#include "game/RecordingFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace pelloria {
+namespace {
+
+// A board of one colour everywhere: the first shot straight up bursts its
+// group at once, and the turn reports it ball by ball.
+TEST(TurnModel, AShotIsReportedAsEventsAndScoredWithoutAView) {
+    TurnModel model(kStrategy, kExpert, {[](int) { return 0; }, {}, {}});
+    model.Start(0, 0, 0);
+    model.Settle();
+    ASSERT_TRUE(model.Ready());
+    EXPECT_EQ(model.Launcher(), 0);
+    model.TakeEvents();
+    ASSERT_TRUE(model.Shoot(kFieldLeft + 200, kFieldTop + 100));
+    model.Settle();
+    const std::vector<TurnEvent> events = model.TakeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().kind, TurnEvent::Kind::kStuck);
+    const auto bursts = std::count_if(events.begin(), events.end(), [](const TurnEvent& e) {
+        return e.kind == TurnEvent::Kind::kBurst;
+    });
+    EXPECT_EQ(bursts, 9 * kColumns + 1); // the whole board and the shot ball
+    EXPECT_EQ(model.BallsBurst(), bursts);
+    EXPECT_TRUE(model.Ended());
+    EXPECT_EQ(model.State(), ModelState::kWon);
+    EXPECT_GT(model.Score(), 0);
+}
+
+// The row timer's rows end the cycle of misses as the game's clock does, also
+// in a replay: its record holds the counters before the next cycle.
+TEST(TurnModel, AnArcadeRowsRecordStartsTheNextCycleOfMisses) {
+    struct Case {
+        int level, colours, allowedBefore, allowedAfter;
+    };
+    for (const Case c : {Case{kExpert, 6, 3, 2}, Case{kMaster, 6, 1, 1}, Case{kNovice, 6, 1, 4},
+                         Case{kEasyRide, 4, 1, 6}}) {
+        int left = 0;
+        int allowed = c.allowedBefore;
+        EndArcadeCycle(left, allowed, c.level, c.colours);
+        EXPECT_EQ(allowed, c.allowedAfter) << c.level;
+        EXPECT_EQ(left, allowed);
+    }
+    std::vector<std::uint8_t> bytes;
+    AppendHeader(bytes, {kMaster, kArcade, RecordingVersionFor(kArcade), false});
+    for (int i = 0; i < 9 * kColumns + 2; ++i) {
+        AppendColour(bytes, static_cast<std::uint16_t>(i % 6));
+    }
+    AppendTimed(bytes, {kRowsEventX, 1, 0, 1}); // the last miss of the cycle used up
+    const auto file = std::filesystem::temp_directory_path() / "pelloria-turn-model-test.dat";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    const ModelReplayResult result = ReplayOnModel(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(result.refusal.empty());
+    ASSERT_EQ(result.lines.size(), 1u);
+    EXPECT_EQ(result.lines[0].rowsPushed, 1);
+    EXPECT_EQ(result.lines[0].left, 1); // refilled, not the 0 the record holds
+    EXPECT_EQ(result.lines[0].maxLeft, 1);
+}
+
+} // namespace
+} // namespace pelloria
