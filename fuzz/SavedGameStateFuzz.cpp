@@ -1,7 +1,7 @@
 // Any text as the options tree of an interrupted game: the state read back
 // holds every value in the range the rules can take (one of a newer version
-// is left unread), a restorable state has a whole board, and writing it and reading it again gives
-// the same state.
+// is left unread), a restorable state has a whole board, and writing it and
+// reading it again gives the same state.
 
 #include "game/SavedGameState.h"
 
