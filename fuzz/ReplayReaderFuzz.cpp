@@ -1,13 +1,15 @@
 // Any bytes as a recording: played back record by record (Versus events
 // among them) in the order the first bytes choose, it must end cleanly, never yield a rows event
 // outside the board, and never read on after it has ended. The same bytes as a current-game file:
-// finishing the game copies them to the replay only when they begin with a playable header, and
-// otherwise keeps the old replay.
+// finishing the game copies them to the replay only when they are the resumed game's recording,
+// and otherwise keeps them aside whole and keeps the old replay.
 
 #include "game/ReplayRecorder.h"
 
 #include "field/FieldGeometry.h"
+#include "persist/GameMode.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -73,6 +75,20 @@ Bytes Raw(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A replay the game offers: a playable header of a "GameOrig" mode, not zeros all through.
+bool Offered(const Bytes& file, const pelloria::RecordingHeader& header) {
+    const auto body = file.begin() + static_cast<std::ptrdiff_t>(header.Size());
+    const bool zeros = static_cast<std::size_t>(file.end() - body) >
+                           pelloria::ReplayRecorder::kMostLeadingColours &&
+                       std::all_of(body, file.end(), [](std::uint8_t byte) { return byte == 0; });
+    return pelloria::RecordNameForMode(header.mode) == "GameOrig" && !zeros;
+}
+
+// The game resumed is the file's own when it is playable, or (when the size
+// says so) another level of it; for any other file, a Strategy game. A file
+// that is not the game's recording is kept aside whole and a new recording
+// begins, which never becomes a replay: the game always records, and the
+// replay is renewed only from a recording continued to its end.
 void FinishOver(const Bytes& file) {
     static const fs::path folder =
         fs::temp_directory_path() / ("pelloria-fuzz-replay-" + std::to_string(::getpid()));
@@ -88,17 +104,30 @@ void FinishOver(const Bytes& file) {
     pelloria::RecordingHeader header;
     const bool playable =
         pelloria::DecodeHeader(file.data(), file.size(), header) && header.Valid();
-    recorder.ContinueRecording(header.level, header.mode);
-    if (recorder.IsRecording() != playable) {
+    pelloria::RecordingHeader game{0, pelloria::kStrategy};
+    if (playable) {
+        game = header;
+        if (file.size() % 16 == 8) {
+            game.level = (header.level + 1) % pelloria::kSkillLevels;
+        }
+    }
+    const bool continued = playable && game.SameGame(header);
+    recorder.ContinueRecording(game.level, game.mode);
+    if (!recorder.IsRecording() || recorder.KeptAside().empty() == !continued) {
         std::abort();
+    }
+    if (!continued) {
+        if (Raw(recorder.KeptAside()) != file) {
+            std::abort();
+        }
+        fs::remove(recorder.KeptAside());
     }
     recorder.FinishRecording();
-    if (Raw(recorder.ReplayPath()) != (playable ? file : old)) {
+    if (Raw(recorder.ReplayPath()) != (continued ? file : old)) {
         std::abort();
     }
-    const bool offered = recorder.ReplayInfo().has_value();
     // The old replay is a Strategy game.
-    if (offered != (!playable || pelloria::RecordNameForMode(header.mode) == "GameOrig")) {
+    if (recorder.ReplayInfo().has_value() != (continued ? Offered(file, header) : true)) {
         std::abort();
     }
 }

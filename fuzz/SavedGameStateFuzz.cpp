@@ -1,6 +1,7 @@
 // Any text as the options tree of an interrupted game: the state read back
-// holds every value in the range the rules can take, a restorable state has a
-// whole board, and writing it and reading it again gives the same state.
+// holds every value in the range the rules can take (one of a newer version
+// is left unread), a restorable state has a whole board, and writing it and
+// reading it again gives the same state.
 
 #include "game/SavedGameState.h"
 
@@ -18,6 +19,14 @@ using pelloria::SavedGameState;
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
 
 void CheckRanges(const SavedGameState& s, SavedGameOutcome outcome) {
+    // A newer version's keys are not read at all: the game plays beside that
+    // kept game and never looks at the state, which stays as constructed.
+    if (outcome == SavedGameOutcome::kNewer) {
+        if (!(s == SavedGameState{})) {
+            std::abort();
+        }
+        return;
+    }
     if (!Within(s.maxLeft, 1, pelloria::kMaxMissesAllowed) || !Within(s.left, 1, s.maxLeft) ||
         !Within(s.score, 0, pelloria::kMaxScore) || !Within(s.oldBonus, 0, pelloria::kMaxScore) ||
         !Within(s.levelNumber, 0, pelloria::kMaxLevelNumber)) {

@@ -17,9 +17,6 @@ namespace {
 
 constexpr std::string_view kSaveFolder = "save";
 constexpr std::string_view kDefaultFile = "def.dat";
-// The colours drawn before a game's first click (board and balls) may all be
-// 0; a body of zeros longer than they could be holds no game.
-constexpr std::size_t kMostLeadingColours = 4096;
 
 bool ReadHeaderOf(const fs::path& path, RecordingHeader& header, std::uintmax_t& size) {
     std::error_code error;

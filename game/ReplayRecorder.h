@@ -37,6 +37,9 @@ public:
     static constexpr std::size_t kBufferSize = 100000;
     // A recording larger than this is not played or copied.
     static constexpr std::uintmax_t kMaxRecordingSize = 64u << 20;
+    // The colours drawn before a game's first click (board and balls) may all
+    // be 0; a body of zeros longer than they could be holds no game.
+    static constexpr std::size_t kMostLeadingColours = 4096;
 
     // `gameFolder` holds save/. Nothing is written while `watching` answers
     // true (a demonstration or a replay is on).

@@ -66,7 +66,9 @@ enum class SavedGameOutcome {
 
 struct SavedGameRead {
     SavedGameOutcome outcome = SavedGameOutcome::kStartAfresh;
-    SavedGameState state; // every value held in the range the game itself writes
+    // Every value held in the range the game itself writes; with kNewer
+    // nothing is read and the state is left as constructed.
+    SavedGameState state;
 };
 
 // Reads the state back for skill level `level` (0..3). Counters, score,
