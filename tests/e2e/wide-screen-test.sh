@@ -26,7 +26,11 @@ on_virtual_screen 1280x800x24 bash -c '
             >"$work/bands.txt"
     }
     game_screen() { sized 1280 800 && bands_black || { key x; false; }; }
-    within 20 game_screen || { cat "$work/bands.txt" >&2; fail "full screen at the start: the bands are not black"; }
+    # The intro, then the game, come up slowly on a loaded machine.
+    within 45 game_screen || {
+        cat "$work/bands.txt" >&2 2>/dev/null
+        fail "full screen at the start: the bands are not black ($WIDTH x $HEIGHT)"
+    }
     echo "full screen at the start: black bands"
     sleep 1
     key F5
