@@ -53,4 +53,9 @@ public:
     virtual std::size_t MoveListLength() const = 0;
 };
 
+// Shuffles each run of moves between the -1 marks that part the move list's
+// sections, with the game's generator: the colours drawn after the moves
+// follow from these draws, whichever view plays them.
+void ShuffleMoveSections(std::deque<int>& moves);
+
 } // namespace pelloria

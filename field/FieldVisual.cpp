@@ -160,16 +160,7 @@ void FieldVisual::QueueStartAppear(int cell) {
 // games' golden lines.
 void FieldVisual::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end()); }
 
-void FieldVisual::ShuffleMoves() {
-    auto sectionStart = moves_.begin();
-    for (auto it = moves_.begin(); it != moves_.end(); ++it) {
-        if (*it == -1) {
-            GameShuffle(sectionStart, it);
-            sectionStart = it + 1;
-        }
-    }
-    GameShuffle(sectionStart, moves_.end());
-}
+void FieldVisual::ShuffleMoves() { ShuffleMoveSections(moves_); }
 
 void FieldVisual::StartDrop(int cell, ABall& ball, int drop) {
     ball.x = ball.homeX;

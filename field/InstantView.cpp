@@ -59,16 +59,7 @@ void InstantView::QueueStartAppear(int cell) {
 // them follow from these draws.
 void InstantView::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end()); }
 
-void InstantView::ShuffleMoves() {
-    auto sectionStart = moves_.begin();
-    for (auto it = moves_.begin(); it != moves_.end(); ++it) {
-        if (*it == -1) {
-            GameShuffle(sectionStart, it);
-            sectionStart = it + 1;
-        }
-    }
-    GameShuffle(sectionStart, moves_.end());
-}
+void InstantView::ShuffleMoves() { ShuffleMoveSections(moves_); }
 
 void InstantView::FinishFalls() {
     while (!falls_.empty()) {
