@@ -12,11 +12,18 @@ cleanup() { kill $wm $game 2>/dev/null || true; }
 trap cleanup EXIT
 
 # Full screen needs a window manager to grant it; it must be there to manage
-# the window from its start.
+# the window from its start: a game that starts before the manager is ready
+# maps its window unmanaged, and SDL's focus request on it then fails with an
+# X error that ends the game (seen under load after a fixed 0.3 s wait).
 start_wm() {
     evilwm -fn fixed -bw 0 2>/dev/null &
     wm=$!
-    sleep 0.3
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return
+        kill -0 "$wm" 2>/dev/null || fail "the window manager did not start"
+        sleep 0.05
+    done
+    fail "the window manager was not ready after 5 s"
 }
 
 start_game() { # pelloria's arguments after --data
