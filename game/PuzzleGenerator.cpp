@@ -86,11 +86,22 @@ Level MakeBoard(Dice& dice, Shape shape, int rows, int colours, bool mirrored) {
     return level;
 }
 
-// The budget: the strongest player's shots and a margin that narrows as
-// the levels go on.
-int Budget(int solved, Dice& dice) { return std::min(kMaxShotBudget, solved + 2 + dice.Below(4)); }
+// The most shots a proven level may take: more is no puzzle but a chore.
+constexpr std::size_t kLongestSolution = 60;
 
 } // namespace
+
+bool ProveLevel(Level& level, int margin, int trials, std::uint32_t seed) {
+    level.shots = kMaxShotBudget;
+    const PuzzleAttempt best = AttemptLevel(level, Contestant::kMaster, 1);
+    if (!best.cleared || best.aims.size() > kLongestSolution) {
+        return false;
+    }
+    level.solution = best.aims;
+    level.shots = std::min(kMaxShotBudget, static_cast<int>(best.aims.size()) + margin);
+    level.difficulty = RateLevel(level, trials, seed).difficulty;
+    return true;
+}
 
 LevelPack GenerateLevels(const GeneratorOptions& options) {
     Dice dice(options.seed);
@@ -108,7 +119,6 @@ LevelPack GenerateLevels(const GeneratorOptions& options) {
         Level level =
             MakeBoard(dice, shape, std::min(rows, kLevelRows - 2), colours, dice.Chance(40));
         level.balls.seed = dice.Seed();
-        level.shots = kMaxShotBudget;
         ++tried;
         if (options.progress) {
             options.progress(static_cast<int>(pack.levels.size()), tried);
@@ -119,13 +129,10 @@ LevelPack GenerateLevels(const GeneratorOptions& options) {
         if (alike || !LevelFault(level).empty()) {
             continue;
         }
-        const PuzzleAttempt best = AttemptLevel(level, Contestant::kMaster, 1);
-        if (!best.cleared || best.aims.size() > 60) {
+        const int margin = 2 + dice.Below(4);
+        if (!ProveLevel(level, margin, options.trials, dice.Seed())) {
             continue;
         }
-        level.solution = best.aims;
-        level.shots = Budget(static_cast<int>(best.aims.size()), dice);
-        level.difficulty = RateLevel(level, options.trials, dice.Seed()).difficulty;
         const auto shapeIndex = static_cast<std::size_t>(shape);
         level.name =
             std::string(kShapeNames[shapeIndex]) + " " + std::to_string(++named[shapeIndex]);

@@ -24,4 +24,9 @@ struct GeneratorOptions {
 // `count` levels, no two alike, the easiest first.
 LevelPack GenerateLevels(const GeneratorOptions& options);
 
+// Gives a designed board its solution (the strongest player's game), a budget
+// `margin` shots above it, and its rating; false when that player does not
+// clear it in a reasonable number of shots.
+bool ProveLevel(Level& level, int margin, int trials, std::uint32_t seed);
+
 } // namespace pelloria

@@ -111,6 +111,31 @@ TEST_F(LevelsToolTest, WrongCommandLinesAndUnreadablePacksGetStatusTwo) {
               std::string::npos);
 }
 
+// Levels in rows of 8 and 7 become a pack that the checker proves; one that
+// no player clears within reason is left out and said so.
+TEST_F(LevelsToolTest, ImportedLevelsComeWithSolutionsThatTheCheckerProves) {
+    const fs::path rows = folder_ / "mine.txt";
+    std::ofstream(rows)
+        << "1 1 2 2 3 3 4 4\n 1 2 2 3 3 4 4\n\n- - 1 1 1 1 - -\n - 2 2 2 2 2 -\n\n1 2\n";
+    const std::string pack = (folder_ / "mine.levels").string();
+    const ToolRun imported = Call({"import", rows.string(), "--output", pack});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.err.find("level 3: row 1 holds 2 cells"), std::string::npos);
+    EXPECT_NE(imported.err.find("2 of 3 levels imported"), std::string::npos);
+    const LevelPackReading reading = ReadLevelPackFile(pack);
+    ASSERT_TRUE(reading.Ok()) << reading.error;
+    EXPECT_EQ(reading.pack.name, "mine");
+    EXPECT_EQ(Call({"check", pack}).out, "2 levels\n");
+    EXPECT_EQ(Call({"check", pack}).status, 0);
+    for (const Level& level : reading.pack.levels) {
+        EXPECT_EQ(level.shots, static_cast<int>(level.solution.size()) + 3);
+    }
+
+    std::ofstream(rows) << "nothing here\n";
+    EXPECT_EQ(Call({"import", rows.string()}).status, 2);
+    EXPECT_EQ(Call({"import", (folder_ / "missing.txt").string()}).status, 2);
+}
+
 // The pack the game ships: at least a hundred levels, each proven by the
 // checker, the easiest first, every one rated.
 TEST(ShippedLevelsTest, TheShippedPackPassesTheCheckerInOrderOfDifficulty) {

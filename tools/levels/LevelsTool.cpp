@@ -1,11 +1,14 @@
 #include "tools/levels/LevelsTool.h"
 
+#include "game/LevelImport.h"
 #include "game/LevelPack.h"
 #include "game/PuzzleGenerator.h"
 #include "game/PuzzleSolver.h"
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -19,7 +22,7 @@ constexpr const char* kUsage =
     "usage: pelloria-levels check PACK\n"
     "       pelloria-levels generate --count N --seed S [--trials T] [--name NAME] [--output "
     "FILE]\n"
-    "       pelloria-levels import FILE [--name NAME] [--shots N] [--output FILE]\n"
+    "       pelloria-levels import FILE [--name NAME] [--margin M] [--trials T] [--output FILE]\n"
     "\n"
     "check     replays every level's stored solution on the game's rules and prints\n"
     "          \"N levels\"; fails on a level the solution does not clear, that the\n"
@@ -27,7 +30,8 @@ constexpr const char* kUsage =
     "generate  makes N levels that the computer player clears, rated by how often\n"
     "          its four strengths clear them, the easiest first\n"
     "import    turns a plain-text file of levels in rows of 8 and 7 cells into a\n"
-    "          pack, each level with a solution found by the computer player\n";
+    "          pack, each level with a solution found by the computer player and a\n"
+    "          budget M shots above it (3)\n";
 
 std::optional<long> Number(const std::string& text, long low, long high) {
     long value = 0;
@@ -148,6 +152,75 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return WritePack(GenerateLevels(options), flags, out, err);
 }
 
+// The whole of a file that should be text of a sensible size.
+std::optional<std::string> ReadText(const std::string& file, std::ostream& err) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        err << "pelloria-levels: " << file << ": not a regular file\n";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxPackBytes) {
+        err << "pelloria-levels: " << file << ": " << (error ? "cannot be read" : "too large")
+            << '\n';
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        err << "pelloria-levels: " << file << ": cannot be read\n";
+        return std::nullopt;
+    }
+    return text;
+}
+
+int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const Flags flags = ReadFlags(args, {"--name", "--margin", "--trials", "--output"});
+    const std::string* margin = flags.Find("--margin");
+    const std::string* trials = flags.Find("--trials");
+    const auto marginValue = margin ? Number(*margin, 0, kMaxShotBudget) : std::optional<long>(3);
+    const auto trialsValue = trials ? Number(*trials, 1, 100) : std::optional<long>(3);
+    if (!flags.fault.empty() || flags.words.size() != 1 || !marginValue || !trialsValue) {
+        err << (flags.fault.empty() ? "" : "pelloria-levels: " + flags.fault + "\n") << kUsage;
+        return 2;
+    }
+    const std::string& file = flags.words.front();
+    const std::optional<std::string> text = ReadText(file, err);
+    if (!text) {
+        return 2;
+    }
+    const LevelImport imported = ImportRowLevels(*text);
+    if (!imported.error.empty()) {
+        err << "pelloria-levels: " << file << ": " << imported.error << '\n';
+        return 2;
+    }
+    for (const std::string& note : imported.notes) {
+        err << "pelloria-levels: " << note << '\n';
+    }
+    LevelPack pack;
+    const std::string* name = flags.Find("--name");
+    pack.name = name ? *name : std::filesystem::path(file).stem().string();
+    if (pack.name.empty() || pack.name.size() > kMaxNameBytes) {
+        pack.name = "Imported";
+    }
+    for (Level level : imported.levels) {
+        level.balls.seed = static_cast<std::uint32_t>(pack.levels.size() + 1);
+        if (!ProveLevel(level, static_cast<int>(*marginValue), static_cast<int>(*trialsValue), 1)) {
+            err << "pelloria-levels: " << level.name
+                << ": the computer player does not clear it; left out\n";
+            continue;
+        }
+        pack.levels.push_back(std::move(level));
+    }
+    if (pack.levels.empty()) {
+        err << "pelloria-levels: " << file << ": no level could be proven\n";
+        return 1;
+    }
+    err << "pelloria-levels: " << pack.levels.size() << " of "
+        << imported.levels.size() + imported.notes.size() << " levels imported\n";
+    return WritePack(pack, flags, out, err);
+}
+
 } // namespace
 
 int RunLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -160,6 +233,9 @@ int RunLevelsTool(const std::vector<std::string>& args, std::ostream& out, std::
     }
     if (args[0] == "generate") {
         return Generate(args, out, err);
+    }
+    if (args[0] == "import") {
+        return Import(args, out, err);
     }
     err << "pelloria-levels: unknown command \"" << args[0] << "\"\n" << kUsage;
     return 2;
