@@ -54,7 +54,7 @@ public:
         ++number_;
         std::string why = Place();
         if (why.empty()) {
-            why = LevelFault(level_);
+            why = BoardFault(level_);
         }
         if (why.empty()) {
             level_.name = "Level " + std::to_string(number_);

@@ -353,6 +353,15 @@ void FormatRows(const Level& level, std::ostringstream& out) {
 
 } // namespace
 
+bool IsLevelName(std::string_view name) {
+    try {
+        CheckedName(name, "");
+        return true;
+    } catch (const Fault&) {
+        return false;
+    }
+}
+
 char CellLetter(int cell) {
     return cell >= 0 && cell < static_cast<int>(kLetters.size())
                ? kLetters[static_cast<std::size_t>(cell)]

@@ -71,6 +71,9 @@ LevelPackReading ReadLevelPackFile(const std::filesystem::path& file);
 // The pack in its text form, which ParseLevelPack reads back unchanged.
 std::string FormatLevelPack(const LevelPack& pack);
 
+// Whether a pack or level may carry `name`: 1 to 48 bytes, no control character.
+bool IsLevelName(std::string_view name);
+
 // The letter of a colour id in the rows of a level ('.' for empty).
 char CellLetter(int cell);
 // The colour id of a letter, kEmpty for '.', -2 for anything else.

@@ -109,7 +109,9 @@ LevelPack GenerateLevels(const GeneratorOptions& options) {
     pack.name = options.packName;
     std::array<int, kShapeNames.size()> named{};
     int tried = 0;
-    while (static_cast<int>(pack.levels.size()) < options.count) {
+    // A bound, so that a generator that finds nothing ends rather than spins.
+    const long most = 200L * options.count;
+    while (static_cast<int>(pack.levels.size()) < options.count && tried < most) {
         // Later levels are drawn bigger and more colourful; the rating, not
         // this, orders the pack.
         const int stage = static_cast<int>(pack.levels.size()) * 4 / std::max(options.count, 1);
@@ -126,7 +128,7 @@ LevelPack GenerateLevels(const GeneratorOptions& options) {
         const bool alike =
             std::any_of(pack.levels.begin(), pack.levels.end(),
                         [&](const Level& other) { return other.cells == level.cells; });
-        if (alike || !LevelFault(level).empty()) {
+        if (alike || !BoardFault(level).empty()) {
             continue;
         }
         const int margin = 2 + dice.Below(4);

@@ -21,7 +21,8 @@ struct GeneratorOptions {
     std::function<void(int made, int tried)> progress;
 };
 
-// `count` levels, no two alike, the easiest first.
+// `count` levels, no two alike, the easiest first (fewer only when 200
+// boards a level did not give them).
 LevelPack GenerateLevels(const GeneratorOptions& options);
 
 // Gives a designed board its solution (the strongest player's game), a budget

@@ -74,7 +74,7 @@ bool PuzzleModel::Shoot(int x, int y, ShotTrial* trial) {
     return true;
 }
 
-std::string LevelFault(const Level& level) {
+std::string BoardFault(const Level& level) {
     FieldRash board;
     board.Cells().assign(level.cells.begin(), level.cells.end());
     const int before = CountBalls(board);
@@ -96,12 +96,31 @@ std::string LevelFault(const Level& level) {
             return "the ball list names no colour a level may use";
         }
     }
-    if (level.balls.kind == BallRule::Kind::kList && level.balls.list.empty()) {
-        return "the ball list is empty";
+    if (level.balls.kind == BallRule::Kind::kList &&
+        (level.balls.list.empty() || level.balls.list.size() > kMaxListedBalls)) {
+        return "the ball list is empty or too long";
     }
     board.DropLoose();
     if (CountBalls(board) != before) {
         return "a ball does not hang from the top row";
+    }
+    return {};
+}
+
+std::string LevelFault(const Level& level) {
+    if (std::string fault = BoardFault(level); !fault.empty()) {
+        return fault;
+    }
+    if (level.shots < 1 || level.shots > kMaxShotBudget ||
+        level.solution.size() > static_cast<std::size_t>(level.shots)) {
+        return "the budget is not 1 to " + std::to_string(kMaxShotBudget) +
+               " shots, or is below the solution";
+    }
+    for (const CellPoint& aim : level.solution) {
+        if (aim.x <= kFieldLeft || aim.x >= kFieldRight || aim.y <= kFieldTop ||
+            aim.y >= kFieldBottom) {
+            return "an aim of the solution lies outside the field";
+        }
     }
     return {};
 }

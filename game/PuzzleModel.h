@@ -47,8 +47,11 @@ private:
     PuzzleState state_ = PuzzleState::kPlaying;
 };
 
-// Why `level` cannot be played as it stands (a ball not hanging from the top
-// row, no ball at all, a board reaching too deep), empty when it can.
+// Why the board and balls of `level` cannot be played (a ball not hanging
+// from the top row, no ball at all, a board reaching too deep), empty when
+// they can.
+std::string BoardFault(const Level& level);
+// The same, and a budget and solution that the pack format cannot hold.
 std::string LevelFault(const Level& level);
 
 // Plays `aims` on `level`: the state it ends in and the shots it took.

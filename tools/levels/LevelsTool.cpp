@@ -149,7 +149,12 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
             err << "pelloria-levels: " << made << " levels from " << tried << " boards\n";
         }
     };
-    return WritePack(GenerateLevels(options), flags, out, err);
+    const LevelPack pack = GenerateLevels(options);
+    if (static_cast<int>(pack.levels.size()) < options.count) {
+        err << "pelloria-levels: only " << pack.levels.size() << " levels could be made\n";
+        return 1;
+    }
+    return WritePack(pack, flags, out, err);
 }
 
 // The whole of a file that should be text of a sensible size.
