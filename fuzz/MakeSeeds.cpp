@@ -124,5 +124,12 @@ int main(int argc, char** argv) {
     // Click scripts: every kind of step, with a comment and a byte-order mark.
     Write(root / "click_script" / "steps.clicks",
           "\xEF\xBB\xBF# aim\n300 200\nrclick 5 6\r\nwait 1500\nkey Escape\n\n");
+    // A level pack of two levels, one of each ball rule.
+    Write(root / "level_pack" / "two.levels",
+          "pelloria-levels 1\npack Seeds\n\nlevel One\nshots 5\nballs list r\n"
+          "|r r . . . . . . . . . . . . . . .\nsolution 20,300\nend\n\n"
+          "level Two\nshots 9\nballs random 7\ndifficulty 0.250\n"
+          "|r y r y . . . . . . . . . . . . .\n| y r y . . . . . . . . . . . . . .\n"
+          "solution 40,300 60,300 300,100\nend\n");
     return 0;
 }

@@ -41,7 +41,7 @@ done
 
 # The game, its tools and its result server are in /usr/games; each program's
 # manual page knows every switch and command its --help lists.
-for name in pelloria pelloria-save pelloria-clp pelloria-board pelloria-results; do
+for name in pelloria pelloria-save pelloria-clp pelloria-board pelloria-levels pelloria-results; do
     page="$root/usr/share/man/man6/$name.6.gz"
     [ -f "$page" ] || { fail "no manual page for $name"; continue; }
     manual=$(gzip -dc "$page" | sed 's/\\-/-/g')
