@@ -2,11 +2,11 @@
 
 #include "engine/TextWatch.h"
 #include "field/ABall.h"
-#include "game/AWndVersusResult.h"
 #include "game/GameHost.h"
 #include "game/ModePlay.h"
 #include "game/PlayerCard.h"
 #include "game/VersusContest.h"
+#include "game/VersusResult.h"
 #include "persist/ConfigTree.h"
 #include "platform/Translate.h"
 

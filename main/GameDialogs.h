@@ -2,9 +2,6 @@
 
 #include "engine/OMainWindow.h"
 #include "game/AMainWindow.h"
-#include "game/AWndResult.h"
-#include "game/AWndTop10.h"
-#include "game/AWndVersusResult.h"
 #include "persist/ProfileStore.h"
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
@@ -14,6 +11,9 @@
 #include "screens/AWndMenu.h"
 #include "screens/AWndOptions.h"
 #include "screens/AWndRest.h"
+#include "screens/AWndResult.h"
+#include "screens/AWndTop10.h"
+#include "screens/AWndVersusResult.h"
 
 #include <utility>
 

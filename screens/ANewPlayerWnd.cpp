@@ -2,10 +2,10 @@
 
 #include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
-#include "game/PlayerPhoto.h"
 #include "persist/Players.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
+#include "screens/PlayerPhoto.h"
 
 #include <algorithm>
 #include <cctype>

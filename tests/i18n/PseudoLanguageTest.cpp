@@ -6,14 +6,14 @@
 #include "engine/DebugLog.h"
 #include "engine/EnterFieldClp.h"
 #include "engine/TextWatch.h"
-#include "game/AWndTop10.h"
-#include "game/ResultLinks.h"
 #include "main/VirtualRun.h"
 #include "persist/GameMode.h"
 #include "platform/Translate.h"
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
 #include "screens/AWndOptions.h"
+#include "screens/AWndTop10.h"
+#include "screens/ResultLinks.h"
 
 #include <gtest/gtest.h>
 

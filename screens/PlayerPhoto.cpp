@@ -1,4 +1,4 @@
-#include "game/PlayerPhoto.h"
+#include "screens/PlayerPhoto.h"
 
 #include "assets/AssetNames.h"
 #include "persist/Players.h"

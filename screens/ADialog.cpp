@@ -1,4 +1,4 @@
-#include "game/ADialog.h"
+#include "screens/ADialog.h"
 
 #include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"

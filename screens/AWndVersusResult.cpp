@@ -1,4 +1,4 @@
-#include "game/AWndVersusResult.h"
+#include "screens/AWndVersusResult.h"
 
 #include "assets/AssetNames.h"
 #include "game/ModePlay.h"

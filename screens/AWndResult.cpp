@@ -1,4 +1,4 @@
-#include "game/AWndResult.h"
+#include "screens/AWndResult.h"
 
 #include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
