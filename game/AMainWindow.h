@@ -1,6 +1,5 @@
 #pragma once
 
-#include "assets/AssetNames.h"
 #include "engine/OKillWindowButton.h"
 #include "game/AimControl.h"
 #include "game/AimSprites.h"
@@ -10,6 +9,7 @@
 #include "game/PlayerCard.h"
 #include "game/ReplayRefusal.h"
 #include "game/ScreenPictures.h"
+#include "packnames/AssetNames.h"
 
 #include <array>
 #include <filesystem>

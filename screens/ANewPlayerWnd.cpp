@@ -1,7 +1,7 @@
 #include "screens/ANewPlayerWnd.h"
 
-#include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
+#include "packnames/AssetNames.h"
 #include "persist/Players.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"

@@ -1,6 +1,6 @@
 #include "screens/APickPlayerWnd.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "screens/ANewPlayerWnd.h"

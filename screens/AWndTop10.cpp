@@ -1,8 +1,8 @@
 #include "screens/AWndTop10.h"
 
-#include "assets/AssetNames.h"
 #include "engine/TextWatch.h"
 #include "game/ModePlay.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "platform/UrlOpener.h"
