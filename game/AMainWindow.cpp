@@ -58,7 +58,7 @@ constexpr std::array<ButtonPlace, AMainWindow::kButtonCount> kButtons{{
 
 AMainWindow::AMainWindow(OMainWindow* mainWindow, const GameResources& resources, Options& options,
                          ConfigTree& savedGames, std::filesystem::path gameFolder)
-    : OKillWindowButton(mainWindow, 0, 0, 800, 600), resources_(resources), options_(options),
+    : GameScreen(mainWindow, 0, 0, 800, 600), resources_(resources), options_(options),
       savedGames_(savedGames), gameFolder_(std::move(gameFolder)),
       card_(*this, pictures_, kSignDepth) {
     std::error_code error;
@@ -174,7 +174,7 @@ void AMainWindow::Notice(const std::string& text) {
 
 void AMainWindow::EndGame(GameEnd how) {
     if (game_ && onGameEnded) {
-        onGameEnded(*game_, how);
+        onGameEnded(*Report(), how);
     }
     game_.reset();
 }
@@ -496,7 +496,7 @@ void AMainWindow::Tick(int elapsedMs) {
         const NextLevel next = *nextLevel_;
         nextLevel_.reset();
         if (game_ && onGameEnded) {
-            onGameEnded(*game_, GameEnd::kLevel);
+            onGameEnded(*Report(), GameEnd::kLevel);
         }
         // The level won stays until the next one is built: a replay reads on from it.
         std::unique_ptr<Game> levelBefore = std::move(game_);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/OKillWindowButton.h"
 #include "game/AimControl.h"
 #include "game/AimSprites.h"
 #include "game/Game.h"
 #include "game/GameEnd.h"
 #include "game/GameHost.h"
+#include "game/GameScreen.h"
 #include "game/PlayerCard.h"
 #include "game/ReplayRefusal.h"
 #include "game/ScreenPictures.h"
@@ -27,26 +27,10 @@ class OClipButton;
 // The game screen: it owns the running game, creates it with the class the
 // mode and the watching state call for, forwards every frame, click and key
 // to it, carries the screen's buttons and switches between playing and
-// watching a demonstration or a replay.
-class AMainWindow : public OKillWindowButton, public GameHost {
+// watching a demonstration or a replay. The program around it sees only
+// GameScreen.
+class AMainWindow : public GameScreen, public GameHost {
 public:
-    // The windows the screen opens over itself; the program around it fills
-    // them in (the dialogs live in a layer above this one).
-    struct Dialogs {
-        std::function<void()> menu;
-        std::function<void()> options;
-        std::function<void()> help;
-        std::function<void()> players;
-        std::function<void()> top10;
-        std::function<void()> askRestart; // answers through OnRestartAnswer
-        std::function<void()> askExit;
-        std::function<void(bool sniper)> results;
-    };
-    // Told whenever the game has saved its state into the options tree.
-    std::function<void()> onGameSaved;
-    // Told whenever a game object ends (replaced, next level, or the run closes).
-    std::function<void(Game& game, GameEnd how)> onGameEnded;
-
     enum ButtonRole {
         kNewGame,
         kMenu,
@@ -68,35 +52,22 @@ public:
                 ConfigTree& savedGames, std::filesystem::path gameFolder);
     ~AMainWindow() override;
 
-    // How a new game object begins.
-    enum class GameStart {
-        kFresh,         // a new game, whatever was saved
-        kResumeIfSaved, // the interrupted game when there is one, else a new one
-        kResume,        // the interrupted game
-    };
-    void CreateGame(GameStart how);
-    void StartDemo();
-    void StopWatching();
-    // The player's replay of the mode, or the recording `file`; why not
-    // when there is none to play.
-    ReplayRefusal StartReplay(const std::optional<std::filesystem::path>& file = std::nullopt);
-    bool HasGameToLose() const;
-    void OnRestartAnswer(int answer);
-    // The frame interval the speed setting (or Arcade) calls for, now.
-    void ApplyFrameInterval() { SetFrameInterval(GameFrameInterval()); }
-    // The result window was confirmed or cancelled: a new game begins.
-    void OnResultsClosed();
-    // At the end of the run: the game that is still on is quit.
-    void EndRun();
-
-    // The player whose name and photo the screen shows.
-    void SetPlayer(const std::string& name, const std::filesystem::path& photo);
-    // Set when the player's options were loaded or a game state was saved:
-    // the next game resumes.
-    bool savedGame = false;
-    // Set when a player was just created: the next game starts afresh.
-    bool newPlayer = false;
-    Dialogs dialogs;
+    void CreateGame(GameStart how) override;
+    void StartDemo() override;
+    void StopWatching() override;
+    ReplayRefusal
+    StartReplay(const std::optional<std::filesystem::path>& file = std::nullopt) override;
+    bool HasGameToLose() const override;
+    void OnRestartAnswer(int answer) override;
+    void ApplyFrameInterval() override { SetFrameInterval(GameFrameInterval()); }
+    void OnResultsClosed() override;
+    void EndRun() override;
+    void SetPlayer(const std::string& name, const std::filesystem::path& photo) override;
+    // AMainWindowReport.cpp: the game on the screen, told to the program around it.
+    std::optional<GameReport> Report() const override;
+    const Field* Board() const override;
+    std::optional<VersusResult> VersusOutcome() const override;
+    void ApplySkins() override;
 
     Game* CurrentGame() const { return game_.get(); }
     // The player's name and photo on the card, and the watching signs.
@@ -105,12 +76,11 @@ public:
     const OClip* DemoSign() const { return demoSign_; }
     const OClip* ReplaySign() const { return replaySign_; }
     bool Replaying() const { return watching_ && replay_; }
-    // A click on the field would shoot now.
-    bool ReadyToShoot() const;
+    bool ReadyToShoot() const override;
     OClipButton* Button(ButtonRole role) const { return buttons_[role]; }
     void ToggleFullScreen();
     void MinimiseMainWindow();
-    void CloseProgram();
+    void CloseProgram() override;
 
     // The window object.
     void Open(OEngine** activeSlot) override;
@@ -131,8 +101,7 @@ public:
     // Keyboard and gamepad aim, and what the screen shows of it.
     AimControl& Aim() { return aim_; }
     const AimSprites& AimShown() const { return aimSprites_; }
-    // Aims at `degrees` from straight up, as the keys would.
-    void AimAt(double degrees);
+    void AimAt(double degrees) override;
     void OnButtonCommand(OClipControl* control) override;
     void OnSpriteArrived(OClip* sprite) override;
 
