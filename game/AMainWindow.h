@@ -9,6 +9,7 @@
 #include "game/PlayerCard.h"
 #include "game/ReplayRefusal.h"
 #include "game/ScreenPictures.h"
+#include "game/WatchSwitch.h"
 #include "packnames/AssetNames.h"
 
 #include <array>
@@ -75,7 +76,7 @@ public:
     const OClip* PlayerPhotoSprite() const { return card_.PhotoSprite(); }
     const OClip* DemoSign() const { return demoSign_; }
     const OClip* ReplaySign() const { return replaySign_; }
-    bool Replaying() const { return watching_ && replay_; }
+    bool Replaying() const { return watch_.Replay(); }
     bool ReadyToShoot() const override;
     OClipButton* Button(ButtonRole role) const { return buttons_[role]; }
     void ToggleFullScreen();
@@ -130,7 +131,7 @@ public:
             onGameSaved();
         }
     }
-    bool Watching() const override { return watching_; }
+    bool Watching() const override { return watch_.Watching(); }
     void Notice(const std::string& text) override;
 
 private:
@@ -155,7 +156,6 @@ private:
     void StopFieldView();
     void AskToExit();
     void ReturnToOwnGame();
-    void SetAside();
     void KeepForReturn();
     void EndGame(GameEnd how);
     bool InGameField(int x, int y) const;
@@ -172,17 +172,12 @@ private:
     ConfigTree& savedGames_;
     std::filesystem::path gameFolder_;
     std::unique_ptr<Game> game_;
-    bool watching_ = false;
-    bool replay_ = false;
-    int replayMode_ = 0;
-    std::optional<std::filesystem::path> replayFile_;
+    WatchSwitch watch_{options_};
     int lastScore_ = 0;
     bool ignoreNextRelease_ = false;
     int signAlpha_ = 0;
     int signStep_ = 1;
     int signGathered_ = 0;
-    int asideLevel_ = 0;
-    int asideMode_ = 0;
     std::array<OClipButton*, kButtonCount> buttons_{};
     OClip* demoSign_ = nullptr;
     OClip* replaySign_ = nullptr;
