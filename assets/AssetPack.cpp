@@ -1,6 +1,5 @@
 #include "assets/AssetPack.h"
 
-#include "assets/AssetNames.h"
 #include "assets/BallArt.h"
 #include "assets/ContactSheet.h"
 #include "assets/DialogArt.h"
@@ -11,6 +10,7 @@
 #include "assets/UiArt.h"
 #include "assets/WordFit.h"
 #include "engine/ClpPatch.h"
+#include "packnames/AssetNames.h"
 #include "platform/AtomicFile.h"
 #include "platform/AudioDevice.h"
 #include "platform/FileBytes.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "assets/AssetNames.h"
 #include "engine/ClpFile.h"
+#include "packnames/AssetNames.h"
 
 namespace pelloria::assets {
 

@@ -1,8 +1,8 @@
 #include "assets/DialogArt.h"
 
-#include "assets/AssetNames.h"
 #include "assets/Canvas.h"
 #include "assets/WordFit.h"
+#include "packnames/AssetNames.h"
 #include "platform/Translate.h"
 
 #include <cmath>

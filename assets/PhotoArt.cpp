@@ -1,7 +1,7 @@
 #include "assets/PhotoArt.h"
 
-#include "assets/AssetNames.h"
 #include "assets/Canvas.h"
+#include "packnames/AssetNames.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "assets/Preview.h"
 
-#include "assets/AssetNames.h"
 #include "engine/OClip.h"
+#include "packnames/AssetNames.h"
 #include "platform/PngCodec.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "assets/UiArt.h"
 
-#include "assets/AssetNames.h"
 #include "assets/Canvas.h"
 #include "assets/WordFit.h"
 #include "engine/OClip.h"
+#include "packnames/AssetNames.h"
 #include "platform/Translate.h"
 #include "platform/Utf8.h"
 

@@ -1,9 +1,9 @@
 // Start-up loads every sprite file of the pack: the whole set, as the game
 // loads it (reading, deciphering and decoding included).
 
-#include "assets/AssetNames.h"
 #include "assets/AssetPack.h"
 #include "engine/OClip.h"
+#include "packnames/AssetNames.h"
 
 #include <benchmark/benchmark.h>
 

@@ -60,7 +60,7 @@ void BM_PlayingFrame(benchmark::State& state) {
             return;
         }
         run.Pass(9000); // the intro
-        AMainWindow& screen = *app.Screen();
+        auto& screen = static_cast<AMainWindow&>(*app.Screen());
         std::vector<double> busy;
         int shot = 0;
         for (auto _ : state) {

@@ -1,7 +1,7 @@
 #include "engine/SpriteText.h"
 
-#include "assets/AssetNames.h"
 #include "engine/TextStyleScope.h"
+#include "packnames/AssetNames.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@ namespace pelloria {
 
 // The picture of a character in a sprite font: digits 0..9, letters 10..35
 // (lower case shows as upper case), "-" 36, "?" 37, the accented capitals and
-// signs from 38 (assets/AssetNames.h); -1 for anything else.
+// signs from 38 (packnames/AssetNames.h); -1 for anything else.
 int SpriteFontPicture(char32_t c);
 
 // A line of text drawn with a sprite font: one sprite whose layers are the

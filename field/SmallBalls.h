@@ -1,9 +1,9 @@
 #pragma once
 
-#include "assets/AssetNames.h"
 #include "engine/OClip.h"
 #include "engine/ParticleEffects.h"
 #include "field/Shards.h"
+#include "packnames/AssetNames.h"
 #include "platform/GameRandom.h"
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "engine/ClpFile.h"
 #include "game/RecordingFormat.h"
 #include "game/SavedGameState.h"
+#include "game/VersusSavedState.h"
 #include "persist/ConfigTree.h"
 #include "persist/EncryptedFile.h"
 #include "platform/BmpCodec.h"
@@ -105,6 +106,28 @@ int main(int argc, char** argv) {
     WriteSavedGameState(saved, "GameOrig", state);
     WriteSavedGameState(saved, "GameTime", state);
     Write(root / "saved_game_state" / "marathon.txt", "\x02" + saved.Serialize());
+
+    // An interrupted Versus match, in the named keys and in the older
+    // positional ones.
+    VersusSavedState match;
+    match.computer.cells = state.field;
+    match.computer.colours = {0, 1, 3};
+    match.computer.launcher = 1;
+    match.computer.waiting = 3;
+    match.computer.missesLeft = match.computer.missesAllowed = 4;
+    match.computer.shots = 12;
+    match.pendingForPlayer = 2;
+    match.computerClock = 800;
+    match.playerShots = 11;
+    ConfigTree versus;
+    WriteVersusSavedState(versus, "GameVersus", match);
+    Write(root / "versus_saved_state" / "named.txt", versus.Serialize());
+    ConfigTree positional;
+    positional.SetIntArray("GameVersus.Computer.Field", {state.field.begin(), state.field.end()});
+    positional.SetIntArray("GameVersus.Computer.Colours", {0, 1, 3});
+    positional.SetIntArray("GameVersus.Computer.Counts", {1, 3, 4, 4, 12, 0, 0, 0, 2, 0, 0, 800});
+    positional.SetIntArray("GameVersus.Computer.Random", {7, 8, 9, 10});
+    Write(root / "versus_saved_state" / "positional.txt", positional.Serialize());
 
     // Result submissions: a line for the game's scramble, and digits as sent.
     const std::string line = SubmissionLine(9999, 2, "ANNA");

@@ -58,7 +58,7 @@ constexpr std::array<ButtonPlace, AMainWindow::kButtonCount> kButtons{{
 
 AMainWindow::AMainWindow(OMainWindow* mainWindow, const GameResources& resources, Options& options,
                          ConfigTree& savedGames, std::filesystem::path gameFolder)
-    : OKillWindowButton(mainWindow, 0, 0, 800, 600), resources_(resources), options_(options),
+    : GameScreen(mainWindow, 0, 0, 800, 600), resources_(resources), options_(options),
       savedGames_(savedGames), gameFolder_(std::move(gameFolder)),
       card_(*this, pictures_, kSignDepth) {
     std::error_code error;
@@ -115,14 +115,14 @@ void AMainWindow::ShowSigns(bool demo, bool replay) {
 
 int AMainWindow::GameFrameInterval() const {
     const int speed = options_.fastSpeed;
-    return FrameIntervalMs(watching_ ? speed : ModeOf(options_.gameType).SpeedFor(speed));
+    return FrameIntervalMs(watch_.Watching() ? speed : ModeOf(options_.gameType).SpeedFor(speed));
 }
 
 std::unique_ptr<Game> AMainWindow::BuildGame(Game* levelBefore) {
-    if (!watching_) {
+    if (!watch_.Watching()) {
         return PlayOf(options_.gameType).play(*this);
     }
-    if (!replay_) {
+    if (watch_.Demo()) {
         auto demo = std::make_unique<GameDemo>(*this);
         // While the demonstration thinks, the screen keeps moving.
         demo->SetScreenTick([this](int elapsedMs) { OKillWindowButton::Tick(elapsedMs); });
@@ -134,9 +134,9 @@ std::unique_ptr<Game> AMainWindow::BuildGame(Game* levelBefore) {
         }
     }
     auto replay = std::make_unique<ReplayRecorder>(gameFolder_);
-    replay->SetFiles(std::string(ModeOf(replayMode_).recordName), card_.Name());
-    if (replayFile_) {
-        replay->PlayFile(*replayFile_);
+    replay->SetFiles(std::string(ModeOf(watch_.ReplayMode()).recordName), card_.Name());
+    if (watch_.ReplayFile()) {
+        replay->PlayFile(*watch_.ReplayFile());
     }
     return CreatePlayback(*this, std::move(replay));
 }
@@ -150,11 +150,11 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLe
         EndGame(GameEnd::kQuit);
     }
     nextLevel_.reset();
-    if (watching_ && !replay_) {
+    if (watch_.Demo()) {
         GameDemo::PrepareSettings(options_);
     }
     game_ = BuildGame(levelBefore);
-    ShowSigns(watching_ && !replay_, watching_ && replay_);
+    ShowSigns(watch_.Demo(), watch_.Replay());
     const bool resume =
         how == GameStart::kResume || (how == GameStart::kResumeIfSaved && savedGame);
     if (resume) {
@@ -174,7 +174,7 @@ void AMainWindow::Notice(const std::string& text) {
 
 void AMainWindow::EndGame(GameEnd how) {
     if (game_ && onGameEnded) {
-        onGameEnded(*game_, how);
+        onGameEnded(*Report(), how);
     }
     game_.reset();
 }
@@ -185,28 +185,19 @@ void AMainWindow::EndRun() {
     StopWatching();
 }
 
-void AMainWindow::SetAside() {
-    if (!watching_) {
-        asideLevel_ = options_.level;
-        asideMode_ = options_.gameType;
-        KeepForReturn();
-    }
-}
-
 // A game dealt but not yet saved (its first balls still loading) is kept
 // before a demonstration or replay takes its place, or the player would come
 // back to another board. One in play was saved as its turn began; a finished
-// one must not be kept, or it would be decided again.
+// one must not be kept, or it would be decided again; nor a watched one.
 void AMainWindow::KeepForReturn() {
-    if (game_ && game_->State() == TurnState::kSettle) {
+    if (game_ && !watch_.Watching() && game_->State() == TurnState::kSettle) {
         game_->SaveState();
     }
 }
 
 void AMainWindow::StartDemo() {
-    SetAside();
-    watching_ = true;
-    replay_ = false;
+    KeepForReturn();
+    watch_.StartDemo();
     CreateGame(GameStart::kResumeIfSaved);
 }
 
@@ -221,26 +212,13 @@ ReplayRefusal AMainWindow::StartReplay(const std::optional<std::filesystem::path
     if (!header) {
         return recorder.WhyNoReplay();
     }
-    replayFile_ = file;
-    SetAside();
-    watching_ = true;
-    replay_ = true;
-    options_.level = header->level;
-    replayMode_ = header->mode;
-    options_.gameType = header->mode;
+    KeepForReturn();
+    watch_.StartReplay(header->mode, header->level, file);
     CreateGame(GameStart::kResumeIfSaved);
     return ReplayRefusal::kNone;
 }
 
-void AMainWindow::StopWatching() {
-    if (!watching_) {
-        return;
-    }
-    watching_ = false;
-    replay_ = false;
-    options_.level = asideLevel_;
-    options_.gameType = asideMode_;
-}
+void AMainWindow::StopWatching() { watch_.Stop(); }
 
 void AMainWindow::ReturnToOwnGame() {
     StopWatching();
@@ -248,7 +226,7 @@ void AMainWindow::ReturnToOwnGame() {
 }
 
 bool AMainWindow::HasGameToLose() const {
-    if (watching_) {
+    if (watch_.Watching()) {
         return lastScore_ != 0;
     }
     return game_ && game_->Score() != 0;
@@ -323,7 +301,7 @@ void AMainWindow::OnButtonCommand(OClipControl* control) {
         }
         break;
     case kMenu:
-        if (watching_) {
+        if (watch_.Watching()) {
             ReturnToOwnGame();
         }
         ClearParticles();
@@ -376,7 +354,7 @@ void AMainWindow::OnKeyDown(int key, int modifiers) {
     if (MainWindow()->closing) {
         return; // the program is on its way out
     }
-    if (!watching_) {
+    if (!watch_.Watching()) {
         if (game_) {
             game_->SetPaused(false);
         }
@@ -421,7 +399,7 @@ OClipControl* AMainWindow::OnLButtonUp(int x, int y) {
     if (taken || !game_) {
         return taken;
     }
-    if (watching_) {
+    if (watch_.Watching()) {
         ReturnToOwnGame();
         if (InGameField(x, y)) {
             return nullptr;
@@ -441,7 +419,7 @@ OClipControl* AMainWindow::OnLButtonUp(int x, int y) {
 }
 
 bool AMainWindow::ClockRuns() const {
-    return game_ && !watching_ && ModeOf(options_.gameType).movesAlone;
+    return game_ && !watch_.Watching() && ModeOf(options_.gameType).movesAlone;
 }
 
 // Only Arcade's rows and Versus's computer have a clock to stop; the other
@@ -461,7 +439,7 @@ void AMainWindow::OnSpriteArrived(OClip* sprite) {
 }
 
 void AMainWindow::BlinkSign(int elapsedMs) {
-    OClip* sign = replay_ ? replaySign_ : demoSign_;
+    OClip* sign = watch_.Replay() ? replaySign_ : demoSign_;
     signGathered_ += elapsedMs;
     if (!sign || signGathered_ <= 25) {
         return;
@@ -478,10 +456,10 @@ void AMainWindow::BlinkSign(int elapsedMs) {
 void AMainWindow::Tick(int elapsedMs) {
     // A clock that runs while the player looks elsewhere would cost rows or
     // the match unseen; a watched game would play on to nobody.
-    if (game_ && !MainWindow()->IsForeground() && (ClockRuns() || watching_)) {
+    if (game_ && !MainWindow()->IsForeground() && (ClockRuns() || watch_.Watching())) {
         game_->SetPaused(true);
     }
-    if (watching_) {
+    if (watch_.Watching()) {
         BlinkSign(elapsedMs);
     }
     SortByDepth();
@@ -496,7 +474,7 @@ void AMainWindow::Tick(int elapsedMs) {
         const NextLevel next = *nextLevel_;
         nextLevel_.reset();
         if (game_ && onGameEnded) {
-            onGameEnded(*game_, GameEnd::kLevel);
+            onGameEnded(*Report(), GameEnd::kLevel);
         }
         // The level won stays until the next one is built: a replay reads on from it.
         std::unique_ptr<Game> levelBefore = std::move(game_);
@@ -509,7 +487,7 @@ void AMainWindow::Tick(int elapsedMs) {
 
 bool AMainWindow::IsBusy() const {
     // Watching blinks its sign; a level won waits to be replaced.
-    return watching_ || nextLevel_ || aim_.Turning() || (game_ && game_->IsBusy()) ||
+    return watch_.Watching() || nextLevel_ || aim_.Turning() || (game_ && game_->IsBusy()) ||
            OKillWindowButton::IsBusy();
 }
 

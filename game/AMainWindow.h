@@ -1,15 +1,16 @@
 #pragma once
 
-#include "assets/AssetNames.h"
-#include "engine/OKillWindowButton.h"
 #include "game/AimControl.h"
 #include "game/AimSprites.h"
 #include "game/Game.h"
 #include "game/GameEnd.h"
 #include "game/GameHost.h"
+#include "game/GameScreen.h"
 #include "game/PlayerCard.h"
 #include "game/ReplayRefusal.h"
 #include "game/ScreenPictures.h"
+#include "game/WatchSwitch.h"
+#include "packnames/AssetNames.h"
 
 #include <array>
 #include <filesystem>
@@ -27,26 +28,10 @@ class OClipButton;
 // The game screen: it owns the running game, creates it with the class the
 // mode and the watching state call for, forwards every frame, click and key
 // to it, carries the screen's buttons and switches between playing and
-// watching a demonstration or a replay.
-class AMainWindow : public OKillWindowButton, public GameHost {
+// watching a demonstration or a replay. The program around it sees only
+// GameScreen.
+class AMainWindow : public GameScreen, public GameHost {
 public:
-    // The windows the screen opens over itself; the program around it fills
-    // them in (the dialogs live in a layer above this one).
-    struct Dialogs {
-        std::function<void()> menu;
-        std::function<void()> options;
-        std::function<void()> help;
-        std::function<void()> players;
-        std::function<void()> top10;
-        std::function<void()> askRestart; // answers through OnRestartAnswer
-        std::function<void()> askExit;
-        std::function<void(bool sniper)> results;
-    };
-    // Told whenever the game has saved its state into the options tree.
-    std::function<void()> onGameSaved;
-    // Told whenever a game object ends (replaced, next level, or the run closes).
-    std::function<void(Game& game, GameEnd how)> onGameEnded;
-
     enum ButtonRole {
         kNewGame,
         kMenu,
@@ -68,35 +53,22 @@ public:
                 ConfigTree& savedGames, std::filesystem::path gameFolder);
     ~AMainWindow() override;
 
-    // How a new game object begins.
-    enum class GameStart {
-        kFresh,         // a new game, whatever was saved
-        kResumeIfSaved, // the interrupted game when there is one, else a new one
-        kResume,        // the interrupted game
-    };
-    void CreateGame(GameStart how);
-    void StartDemo();
-    void StopWatching();
-    // The player's replay of the mode, or the recording `file`; why not
-    // when there is none to play.
-    ReplayRefusal StartReplay(const std::optional<std::filesystem::path>& file = std::nullopt);
-    bool HasGameToLose() const;
-    void OnRestartAnswer(int answer);
-    // The frame interval the speed setting (or Arcade) calls for, now.
-    void ApplyFrameInterval() { SetFrameInterval(GameFrameInterval()); }
-    // The result window was confirmed or cancelled: a new game begins.
-    void OnResultsClosed();
-    // At the end of the run: the game that is still on is quit.
-    void EndRun();
-
-    // The player whose name and photo the screen shows.
-    void SetPlayer(const std::string& name, const std::filesystem::path& photo);
-    // Set when the player's options were loaded or a game state was saved:
-    // the next game resumes.
-    bool savedGame = false;
-    // Set when a player was just created: the next game starts afresh.
-    bool newPlayer = false;
-    Dialogs dialogs;
+    void CreateGame(GameStart how) override;
+    void StartDemo() override;
+    void StopWatching() override;
+    ReplayRefusal
+    StartReplay(const std::optional<std::filesystem::path>& file = std::nullopt) override;
+    bool HasGameToLose() const override;
+    void OnRestartAnswer(int answer) override;
+    void ApplyFrameInterval() override { SetFrameInterval(GameFrameInterval()); }
+    void OnResultsClosed() override;
+    void EndRun() override;
+    void SetPlayer(const std::string& name, const std::filesystem::path& photo) override;
+    // AMainWindowReport.cpp: the game on the screen, told to the program around it.
+    std::optional<GameReport> Report() const override;
+    const Field* Board() const override;
+    std::optional<VersusResult> VersusOutcome() const override;
+    void ApplySkins() override;
 
     Game* CurrentGame() const { return game_.get(); }
     // The player's name and photo on the card, and the watching signs.
@@ -104,13 +76,12 @@ public:
     const OClip* PlayerPhotoSprite() const { return card_.PhotoSprite(); }
     const OClip* DemoSign() const { return demoSign_; }
     const OClip* ReplaySign() const { return replaySign_; }
-    bool Replaying() const { return watching_ && replay_; }
-    // A click on the field would shoot now.
-    bool ReadyToShoot() const;
+    bool Replaying() const { return watch_.Replay(); }
+    bool ReadyToShoot() const override;
     OClipButton* Button(ButtonRole role) const { return buttons_[role]; }
     void ToggleFullScreen();
     void MinimiseMainWindow();
-    void CloseProgram();
+    void CloseProgram() override;
 
     // The window object.
     void Open(OEngine** activeSlot) override;
@@ -131,8 +102,7 @@ public:
     // Keyboard and gamepad aim, and what the screen shows of it.
     AimControl& Aim() { return aim_; }
     const AimSprites& AimShown() const { return aimSprites_; }
-    // Aims at `degrees` from straight up, as the keys would.
-    void AimAt(double degrees);
+    void AimAt(double degrees) override;
     void OnButtonCommand(OClipControl* control) override;
     void OnSpriteArrived(OClip* sprite) override;
 
@@ -161,7 +131,7 @@ public:
             onGameSaved();
         }
     }
-    bool Watching() const override { return watching_; }
+    bool Watching() const override { return watch_.Watching(); }
     void Notice(const std::string& text) override;
 
 private:
@@ -186,7 +156,6 @@ private:
     void StopFieldView();
     void AskToExit();
     void ReturnToOwnGame();
-    void SetAside();
     void KeepForReturn();
     void EndGame(GameEnd how);
     bool InGameField(int x, int y) const;
@@ -203,17 +172,12 @@ private:
     ConfigTree& savedGames_;
     std::filesystem::path gameFolder_;
     std::unique_ptr<Game> game_;
-    bool watching_ = false;
-    bool replay_ = false;
-    int replayMode_ = 0;
-    std::optional<std::filesystem::path> replayFile_;
+    WatchSwitch watch_{options_};
     int lastScore_ = 0;
     bool ignoreNextRelease_ = false;
     int signAlpha_ = 0;
     int signStep_ = 1;
     int signGathered_ = 0;
-    int asideLevel_ = 0;
-    int asideMode_ = 0;
     std::array<OClipButton*, kButtonCount> buttons_{};
     OClip* demoSign_ = nullptr;
     OClip* replaySign_ = nullptr;

@@ -14,7 +14,7 @@ bool AMainWindow::OnActionKey(int action, int modifiers) {
     if (turn || action == kShootAction) {
         keyFocus_.Reset(); // back to playing: Enter and A are no longer a button's
     }
-    if ((turn || action == kShootAction) && watching_) {
+    if ((turn || action == kShootAction) && watch_.Watching()) {
         ReturnToOwnGame(); // as any key does while watching
         return true;
     }
@@ -89,7 +89,7 @@ void AMainWindow::ShootAtAim() {
         return;
     }
     const CellPoint point = aim_.Point();
-    if (options_.aimGuide && ReadyToShoot() && !watching_) {
+    if (options_.aimGuide && ReadyToShoot() && !watch_.Watching()) {
         game_->MarkGuideUsed();
     }
     game_->OnClick(point.x, point.y);
@@ -97,7 +97,7 @@ void AMainWindow::ShootAtAim() {
 }
 
 void AMainWindow::RefreshAim() {
-    const bool waiting = game_ && !watching_ && ReadyToShoot() && game_->LauncherBall();
+    const bool waiting = game_ && !watch_.Watching() && ReadyToShoot() && game_->LauncherBall();
     if (waiting && options_.aimGuide) {
         const CellPoint point = aim_.Point();
         aimSprites_.ShowGuide(PlanAimGuide(game_->Board(), point.x, point.y),

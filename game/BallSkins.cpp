@@ -1,6 +1,6 @@
 #include "game/BallSkins.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 
 namespace pelloria {
 

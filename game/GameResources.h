@@ -1,7 +1,7 @@
 #pragma once
 
-#include "assets/AssetNames.h"
 #include "engine/OClip.h"
+#include "packnames/AssetNames.h"
 
 #include <array>
 #include <memory>

@@ -2,12 +2,12 @@
 
 #include "engine/TextWatch.h"
 #include "field/ABall.h"
-#include "game/AWndVersusResult.h"
 #include "game/GameHost.h"
 #include "game/ModePlay.h"
 #include "game/PlayerCard.h"
 #include "game/VersusContest.h"
-#include "persist/ConfigTree.h"
+#include "game/VersusResult.h"
+#include "game/VersusSavedState.h"
 #include "platform/Translate.h"
 
 #include <algorithm>
@@ -319,22 +319,16 @@ void GameVersus::SaveState() {
     if (!computer_ || host_.Watching() || KeepsNewerGame()) {
         return;
     }
-    ConfigTree& tree = host_.SavedGames();
-    const VersusSideState side = computer_->Save();
-    const std::string key = RecordName();
-    tree.SetIntArray(key + ".Computer.Field",
-                     std::vector<std::int32_t>(side.cells.begin(), side.cells.end()));
-    tree.SetIntArray(key + ".Computer.Colours",
-                     std::vector<std::int32_t>(side.colours.begin(), side.colours.end()));
-    tree.SetIntArray(key + ".Computer.Counts",
-                     {side.launcher, side.waiting, side.missesLeft, side.missesAllowed, side.shots,
-                      side.sent, side.received, side.pending, pendingForPlayer_, playerSent_,
-                      playerReceived_, computerClock_});
-    tree.SetInt(key + ".Shots", ShotsFired()); // the match's result shows them
-    tree.SetIntArray(key + ".Computer.Random", {static_cast<std::int32_t>(side.ballRandom),
-                                                static_cast<std::int32_t>(side.rowRandom),
-                                                static_cast<std::int32_t>(balls_.State()),
-                                                static_cast<std::int32_t>(arrivals_.State())});
+    VersusSavedState match;
+    match.computer = computer_->Save();
+    match.pendingForPlayer = pendingForPlayer_;
+    match.playerSent = playerSent_;
+    match.playerReceived = playerReceived_;
+    match.computerClock = computerClock_;
+    match.ballsRandom = balls_.State();
+    match.arrivalsRandom = arrivals_.State();
+    match.playerShots = ShotsFired(); // the match's result shows them
+    WriteVersusSavedState(host_.SavedGames(), RecordName(), match);
 }
 
 void GameVersus::Resume() {
@@ -344,13 +338,10 @@ void GameVersus::Resume() {
         // could not be read): the computer's side stored is the old match's.
         return;
     }
-    ConfigTree& tree = host_.SavedGames();
-    const std::string key = RecordName();
-    const std::vector<std::int32_t> field = tree.GetIntArray(key + ".Computer.Field");
-    const std::vector<std::int32_t> colours = tree.GetIntArray(key + ".Computer.Colours");
-    const std::vector<std::int32_t> counts = tree.GetIntArray(key + ".Computer.Counts");
-    const std::vector<std::int32_t> random = tree.GetIntArray(key + ".Computer.Random");
-    if (counts.size() != 12 || random.size() != 4) {
+    const VersusSavedRead read = ReadVersusSavedState(host_.SavedGames(), RecordName());
+    const VersusSavedState& match = read.state;
+    if (read.outcome != VersusSavedOutcome::kRestore || !computer_ ||
+        !computer_->Restore(match.computer)) {
         // No match stored beside the board, or a damaged one: the computer
         // starts again from the player's board, which its recording does not
         // hold: it plays no replay.
@@ -358,32 +349,14 @@ void GameVersus::Resume() {
         recorder_.MarkPartial();
         return;
     }
-    VersusSideState side;
-    side.cells.assign(field.begin(), field.end());
-    side.colours.assign(colours.begin(), colours.end());
-    side.launcher = counts[0];
-    side.waiting = counts[1];
-    side.missesLeft = counts[2];
-    side.missesAllowed = counts[3];
-    side.shots = counts[4];
-    side.sent = counts[5];
-    side.received = counts[6];
-    side.pending = counts[7];
-    side.ballRandom = static_cast<std::uint32_t>(random[0]);
-    side.rowRandom = static_cast<std::uint32_t>(random[1]);
-    if (!computer_ || !computer_->Restore(side)) {
-        BeginMatch(static_cast<std::uint32_t>(GameRand()), nullptr);
-        recorder_.MarkPartial();
-        return;
-    }
-    pendingForPlayer_ = std::clamp<int>(counts[8], 0, kCells);
-    playerSent_ = std::max<int>(counts[9], 0);
-    playerReceived_ = std::max<int>(counts[10], 0);
-    computerClock_ = std::clamp<int>(counts[11], -10000, 10000);
-    balls_.Seed(static_cast<std::uint32_t>(random[2]));
-    arrivals_.Seed(static_cast<std::uint32_t>(random[3]));
-    if (const int shots = tree.GetInt(key + ".Shots", 0); !tree.missing) {
-        SetShotsFired(std::clamp(shots, 0, 1000000));
+    pendingForPlayer_ = match.pendingForPlayer;
+    playerSent_ = match.playerSent;
+    playerReceived_ = match.playerReceived;
+    computerClock_ = match.computerClock;
+    balls_.Seed(match.ballsRandom);
+    arrivals_.Seed(match.arrivalsRandom);
+    if (match.playerShots) {
+        SetShotsFired(*match.playerShots);
     }
     if (computer_->State() != SideState::kPlaying) {
         // Saved between the computer's last shot and the player's turn.

@@ -1,6 +1,5 @@
 #include "game/ModePlay.h"
 
-#include "assets/AssetNames.h"
 #include "game/GameOrig.h"
 #include "game/GameSaved.h"
 #include "game/GameSavedTime.h"
@@ -8,6 +7,7 @@
 #include "game/GameVersus.h"
 #include "game/GameVersusSaved.h"
 #include "game/ReplayRecorder.h"
+#include "packnames/AssetNames.h"
 #include "platform/Translate.h"
 
 namespace pelloria {

@@ -1,9 +1,9 @@
 #include "game/PlayerCard.h"
 
-#include "assets/AssetNames.h"
 #include "engine/OEngine.h"
 #include "engine/SpriteText.h"
 #include "game/ScreenPictures.h"
+#include "packnames/AssetNames.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "assets/AssetNames.h"
 #include "engine/OClip.h"
 #include "game/GameHost.h"
+#include "packnames/AssetNames.h"
 
 #include <array>
 #include <memory>

@@ -1,11 +1,11 @@
 #include "game/VersusPanel.h"
 
-#include "assets/AssetNames.h"
 #include "engine/OClip.h"
 #include "engine/TextWatch.h"
 #include "field/FieldGeometry.h"
 #include "game/GameHost.h"
 #include "game/PlayerCard.h"
+#include "packnames/AssetNames.h"
 
 #include <array>
 

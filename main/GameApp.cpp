@@ -26,12 +26,11 @@ constexpr std::array kDialogPanels{
 // The help keeps a picture of the screen under it: the demonstration's
 // balls must have come onto the board by then, or the help stands over an
 // empty one.
-void SettleDemonstration(AMainWindow& screen) {
+void SettleDemonstration(GameScreen& screen) {
     constexpr int kFrameMs = 10, kLongestMs = 5000;
     for (int ms = 0; ms < kLongestMs; ms += kFrameMs) {
-        const Game* game = screen.CurrentGame();
-        if (!game || (game->State() != TurnState::kSettle &&
-                      game->Board().View().State() == ViewState::kIdle)) {
+        const std::optional<GameReport> game = screen.Report();
+        if (!game || (!game->settling && game->viewIdle)) {
             return;
         }
         screen.Tick(kFrameMs);
@@ -114,8 +113,7 @@ void GameApp::ShowIntro() {
 }
 
 void GameApp::CreateWindows() {
-    screen_ = std::make_unique<AMainWindow>(&window_, resources_, store_.options,
-                                            store_.optionsTree, saveRoot_);
+    screen_ = NewGameScreen(&window_, resources_, store_.options, store_.optionsTree, saveRoot_);
     // Every turn reaches the disk: a kill or a power cut loses at most the shot under way.
     screen_->onGameSaved = [this] { store_.SaveTurn(); };
     GameDialogs::Hooks hooks;
@@ -225,14 +223,14 @@ void GameApp::StartGame() {
     }
     // A scripted game starts afresh (its clicks were written for a new board),
     // unless it is to go on with the kept game.
-    screen_->CreateGame(scripted && !scriptResumes ? AMainWindow::GameStart::kFresh
-                                                   : AMainWindow::GameStart::kResumeIfSaved);
+    screen_->CreateGame(scripted && !scriptResumes ? GameScreen::GameStart::kFresh
+                                                   : GameScreen::GameStart::kResumeIfSaved);
 }
 
 void GameApp::CreateGame(bool resume) {
     if (screen_) {
-        screen_->CreateGame(resume ? AMainWindow::GameStart::kResume
-                                   : AMainWindow::GameStart::kFresh);
+        screen_->CreateGame(resume ? GameScreen::GameStart::kResume
+                                   : GameScreen::GameStart::kFresh);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/OMainWindow.h"
 #include "field/SmallBalls.h"
-#include "game/AMainWindow.h"
 #include "game/GameResources.h"
+#include "game/GameScreen.h"
 #include "main/CommandLine.h"
 #include "main/GameDialogs.h"
 #include "persist/ProfileStore.h"
@@ -32,11 +32,11 @@ public:
     int Run();
 
     OMainWindow& Window() { return window_; }
-    AMainWindow* Screen() const { return screen_.get(); }
+    GameScreen* Screen() const { return screen_.get(); }
     GameDialogs* Dialogs() const { return dialogs_.get(); }
     ProfileStore& Store() { return store_; }
     // Told once the game screen exists, before the first frame.
-    std::function<void(AMainWindow&)> onScreenReady;
+    std::function<void(GameScreen&)> onScreenReady;
     // A scripted run plays a fresh game and asks nothing at the first start.
     bool scripted = false;
     // A script that goes on with the player's kept game instead
@@ -72,7 +72,7 @@ private:
     SmallBalls particles_;
     std::unique_ptr<OClip> introLetters_;
     std::unique_ptr<AWndIntro> intro_;
-    std::unique_ptr<AMainWindow> screen_;
+    std::unique_ptr<GameScreen> screen_;
     std::unique_ptr<GameDialogs> dialogs_;
     bool firstStart_ = false;
 };

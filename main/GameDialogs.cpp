@@ -1,11 +1,10 @@
 #include "main/GameDialogs.h"
 
-#include "game/GameVersus.h"
 #include "platform/Translate.h"
 
 namespace pelloria {
 
-GameDialogs::GameDialogs(OMainWindow& window, AMainWindow& screen, ProfileStore& store, Hooks hooks)
+GameDialogs::GameDialogs(OMainWindow& window, GameScreen& screen, ProfileStore& store, Hooks hooks)
     : window_(window), screen_(screen), store_(store), hooks_(std::move(hooks)),
       gameLink_(MakeGameLink()),
       screenAsker_([this](int, int answer) { screen_.OnRestartAnswer(answer); }),
@@ -48,16 +47,13 @@ GameLink GameDialogs::MakeGameLink() {
     GameLink link;
     link.gameUnderWay = [this] { return screen_.HasGameToLose(); };
     link.gameHasScore = [this] {
-        return screen_.CurrentGame() && !screen_.Watching() && screen_.CurrentGame()->Score() != 0;
+        const std::optional<GameReport> game = screen_.Report();
+        return game && !screen_.Watching() && game->score != 0;
     };
     link.leaveDemonstration = [this] { screen_.StopWatching(); };
-    link.newGame = [this] { screen_.CreateGame(AMainWindow::GameStart::kFresh); };
-    link.restartGame = [this] { screen_.CreateGame(AMainWindow::GameStart::kFresh); };
-    link.applySkins = [this] {
-        if (Game* game = screen_.CurrentGame()) {
-            game->ApplySkins();
-        }
-    };
+    link.newGame = [this] { screen_.CreateGame(GameScreen::GameStart::kFresh); };
+    link.restartGame = [this] { screen_.CreateGame(GameScreen::GameStart::kFresh); };
+    link.applySkins = [this] { screen_.ApplySkins(); };
     link.applySpeed = [this] { screen_.ApplyFrameInterval(); };
     link.quit = [this] { screen_.CloseProgram(); };
     return link;
@@ -68,7 +64,7 @@ GameLink GameDialogs::MakeGameLink() {
 void GameDialogs::LeaveWatching() {
     if (screen_.Watching()) {
         screen_.StopWatching();
-        screen_.CreateGame(AMainWindow::GameStart::kResume);
+        screen_.CreateGame(GameScreen::GameStart::kResume);
     }
 }
 
@@ -96,7 +92,7 @@ ResultLinks GameDialogs::MakeResultLinks() {
 }
 
 void GameDialogs::ConnectScreen() {
-    AMainWindow::Dialogs& dialogs = screen_.dialogs;
+    GameScreen::Dialogs& dialogs = screen_.dialogs;
     dialogs.menu = [this] { Open(menu_); };
     dialogs.options = [this] { Open(options_); };
     dialogs.help = [this] { OpenHelp(); };
@@ -114,8 +110,8 @@ std::string GameDialogs::ExitNote() const {
     if (store_.options.autoSave) {
         return Tr("Your game waits for you at the next start.");
     }
-    const Game* game = screen_.CurrentGame();
-    const bool underWay = screen_.Watching() || (game && game->ShotsFired() > 0);
+    const std::optional<GameReport> game = screen_.Report();
+    const bool underWay = screen_.Watching() || (game && game->shots > 0);
     return underWay ? Tr("The game in play will be lost.") : std::string();
 }
 
@@ -125,7 +121,7 @@ void GameDialogs::OpenHelp() {
 }
 
 void GameDialogs::OpenResults(bool sniper) {
-    Game* game = screen_.CurrentGame();
+    const std::optional<GameReport> game = screen_.Report();
     if (!game) {
         screen_.OnResultsClosed();
         return;
@@ -135,13 +131,12 @@ void GameDialogs::OpenResults(bool sniper) {
         return;
     }
     openingResults_ = true;
-    if (const auto* versus = dynamic_cast<const GameVersus*>(game)) {
-        versusResult_.Open(Slot(), versus->Result()); // a match has no row in the top 10
+    if (const std::optional<VersusResult> match = screen_.VersusOutcome()) {
+        versusResult_.Open(Slot(), *match); // a match has no row in the top 10
         openingResults_ = false;
         return;
     }
-    const FinishedGame finished{game->Score(), game->Bonus(), game->NumberOfColours(),
-                                game->GuideUsed()};
+    const FinishedGame finished{game->score, game->bonus, game->colours, game->guideUsed};
     ResultWindow(sniper).Open(Slot(), finished);
     openingResults_ = false;
 }

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "engine/OMainWindow.h"
-#include "game/AMainWindow.h"
-#include "game/AWndResult.h"
-#include "game/AWndTop10.h"
-#include "game/AWndVersusResult.h"
+#include "game/GameScreen.h"
 #include "persist/ProfileStore.h"
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
@@ -14,6 +11,9 @@
 #include "screens/AWndMenu.h"
 #include "screens/AWndOptions.h"
 #include "screens/AWndRest.h"
+#include "screens/AWndResult.h"
+#include "screens/AWndTop10.h"
+#include "screens/AWndVersusResult.h"
 
 #include <utility>
 
@@ -31,7 +31,7 @@ public:
         std::function<void()> setNewPlayerFlag; // the next player starts a new game
     };
 
-    GameDialogs(OMainWindow& window, AMainWindow& screen, ProfileStore& store, Hooks hooks);
+    GameDialogs(OMainWindow& window, GameScreen& screen, ProfileStore& store, Hooks hooks);
     GameDialogs(const GameDialogs&) = delete;
     GameDialogs& operator=(const GameDialogs&) = delete;
 
@@ -70,7 +70,7 @@ private:
     void LeaveWatching();
 
     OMainWindow& window_;
-    AMainWindow& screen_;
+    GameScreen& screen_;
     ProfileStore& store_;
     Hooks hooks_;
     bool openingResults_ = false;

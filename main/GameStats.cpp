@@ -1,7 +1,6 @@
 #include "main/GameStats.h"
 
-#include "game/AMainWindow.h"
-#include "game/GameVersus.h"
+#include "game/GameScreen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,75 +8,59 @@
 
 namespace pelloria {
 
-GameSummary SummariseGame(Game& game, GameEnd result, long long frames, long long gameMs) {
+GameSummary SummariseGame(const GameReport& game, GameEnd result, long long frames,
+                          long long gameMs) {
     GameSummary summary;
     summary.result = result;
-    summary.mode = game.Mode();
-    summary.level = game.Level();
-    summary.levelNumber = game.LevelNumber();
-    summary.score = game.Score();
-    summary.bonus = game.Bonus();
-    summary.shots = game.ShotsFired();
-    summary.left = game.MissesLeft();
-    summary.maxLeft = game.MissesAllowed();
-    summary.colours = game.NumberOfColours();
-    summary.coloursRemoved = game.ColoursRemoved();
-    summary.bursts = game.BallsBurst();
-    summary.falls = game.BallsFallen();
-    summary.rowsPushed = game.RowsPushed();
+    summary.mode = game.mode;
+    summary.level = game.level;
+    summary.levelNumber = game.levelNumber;
+    summary.score = game.score;
+    summary.bonus = game.bonus;
+    summary.shots = game.shots;
+    summary.left = game.missesLeft;
+    summary.maxLeft = game.missesAllowed;
+    summary.colours = game.colours;
+    summary.coloursRemoved = game.coloursRemoved;
+    summary.bursts = game.bursts;
+    summary.falls = game.falls;
+    summary.rowsPushed = game.rowsPushed;
     summary.frames = frames;
     summary.gameMs = gameMs;
-    const auto& cells = game.Board().Cells();
-    std::copy_n(cells.begin(), std::min(cells.size(), summary.board.size()), summary.board.begin());
-    if (const auto* versus = dynamic_cast<const GameVersus*>(&game); versus && versus->Computer()) {
-        const VersusSide& computer = *versus->Computer();
+    std::copy_n(game.board.begin(), std::min(game.board.size(), summary.board.size()),
+                summary.board.begin());
+    if (game.versus && game.versus->computer) {
+        const VersusReport& versus = *game.versus;
         VersusSummary& match = summary.versus.emplace();
-        match.winner = versus->Outcome() > 0 ? "player" : (versus->Outcome() < 0 ? "computer" : "");
-        match.computerShots = computer.Shots();
-        match.sent = {versus->PlayerSent(), computer.BallsSent()};
-        match.received = {versus->PlayerReceived(), computer.BallsReceived()};
-        const auto& theirs = computer.Board().Cells();
+        match.winner = versus.outcome > 0 ? "player" : (versus.outcome < 0 ? "computer" : "");
+        match.computerShots = versus.computerShots;
+        match.sent = versus.sent;
+        match.received = versus.received;
+        const auto& theirs = versus.computerBoard;
         std::copy_n(theirs.begin(), std::min(theirs.size(), match.computerBoard.size()),
                     match.computerBoard.begin());
     }
     return summary;
 }
 
-namespace {
-
-// No coloured ball is left on the board.
-bool BoardCleared(const Game& game) {
-    const auto& cells = game.Board().Cells();
-    return std::none_of(cells.begin(), cells.end(), [](int cell) { return cell >= 0 && cell < 6; });
-}
-
-} // namespace
-
-bool PlayerWon(const Game& game) {
-    if (const auto* versus = dynamic_cast<const GameVersus*>(&game)) {
-        return versus->Outcome() > 0; // also when the computer's board filled up first
-    }
-    return BoardCleared(game);
-}
-
-void WriteStatsFromWindow(AMainWindow& screen, const std::filesystem::path& statdump) {
-    auto write = [statdump](Game& game, GameEnd result) {
+void WriteStatsFromWindow(GameScreen& screen, const std::filesystem::path& statdump) {
+    auto write = [statdump](const GameReport& game, GameEnd result) {
         if (!AppendStatLine(statdump, SummariseGame(game, result, 0, 0))) {
             std::fprintf(stderr, "pelloria: cannot write %s\n", statdump.string().c_str());
         }
     };
     // A game that reaches its result window is written there, once.
-    auto written = std::make_shared<const Game*>(nullptr);
-    screen.onGameEnded = [&screen, write, written](Game& game, GameEnd how) {
-        if (!screen.Watching() && *written != &game) {
+    auto written = std::make_shared<const void*>(nullptr);
+    screen.onGameEnded = [&screen, write, written](const GameReport& game, GameEnd how) {
+        if (!screen.Watching() && *written != game.id) {
             write(game, how);
         }
         *written = nullptr;
     };
     screen.dialogs.results = [&screen, write, written, open = screen.dialogs.results](bool sniper) {
-        if (Game* game = screen.CurrentGame(); game && !screen.Watching() && *written != game) {
+        if (const auto game = screen.Report(); game && !screen.Watching() && *written != game->id) {
             write(*game, PlayerWon(*game) ? GameEnd::kWon : GameEnd::kLost);
-            *written = game;
+            *written = game->id;
         }
         if (open) {
             open(sniper);

@@ -1,10 +1,6 @@
 #include "main/HeadlessRunner.h"
 
-#include "field/ABall.h"
-#include "game/AMainWindow.h"
-#include "game/GameSaved.h"
-#include "game/GameSavedTime.h"
-#include "game/GameVersusSaved.h"
+#include "game/GameScreen.h"
 #include "main/AutoPlayer.h"
 #include "main/GameApp.h"
 #include "main/GameStats.h"
@@ -59,9 +55,9 @@ void HeadlessRunner::WatchRecording(std::filesystem::path file, bool timedemo) {
     timedemo_ = timedemo;
 }
 
-void HeadlessRunner::Attach(AMainWindow& screen) {
+void HeadlessRunner::Attach(GameScreen& screen) {
     screen_ = &screen;
-    screen.onGameEnded = [this](Game& game, GameEnd how) {
+    screen.onGameEnded = [this](const GameReport& game, GameEnd how) {
         if (!lineWritten_ && Counts(game)) {
             WriteLine(game, how);
         }
@@ -70,7 +66,7 @@ void HeadlessRunner::Attach(AMainWindow& screen) {
     // The real result window opens; it is confirmed on the next frame,
     // outside the game's own, with the name it offers.
     screen.dialogs.results = [this, open = screen.dialogs.results](bool sniper) {
-        if (Game* game = screen_->CurrentGame(); game && !lineWritten_) {
+        if (const auto game = screen_->Report(); game && !lineWritten_) {
             WriteLine(*game, ended_.value_or(false) ? GameEnd::kWon : GameEnd::kLost);
         }
         sniperResult_ = sniper;
@@ -130,11 +126,11 @@ void HeadlessRunner::BeforeFrame(int intervalMs) {
     FollowGame();
     ++frames_;
     gameMs_ += intervalMs;
-    if (std::getenv("PELLORIA_DEBUG_RUN") && frames_ % 100 == 0 && screen_->CurrentGame()) {
-        Game& g = *screen_->CurrentGame();
-        std::fprintf(stderr, "frame %lld state %d view %d launcher %p waiting %p\n", frames_,
-                     static_cast<int>(g.State()), static_cast<int>(g.Board().View().State()),
-                     static_cast<void*>(g.LauncherBall()), static_cast<void*>(g.WaitingBall()));
+    if (const auto g = screen_->Report();
+        std::getenv("PELLORIA_DEBUG_RUN") && frames_ % 100 == 0 && g) {
+        std::fprintf(stderr, "frame %lld settling %d ending %d view idle %d launcher %d\n", frames_,
+                     g->settling, g->celebrating || g->finished, g->viewIdle,
+                     g->launcherColour.value_or(-1));
     }
     if (replayFile_) {
         WatchReplay();
@@ -143,19 +139,8 @@ void HeadlessRunner::BeforeFrame(int intervalMs) {
     }
 }
 
-const ReplayPlayback* HeadlessRunner::PlaybackOf(const Game& game) {
-    if (const auto* timed = dynamic_cast<const GameSavedTime*>(&game)) {
-        return &timed->Playback();
-    }
-    if (const auto* versus = dynamic_cast<const GameVersusSaved*>(&game)) {
-        return &versus->Playback();
-    }
-    const auto* saved = dynamic_cast<const GameSaved*>(&game);
-    return saved ? &saved->Playback() : nullptr;
-}
-
-bool HeadlessRunner::Counts(const Game& game) const {
-    return !replayFile_ || PlaybackOf(game) != nullptr;
+bool HeadlessRunner::Counts(const GameReport& game) const {
+    return !replayFile_ || game.watchesRecording;
 }
 
 void HeadlessRunner::WatchReplay() {
@@ -163,7 +148,7 @@ void HeadlessRunner::WatchReplay() {
         return;
     }
     if (!replayStarted_) {
-        if (!screen_->CurrentGame()) {
+        if (!screen_->Report()) {
             return;
         }
         if (const ReplayRefusal refusal = screen_->StartReplay(*replayFile_);
@@ -176,14 +161,13 @@ void HeadlessRunner::WatchReplay() {
         FollowGame();
         return;
     }
-    Game* game = screen_->CurrentGame();
-    const ReplayPlayback* playback = game ? PlaybackOf(*game) : nullptr;
-    if (!playback) {
+    const std::optional<GameReport> game = screen_->Report();
+    if (!game || !game->watchesRecording) {
         Finish();
         return;
     }
     // Caught before the next frame starts the recording over.
-    if (playback->RestartPending() || playback->Ended()) {
+    if (game->recordingOver) {
         if (!lineWritten_) {
             WriteLine(*game, GameEnd::kQuit);
         }
@@ -192,9 +176,10 @@ void HeadlessRunner::WatchReplay() {
 }
 
 void HeadlessRunner::FollowGame() {
-    Game* game = screen_->CurrentGame();
-    if (game != followed_) {
-        followed_ = game;
+    const std::optional<GameReport> game = screen_->Report();
+    const void* id = game ? game->id : nullptr;
+    if (id != followed_) {
+        followed_ = id;
         frames_ = gameMs_ = 0;
         lineWritten_ = false;
         ended_.reset();
@@ -203,8 +188,7 @@ void HeadlessRunner::FollowGame() {
     if (!game) {
         return;
     }
-    const TurnState state = game->State();
-    if (state == TurnState::kCelebration && !ended_) {
+    if (game->celebrating && !ended_) {
         ended_ = PlayerWon(*game);
         // The board as the game ended, before the celebration bursts it away.
         if (!lineWritten_ && Counts(*game)) {
@@ -219,10 +203,10 @@ void HeadlessRunner::FollowGame() {
         }
         return;
     }
-    if (ended_ && state == TurnState::kCelebration && !celebrationClicked_) {
+    if (ended_ && game->celebrating && !celebrationClicked_) {
         celebrationClicked_ = true;
         Click(kFieldX, kFieldY);
-    } else if (ended_ && state != TurnState::kCelebration && state != TurnState::kFinished) {
+    } else if (ended_ && !game->celebrating && !game->finished) {
         // A game without a score starts again without a result window.
         Finish();
     }
@@ -250,8 +234,8 @@ void HeadlessRunner::FeedScript(int intervalMs) {
     if (next_ >= script_.steps.size()) {
         // Keys and waits go on to a dialog the script opened; the run ends on
         // the screen, as a player quits: ready to shoot, or paused.
-        const Game* game = screen_->CurrentGame();
-        const bool paused = game && game->Paused();
+        const std::optional<GameReport> game = screen_->Report();
+        const bool paused = game && game->paused;
         if ((screen_->ReadyToShoot() || paused) &&
             screen_->MainWindow()->Context().activeWindow == screen_ && !AutoPlay()) {
             Finish();
@@ -300,12 +284,13 @@ void HeadlessRunner::FeedScript(int intervalMs) {
 }
 
 bool HeadlessRunner::AutoPlay() {
-    Game* game = screen_->CurrentGame();
-    if (!autoplay_ || !game || !game->LauncherBall() || autoShots_ >= kMaxAutoShots) {
+    const std::optional<GameReport> game = screen_->Report();
+    if (!autoplay_ || !game || !game->launcherColour || !screen_->Board() ||
+        autoShots_ >= kMaxAutoShots) {
         return false;
     }
     ++autoShots_;
-    const CellPoint aim = PickShot(game->Board(), game->LauncherBall()->colour);
+    const CellPoint aim = PickShot(*screen_->Board(), *game->launcherColour);
     std::ofstream(*autoplay_, std::ios::app) << aim.x << ' ' << aim.y << '\n';
     Click(aim.x, aim.y);
     return true;
@@ -326,11 +311,11 @@ void HeadlessRunner::Finish() {
     screen_->MainWindow()->OnKeyDown(kKeyEscape, 0);
 }
 
-GameSummary HeadlessRunner::Summarise(Game& game, GameEnd result) const {
+GameSummary HeadlessRunner::Summarise(const GameReport& game, GameEnd result) const {
     return SummariseGame(game, result, frames_, gameMs_);
 }
 
-void HeadlessRunner::WriteLine(Game& game, GameEnd result) {
+void HeadlessRunner::WriteLine(const GameReport& game, GameEnd result) {
     lineWritten_ = true;
     if (statdump_ && !AppendStatLine(*statdump_, Summarise(game, result))) {
         std::fprintf(stderr, Tr("pelloria: cannot write %s\n"), statdump_->string().c_str());

@@ -9,10 +9,9 @@
 
 namespace pelloria {
 
-class AMainWindow;
-class Game;
 class GameApp;
-class ReplayPlayback;
+class GameScreen;
+struct GameReport;
 
 // Runs the game on a virtual clock: every frame gets exactly its frame
 // interval and nothing sleeps. It feeds a click script to the game screen, and
@@ -32,7 +31,7 @@ public:
     // run ends with its frames, wall time and frames per second on stdout.
     void WatchRecording(std::filesystem::path file, bool timedemo);
     // Connects to the game screen once it exists.
-    void Attach(AMainWindow& screen);
+    void Attach(GameScreen& screen);
     // The whole run; the exit code.
     int Run();
 
@@ -44,18 +43,17 @@ private:
     void WatchReplay();
     // A game whose line goes into the statistics: with a recording to watch,
     // only the game that plays it.
-    bool Counts(const Game& game) const;
-    static const ReplayPlayback* PlaybackOf(const Game& game);
+    bool Counts(const GameReport& game) const;
     void Click(int x, int y);
     // With PELLORIA_AUTOPLAY set, a shot of its own once the script has run
     // out; false when there is none to take.
     bool AutoPlay();
     void Finish();
-    void WriteLine(Game& game, GameEnd result);
-    GameSummary Summarise(Game& game, GameEnd result) const;
+    void WriteLine(const GameReport& game, GameEnd result);
+    GameSummary Summarise(const GameReport& game, GameEnd result) const;
 
     GameApp& app_;
-    AMainWindow* screen_ = nullptr;
+    GameScreen* screen_ = nullptr;
     ClickScript script_;
     std::optional<std::filesystem::path> statdump_;
     std::uint32_t now_ = 1;
@@ -64,7 +62,7 @@ private:
     bool finishing_ = false;
     bool writeFailed_ = false;
     // The game being followed, with its frames and time so far.
-    const Game* followed_ = nullptr;
+    const void* followed_ = nullptr;
     long long frames_ = 0;
     long long gameMs_ = 0;
     bool lineWritten_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // writes game.png, options.png and top10.png at 800 x 600.
 
 #include "engine/DebugLog.h"
-#include "game/ResultLinks.h"
 #include "main/VirtualRun.h"
+#include "screens/ResultLinks.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -22,7 +22,7 @@ void VirtualRun::Pass(int milliseconds) {
 }
 
 void VirtualRun::Shoot(int x, int y) {
-    AMainWindow& screen = *app_.Screen();
+    GameScreen& screen = *app_.Screen();
     constexpr int kPatienceMs = 20000;
     for (int waited = 0; waited < kPatienceMs && !screen.ReadyToShoot(); waited += 10) {
         Pass(10);

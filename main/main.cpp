@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     }
     if (!run.headless) {
         if (run.statdump) {
-            app.onScreenReady = [&run](AMainWindow& screen) {
+            app.onScreenReady = [&run](GameScreen& screen) {
                 WriteStatsFromWindow(screen, *run.statdump);
             };
         }
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     if (run.replay) {
         runner.WatchRecording(*run.replay, run.timedemo);
     }
-    app.onScreenReady = [&runner](AMainWindow& screen) { runner.Attach(screen); };
+    app.onScreenReady = [&runner](GameScreen& screen) { runner.Attach(screen); };
     if (!app.Create()) {
         return 1;
     }

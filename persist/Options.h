@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 #include "persist/KeyBindings.h"
 #include "persist/ModeTable.h"
 

@@ -1,11 +1,11 @@
 #include "screens/ANewPlayerWnd.h"
 
-#include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
-#include "game/PlayerPhoto.h"
+#include "packnames/AssetNames.h"
 #include "persist/Players.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
+#include "screens/PlayerPhoto.h"
 
 #include <algorithm>
 #include <cctype>

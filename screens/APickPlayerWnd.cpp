@@ -1,10 +1,10 @@
 #include "screens/APickPlayerWnd.h"
 
-#include "assets/AssetNames.h"
-#include "game/PlayerPhoto.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "screens/ANewPlayerWnd.h"
+#include "screens/PlayerPhoto.h"
 
 #include <algorithm>
 

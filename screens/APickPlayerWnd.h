@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ADialog.h"
+#include "screens/ADialog.h"
 #include "screens/PlayerLinks.h"
 
 #include <map>

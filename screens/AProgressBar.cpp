@@ -2,7 +2,7 @@
 
 #include "screens/AProgressBar.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "platform/KeyCodes.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 #include "screens/HelpText.h"
 #include "screens/PackFile.h"
 

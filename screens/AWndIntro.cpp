@@ -1,6 +1,6 @@
 #include "screens/AWndIntro.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "screens/AWndKeys.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 

@@ -2,8 +2,8 @@
 
 #include "screens/AWndMenu.h"
 
-#include "assets/AssetNames.h"
 #include "game/ModePlay.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "screens/AScrollText.h"

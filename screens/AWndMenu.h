@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/ADialog.h"
 #include "persist/ModeTable.h"
 #include "persist/Options.h"
+#include "screens/ADialog.h"
 #include "screens/AWndRest.h"
 #include "screens/DialogLinks.h"
 #include "screens/DialogParts.h"

@@ -2,8 +2,8 @@
 
 #include "screens/AWndOptions.h"
 
-#include "assets/AssetNames.h"
 #include "engine/OMainWindow.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "screens/PackFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/ADialog.h"
 #include "persist/Options.h"
+#include "screens/ADialog.h"
 #include "screens/AProgressBar.h"
 #include "screens/AWndKeys.h"
 #include "screens/DialogLinks.h"

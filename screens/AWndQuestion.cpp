@@ -2,7 +2,7 @@
 
 #include "screens/AWndQuestion.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "screens/LargeText.h"
 

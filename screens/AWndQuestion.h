@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ADialog.h"
+#include "screens/ADialog.h"
 #include "screens/DialogParts.h"
 
 #include <memory>

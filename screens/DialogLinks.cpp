@@ -2,9 +2,9 @@
 
 #include "screens/DialogLinks.h"
 
-#include "assets/AssetNames.h"
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
+#include "packnames/AssetNames.h"
 
 namespace pelloria {
 

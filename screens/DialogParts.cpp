@@ -2,7 +2,7 @@
 
 #include "screens/DialogParts.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 #include "screens/PackFile.h"
 
 namespace pelloria {

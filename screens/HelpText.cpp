@@ -4,7 +4,7 @@
 
 #include "screens/HelpText.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 #include "platform/Translate.h"
 #include "screens/PackFile.h"
 

@@ -1,10 +1,10 @@
 #include "screens/LargeText.h"
 
-#include "assets/AssetNames.h"
 #include "engine/EngineContext.h"
 #include "engine/SpriteText.h"
 #include "engine/TextWatch.h"
 #include "field/ABallStr.h"
+#include "packnames/AssetNames.h"
 #include "platform/Utf8.h"
 
 #include <memory>

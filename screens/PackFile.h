@@ -5,7 +5,7 @@
 
 namespace pelloria {
 
-// A numbered file of the pack, from its name pattern in assets/AssetNames.h.
+// A numbered file of the pack, from its name pattern in packnames/AssetNames.h.
 inline std::string PackFile(const char* pattern, int number) {
     char path[64];
     std::snprintf(path, sizeof path, pattern, number);

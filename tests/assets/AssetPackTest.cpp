@@ -1,8 +1,8 @@
 #include "assets/AssetPack.h"
-#include "assets/AssetNames.h"
 #include "assets/Canvas.h"
 #include "engine/OClip.h"
 #include "engine/WavFile.h"
+#include "packnames/AssetNames.h"
 #include "platform/AudioDevice.h"
 
 #include <gtest/gtest.h>

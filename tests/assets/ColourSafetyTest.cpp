@@ -1,7 +1,7 @@
 #include "assets/ColourSafety.h"
-#include "assets/AssetNames.h"
 #include "assets/ColourVision.h"
 #include "engine/ClpFile.h"
+#include "packnames/AssetNames.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "game/GameVersus.h"
 #include "GameTestSupport.h"
-#include "game/AWndVersusResult.h"
 #include "game/GameVersusSaved.h"
 #include "game/SavedGameState.h"
+#include "game/VersusResult.h"
 
 #include <fstream>
 #include <iterator>

@@ -7,13 +7,13 @@
 #include "engine/WindowHarness.h"
 #include "field/ABallStr.h"
 #include "game/AMainWindow.h"
-#include "game/AWndResult.h"
 #include "game/Game.h"
 #include "game/GameResources.h"
 #include "persist/ConfigTree.h"
 #include "persist/Options.h"
 #include "persist/ProfileStore.h"
 #include "platform/GameRandom.h"
+#include "screens/AWndResult.h"
 
 #include <gtest/gtest.h>
 

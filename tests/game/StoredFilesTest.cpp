@@ -10,6 +10,7 @@
 #include "game/ReplayReader.h"
 #include "game/ReplayRecorder.h"
 #include "game/SavedGameState.h"
+#include "game/VersusSavedState.h"
 #include "persist/EncryptedFile.h"
 #include "persist/ProfileStore.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -212,6 +214,160 @@ TEST_F(StoredFilesTest, OptionsWithAnInterruptedGame) {
     const SavedGameRead read = ReadSavedGameState(store.optionsTree, "GameTime", 2);
     EXPECT_EQ(read.outcome, SavedGameOutcome::kRestore);
     EXPECT_EQ(read.state, ArcadeGame());
+}
+
+// An interrupted Versus match on "Expert": the player's board and the
+// computer's, balls on their way both ways, and the match's generators.
+SavedGameState VersusBoard() {
+    SavedGameState state = ArcadeGame();
+    state.recordLength = 40;
+    return state;
+}
+
+VersusSavedState VersusMatch() {
+    VersusSavedState match;
+    match.computer.cells.assign(kCells, kEmpty);
+    for (int cell = 0; cell < 34; ++cell) {
+        match.computer.cells[cell] = (cell * 7) % 5;
+    }
+    match.computer.colours = {0, 1, 2, 3, 4};
+    match.computer.launcher = 2;
+    match.computer.waiting = 4;
+    match.computer.missesLeft = 3;
+    match.computer.missesAllowed = 5;
+    match.computer.shots = 9;
+    match.computer.sent = 4;
+    match.computer.received = 6;
+    match.computer.pending = 1;
+    match.computer.ballRandom = 0x1234567;
+    match.computer.rowRandom = 0x7654321;
+    match.pendingForPlayer = 2;
+    match.playerSent = 7;
+    match.playerReceived = 3;
+    match.computerClock = 650;
+    match.ballsRandom = 424242;
+    match.arrivalsRandom = 0x7fffffff;
+    match.playerShots = 10;
+    return match;
+}
+
+// The same match as versions before the named keys wrote it: the counters
+// and the generators as positional numbers, in this order.
+void WritePositionalVersusMatch(ConfigTree& tree, const VersusSavedState& m) {
+    const VersusSideState& c = m.computer;
+    tree.SetIntArray("GameVersus.Computer.Field", {c.cells.begin(), c.cells.end()});
+    tree.SetIntArray("GameVersus.Computer.Colours", {c.colours.begin(), c.colours.end()});
+    tree.SetIntArray("GameVersus.Computer.Counts",
+                     {c.launcher, c.waiting, c.missesLeft, c.missesAllowed, c.shots, c.sent,
+                      c.received, c.pending, m.pendingForPlayer, m.playerSent, m.playerReceived,
+                      m.computerClock});
+    tree.SetInt("GameVersus.Shots", *m.playerShots);
+    tree.SetIntArray("GameVersus.Computer.Random", {static_cast<std::int32_t>(c.ballRandom),
+                                                    static_cast<std::int32_t>(c.rowRandom),
+                                                    static_cast<std::int32_t>(m.ballsRandom),
+                                                    static_cast<std::int32_t>(m.arrivalsRandom)});
+}
+
+Bytes VersusOptionsFile(const fs::path& folder, bool positional) {
+    FixtureHooks hooks;
+    ProfileStore store(folder, &hooks);
+    store.players = {{"BOB", "bob.jpg", 3}};
+    store.SelectPlayer("BOB", true, true);
+    store.options.level = kExpert;
+    store.options.gameType = kVersus;
+    WriteSavedGameState(store.optionsTree, "GameVersus", VersusBoard());
+    if (positional) {
+        WritePositionalVersusMatch(store.optionsTree, VersusMatch());
+    } else {
+        WriteVersusSavedState(store.optionsTree, "GameVersus", VersusMatch());
+    }
+    store.WriteOptions();
+    return ReadBytes(folder / "save" / "sv_BOB.dat");
+}
+
+// Reads the options fixture `name` as the player's file and the match in it.
+VersusSavedRead ReadVersusFixture(const fs::path& folder, const std::string& name) {
+    WriteBytes(folder / "save" / "sv_BOB.dat", Fixture(name));
+    FixtureHooks hooks;
+    ProfileStore store(folder, &hooks);
+    store.players = {{"BOB", "bob.jpg", 3}};
+    store.SelectPlayer("BOB", false, true);
+    EXPECT_EQ(store.options.gameType, kVersus) << name;
+    const SavedGameRead board = ReadSavedGameState(store.optionsTree, "GameVersus", kExpert);
+    EXPECT_EQ(board.outcome, SavedGameOutcome::kRestore) << name;
+    EXPECT_EQ(board.state, VersusBoard()) << name;
+    return ReadVersusSavedState(store.optionsTree, "GameVersus");
+}
+
+TEST_F(StoredFilesTest, OptionsWithAnInterruptedVersusMatch) {
+    ExpectFixture("options-versus.hex", VersusOptionsFile(folder_, false), true);
+    const VersusSavedRead read = ReadVersusFixture(folder_, "options-versus.hex");
+    EXPECT_EQ(read.outcome, VersusSavedOutcome::kRestore);
+    EXPECT_EQ(read.state, VersusMatch());
+}
+
+// Saved before the counters had names: the match reads the same, and the
+// next save leaves only the named keys.
+TEST_F(StoredFilesTest, AVersusMatchSavedInPositionalNumbersStillReads) {
+    ExpectFixture("options-versus-positional.hex", VersusOptionsFile(folder_, true), true);
+    const VersusSavedRead read = ReadVersusFixture(folder_, "options-versus-positional.hex");
+    EXPECT_EQ(read.outcome, VersusSavedOutcome::kRestore);
+    EXPECT_EQ(read.state, VersusMatch());
+
+    ConfigTree tree;
+    WritePositionalVersusMatch(tree, VersusMatch());
+    WriteVersusSavedState(tree, "GameVersus", read.state);
+    tree.GetIntArray("GameVersus.Computer.Counts");
+    EXPECT_TRUE(tree.missing) << "the positional counters stay beside the named ones";
+    EXPECT_EQ(ReadVersusSavedState(tree, "GameVersus").state, VersusMatch());
+}
+
+// Damaged or partial matches start the computer again; a later version's is
+// left unread; counters out of range are held where the game keeps them.
+TEST_F(StoredFilesTest, AVersusMatchThatDoesNotFitIsNotRestored) {
+    const struct {
+        const char* name;
+        std::function<void(ConfigTree&)> damage;
+        VersusSavedOutcome outcome;
+    } cases[] = {
+        {"no match", [](ConfigTree& t) { t.Erase("GameVersus.Match.Version"); },
+         VersusSavedOutcome::kNone},
+        {"a named counter missing", [](ConfigTree& t) { t.Erase("GameVersus.Player.Sent"); },
+         VersusSavedOutcome::kNone},
+        {"a generator missing", [](ConfigTree& t) { t.Erase("GameVersus.Match.BallsRandom"); },
+         VersusSavedOutcome::kNone},
+        {"a later version",
+         [](ConfigTree& t) { t.SetInt("GameVersus.Match.Version", kVersusStateVersion + 1); },
+         VersusSavedOutcome::kNewer},
+        {"eleven positional counters",
+         [](ConfigTree& t) {
+             t.Erase("GameVersus.Match.Version");
+             t.SetIntArray("GameVersus.Computer.Counts", std::vector<std::int32_t>(11, 1));
+             t.SetIntArray("GameVersus.Computer.Random", {1, 2, 3, 4});
+         },
+         VersusSavedOutcome::kNone},
+    };
+    for (const auto& c : cases) {
+        ConfigTree tree;
+        WriteVersusSavedState(tree, "GameVersus", VersusMatch());
+        c.damage(tree);
+        const VersusSavedRead read = ReadVersusSavedState(tree, "GameVersus");
+        EXPECT_EQ(read.outcome, c.outcome) << c.name;
+        EXPECT_EQ(read.state, VersusSavedState{}) << c.name << ": nothing half read";
+    }
+
+    ConfigTree tree;
+    VersusSavedState wild = VersusMatch();
+    wild.pendingForPlayer = 100000;
+    wild.playerSent = -5;
+    wild.computerClock = -99999;
+    wild.playerShots = 2000000000;
+    WriteVersusSavedState(tree, "GameVersus", wild);
+    const VersusSavedState held = ReadVersusSavedState(tree, "GameVersus").state;
+    EXPECT_EQ(held.pendingForPlayer, kCells);
+    EXPECT_EQ(held.playerSent, 0);
+    EXPECT_EQ(held.computerClock, -kMaxComputerClockMs);
+    EXPECT_EQ(held.playerShots, kMaxMatchShots);
 }
 
 // The players and the score table share the player database.

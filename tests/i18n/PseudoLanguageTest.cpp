@@ -6,14 +6,15 @@
 #include "engine/DebugLog.h"
 #include "engine/EnterFieldClp.h"
 #include "engine/TextWatch.h"
-#include "game/AWndTop10.h"
-#include "game/ResultLinks.h"
+#include "game/AMainWindow.h"
 #include "main/VirtualRun.h"
 #include "persist/GameMode.h"
 #include "platform/Translate.h"
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
 #include "screens/AWndOptions.h"
+#include "screens/AWndTop10.h"
+#include "screens/ResultLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
     run.Pass(9000);
     run.Shoot(300, 200);
     Look(run, "game");
-    AMainWindow& screen = *app.Screen();
+    auto& screen = static_cast<AMainWindow&>(*app.Screen());
     // The celebration's words over the board.
     ASSERT_NE(screen.CurrentGame(), nullptr);
     screen.CurrentGame()->ShowOutcome(false);

@@ -2,8 +2,8 @@
 // characters of the translations in the fonts.
 
 #include "platform/Translate.h"
-#include "assets/AssetNames.h"
 #include "engine/SpriteText.h"
+#include "packnames/AssetNames.h"
 #include "platform/FileBytes.h"
 #include "platform/FontRenderer.h"
 #include "platform/Utf8.h"

@@ -1,11 +1,11 @@
 #include "engine/EnterFieldClp.h"
 #include "engine/PictureFixture.h"
 #include "engine/WindowHarness.h"
-#include "game/PlayerPhoto.h"
 #include "platform/KeyCodes.h"
 #include "platform/PlatformWindow.h"
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
+#include "screens/PlayerPhoto.h"
 
 #include <gtest/gtest.h>
 

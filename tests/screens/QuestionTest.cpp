@@ -1,6 +1,6 @@
 #include "DialogFixture.h"
-#include "assets/AssetNames.h"
 #include "field/ABallStr.h"
+#include "packnames/AssetNames.h"
 #include "persist/ProfileStore.h"
 #include "screens/AWndClear.h"
 #include "screens/AWndExit.h"

@@ -1,6 +1,6 @@
 #include "ServerFixture.h"
 #include "engine/WindowHarness.h"
-#include "game/AWndTop10.h"
+#include "screens/AWndTop10.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "tools/board/BoardWatch.h"
 
-#include "assets/AssetNames.h"
 #include "engine/EngineContext.h"
 #include "engine/OSoundPlayer.h"
+#include "packnames/AssetNames.h"
 #include "platform/AudioDevice.h"
 #include "platform/KeyCodes.h"
 

@@ -1,4 +1,4 @@
-#include "game/ResultLinks.h"
+#include "screens/ResultLinks.h"
 
 #include "persist/ModeTable.h"
 

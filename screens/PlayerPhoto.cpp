@@ -1,6 +1,6 @@
-#include "game/PlayerPhoto.h"
+#include "screens/PlayerPhoto.h"
 
-#include "assets/AssetNames.h"
+#include "packnames/AssetNames.h"
 #include "persist/Players.h"
 #include "platform/BmpCodec.h"
 #include "platform/FileBytes.h"

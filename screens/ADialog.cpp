@@ -1,8 +1,8 @@
-#include "game/ADialog.h"
+#include "screens/ADialog.h"
 
-#include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
 #include "engine/TextWatch.h"
+#include "packnames/AssetNames.h"
 #include "platform/Translate.h"
 
 namespace pelloria {

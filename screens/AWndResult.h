@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/ADialog.h"
-#include "game/ResultLinks.h"
 #include "platform/Translate.h"
+#include "screens/ADialog.h"
+#include "screens/ResultLinks.h"
 
 namespace pelloria {
 

@@ -5,7 +5,8 @@
 
 // Names for the files, pictures, sequences and frames of the asset pack, so
 // that the game and the generator never name them by bare numbers or paths.
-// assets/CATALOGUE.md says what each one shows.
+// assets/CATALOGUE.md says what each one shows. Kept apart from the
+// generator, below the engine, so that the running game needs nothing of it.
 
 namespace pelloria::assetnames {
 

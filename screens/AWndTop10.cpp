@@ -1,12 +1,12 @@
-#include "game/AWndTop10.h"
+#include "screens/AWndTop10.h"
 
-#include "assets/AssetNames.h"
 #include "engine/TextWatch.h"
 #include "game/ModePlay.h"
-#include "game/PlayerPhoto.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "platform/UrlOpener.h"
+#include "screens/PlayerPhoto.h"
 #include "submission/ResultSubmission.h"
 
 #include <algorithm>

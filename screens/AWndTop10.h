@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/ADialog.h"
-#include "game/ResultLinks.h"
+#include "screens/ADialog.h"
+#include "screens/ResultLinks.h"
 
 #include <map>
 #include <memory>

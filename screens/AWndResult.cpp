@@ -1,8 +1,8 @@
-#include "game/AWndResult.h"
+#include "screens/AWndResult.h"
 
-#include "assets/AssetNames.h"
 #include "engine/EnterFieldClp.h"
 #include "game/ModePlay.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 

@@ -1,7 +1,7 @@
-#include "game/AWndVersusResult.h"
+#include "screens/AWndVersusResult.h"
 
-#include "assets/AssetNames.h"
 #include "game/ModePlay.h"
+#include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 

@@ -1,10 +1,10 @@
 #include "engine/EnterFieldClp.h"
 #include "engine/PictureFixture.h"
 #include "engine/WindowHarness.h"
-#include "game/AWndResult.h"
-#include "game/AWndTop10.h"
-#include "game/AWndVersusResult.h"
 #include "platform/KeyCodes.h"
+#include "screens/AWndResult.h"
+#include "screens/AWndTop10.h"
+#include "screens/AWndVersusResult.h"
 #include "submission/ResultSubmission.h"
 
 #include <gtest/gtest.h>
