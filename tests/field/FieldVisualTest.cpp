@@ -73,7 +73,7 @@ TEST(FieldVisualBurst, TheFieldIsCalledBackInTurn) {
     t.Set({"1", "2"});
     t.game.log.clear();
     ASSERT_TRUE(t.field.PushRowsDown(1));
-    EXPECT_EQ(t.view->State(), ViewState::kMoving);
+    EXPECT_EQ(t.field.View().State(), ViewState::kMoving);
     t.FinishAnimations();
     std::vector<std::string> log = t.game.log;
     log.erase(std::unique(log.begin(), log.end()), log.end());
@@ -129,7 +129,7 @@ TEST(FieldVisualAppear, TenBallsAStepAndABadValueStopsTheUpdate) {
     TestField t;
     for (int i = 0; i < 25; ++i) {
         t.field.Cells()[i] = i % 6;
-        t.view->QueueStartAppear(i);
+        t.field.View().QueueStartAppear(i);
     }
     t.field.Cells()[12] = 9; // not a ball picture
     t.Frame();
@@ -140,7 +140,7 @@ TEST(FieldVisualAppear, TenBallsAStepAndABadValueStopsTheUpdate) {
     EXPECT_EQ(t.view->Sprite(12), nullptr);
     t.Frames(6);
     EXPECT_EQ(t.appeared.size(), 22u);
-    EXPECT_EQ(t.view->State(), ViewState::kBoardAppearing);
+    EXPECT_EQ(t.field.View().State(), ViewState::kBoardAppearing);
     EXPECT_EQ(t.FinishAnimations(), 12);
 
     ABall* ball = t.view->Sprite(24);
@@ -160,7 +160,7 @@ TEST(FieldVisualAppear, ARestoredBoardShowsAtOnceAndIdle) {
     TestField back;
     back.field.NewBoard(true);
     back.field.LoadCells(tree);
-    EXPECT_EQ(back.view->State(), ViewState::kIdle);
+    EXPECT_EQ(back.field.View().State(), ViewState::kIdle);
     for (int cell = 0; cell < 4; ++cell) {
         ABall* ball = back.view->Sprite(cell);
         ASSERT_NE(ball, nullptr);
@@ -202,7 +202,7 @@ TEST(FieldVisualSprings, OffNoBallLeavesItsCell) {
     TestField t;
     t.Set({"2111112", "22222"});
     t.field.BurstFrom(1, 3);
-    while (t.view->State() != ViewState::kIdle) {
+    while (t.field.View().State() != ViewState::kIdle) {
         t.Frame();
         for (int cell = 0; cell < kCells; ++cell) {
             if (ABall* ball = t.view->Sprite(cell)) {
