@@ -121,8 +121,8 @@ void FieldVisual::Play(ViewState piece, const std::vector<TurnEvent>& events) {
     state_ = piece;
     for (const TurnEvent& event : events) {
         switch (event.kind) {
-        case TurnEvent::Kind::kBurst: group_.push_back(event.cell); break;
-        case TurnEvent::Kind::kFall: falls_.push_back(event.cell); break;
+        case TurnEvent::Kind::kBurst: group_.emplace_back(event.cell, event.score); break;
+        case TurnEvent::Kind::kFall: falls_.emplace_back(event.cell, event.score); break;
         case TurnEvent::Kind::kMove: moves_.push_back(event.cell); break;
         case TurnEvent::Kind::kRowMark: moves_.push_back(-1); break;
         case TurnEvent::Kind::kAppear: appear_.emplace_back(event.cell, event.value); break;
@@ -361,8 +361,9 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
         state_ = ViewState::kIdle;
         return;
     }
-    const int cell = group_.front();
+    const auto [cell, score] = group_.front();
     group_.pop_front();
+    ShowScore(score);
     if (previousBurst_ == -1) {
         previousBurst_ = cell;
     }
@@ -425,8 +426,9 @@ void FieldVisual::FallStep(const ViewSettings& /*settings*/) {
         state_ = ViewState::kIdle;
         return;
     }
-    const int cell = falls_.front();
+    const auto [cell, score] = falls_.front();
     falls_.pop_front();
+    ShowScore(score);
     ABall* ball = Sprite(cell);
     if (!ball) {
         return;

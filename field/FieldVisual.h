@@ -122,6 +122,11 @@ private:
     void Tumble(ABall& ball);
     void RemoveSprite(int cell);
     const OClip& Picture(int slot) const;
+    void ShowScore(int score) {
+        if (FieldGame* game = Game()) {
+            game->ShowScore(score);
+        }
+    }
     void Show(Shown what, int cell) {
         if (observer_) {
             observer_(what, cell);
@@ -129,15 +134,15 @@ private:
     }
 
     ViewState state_ = ViewState::kIdle;
-    ViewSettings settings_; // as the last Simulate found them
-    std::deque<int> group_;
+    ViewSettings settings_;                 // as the last Simulate found them
+    std::deque<std::pair<int, int>> group_; // cell and the score once it has burst
     std::deque<int> moves_;
     std::vector<ABall*> sprites_;
     const Field& field_;
     OEngine& host_; // owns every ball sprite
     int appearTimer_ = 0, burstTimer_ = 0, fallTimer_ = 0, moveTimer_ = 0;
     std::deque<std::pair<int, int>> appear_; // cell and colour
-    std::deque<int> falls_;
+    std::deque<std::pair<int, int>> falls_;  // cell and the score once it has fallen
     int previousBurst_ = -1;
     // Simulated seconds not yet stepped. Each view keeps its own, so that a
     // game plays the same whatever ran before it.

@@ -8,6 +8,8 @@ namespace {
 constexpr int kFallBase = 32; // a coloured ball falls up to three rows, as the animated view
 } // namespace
 
+int InstantView::ScoreNow() const { return field_.Game() ? field_.Game()->Score() : 0; }
+
 int InstantView::ColourAt(int cell) const {
     const std::vector<int>& cells = field_.Cells();
     return cell >= 0 && cell < static_cast<int>(cells.size()) ? cells[cell] : kEmpty;
@@ -69,7 +71,7 @@ void InstantView::NoteFalls(bool drawDrops) {
         // animated view draws it.
         const int drop = black || !drawDrops ? 0 : kFallBase + 2 * (GameRand() % 32);
         field_.CountFall(black);
-        Note(TurnEvent::Kind::kFall, cell, drop);
+        Note(TurnEvent::Kind::kFall, cell, drop, ScoreNow());
     }
     falls_.clear();
 }
@@ -89,7 +91,7 @@ bool InstantView::TakePiece(bool drawDrops) {
     case ViewState::kBursting:
         for (int cell : group_) {
             field_.CountBurst();
-            Note(TurnEvent::Kind::kBurst, cell, 0);
+            Note(TurnEvent::Kind::kBurst, cell, 0, ScoreNow());
         }
         group_.clear();
         break;

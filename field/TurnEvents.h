@@ -26,6 +26,7 @@ struct TurnEvent {
     Kind kind = Kind::kStuck;
     int cell = 0;
     int value = 0;
+    int score = 0; // kBurst, kFall: the score once the ball has counted
     bool operator==(const TurnEvent&) const = default;
 };
 
@@ -70,7 +71,10 @@ public:
     std::size_t MoveListLength() const override { return moves_.size(); }
 
 private:
-    void Note(TurnEvent::Kind kind, int cell, int value) { events_.push_back({kind, cell, value}); }
+    void Note(TurnEvent::Kind kind, int cell, int value, int score = 0) {
+        events_.push_back({kind, cell, value, score});
+    }
+    int ScoreNow() const;
     int ColourAt(int cell) const;
     void NoteFalls(bool drawDrops);
 

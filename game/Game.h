@@ -185,6 +185,8 @@ private:
             }
         }
         void AddDropBonus() override { game_.blackBallBonus_ += 10; }
+        int Score() const override { return game_.score_.Value(); }
+        void ShowScore(int score) override { game_.score_.Show(score); }
         void BallBurst() override { ++game_.ballsBurst_; }
         void BallFell() override { ++game_.ballsFallen_; }
         void BlackBallFalls(ABall* ball) override;
