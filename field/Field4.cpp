@@ -1,5 +1,7 @@
 #include "field/Field4.h"
 
+#include <array>
+
 namespace pelloria {
 
 void Field4::FillStartRows() {
@@ -18,50 +20,46 @@ void Field4::FillStartRows() {
     View().ShuffleAppear();
 }
 
-CellPoint Field4::CellPosition(int cell) const {
-    const int row = cell / kColumns;
-    const int column = cell % kColumns;
-    return {column * kBallSize + kFieldLeft + (row % 2 == 1 ? kBallSize / 2 : 0),
-            row * kBallSize + kFieldTop};
-}
-
+// A depth-first search on a stack of its own: it visits the cells in the
+// order the neighbours are listed, each before the ones found from it, and
+// that order fixes the order in which the view bursts the group.
 int Field4::MarkGroup(int column, int row, int colour, bool anyColour) {
+    if (!OnBoard(column, row) || !HasBoard()) {
+        return 0;
+    }
     std::vector<int>& cells = Cells();
     if (colour == -1) {
-        if (column < 0 || column >= kColumns || row < 0 || row >= kRows || !HasBoard()) {
-            return 0;
-        }
         colour = cells[row * kColumns + column];
         groupCounter_ = 0;
     }
-    if (column < 0 || column >= kColumns || row < 0 || row >= kRows) {
-        return 0;
+    std::array<int, 1 + 6 * kCells> stack; // each cell marked adds six at most
+    int top = 0;
+    stack[top++] = row * kColumns + column;
+    bool visited = false;
+    while (top > 0) {
+        const int cell = stack[--top];
+        int& value = cells[cell];
+        if (value == kEmpty || value >= kMarkOffset || (!anyColour && value != colour)) {
+            continue;
+        }
+        value += kMarkOffset;
+        visited = true;
+        if (!anyColour) {
+            View().GroupList().push_back(cell);
+        }
+        ++groupCounter_;
+        const int c = cell % kColumns;
+        const int r = cell / kColumns;
+        const int diagonal = r % 2 == 1 ? c + 1 : c - 1;
+        const CellPoint next[] = {{c + 1, r}, {c - 1, r},        {c, r + 1},
+                                  {c, r - 1}, {diagonal, r - 1}, {diagonal, r + 1}};
+        for (int k = 5; k >= 0; --k) { // the first to visit goes on top
+            if (OnBoard(next[k].x, next[k].y)) {
+                stack[top++] = next[k].y * kColumns + next[k].x;
+            }
+        }
     }
-    int& value = cells[row * kColumns + column];
-    if (value == kEmpty || value >= kMarkOffset) {
-        return 0;
-    }
-    if (!anyColour && value != colour) {
-        return 0;
-    }
-    value += kMarkOffset;
-    if (!anyColour) {
-        View().GroupList().push_back(row * kColumns + column);
-    }
-    ++groupCounter_;
-    // The order of the visits fixes the order in which the view bursts.
-    MarkGroup(column + 1, row, colour, anyColour);
-    MarkGroup(column - 1, row, colour, anyColour);
-    MarkGroup(column, row + 1, colour, anyColour);
-    MarkGroup(column, row - 1, colour, anyColour);
-    if (row % 2 == 1) {
-        MarkGroup(column + 1, row - 1, colour, anyColour);
-        MarkGroup(column + 1, row + 1, colour, anyColour);
-    } else {
-        MarkGroup(column - 1, row - 1, colour, anyColour);
-        MarkGroup(column - 1, row + 1, colour, anyColour);
-    }
-    return groupCounter_;
+    return visited ? groupCounter_ : 0;
 }
 
 } // namespace pelloria

@@ -10,7 +10,6 @@ public:
     using Field::Field;
 
     void FillStartRows() override;
-    CellPoint CellPosition(int cell) const override;
     int MarkGroup(int column, int row, int colour, bool anyColour) override;
 };
 
