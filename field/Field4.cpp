@@ -1,8 +1,34 @@
 #include "field/Field4.h"
 
 #include <array>
+#include <cstdint>
 
 namespace pelloria {
+
+namespace {
+
+// Each cell's neighbours in the order the group search visits them (east,
+// west, below, above, then the two diagonals on its row's side, above
+// first), -1 off the board.
+using Visits = std::array<std::array<std::int16_t, 6>, kCells>;
+constexpr Visits MakeVisits() {
+    Visits visits{};
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int c = cell % kColumns;
+        const int r = cell / kColumns;
+        const int diagonal = r % 2 == 1 ? c + 1 : c - 1;
+        const CellPoint next[] = {{c + 1, r}, {c - 1, r},        {c, r + 1},
+                                  {c, r - 1}, {diagonal, r - 1}, {diagonal, r + 1}};
+        for (int k = 0; k < 6; ++k) {
+            visits[cell][k] = static_cast<std::int16_t>(
+                OnBoard(next[k].x, next[k].y) ? next[k].y * kColumns + next[k].x : -1);
+        }
+    }
+    return visits;
+}
+constexpr Visits kVisits = MakeVisits();
+
+} // namespace
 
 void Field4::FillStartRows() {
     FieldGame* game = Game();
@@ -48,14 +74,10 @@ int Field4::MarkGroup(int column, int row, int colour, bool anyColour) {
             View().GroupList().push_back(cell);
         }
         ++groupCounter_;
-        const int c = cell % kColumns;
-        const int r = cell / kColumns;
-        const int diagonal = r % 2 == 1 ? c + 1 : c - 1;
-        const CellPoint next[] = {{c + 1, r}, {c - 1, r},        {c, r + 1},
-                                  {c, r - 1}, {diagonal, r - 1}, {diagonal, r + 1}};
+        const auto& next = kVisits[cell];
         for (int k = 5; k >= 0; --k) { // the first to visit goes on top
-            if (OnBoard(next[k].x, next[k].y)) {
-                stack[top++] = next[k].y * kColumns + next[k].x;
+            if (next[k] >= 0) {
+                stack[top++] = next[k];
             }
         }
     }
