@@ -86,6 +86,44 @@ TEST(FieldVisualBurst, TheFieldIsCalledBackInTurn) {
     }
 }
 
+// The view plays what it is handed and decides nothing: the board, the
+// counts and the turn stay as the rules left them.
+TEST(FieldVisualPlay, APieceShowsItsBallsAndLeavesTheRulesAlone) {
+    struct Case {
+        ViewState piece;
+        TurnEvent::Kind kind;
+        std::vector<int> TestField::*shown;
+    };
+    const Case cases[] = {
+        {ViewState::kBursting, TurnEvent::Kind::kBurst, &TestField::burst},
+        {ViewState::kFalling, TurnEvent::Kind::kFall, &TestField::fallen},
+    };
+    for (const Case& c : cases) {
+        TestField t;
+        t.Set({"1116"});
+        const std::vector<int> before = t.field.Cells();
+        std::vector<TurnEvent> events;
+        for (int cell : {0, 1, 3}) {
+            events.push_back({c.kind, cell, 0, 10 * cell});
+        }
+        t.view->Play(c.piece, events);
+        EXPECT_EQ(t.view->State(), c.piece);
+        for (int i = 0; i < 100 && t.view->Playing(); ++i) {
+            t.view->Update(10);
+        }
+        EXPECT_FALSE(t.view->Playing());
+        EXPECT_EQ(t.*c.shown, (std::vector<int>{0, 1, 3}));
+        for (int cell : {0, 1, 3}) {
+            EXPECT_EQ(t.view->Sprite(cell), nullptr) << cell;
+        }
+        EXPECT_NE(t.view->Sprite(2), nullptr);
+        EXPECT_EQ(t.field.Cells(), before);
+        EXPECT_EQ(t.field.View().State(), ViewState::kIdle);
+        EXPECT_EQ(t.game.burstScores + t.game.fallScores + t.game.blackBonus, 0);
+        EXPECT_TRUE(t.game.afterShots.empty());
+    }
+}
+
 TEST(FieldVisualFall, BlackBallsDropToTheFloorAndColouredOnesUpToThreeRows) {
     TestField t;
     t.game.settings.gameMode = 3;
