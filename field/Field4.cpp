@@ -30,6 +30,30 @@ constexpr Visits kVisits = MakeVisits();
 
 } // namespace
 
+// What hangs together, whatever its colour: only what is reached counts,
+// not the order, so each ball is marked as it is found and taken once.
+int Field4::MarkReachable(int start) {
+    std::vector<int>& cells = Cells();
+    if (cells[start] == kEmpty || cells[start] >= kMarkOffset) {
+        return 0;
+    }
+    std::array<int, kCells> stack;
+    int top = 0;
+    cells[start] += kMarkOffset;
+    ++groupCounter_;
+    stack[top++] = start;
+    while (top > 0) {
+        for (const int next : kVisits[stack[--top]]) {
+            if (next >= 0 && cells[next] != kEmpty && cells[next] < kMarkOffset) {
+                cells[next] += kMarkOffset;
+                ++groupCounter_;
+                stack[top++] = next;
+            }
+        }
+    }
+    return groupCounter_;
+}
+
 void Field4::FillStartRows() {
     FieldGame* game = Game();
     if (!game || !HasBoard()) {
@@ -57,6 +81,9 @@ int Field4::MarkGroup(int column, int row, int colour, bool anyColour) {
     if (colour == -1) {
         colour = cells[row * kColumns + column];
         groupCounter_ = 0;
+    }
+    if (anyColour) {
+        return MarkReachable(row * kColumns + column);
     }
     std::array<int, 1 + 6 * kCells> stack; // each cell marked adds six at most
     int top = 0;

@@ -11,6 +11,9 @@ public:
 
     void FillStartRows() override;
     int MarkGroup(int column, int row, int colour, bool anyColour) override;
+
+private:
+    int MarkReachable(int start);
 };
 
 } // namespace pelloria
