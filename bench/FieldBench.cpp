@@ -9,6 +9,7 @@
 #include "field/FieldVisual.h"
 #include "field/PlainBallPicture.h"
 #include "field/ShotEvaluation.h"
+#include "field/ShownView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,8 +62,7 @@ void FillBoard(Field& field) {
 
 void BM_PlanShotFullBoard(benchmark::State& state) {
     BenchGame game;
-    OEngine host(nullptr, 0, 0, 800, 600);
-    Field4 field(&game, [&host](Field& f) { return std::make_unique<FieldVisual>(f, host); });
+    Field4 field(&game, [](Field& f) { return std::make_unique<InstantView>(f); });
     FillBoard(field);
     int aim = 0;
     for (auto _ : state) {
@@ -76,8 +76,7 @@ BENCHMARK(BM_PlanShotFullBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_FindShotFullBoard(benchmark::State& state) {
     BenchGame game;
-    OEngine host(nullptr, 0, 0, 800, 600);
-    Field4 field(&game, [&host](Field& f) { return std::make_unique<FieldVisual>(f, host); });
+    Field4 field(&game, [](Field& f) { return std::make_unique<InstantView>(f); });
     FillBoard(field);
     for (auto _ : state) {
         benchmark::DoNotOptimize(FindShot(field, game));
@@ -94,7 +93,7 @@ void BM_ViewFrameFullBoard(benchmark::State& state) {
     Field4 field(&game, [&](Field& f) {
         auto made = std::make_unique<FieldVisual>(f, host);
         view = made.get();
-        return made;
+        return std::make_unique<ShownView>(f, std::move(made));
     });
     field.NewBoard(true);
     for (int i = 0; i < kCells; ++i) {
@@ -139,14 +138,14 @@ void BM_ViewTurnToIdle(benchmark::State& state) {
         Field4 field(&game, [&](Field& f) {
             auto made = std::make_unique<FieldVisual>(f, host);
             view = made.get();
-            return made;
+            return std::make_unique<ShownView>(f, std::move(made));
         });
         state.ResumeTiming();
         const std::clock_t start = std::clock();
         int frames = 0;
         field.NewBoard(false);
         auto play = [&] {
-            while (view->State() != ViewState::kIdle) {
+            while (field.View().State() != ViewState::kIdle) {
                 field.Update(10);
                 host.Tick(10);
                 ++frames;

@@ -4,6 +4,7 @@
 #include "platform/GameRandom.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pelloria {
 
@@ -99,16 +100,21 @@ int Field::NearestEmptyCell(int x, int y) const {
     // 64-bit: a contact point far off the board must not overflow.
     long long best = 2000000;
     int nearest = 0;
-    for (int i = 0; i < kCells && i < static_cast<int>(cells_.size()); ++i) {
-        if (cells_[i] != kEmpty) {
-            continue;
+    const int count = std::min(kCells, static_cast<int>(cells_.size()));
+    for (int row = 0; row * kColumns < count; ++row) {
+        const long long dy = static_cast<long long>(CellCorner(row * kColumns).y) - y;
+        if (dy * dy >= best) {
+            continue; // no cell of the row comes nearer than the best so far
         }
-        const CellPoint corner = CellPosition(i);
-        const long long dx = static_cast<long long>(corner.x) - x;
-        const long long dy = static_cast<long long>(corner.y) - y;
-        if (dx * dx + dy * dy < best) {
-            best = dx * dx + dy * dy;
-            nearest = i;
+        for (int i = row * kColumns; i < (row + 1) * kColumns && i < count; ++i) {
+            if (cells_[i] != kEmpty) {
+                continue;
+            }
+            const long long dx = static_cast<long long>(CellCorner(i).x) - x;
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                nearest = i;
+            }
         }
     }
     return nearest;
@@ -201,11 +207,26 @@ bool Field::RollBlack() {
 }
 
 int Field::ColoursPresent(std::vector<int>& colours) const {
-    for (int value : cells_) {
-        if (value != kEmpty && value != kBlackBall &&
-            std::find(colours.begin(), colours.end(), value) == colours.end()) {
-            colours.push_back(value);
+    constexpr int kSeenRange = 64; // colour ids below it are ticked off, others looked up
+    std::array<bool, kSeenRange> seen{};
+    for (int value : colours) {
+        if (value >= 0 && value < kSeenRange) {
+            seen[value] = true;
         }
+    }
+    for (int value : cells_) {
+        if (value == kEmpty || value == kBlackBall) {
+            continue;
+        }
+        const bool small = value >= 0 && value < kSeenRange;
+        if (small ? seen[value]
+                  : std::find(colours.begin(), colours.end(), value) != colours.end()) {
+            continue;
+        }
+        if (small) {
+            seen[value] = true;
+        }
+        colours.push_back(value);
     }
     return static_cast<int>(colours.size());
 }

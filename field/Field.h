@@ -43,7 +43,7 @@ public:
     // Bursts the group at `cell` when it has at least `minimum` balls.
     virtual bool BurstFrom(int cell, int minimum);
     virtual void FillStartRows() = 0;
-    virtual CellPoint CellPosition(int cell) const = 0;
+    CellPoint CellPosition(int cell) const { return CellCorner(cell); }
     // Marks and counts the group at (column, row); colour -1 starts a search.
     virtual int MarkGroup(int column, int row, int colour, bool anyColour) = 0;
     // Drops every ball no longer connected to the top row.

@@ -1,6 +1,58 @@
 #include "field/Field4.h"
 
+#include <array>
+#include <cstdint>
+
 namespace pelloria {
+
+namespace {
+
+// Each cell's neighbours in the order the group search visits them (east,
+// west, below, above, then the two diagonals on its row's side, above
+// first), -1 off the board.
+using Visits = std::array<std::array<std::int16_t, 6>, kCells>;
+constexpr Visits MakeVisits() {
+    Visits visits{};
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int c = cell % kColumns;
+        const int r = cell / kColumns;
+        const int diagonal = r % 2 == 1 ? c + 1 : c - 1;
+        const CellPoint next[] = {{c + 1, r}, {c - 1, r},        {c, r + 1},
+                                  {c, r - 1}, {diagonal, r - 1}, {diagonal, r + 1}};
+        for (int k = 0; k < 6; ++k) {
+            visits[cell][k] = static_cast<std::int16_t>(
+                OnBoard(next[k].x, next[k].y) ? next[k].y * kColumns + next[k].x : -1);
+        }
+    }
+    return visits;
+}
+constexpr Visits kVisits = MakeVisits();
+
+} // namespace
+
+// What hangs together, whatever its colour: only what is reached counts,
+// not the order, so each ball is marked as it is found and taken once.
+int Field4::MarkReachable(int start) {
+    std::vector<int>& cells = Cells();
+    if (cells[start] == kEmpty || cells[start] >= kMarkOffset) {
+        return 0;
+    }
+    std::array<int, kCells> stack;
+    int top = 0;
+    cells[start] += kMarkOffset;
+    ++groupCounter_;
+    stack[top++] = start;
+    while (top > 0) {
+        for (const int next : kVisits[stack[--top]]) {
+            if (next >= 0 && cells[next] != kEmpty && cells[next] < kMarkOffset) {
+                cells[next] += kMarkOffset;
+                ++groupCounter_;
+                stack[top++] = next;
+            }
+        }
+    }
+    return groupCounter_;
+}
 
 void Field4::FillStartRows() {
     FieldGame* game = Game();
@@ -18,50 +70,45 @@ void Field4::FillStartRows() {
     View().ShuffleAppear();
 }
 
-CellPoint Field4::CellPosition(int cell) const {
-    const int row = cell / kColumns;
-    const int column = cell % kColumns;
-    return {column * kBallSize + kFieldLeft + (row % 2 == 1 ? kBallSize / 2 : 0),
-            row * kBallSize + kFieldTop};
-}
-
+// A depth-first search on a stack of its own: it visits the cells in the
+// order the neighbours are listed, each before the ones found from it, and
+// that order fixes the order in which the view bursts the group.
 int Field4::MarkGroup(int column, int row, int colour, bool anyColour) {
+    if (!OnBoard(column, row) || !HasBoard()) {
+        return 0;
+    }
     std::vector<int>& cells = Cells();
     if (colour == -1) {
-        if (column < 0 || column >= kColumns || row < 0 || row >= kRows || !HasBoard()) {
-            return 0;
-        }
         colour = cells[row * kColumns + column];
         groupCounter_ = 0;
     }
-    if (column < 0 || column >= kColumns || row < 0 || row >= kRows) {
-        return 0;
+    if (anyColour) {
+        return MarkReachable(row * kColumns + column);
     }
-    int& value = cells[row * kColumns + column];
-    if (value == kEmpty || value >= kMarkOffset) {
-        return 0;
+    std::array<int, 1 + 6 * kCells> stack; // each cell marked adds six at most
+    int top = 0;
+    stack[top++] = row * kColumns + column;
+    bool visited = false;
+    while (top > 0) {
+        const int cell = stack[--top];
+        int& value = cells[cell];
+        if (value == kEmpty || value >= kMarkOffset || (!anyColour && value != colour)) {
+            continue;
+        }
+        value += kMarkOffset;
+        visited = true;
+        if (!anyColour) {
+            View().GroupList().push_back(cell);
+        }
+        ++groupCounter_;
+        const auto& next = kVisits[cell];
+        for (int k = 5; k >= 0; --k) { // the first to visit goes on top
+            if (next[k] >= 0) {
+                stack[top++] = next[k];
+            }
+        }
     }
-    if (!anyColour && value != colour) {
-        return 0;
-    }
-    value += kMarkOffset;
-    if (!anyColour) {
-        View().GroupList().push_back(row * kColumns + column);
-    }
-    ++groupCounter_;
-    // The order of the visits fixes the order in which the view bursts.
-    MarkGroup(column + 1, row, colour, anyColour);
-    MarkGroup(column - 1, row, colour, anyColour);
-    MarkGroup(column, row + 1, colour, anyColour);
-    MarkGroup(column, row - 1, colour, anyColour);
-    if (row % 2 == 1) {
-        MarkGroup(column + 1, row - 1, colour, anyColour);
-        MarkGroup(column + 1, row + 1, colour, anyColour);
-    } else {
-        MarkGroup(column - 1, row - 1, colour, anyColour);
-        MarkGroup(column - 1, row + 1, colour, anyColour);
-    }
-    return groupCounter_;
+    return visited ? groupCounter_ : 0;
 }
 
 } // namespace pelloria

@@ -10,8 +10,10 @@ public:
     using Field::Field;
 
     void FillStartRows() override;
-    CellPoint CellPosition(int cell) const override;
     int MarkGroup(int column, int row, int colour, bool anyColour) override;
+
+private:
+    int MarkReachable(int start);
 };
 
 } // namespace pelloria

@@ -58,6 +58,10 @@ public:
     // A ball that drops to the floor (a black ball falling, or any ball when
     // only black ones are left on top) is worth a bonus.
     virtual void AddDropBonus() {}
+    // The score as it stands, and the score once a ball the board shows
+    // bursting or falling has counted: the display follows the balls.
+    virtual int Score() const { return 0; }
+    virtual void ShowScore(int /*score*/) {}
     // The view shows a ball dropping to the floor: the game waits for it.
     virtual void BlackBallFalls(ABall* /*ball*/) {}
 };

@@ -37,6 +37,14 @@ constexpr CellPoint NominalPosition(int column, int row) {
             row * kBallSize + kFieldTop};
 }
 
+// The top-left corner of the ball in `cell` (cells off the board too).
+constexpr CellPoint CellCorner(int cell) {
+    const int row = cell / kColumns;
+    const int column = cell % kColumns;
+    return {column * kBallSize + kFieldLeft + (row % 2 == 1 ? kBallSize / 2 : 0),
+            row * kBallSize + kFieldTop};
+}
+
 // The six neighbours in the view's order: west, north-west, north-east,
 // east, south-east, south-west. Answers (column, row), possibly off the board.
 constexpr CellPoint Neighbour(int column, int row, int direction) {

@@ -41,7 +41,7 @@ bool Due(int& timer, int reload) {
 
 } // namespace
 
-FieldVisual::FieldVisual(Field& field, OEngine& host) : field_(field), host_(host) {}
+FieldVisual::FieldVisual(const Field& field, OEngine& host) : field_(field), host_(host) {}
 
 FieldVisual::~FieldVisual() { RemoveAllSprites(); }
 
@@ -63,10 +63,9 @@ const OClip& FieldVisual::Picture(int slot) const {
     return PlainBallPicture(slot);
 }
 
-void FieldVisual::ResetView(bool restoring) {
+void FieldVisual::ResetView() {
     RemoveAllSprites();
     sprites_.assign(kCells, nullptr);
-    state_ = restoring ? ViewState::kIdle : ViewState::kInitial;
 }
 
 void FieldVisual::RemoveAllSprites() {
@@ -79,6 +78,7 @@ void FieldVisual::RemoveAllSprites() {
     appear_.clear();
     falls_.clear();
     appearTimer_ = burstTimer_ = fallTimer_ = moveTimer_ = 0;
+    state_ = ViewState::kIdle;
 }
 
 void FieldVisual::RemoveSprite(int cell) {
@@ -96,12 +96,6 @@ void FieldVisual::RefreshSkins() {
             ball->TakePicture(Picture(ball->colour));
         }
     }
-}
-
-void FieldVisual::StartBursting() {
-    state_ = ViewState::kBursting;
-    previousBurst_ = -1;
-    burstTimer_ = 0;
 }
 
 void FieldVisual::AttachSprite(int cell, ABall* ball) {
@@ -123,44 +117,28 @@ void FieldVisual::AttachSprite(int cell, ABall* ball) {
     sprites_[cell] = ball;
 }
 
-void FieldVisual::QueueBurst(int cell) {
-    group_.push_back(cell);
-    state_ = ViewState::kBursting;
-    burstTimer_ = 0;
-}
-
-void FieldVisual::QueueMove(int from, int) {
-    moves_.push_back(from);
-    if (from != -1) {
-        state_ = ViewState::kMoving;
-        moveTimer_ = 0;
+void FieldVisual::Play(ViewState piece, const std::vector<TurnEvent>& events) {
+    state_ = piece;
+    for (const TurnEvent& event : events) {
+        switch (event.kind) {
+        case TurnEvent::Kind::kBurst: group_.emplace_back(event.cell, event.score); break;
+        case TurnEvent::Kind::kFall: falls_.emplace_back(event.cell, event.score); break;
+        case TurnEvent::Kind::kMove: moves_.push_back(event.cell); break;
+        case TurnEvent::Kind::kRowMark: moves_.push_back(-1); break;
+        case TurnEvent::Kind::kAppear: appear_.emplace_back(event.cell, event.value); break;
+        default: break;
+        }
+    }
+    switch (piece) {
+    case ViewState::kBursting:
+        previousBurst_ = -1;
+        burstTimer_ = 0;
+        break;
+    case ViewState::kFalling: fallTimer_ = 0; break;
+    case ViewState::kMoving: moveTimer_ = 0; break;
+    default: appearTimer_ = 0; break;
     }
 }
-
-void FieldVisual::QueueFall(int cell) {
-    falls_.push_back(cell);
-    state_ = ViewState::kFalling;
-    fallTimer_ = 0;
-}
-
-void FieldVisual::QueueAppear(int cell) {
-    appear_.push_back(cell);
-    state_ = ViewState::kNewRowsAppearing;
-    appearTimer_ = 0;
-}
-
-void FieldVisual::QueueStartAppear(int cell) {
-    appear_.push_back(cell);
-    state_ = ViewState::kBoardAppearing;
-    appearTimer_ = 0;
-}
-
-// The shuffles draw from the game's generator, not the decoration's: the
-// colours drawn after them follow from these draws, and so do the scripted
-// games' golden lines.
-void FieldVisual::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end()); }
-
-void FieldVisual::ShuffleMoves() { ShuffleMoveSections(moves_); }
 
 void FieldVisual::StartDrop(int cell, ABall& ball, int drop) {
     ball.x = ball.homeX;
@@ -276,17 +254,16 @@ bool FieldVisual::Fast() const {
     return state_ == ViewState::kMoving || state_ == ViewState::kNewRowsAppearing;
 }
 
-void FieldVisual::Update(int elapsedMs) {
-    const ViewSettings settings = Settings();
-    const int speed = SpeedIndex(settings);
+void FieldVisual::Simulate(int elapsedMs) {
+    settings_ = Settings();
+    const int speed = SpeedIndex(settings_);
     timeAccount_ += elapsedMs * 0.001 * (Fast() ? speed + 1 : 1);
-    const Springs springs = SpringsFor(settings, speed);
-    timeAccount_ = std::min(timeAccount_, settings.watching ? 0.05 : 0.25);
+    const Springs springs = SpringsFor(settings_, speed);
+    timeAccount_ = std::min(timeAccount_, settings_.watching ? 0.05 : 0.25);
     while (timeAccount_ > 0) {
         timeAccount_ -= kStep;
-        SimulationStep(settings, speed, springs);
+        SimulationStep(settings_, speed, springs);
     }
-    Animate(settings);
 }
 
 bool FieldVisual::IsBusy() const { return state_ != ViewState::kIdle || springsMoving_; }
@@ -319,7 +296,8 @@ void FieldVisual::FlyShot(ABall& ball, int speedIndex) {
     }
 }
 
-void FieldVisual::Animate(const ViewSettings& settings) {
+void FieldVisual::Animate() {
+    const ViewSettings& settings = settings_;
     switch (state_) {
     case ViewState::kBoardAppearing:
     case ViewState::kNewRowsAppearing:
@@ -348,19 +326,14 @@ void FieldVisual::Animate(const ViewSettings& settings) {
 
 void FieldVisual::AppearStep() {
     if (appear_.empty()) {
-        if (state_ == ViewState::kBoardAppearing) {
-            state_ = ViewState::kIdle;
-        } else {
-            field_.AnimationEnded(ViewState::kNewRowsAppearing);
-        }
+        state_ = ViewState::kIdle;
         return;
     }
     for (int taken = 0; taken < kAppearPerStep && !appear_.empty(); ++taken) {
-        const int cell = appear_.front();
+        const auto [cell, colour] = appear_.front();
         appear_.pop_front();
-        const bool onBoard = cell >= 0 && cell < kCells && sprites_.size() == kCells &&
-                             field_.Cells().size() == kCells;
-        const int value = onBoard ? field_.Cells()[cell] : kEmpty;
+        const bool onBoard = cell >= 0 && cell < kCells && sprites_.size() == kCells;
+        const int value = onBoard ? colour : kEmpty;
         if (value < 0 || value >= kColours) {
             return; // the rest waits for the next step
         }
@@ -385,12 +358,12 @@ void FieldVisual::AppearStep() {
 
 void FieldVisual::BurstStep(const ViewSettings& settings) {
     if (group_.empty()) {
-        state_ = ViewState::kFalling;
-        field_.AnimationEnded(ViewState::kBursting);
+        state_ = ViewState::kIdle;
         return;
     }
-    const int cell = group_.front();
+    const auto [cell, score] = group_.front();
     group_.pop_front();
+    ShowScore(score);
     if (previousBurst_ == -1) {
         previousBurst_ = cell;
     }
@@ -399,7 +372,6 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
         const double fromY = ball->y;
         Explode(cell, *ball, kBallBurstParticles);
         RemoveSprite(cell);
-        field_.CountBurst();
         PlaySound(kSoundBurst);
         if (settings.vibrationOn) {
             Kick(cell, fromX, fromY, VibrationRow(settings.vibrationVolume).j);
@@ -411,7 +383,7 @@ void FieldVisual::BurstStep(const ViewSettings& settings) {
 
 void FieldVisual::MoveStep(const ViewSettings& settings) {
     if (moves_.empty()) {
-        field_.AnimationEnded(ViewState::kMoving);
+        state_ = ViewState::kIdle;
         return;
     }
     for (int taken = 0; taken < kMovesPerStep && !moves_.empty();) {
@@ -452,11 +424,11 @@ void FieldVisual::MoveStep(const ViewSettings& settings) {
 void FieldVisual::FallStep(const ViewSettings& /*settings*/) {
     if (falls_.empty()) {
         state_ = ViewState::kIdle;
-        field_.AnimationEnded(ViewState::kFalling);
         return;
     }
-    const int cell = falls_.front();
+    const auto [cell, score] = falls_.front();
     falls_.pop_front();
+    ShowScore(score);
     ABall* ball = Sprite(cell);
     if (!ball) {
         return;
@@ -470,12 +442,11 @@ void FieldVisual::FallStep(const ViewSettings& /*settings*/) {
         ball->reportHost = &host_;
     } else {
         // From the game's generator, unlike the tumble: the draw was always
-        // here, and the colours drawn after it follow from it.
+        // here, as each ball is shown falling, and the colours drawn after it
+        // (by a pause's rockets too) follow from it.
         drop = kFallBase + 2 * (GameRand() % 32);
     }
-    const bool black = ball->colour == kBlackBall;
     StartDrop(cell, *ball, drop);
-    field_.CountFall(black);
     Show(Shown::kFall, cell);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/ParticleEffects.h"
 #include "field/FieldGame.h"
 #include "field/FieldView.h"
+#include "field/TurnEvents.h"
 
 #include <array>
 #include <functional>
@@ -28,12 +29,12 @@ struct Vibration {
 const Vibration& VibrationRow(int volume);
 
 // The view of one field: one ball sprite per occupied cell in the host
-// screen's sprite list. It animates what the field announces (balls growing
-// in, bursting one by one, falling, sliding down a row), flies the shot ball
-// in fixed 0.01 s steps, lets the resting balls wobble on springs, and calls
-// the field back when an animation ends. Tools and tests give it a host
-// that is never shown.
-class FieldVisual : public FieldView {
+// screen's sprite list. It plays back the pieces of a turn that the rules
+// hand it (balls growing in, bursting one by one, falling, sliding down a
+// row), flies the shot ball in fixed 0.01 s steps and lets the resting balls
+// wobble on springs; it decides nothing of the game. Tools and tests give it
+// a host that is never shown.
+class FieldVisual {
 public:
     static constexpr double kStep = 0.01; // simulated seconds per step
     static constexpr double kBallDepth = -15.0;
@@ -46,38 +47,42 @@ public:
     enum class Shown { kAppear, kBurst, kFall, kDrop, kCreate, kExplode, kMove };
     using Observer = std::function<void(Shown, int cell)>;
 
-    FieldVisual(Field& field, OEngine& host);
-    ~FieldVisual() override;
+    FieldVisual(const Field& field, OEngine& host);
+    virtual ~FieldVisual();
+    FieldVisual(const FieldVisual&) = delete;
+    FieldVisual& operator=(const FieldVisual&) = delete;
 
-    void ResetView(bool restoring) override;
-    void RemoveAllSprites() override;
-    void Update(int elapsedMs) override;
-    void RefreshSkins() override;
-    void ClearGroup() override { group_.clear(); }
-    void StartBursting() override;
-    void AttachSprite(int cell, ABall* ball) override;
-    virtual void QueueBurst(int cell);
-    void QueueMove(int from, int to) override;
-    void QueueFall(int cell) override;
-    void DropSprite(int cell) override;
-    void CreateSprite(int cell, int slot) override;
-    void QueueAppear(int cell) override;
-    void QueueStartAppear(int cell) override;
-    void ShuffleAppear() override;
-    void ExplodeSprite(int cell) override;
-    void ShuffleMoves() override;
+    // A new board: no ball shown, nothing played.
+    void ResetView();
+    void RemoveAllSprites();
+    // Plays one piece of a turn: `piece` says which (kBursting, kFalling,
+    // kMoving, kNewRowsAppearing or kBoardAppearing), `events` its balls in
+    // the order the rules gave them.
+    void Play(ViewState piece, const std::vector<TurnEvent>& events);
+    // The fixed steps of the shot's flight and the springs; then one step
+    // of the piece being played.
+    void Simulate(int elapsedMs);
+    void Animate();
+    void Update(int elapsedMs) {
+        Simulate(elapsedMs);
+        Animate();
+    }
+    void RefreshSkins();
+    void AttachSprite(int cell, ABall* ball);
+    void DropSprite(int cell);
+    void CreateSprite(int cell, int slot);
+    void ExplodeSprite(int cell);
 
-    std::deque<int>& GroupList() override { return group_; }
-    ViewState State() const override { return state_; }
+    // The piece being played, kIdle when none is.
+    ViewState State() const { return state_; }
+    bool Playing() const { return state_ != ViewState::kIdle; }
     // Also until the springs have brought every ball to rest.
-    bool IsBusy() const override;
-    void SetState(ViewState state) override { state_ = state; }
-    std::size_t MoveListLength() const override { return moves_.size(); }
+    bool IsBusy() const;
 
     // The game hides the board while paused.
-    void SetSpritesVisible(bool paused) override;
+    void SetSpritesVisible(bool paused);
     // Every ball back at its home, at rest.
-    void StopSprites() override;
+    void StopSprites();
 
     // The sprite of `cell`, or null.
     ABall* Sprite(int cell) const;
@@ -107,7 +112,6 @@ private:
     void SpringStep(const Springs& springs, const ABall* launcher);
     void MoveBallOnSprings(int cell, ABall& ball, const Springs& springs, const ABall* launcher);
     void Kick(int cell, double fromX, double fromY, double strength);
-    void Animate(const ViewSettings& settings);
     void AppearStep();
     void BurstStep(const ViewSettings& settings);
     void MoveStep(const ViewSettings& settings);
@@ -118,21 +122,27 @@ private:
     void Tumble(ABall& ball);
     void RemoveSprite(int cell);
     const OClip& Picture(int slot) const;
+    void ShowScore(int score) {
+        if (FieldGame* game = Game()) {
+            game->ShowScore(score);
+        }
+    }
     void Show(Shown what, int cell) {
         if (observer_) {
             observer_(what, cell);
         }
     }
 
-    ViewState state_ = ViewState::kInitial;
-    std::deque<int> group_;
+    ViewState state_ = ViewState::kIdle;
+    ViewSettings settings_;                 // as the last Simulate found them
+    std::deque<std::pair<int, int>> group_; // cell and the score once it has burst
     std::deque<int> moves_;
     std::vector<ABall*> sprites_;
-    Field& field_;
+    const Field& field_;
     OEngine& host_; // owns every ball sprite
     int appearTimer_ = 0, burstTimer_ = 0, fallTimer_ = 0, moveTimer_ = 0;
-    std::deque<int> appear_;
-    std::deque<int> falls_;
+    std::deque<std::pair<int, int>> appear_; // cell and colour
+    std::deque<std::pair<int, int>> falls_;  // cell and the score once it has fallen
     int previousBurst_ = -1;
     // Simulated seconds not yet stepped. Each view keeps its own, so that a
     // game plays the same whatever ran before it.

@@ -8,6 +8,8 @@ namespace {
 constexpr int kFallBase = 32; // a coloured ball falls up to three rows, as the animated view
 } // namespace
 
+int InstantView::ScoreNow() const { return field_.Game() ? field_.Game()->Score() : 0; }
+
 int InstantView::ColourAt(int cell) const {
     const std::vector<int>& cells = field_.Cells();
     return cell >= 0 && cell < static_cast<int>(cells.size()) ? cells[cell] : kEmpty;
@@ -19,6 +21,7 @@ void InstantView::ResetView(bool restoring) {
 }
 
 void InstantView::RemoveAllSprites() {
+    taken_ = false;
     group_.clear();
     moves_.clear();
     appear_.clear();
@@ -61,59 +64,70 @@ void InstantView::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end());
 
 void InstantView::ShuffleMoves() { ShuffleMoveSections(moves_); }
 
-void InstantView::FinishFalls() {
-    while (!falls_.empty()) {
-        const auto [cell, colour] = falls_.front();
-        falls_.pop_front();
+void InstantView::NoteFalls(bool drawDrops) {
+    for (const auto& [cell, colour] : falls_) {
         const bool black = colour == kBlackBall;
         // A coloured ball's drop is drawn from the game's generator, as the
         // animated view draws it.
-        const int drop = black ? 0 : kFallBase + 2 * (GameRand() % 32);
+        const int drop = black || !drawDrops ? 0 : kFallBase + 2 * (GameRand() % 32);
         field_.CountFall(black);
-        Note(TurnEvent::Kind::kFall, cell, drop);
+        Note(TurnEvent::Kind::kFall, cell, drop, ScoreNow());
     }
+    falls_.clear();
 }
 
-bool InstantView::Finish() {
-    const ViewState finished = state_;
-    switch (finished) {
+bool InstantView::TakePiece(bool drawDrops) {
+    if (taken_) {
+        return false;
+    }
+    switch (state_) {
     case ViewState::kBoardAppearing:
     case ViewState::kNewRowsAppearing:
         for (int cell : appear_) {
             Note(TurnEvent::Kind::kAppear, cell, ColourAt(cell));
         }
         appear_.clear();
-        if (finished == ViewState::kBoardAppearing) {
-            state_ = ViewState::kIdle;
-        } else {
-            field_.AnimationEnded(finished);
-        }
-        return true;
+        break;
     case ViewState::kBursting:
         for (int cell : group_) {
             field_.CountBurst();
-            Note(TurnEvent::Kind::kBurst, cell, 0);
+            Note(TurnEvent::Kind::kBurst, cell, 0, ScoreNow());
         }
         group_.clear();
-        state_ = ViewState::kFalling;
-        field_.AnimationEnded(finished);
-        return true;
+        break;
     case ViewState::kMoving:
         for (int from : moves_) {
-            if (from >= 0) {
-                Note(TurnEvent::Kind::kMove, from, 0);
-            }
+            Note(from >= 0 ? TurnEvent::Kind::kMove : TurnEvent::Kind::kRowMark, from, 0);
         }
         moves_.clear();
-        field_.AnimationEnded(finished);
-        return true;
-    case ViewState::kFalling:
-        FinishFalls();
-        state_ = ViewState::kIdle;
-        field_.AnimationEnded(finished);
-        return true;
+        break;
+    case ViewState::kFalling: NoteFalls(drawDrops); break;
     default: return false;
     }
+    taken_ = true;
+    piece_ = state_;
+    return true;
+}
+
+void InstantView::EndPiece() {
+    if (!std::exchange(taken_, false)) {
+        return;
+    }
+    switch (piece_) {
+    case ViewState::kBoardAppearing: state_ = ViewState::kIdle; return;
+    case ViewState::kBursting: state_ = ViewState::kFalling; break;
+    case ViewState::kFalling: state_ = ViewState::kIdle; break;
+    default: break;
+    }
+    field_.AnimationEnded(piece_);
+}
+
+bool InstantView::Finish() {
+    if (!TakePiece()) {
+        return false;
+    }
+    EndPiece();
+    return true;
 }
 
 } // namespace pelloria

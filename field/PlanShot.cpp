@@ -110,22 +110,25 @@ int Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath&
 Field::Contact Field::NearestBallContact(int tx, int ty, double x0, double y0, double m,
                                          double b) const {
     const double Y0 = -y0;
+    const double hitDistance = kBallSize * HitFactor();
+    const double slopeFactor = Square(m) + 1;
+    double a = std::atan(m);
+    if (a < 0) {
+        a += kPi;
+    }
     Contact nearest;
-    for (int i = 0; i < kCells && i < static_cast<int>(Cells().size()); ++i) {
-        if (Cells()[i] == kEmpty) {
+    const int* cells = Cells().data();
+    const int count = std::min(kCells, static_cast<int>(Cells().size()));
+    for (int i = 0; i < count; ++i) {
+        if (cells[i] == kEmpty) {
             continue;
         }
-        const CellPoint corner = CellPosition(i);
+        const CellPoint corner = CellCorner(i);
         const double cx = corner.x + kBallSize / 2;
         const double cy = corner.y + kBallSize / 2;
-        const double d2 = std::fabs(Square(m * cx + cy + b) / (Square(m) + 1));
-        const double hitDistance = kBallSize * HitFactor();
+        const double d2 = std::fabs(Square(m * cx + cy + b) / slopeFactor);
         if (!(d2 < hitDistance * hitDistance)) {
             continue;
-        }
-        double a = std::atan(m);
-        if (a < 0) {
-            a += kPi;
         }
         // The angle at the contact point between the line and the line
         // joining the two centres, which are then exactly a ball apart.

@@ -8,6 +8,8 @@
 
 namespace pelloria {
 
+class Field;
+
 // What happened on a board, one entry per ball, in the order it happened.
 struct TurnEvent {
     enum class Kind {
@@ -16,6 +18,7 @@ struct TurnEvent {
         kFall,    // the ball of `cell` fell (value: the drop in pixels, 0 to the floor)
         kDrop,    // the ball of `cell` dropped to the floor at the board's end
         kMove,    // the ball of `cell` slid one row down (to cell + 17)
+        kRowMark, // the moves of the next row follow
         kAppear,  // a ball appeared in `cell` (value: its colour)
         kCreate,  // a ball was put into `cell` (value: its colour)
         kExplode, // the ball of `cell` exploded
@@ -23,19 +26,28 @@ struct TurnEvent {
     Kind kind = Kind::kStuck;
     int cell = 0;
     int value = 0;
+    int score = 0; // kBurst, kFall: the score once the ball has counted
     bool operator==(const TurnEvent&) const = default;
 };
 
-// A board's view that shows nothing: every animation the field starts is
-// over at once when Finish is called, with the same calls back into the
-// field, in the same order and with the same draws from the game's
-// generator as the animated view makes, and each change is kept as an event.
+// The rules' side of a board's view: it keeps each change as an event. What
+// the field starts to show (a burst, falls, rows sliding or appearing) is a
+// piece of the turn: TakePiece notes its events, counting each burst and
+// fall as the rules count them, and EndPiece lets the rules go on after it,
+// which may start the next piece. Played at once, a turn draws from the
+// game's generator as the animated game does.
 class InstantView : public FieldView {
 public:
     explicit InstantView(Field& field) : field_(field) {}
 
-    // Plays out the animation under way; false when there was none.
+    // Plays out the piece under way; false when there was none.
     bool Finish();
+    // Notes the events of the piece under way, which stays under way until
+    // EndPiece; false when none is, or it was taken. A coloured ball's drop
+    // is drawn here unless the one who shows the falls draws it.
+    bool TakePiece(bool drawDrops = true);
+    void EndPiece();
+    bool PieceTaken() const { return taken_; }
     std::vector<TurnEvent> TakeEvents() { return std::exchange(events_, {}); }
 
     void ResetView(bool restoring) override;
@@ -59,9 +71,12 @@ public:
     std::size_t MoveListLength() const override { return moves_.size(); }
 
 private:
-    void Note(TurnEvent::Kind kind, int cell, int value) { events_.push_back({kind, cell, value}); }
+    void Note(TurnEvent::Kind kind, int cell, int value, int score = 0) {
+        events_.push_back({kind, cell, value, score});
+    }
+    int ScoreNow() const;
     int ColourAt(int cell) const;
-    void FinishFalls();
+    void NoteFalls(bool drawDrops);
 
     Field& field_;
     ViewState state_ = ViewState::kInitial;
@@ -70,6 +85,8 @@ private:
     std::deque<int> appear_;
     std::deque<std::pair<int, int>> falls_; // cell and colour
     std::vector<TurnEvent> events_;
+    bool taken_ = false;
+    ViewState piece_ = ViewState::kIdle; // the piece taken
 };
 
 } // namespace pelloria

@@ -55,7 +55,10 @@ Game::Game(GameHost& host)
              Rules().score == ScoreKind::kChain ? ScoreCounter::Rule::kChain
                                                 : ScoreCounter::Rule::kTriads),
       field_(&link_,
-             [&host](Field& field) { return std::make_unique<FieldVisual>(field, host.Screen()); }),
+             [&host](Field& field) {
+                 return std::make_unique<ShownView>(
+                     field, std::make_unique<FieldVisual>(field, host.Screen()));
+             }),
       levelLabels_(host) {
     Reset();
 }

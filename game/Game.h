@@ -3,6 +3,7 @@
 #include "field/Field4.h"
 #include "field/FieldGame.h"
 #include "field/FieldVisual.h"
+#include "field/ShownView.h"
 #include "game/ColourSlots.h"
 #include "game/GameAll.h"
 #include "game/ScoreCounter.h"
@@ -89,7 +90,7 @@ public:
     TurnState State() const { return state_; }
     Field& Board() { return field_; }
     const Field& Board() const { return field_; }
-    FieldVisual& BoardView() { return static_cast<FieldVisual&>(field_.View()); }
+    FieldVisual& BoardView() { return static_cast<ShownView&>(field_.View()).Visual(); }
     ABall* LauncherBall() const { return launcher_; }
     ABall* WaitingBall() const { return waiting_; }
     int NumberOfColours() const { return colours_.Count(); }
@@ -184,6 +185,8 @@ private:
             }
         }
         void AddDropBonus() override { game_.blackBallBonus_ += 10; }
+        int Score() const override { return game_.score_.Value(); }
+        void ShowScore(int score) override { game_.score_.Show(score); }
         void BallBurst() override { ++game_.ballsBurst_; }
         void BallFell() override { ++game_.ballsFallen_; }
         void BlackBallFalls(ABall* ball) override;

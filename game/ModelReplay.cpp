@@ -27,7 +27,7 @@ public:
         : header_(header), playback_(std::move(recorder)),
           model_(header.mode, header.level, Hooks()) {}
 
-    std::vector<ModelLine> Run() {
+    std::vector<GameSummary> Run() {
         playback_.Open(false);
         model_.Start(0, 0, 0);
         if (header_.mode == kVersus) {
@@ -251,7 +251,7 @@ private:
     }
 
     void Write(GameEnd result) {
-        ModelLine line;
+        GameSummary line;
         line.result = result;
         line.mode = header_.mode;
         line.level = header_.level;
@@ -269,14 +269,14 @@ private:
         const auto& cells = model_.Board().Cells();
         std::copy_n(cells.begin(), std::min(cells.size(), line.board.size()), line.board.begin());
         if (computer_) {
-            line.versus = true;
-            line.winner = outcome_ > 0 ? "player" : (outcome_ < 0 ? "computer" : "");
-            line.computerShots = computer_->Shots();
-            line.sent = {playerSent_, computer_->BallsSent()};
-            line.received = {playerReceived_, computer_->BallsReceived()};
+            VersusSummary& match = line.versus.emplace();
+            match.winner = outcome_ > 0 ? "player" : (outcome_ < 0 ? "computer" : "");
+            match.computerShots = computer_->Shots();
+            match.sent = {playerSent_, computer_->BallsSent()};
+            match.received = {playerReceived_, computer_->BallsReceived()};
             const auto& theirs = computer_->Board().Cells();
-            std::copy_n(theirs.begin(), std::min(theirs.size(), line.computerBoard.size()),
-                        line.computerBoard.begin());
+            std::copy_n(theirs.begin(), std::min(theirs.size(), match.computerBoard.size()),
+                        match.computerBoard.begin());
         }
         lines_.push_back(std::move(line));
     }
@@ -284,7 +284,7 @@ private:
     RecordingHeader header_;
     ReplayPlayback playback_;
     TurnModel model_;
-    std::vector<ModelLine> lines_;
+    std::vector<GameSummary> lines_;
     std::unique_ptr<VersusSide> computer_;
     GameRandomState balls_;
     GameRandomState arrivals_;

@@ -1,45 +1,19 @@
 #pragma once
 
-#include "game/GameEnd.h"
+#include "game/GameSummary.h"
 
-#include <array>
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace pelloria {
 
-// How one board of a recording ended when its records were played on the
-// rules alone: the same values the statistics line of its replay holds.
-struct ModelLine {
-    GameEnd result = GameEnd::kQuit;
-    int mode = 0;
-    int level = 0;
-    int levelNumber = 0;
-    int score = 0;
-    int bonus = 0;
-    int shots = 0;
-    int left = 0;
-    int maxLeft = 0;
-    int colours = 0;
-    int coloursRemoved = 0;
-    int bursts = 0;
-    int falls = 0;
-    int rowsPushed = 0;
-    std::array<int, 272> board{};
-    bool versus = false;
-    std::string winner; // Versus: "player", "computer", or empty
-    int computerShots = 0;
-    std::array<int, 2> sent{};
-    std::array<int, 2> received{};
-    std::array<int, 272> computerBoard{};
-};
-
 struct ModelReplayResult {
     std::string refusal; // empty when the recording was played
-    std::vector<ModelLine> lines;
+    // One per board that ended, as the statistics line of its replay holds
+    // it; the rules have no frames, so frames and game time stay 0.
+    std::vector<GameSummary> lines;
 };
 
 // The most records a recording may hold to be checked. The longest games

@@ -47,15 +47,9 @@ void ScoreCounter::Add(int points) {
     Redraw();
 }
 
-void ScoreCounter::AddBurst() {
-    rule_.AddBurst();
-    Redraw();
-}
+void ScoreCounter::AddBurst() { rule_.AddBurst(); }
 
-void ScoreCounter::AddFall() {
-    rule_.AddFall();
-    Redraw();
-}
+void ScoreCounter::AddFall() { rule_.AddFall(); }
 
 void ScoreCounter::Land() {
     for (int i = 0; i < kDigits; ++i) {
@@ -70,8 +64,8 @@ void ScoreCounter::Land() {
     }
 }
 
-void ScoreCounter::Redraw() {
-    int rest = std::max(rule_.Value(), 0);
+void ScoreCounter::Redraw(int value) {
+    int rest = std::max(value, 0);
     for (int i = 0; i < kDigits; ++i) {
         ABallStr& digit = *digits_[i];
         const bool shown = i == 0 || rest > 0;

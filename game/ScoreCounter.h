@@ -31,8 +31,10 @@ public:
     int Value() const { return rule_.Value(); }
     void Add(int points);
     void AddOne() { Add(1); } // one Sniper shot
+    // A burst or falling ball counts at once and shows when the board shows it.
     void AddBurst();
     void AddFall();
+    void Show(int value) { Redraw(value); }
     void ResetChain() { rule_.ResetChain(); }
     int Chain() const { return rule_.Chain(); }
 
@@ -43,7 +45,8 @@ public:
     const ABallStr& Digit(int index) const { return *digits_[index]; }
 
 private:
-    void Redraw();
+    void Redraw() { Redraw(rule_.Value()); }
+    void Redraw(int value);
     int DigitX(int index) const { return x_ + (kDigits - 1 - index) * kDigitPitch - xOffset_; }
 
     GameHost& host_;

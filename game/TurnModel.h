@@ -61,7 +61,7 @@ public:
     int Mode() const { return mode_; }
     int Level() const { return level_; }
     int LevelNumber() const override { return levelNumber_; }
-    int Score() const { return score_.Value(); }
+    int Score() const override { return score_.Value(); }
     int Bonus() const;
     int Colours() const { return colours_.Count(); }
     int SlotColourId(int slot) const override { return colours_.ColourOf(slot); }

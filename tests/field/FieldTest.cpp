@@ -35,10 +35,11 @@ TEST(FieldGroups, SearchOrderFixesTheBurstOrder) {
     TestField t;
     t.Set({"111", "1"});
     EXPECT_TRUE(t.field.BurstFrom(1, 3));
-    EXPECT_EQ(std::vector<int>(t.view->GroupList().begin(), t.view->GroupList().end()),
-              (std::vector<int>{1, 2, 0, 17}));
+    EXPECT_EQ(
+        std::vector<int>(t.field.View().GroupList().begin(), t.field.View().GroupList().end()),
+        (std::vector<int>{1, 2, 0, 17}));
     EXPECT_EQ(t.Rows(2), (std::vector<std::string>{".................", "................."}));
-    EXPECT_EQ(t.view->State(), ViewState::kBursting);
+    EXPECT_EQ(t.field.View().State(), ViewState::kBursting);
     EXPECT_EQ(t.game.chainResets, 1);
 }
 
@@ -61,7 +62,7 @@ TEST(FieldGroups, SmallGroupsLoneBallsAndBlackBalls) {
         EXPECT_EQ(t.field.BurstFrom(c.cell, 3), c.bursts) << c.name;
         if (!c.bursts) {
             EXPECT_EQ(t.Rows(), before) << c.name; // no marks left behind
-            EXPECT_TRUE(t.view->GroupList().empty()) << c.name;
+            EXPECT_TRUE(t.field.View().GroupList().empty()) << c.name;
         }
     }
 }
@@ -134,7 +135,7 @@ TEST(FieldRows, NewRowsDrawOneColourPerCellInOrder) {
     EXPECT_EQ(t.game.draws[1], 100);
     EXPECT_EQ(t.Rows(3)[0], "33333633333333333");
     EXPECT_EQ(t.Rows(3)[1], "33333333333333333");
-    EXPECT_EQ(t.view->State(), ViewState::kNewRowsAppearing);
+    EXPECT_EQ(t.field.View().State(), ViewState::kNewRowsAppearing);
 }
 
 TEST(FieldRows, StartRowsAndTheMoveList) {
@@ -145,7 +146,7 @@ TEST(FieldRows, StartRowsAndTheMoveList) {
     for (int i = 0; i < kCells; ++i) {
         EXPECT_EQ(t.field.Cells()[i] != kEmpty, i < 153) << i;
     }
-    EXPECT_EQ(t.view->State(), ViewState::kBoardAppearing);
+    EXPECT_EQ(t.field.View().State(), ViewState::kBoardAppearing);
 }
 
 TEST(FieldRestore, SavedCellsComeBackAndBadValuesStopTheRestore) {

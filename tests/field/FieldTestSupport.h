@@ -4,6 +4,7 @@
 #include "field/ABall.h"
 #include "field/Field4.h"
 #include "field/FieldVisual.h"
+#include "field/ShownView.h"
 #include "persist/GameMode.h"
 #include "platform/GameRandom.h"
 
@@ -95,7 +96,7 @@ struct TestField {
                      view = made.get();
                      made->SetObserver(
                          [this](FieldVisual::Shown what, int cell) { Record(what, cell); });
-                     return made;
+                     return std::make_unique<ShownView>(f, std::move(made));
                  }};
     std::vector<int> burst, fallen, dropped, created, exploded, appeared, moved;
     int updates = 0; // calls of Update so far
@@ -128,7 +129,7 @@ struct TestField {
     // Plays frames until the view is idle; answers how many it took.
     int FinishAnimations(int most = 100000) {
         const int start = updates;
-        while (view->State() != ViewState::kIdle && updates - start < most) {
+        while (field.View().State() != ViewState::kIdle && updates - start < most) {
             Frame();
         }
         return updates - start;
@@ -143,7 +144,7 @@ struct TestField {
                 const char ch = rows[r][c];
                 if (ch != '.') {
                     field.Cells()[r * kColumns + c] = ch - '0';
-                    view->CreateSprite(r * kColumns + c, ch - '0');
+                    field.View().CreateSprite(r * kColumns + c, ch - '0');
                 }
             }
         }

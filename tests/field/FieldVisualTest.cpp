@@ -73,7 +73,7 @@ TEST(FieldVisualBurst, TheFieldIsCalledBackInTurn) {
     t.Set({"1", "2"});
     t.game.log.clear();
     ASSERT_TRUE(t.field.PushRowsDown(1));
-    EXPECT_EQ(t.view->State(), ViewState::kMoving);
+    EXPECT_EQ(t.field.View().State(), ViewState::kMoving);
     t.FinishAnimations();
     std::vector<std::string> log = t.game.log;
     log.erase(std::unique(log.begin(), log.end()), log.end());
@@ -83,6 +83,44 @@ TEST(FieldVisualBurst, TheFieldIsCalledBackInTurn) {
     for (int cell : {CellAt(0, 1), CellAt(0, 2)}) {
         ASSERT_NE(t.view->Sprite(cell), nullptr);
         EXPECT_EQ(t.view->Sprite(cell)->x, t.field.CellPosition(cell).x); // glided home
+    }
+}
+
+// The view plays what it is handed and decides nothing: the board, the
+// counts and the turn stay as the rules left them.
+TEST(FieldVisualPlay, APieceShowsItsBallsAndLeavesTheRulesAlone) {
+    struct Case {
+        ViewState piece;
+        TurnEvent::Kind kind;
+        std::vector<int> TestField::*shown;
+    };
+    const Case cases[] = {
+        {ViewState::kBursting, TurnEvent::Kind::kBurst, &TestField::burst},
+        {ViewState::kFalling, TurnEvent::Kind::kFall, &TestField::fallen},
+    };
+    for (const Case& c : cases) {
+        TestField t;
+        t.Set({"1116"});
+        const std::vector<int> before = t.field.Cells();
+        std::vector<TurnEvent> events;
+        for (int cell : {0, 1, 3}) {
+            events.push_back({c.kind, cell, 0, 10 * cell});
+        }
+        t.view->Play(c.piece, events);
+        EXPECT_EQ(t.view->State(), c.piece);
+        for (int i = 0; i < 100 && t.view->Playing(); ++i) {
+            t.view->Update(10);
+        }
+        EXPECT_FALSE(t.view->Playing());
+        EXPECT_EQ(t.*c.shown, (std::vector<int>{0, 1, 3}));
+        for (int cell : {0, 1, 3}) {
+            EXPECT_EQ(t.view->Sprite(cell), nullptr) << cell;
+        }
+        EXPECT_NE(t.view->Sprite(2), nullptr);
+        EXPECT_EQ(t.field.Cells(), before);
+        EXPECT_EQ(t.field.View().State(), ViewState::kIdle);
+        EXPECT_EQ(t.game.burstScores + t.game.fallScores + t.game.blackBonus, 0);
+        EXPECT_TRUE(t.game.afterShots.empty());
     }
 }
 
@@ -129,7 +167,7 @@ TEST(FieldVisualAppear, TenBallsAStepAndABadValueStopsTheUpdate) {
     TestField t;
     for (int i = 0; i < 25; ++i) {
         t.field.Cells()[i] = i % 6;
-        t.view->QueueStartAppear(i);
+        t.field.View().QueueStartAppear(i);
     }
     t.field.Cells()[12] = 9; // not a ball picture
     t.Frame();
@@ -140,7 +178,7 @@ TEST(FieldVisualAppear, TenBallsAStepAndABadValueStopsTheUpdate) {
     EXPECT_EQ(t.view->Sprite(12), nullptr);
     t.Frames(6);
     EXPECT_EQ(t.appeared.size(), 22u);
-    EXPECT_EQ(t.view->State(), ViewState::kBoardAppearing);
+    EXPECT_EQ(t.field.View().State(), ViewState::kBoardAppearing);
     EXPECT_EQ(t.FinishAnimations(), 12);
 
     ABall* ball = t.view->Sprite(24);
@@ -160,7 +198,7 @@ TEST(FieldVisualAppear, ARestoredBoardShowsAtOnceAndIdle) {
     TestField back;
     back.field.NewBoard(true);
     back.field.LoadCells(tree);
-    EXPECT_EQ(back.view->State(), ViewState::kIdle);
+    EXPECT_EQ(back.field.View().State(), ViewState::kIdle);
     for (int cell = 0; cell < 4; ++cell) {
         ABall* ball = back.view->Sprite(cell);
         ASSERT_NE(ball, nullptr);
@@ -202,7 +240,7 @@ TEST(FieldVisualSprings, OffNoBallLeavesItsCell) {
     TestField t;
     t.Set({"2111112", "22222"});
     t.field.BurstFrom(1, 3);
-    while (t.view->State() != ViewState::kIdle) {
+    while (t.field.View().State() != ViewState::kIdle) {
         t.Frame();
         for (int cell = 0; cell < kCells; ++cell) {
             if (ABall* ball = t.view->Sprite(cell)) {

@@ -38,6 +38,33 @@ TEST(Scoring, ABurstAndItsFallsCountTheirChainsApart) {
     }
 }
 
+// The rules count a piece of the turn as it starts; the digits show each
+// ball's points as the board shows that ball burst or fall.
+TEST(Scoring, TheDigitsFollowTheBallsTheBoardShows) {
+    GameFixture f(kStrategy);
+    f.Start();
+    f.SetBoard(kThreeHoldFour);
+    const auto shown = [&f] {
+        int value = 0;
+        for (int i = ScoreCounter::kDigits - 1; i >= 0; --i) {
+            const ABallStr& digit = f.game->ScoreDisplay().Digit(i);
+            value = value * 10 + (digit.visible ? digit.currentFrame : 0);
+        }
+        return value;
+    };
+    std::vector<int> shownAtEachBall, countedAtEachBall;
+    f.game->BoardView().SetObserver([&](FieldVisual::Shown what, int) {
+        if (what == FieldVisual::Shown::kBurst || what == FieldVisual::Shown::kFall) {
+            shownAtEachBall.push_back(shown());
+            countedAtEachBall.push_back(f.game->Score());
+        }
+    });
+    f.ShootInto(CellAt(2, 0), 0);
+    EXPECT_EQ(shownAtEachBall, (std::vector<int>{10, 20, 30, 130, 230, 330, 530}));
+    EXPECT_EQ(countedAtEachBall, (std::vector<int>{30, 30, 30, 530, 530, 530, 530}));
+    EXPECT_EQ(shown(), 530);
+}
+
 TEST(Scoring, SniperCountsEveryShotFiredAndNothingElse) {
     GameFixture f(kSniper);
     f.Start();

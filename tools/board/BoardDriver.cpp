@@ -6,6 +6,7 @@
 #include "field/FieldVisual.h"
 #include "field/PlainBallPicture.h"
 #include "field/ShotEvaluation.h"
+#include "field/ShownView.h"
 #include "platform/Clock.h"
 #include "platform/GameRandom.h"
 #include "tools/board/BoardWatch.h"
@@ -312,14 +313,15 @@ private:
         host_->beforeTick = [this](int elapsedMs) { field_->Update(elapsedMs); };
         host_->onArrived = [this](OClip* sprite) { Arrived(sprite); };
         field_ = std::make_unique<Field4>(&game_, [this](Field& field) {
-            auto view = std::make_unique<FieldVisual>(field, *host_);
-            view->SetObserver([this](FieldVisual::Shown what, int cell) {
+            auto visual = std::make_unique<FieldVisual>(field, *host_);
+            visual->SetObserver([this](FieldVisual::Shown what, int cell) {
                 if (what == FieldVisual::Shown::kBurst) {
                     burst_.push_back(cell);
                 } else if (what == FieldVisual::Shown::kFall) {
                     fallen_.push_back(cell);
                 }
             });
+            auto view = std::make_unique<ShownView>(field, std::move(visual));
             view_ = view.get();
             return view;
         });
@@ -504,7 +506,7 @@ private:
     DriverGame game_;
     std::unique_ptr<BoardWindow> window_;
     std::unique_ptr<BoardScreen> host_; // the game screen, shown only when watching
-    FieldVisual* view_ = nullptr;
+    ShownView* view_ = nullptr;
     std::vector<int> burst_, fallen_;
     std::unique_ptr<Field4> field_;
 };

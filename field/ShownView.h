@@ -1,0 +1,42 @@
+#pragma once
+
+#include "field/FieldVisual.h"
+#include "field/TurnEvents.h"
+
+#include <memory>
+
+namespace pelloria {
+
+// The view of a board on screen: the rules' events, piece by piece, played
+// back by a FieldVisual. The rules go on after a piece only once it has been
+// shown, because two things the rules depend on happen while it plays: the
+// springs' kicks of a burst and the drops of falling balls draw from the
+// game's generator before the colours of the rows that follow, and a pause
+// during the falls takes the waiting ball before the colours are pruned.
+class ShownView : public InstantView {
+public:
+    ShownView(Field& field, std::unique_ptr<FieldVisual> visual);
+
+    FieldVisual& Visual() { return *visual_; }
+    const FieldVisual& Visual() const { return *visual_; }
+
+    void ResetView(bool restoring) override;
+    void RemoveAllSprites() override;
+    void Update(int elapsedMs) override;
+    void AttachSprite(int cell, ABall* ball) override;
+    void DropSprite(int cell) override;
+    void CreateSprite(int cell, int slot) override;
+    void ExplodeSprite(int cell) override;
+    void RefreshSkins() override { visual_->RefreshSkins(); }
+    void SetSpritesVisible(bool paused) override { visual_->SetSpritesVisible(paused); }
+    void StopSprites() override { visual_->StopSprites(); }
+    bool IsBusy() const override { return State() != ViewState::kIdle || visual_->IsBusy(); }
+
+private:
+    // Hands the piece under way to the visual when it plays none.
+    void HandOver();
+
+    std::unique_ptr<FieldVisual> visual_;
+};
+
+} // namespace pelloria
