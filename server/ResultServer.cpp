@@ -165,7 +165,10 @@ std::optional<HttpResponse> ResultServer::Route(const HttpRequest& request, bool
         return quick ? std::nullopt : std::optional(SubmitRecording(request));
     }
     if (request.method == "POST") {
-        return JsonRefusal(404, "recordings are sent to /api/recordings");
+        HttpResponse refused =
+            HttpResponse::Text(405, "Only GET is served here.\n", "text/plain; charset=utf-8");
+        refused.headers.emplace_back("Allow", "GET, HEAD");
+        return refused;
     }
     if (request.path == "/" || request.path == "/top") {
         return ShowTop(request, false, quick);
