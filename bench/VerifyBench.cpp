@@ -29,10 +29,10 @@ int RecordGame(const std::filesystem::path& file) {
     header.mode = kMarathon;
     header.version = RecordingVersionFor(kMarathon);
     AppendHeader(bytes, header);
-    GameSrand(1);
+    ColourSrand(header.seed.seed);
     TurnModel::Hooks hooks;
     hooks.randomColour = [&bytes](int n) {
-        const int value = n == 0 ? 0 : GameRand() % n;
+        const int value = n == 0 ? 0 : ColourRand() % n;
         AppendColour(bytes, static_cast<std::uint16_t>(value));
         return value;
     };

@@ -10,6 +10,7 @@
 #include "game/MissRule.h"
 #include "game/ModePlay.h"
 #include "game/SavedGameState.h"
+#include "game/SeedSource.h"
 #include "persist/ConfigTree.h"
 #include "platform/GameRandom.h"
 #include "platform/Translate.h"
@@ -221,6 +222,9 @@ void Game::RestoreState(const SavedGameState& saved) {
     recorder_.ContinueRecording(Level(), Mode(),
                                 {saved.recordLength, saved.recordChecksum, saved.recordPartial});
     guideUsed_ = saved.guideUsed;
+    if (saved.colourStream) {
+        ColourSrand(*saved.colourStream);
+    }
     colours_.SetCount(saved.colourCount);
     // Only the slots in play: those beyond keep their own colour, which
     // the next ball's choice by colour id relies on.
@@ -270,6 +274,7 @@ SavedGameState Game::StateToSave() const {
     state.recordChecksum = mark.checksum;
     state.recordPartial = mark.partial;
     state.guideUsed = guideUsed_;
+    state.colourStream = ColourRandState();
     return state;
 }
 
@@ -508,10 +513,15 @@ int Game::Bonus() {
 // Easy Ride starts with four colours: the two it never had are not removed ones.
 int Game::ColoursRemoved() { return pelloria::ColoursRemoved(Level(), colours_.Count()); }
 
-// The one draw a recording stores. Every other draw from the game's generator
-// must keep its place too: the colours of a game played from a fresh start,
-// and so the scripted games and their golden lines, follow from the order.
-int Game::RandomColour(int n) { return n == 0 ? 0 : GameRand() % n; }
+// The one draw a recording stores, from the colours' own stream: the seed in
+// the recording's header decides every colour, whatever else draws numbers.
+int Game::RandomColour(int n) { return n == 0 ? 0 : ColourRand() % n; }
+
+void Game::StartSeededRecording() {
+    const GameSeed seed = TakeGameSeed();
+    ColourSrand(seed.seed);
+    recorder_.StartRecording(Level(), Mode(), seed);
+}
 
 void Game::AfterShot(bool) { PruneColours(); }
 

@@ -133,6 +133,9 @@ protected:
     void LoseWaitingBall();
     // Whether the pause took the waiting ball since the last call.
     bool TakeWaitingLost() { return std::exchange(waitingLost_, false); }
+    // A fresh game's recording: the colours' stream is seeded and the seed
+    // goes into the header.
+    void StartSeededRecording();
     // The game state as SaveState writes it, and the resumed game's own.
     SavedGameState StateToSave() const;
     void RestoreState(const SavedGameState& saved);

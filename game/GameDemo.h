@@ -2,6 +2,7 @@
 
 #include "game/GameOrig.h"
 #include "platform/Clock.h"
+#include "platform/GameRandom.h"
 
 #include <functional>
 
@@ -31,7 +32,9 @@ public:
     void Resume() override;
     void SaveState() override {}
     std::string RecordName() const override { return "GameDemo"; }
-    int RandomColour(int n) override { return Game::RandomColour(n); }
+    // The demonstration's colours come from the game's generator, never the
+    // colour stream a player's game is seeded with.
+    int RandomColour(int n) override { return n == 0 ? 0 : GameRand() % n; }
     void OnGameFinished() override { Start(false, 0, 0, 0); }
 
 private:

@@ -31,7 +31,7 @@ void GameOrig::Start(bool restoring, int score, int oldBonus, int levelNumber) {
         if (IsMarathon() && levelNumber > 0) {
             recorder_.ContinueRecording(Level(), Mode());
         } else {
-            recorder_.StartRecording(Level(), Mode());
+            StartSeededRecording();
         }
     }
     Game::Start(restoring, score, oldBonus, levelNumber);

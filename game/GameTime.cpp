@@ -36,7 +36,7 @@ int GameTime::RowTimeFor(int level) { return kRowTimes[std::clamp(level, 0, 3)];
 void GameTime::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     if (!restoring) {
         recorder_.CloseRecording();
-        recorder_.StartRecording(Level(), Mode());
+        StartSeededRecording();
     }
     StartClock(restoring, score, oldBonus, levelNumber);
 }

@@ -23,9 +23,15 @@ namespace {
 // where the records run out the game ends after that frame.
 class ModelReplay {
 public:
-    ModelReplay(std::unique_ptr<ReplayRecorder> recorder, const RecordingHeader& header)
-        : header_(header), playback_(std::move(recorder)),
-          model_(header.mode, header.level, Hooks()) {}
+    ModelReplay(std::unique_ptr<ReplayRecorder> recorder, const RecordingHeader& header,
+                const ModelReplayBudget& budget = {})
+        : header_(header), budget_(budget), playback_(std::move(recorder)),
+          model_(header.mode, header.level, Hooks()), stream_(header.seed.seed) {}
+
+    bool ColoursStray() const { return stray_; }
+    bool OverBudget() const { return overBudget_; }
+    // Records follow the end of a board that was won or lost.
+    bool RecordsLeft() const { return ended_ && playback_.RecordsLeft(); }
 
     std::vector<GameSummary> Run() {
         playback_.Open(false);
@@ -42,7 +48,7 @@ public:
 private:
     TurnModel::Hooks Hooks() {
         TurnModel::Hooks hooks;
-        hooks.randomColour = [this](int n) { return playback_.Colour(n); };
+        hooks.randomColour = [this](int n) { return Colour(n); };
         // Only Arcade and Versus note where a pause took the waiting ball.
         if (header_.mode == kArcade || header_.mode == kVersus) {
             hooks.waitingLost = [this](WaitingCheck check) {
@@ -55,7 +61,25 @@ private:
         return hooks;
     }
 
-    bool Stopped() const { return playback_.RestartPending() || playback_.Ended(); }
+    // The recorded colour, checked against the seed's stream: the game draws
+    // nothing for no colours in play.
+    int Colour(int n) {
+        const int value = playback_.Colour(n);
+        const auto recorded = playback_.LastColourRead();
+        if (header_.Seeded() && recorded && !stray_) {
+            const int expected = n == 0 ? 0 : stream_.Next() % n;
+            stray_ = *recorded != expected;
+        }
+        return value;
+    }
+
+    bool Stopped() {
+        if (budget_.deadline && ++steps_ % kStepsPerClockLook == 0 &&
+            std::chrono::steady_clock::now() > *budget_.deadline) {
+            overBudget_ = true;
+        }
+        return playback_.RestartPending() || playback_.Ended() || stray_ || overBudget_;
+    }
 
     // Strategy, Arcade, Sniper and Marathon.
     void RunBoard() {
@@ -75,6 +99,7 @@ private:
                     continue;
                 }
                 Write(BoardCleared() ? GameEnd::kWon : GameEnd::kLost);
+                ended_ = true;
                 return;
             }
             header_.mode == kArcade ? PlayTimed() : PlayClick();
@@ -128,6 +153,7 @@ private:
             Judge();
             if (outcome_ != 0) {
                 Write(outcome_ > 0 ? GameEnd::kWon : GameEnd::kLost);
+                ended_ = true;
                 return;
             }
             if (!stepped && model_.Ready() && !playback_.PeekEvent()) {
@@ -281,9 +307,17 @@ private:
         lines_.push_back(std::move(line));
     }
 
+    static constexpr int kStepsPerClockLook = 64;
+
     RecordingHeader header_;
+    ModelReplayBudget budget_;
     ReplayPlayback playback_;
     TurnModel model_;
+    GameRandomState stream_; // the colours the seed gives
+    bool stray_ = false;
+    bool overBudget_ = false;
+    bool ended_ = false;
+    std::uint64_t steps_ = 0;
     std::vector<GameSummary> lines_;
     std::unique_ptr<VersusSide> computer_;
     GameRandomState balls_;
@@ -297,6 +331,37 @@ private:
 
 } // namespace
 
+namespace {
+
+ModelReplayResult Play(std::unique_ptr<ReplayRecorder> recorder, const std::string& name,
+                       const ModelReplayBudget& budget) {
+    ModelReplayResult result;
+    const std::optional<RecordingHeader> header = recorder->ReplayInfo();
+    if (!header) {
+        result.refusal = Format(Tr("'%s' is no recording to play"), name.c_str());
+        return result;
+    }
+    result.header = *header;
+    ModelReplay replay(std::move(recorder), *header, budget);
+    result.lines = replay.Run();
+    result.coloursStray = replay.ColoursStray();
+    result.overBudget = replay.OverBudget();
+    result.recordsLeft = replay.RecordsLeft();
+    if (result.coloursStray) {
+        result.refusal = Format(Tr("'%s' holds colours its seed does not give"), name.c_str());
+    } else if (result.overBudget) {
+        result.refusal = Format(Tr("'%s' took longer to check than any game may"), name.c_str());
+    }
+    return result;
+}
+
+std::string TooManyRecords(const std::string& name) {
+    return Format(Tr("'%s' holds more than %zu records, more than any game needs"), name.c_str(),
+                  kMaxCheckedRecords);
+}
+
+} // namespace
+
 ModelReplayResult ReplayOnModel(const std::filesystem::path& file) {
     ModelReplayResult result;
     std::error_code error;
@@ -305,21 +370,26 @@ ModelReplayResult ReplayOnModel(const std::filesystem::path& file) {
         result.refusal = Format(Tr("cannot read '%s'"), file.string().c_str());
         return result;
     }
-    if (size > kRecordingHeaderSize + kMaxCheckedRecords * kColourRecordSize) {
-        result.refusal = Format(Tr("'%s' holds more than %zu records, more than any game needs"),
-                                file.string().c_str(), kMaxCheckedRecords);
+    if (size > kMostCheckedBytes) {
+        result.refusal = TooManyRecords(file.string());
+        result.tooLarge = true;
         return result;
     }
     auto recorder = std::make_unique<ReplayRecorder>();
     recorder->PlayFile(file);
-    const std::optional<RecordingHeader> header = recorder->ReplayInfo();
-    if (!header) {
-        result.refusal = Format(Tr("'%s' is no recording to play"), file.string().c_str());
+    return Play(std::move(recorder), file.string(), {});
+}
+
+ModelReplayResult ReplayOnModel(std::vector<std::uint8_t> bytes, const ModelReplayBudget& budget) {
+    if (bytes.size() > kMostCheckedBytes) {
+        ModelReplayResult result;
+        result.refusal = TooManyRecords("recording");
+        result.tooLarge = true;
         return result;
     }
-    ModelReplay replay(std::move(recorder), *header);
-    result.lines = replay.Run();
-    return result;
+    auto recorder = std::make_unique<ReplayRecorder>();
+    recorder->PlayBytes(std::move(bytes));
+    return Play(std::move(recorder), "recording", budget);
 }
 
 } // namespace pelloria

@@ -23,6 +23,11 @@ void AppendHeader(std::vector<std::uint8_t>& out, RecordingHeader header) {
         out.insert(out.end(), std::begin(kRecordingTag), std::end(kRecordingTag));
         AppendInt32(out, header.version);
     }
+    if (header.Seeded()) {
+        AppendInt32(out, static_cast<std::int32_t>(header.seed.seed));
+        AppendInt32(out, static_cast<std::int32_t>(header.seed.origin));
+        AppendInt32(out, header.seed.originValue);
+    }
 }
 
 void AppendColour(std::vector<std::uint8_t>& out, std::uint16_t value) {
@@ -75,12 +80,21 @@ bool DecodeHeader(const std::uint8_t* bytes, std::size_t size, RecordingHeader& 
     // An unversioned recording goes on with a colour record (0..6), never
     // with the tag's first byte.
     if (size > kUnversionedHeaderSize && bytes[kUnversionedHeaderSize] == kRecordingTag[0]) {
-        if (size < kRecordingHeaderSize ||
+        if (size < kVersionedHeaderSize ||
             !std::equal(std::begin(kRecordingTag), std::end(kRecordingTag),
                         bytes + kUnversionedHeaderSize)) {
             return false;
         }
         header.version = ReadInt32(bytes + 12);
+        // A newer version's header is not this game's to read further.
+        if (header.Seeded() && header.version <= kRecordingVersion) {
+            if (size < kRecordingHeaderSize) {
+                return false;
+            }
+            header.seed.seed = static_cast<std::uint32_t>(ReadInt32(bytes + 16));
+            header.seed.origin = static_cast<SeedOrigin>(ReadInt32(bytes + 20));
+            header.seed.originValue = ReadInt32(bytes + 24);
+        }
         return header.version >= 1;
     }
     return true;

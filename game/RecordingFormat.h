@@ -19,11 +19,14 @@ namespace pelloria {
 
 // 1: the tagged header; a lost waiting ball may be recorded (kPauseEventX).
 // 2: Versus, whose recordings also hold what the computer did (VersusEvent).
-// The newest version this game reads; each recording is written with the
-// lowest version that describes it (RecordingVersionFor), so that a game
-// that knows no Versus still plays the recordings of the other modes.
-inline constexpr std::int32_t kRecordingVersion = 2;
-inline constexpr std::size_t kRecordingHeaderSize = 16;  // what the game writes
+// 3: the seed of the game's colours and where it came from (SeedOrigin):
+//    every colour record is the one the seed gives, so colours cannot be chosen.
+// The newest version this game reads; each mode is written with the version
+// its table record names (RecordingVersionFor).
+inline constexpr std::int32_t kRecordingVersion = 3;
+inline constexpr std::int32_t kSeededVersion = 3;
+inline constexpr std::size_t kRecordingHeaderSize = 28;  // the largest header, a seeded one
+inline constexpr std::size_t kVersionedHeaderSize = 16;  // versions 1 and 2
 inline constexpr std::size_t kUnversionedHeaderSize = 8; // level and mode only
 inline constexpr std::uint8_t kRecordingTag[4] = {'P', 'L', 'R', 'V'};
 inline constexpr std::size_t kColourRecordSize = 2; // uint16 RandomColour result
@@ -54,8 +57,22 @@ static_assert(std::ranges::all_of(kModeRecords,
 // The oldest version that can hold a game of `mode`: a mode that came with a
 // newer version has no older recordings.
 inline constexpr std::int32_t OldestRecordingVersionFor(int mode) {
-    return RecordingVersionFor(mode) > 1 ? RecordingVersionFor(mode) : 0;
+    return ModeOf(mode).firstRecordingVersion;
 }
+
+// Where a game's seed came from: picked by the game itself (offline, so
+// possibly picked among many), issued once by the result server, or derived
+// from the day of a daily challenge. Stored: the numbers never change.
+enum class SeedOrigin : std::int32_t { kOffline = 0, kServer = 1, kDaily = 2 };
+
+// The seed of a game's colours with its origin. `originValue` is the server's
+// ticket number, or the daily challenge's day as YYYYMMDD, or 0 offline.
+struct GameSeed {
+    std::uint32_t seed = 1;
+    SeedOrigin origin = SeedOrigin::kOffline;
+    std::int32_t originValue = 0;
+    bool operator==(const GameSeed&) const = default;
+};
 
 // The key prefix and file stem of a game mode (Strategy and Marathon share one).
 inline constexpr std::string_view RecordNameForMode(int mode) { return ModeOf(mode).recordName; }
@@ -68,16 +85,21 @@ struct RecordingHeader {
     std::int32_t mode = 0;                            // a game mode
     std::int32_t version = RecordingVersionFor(mode); // what the game writes for the mode
     bool guideUsed = false;
+    GameSeed seed{}; // from version 3 on
 
     // Level and mode in range, and a version this game can read that can
     // hold the mode (Versus only from the version that records the computer's side).
     bool Valid() const {
         return IsSkillLevel(level) && IsGameMode(mode) && version <= kRecordingVersion &&
-               version >= OldestRecordingVersionFor(mode);
+               version >= OldestRecordingVersionFor(mode) &&
+               (!Seeded() ||
+                (seed.origin >= SeedOrigin::kOffline && seed.origin <= SeedOrigin::kDaily));
     }
+    bool Seeded() const { return version >= kSeededVersion; }
     // Where the first record starts.
     std::size_t Size() const {
-        return version == 0 ? kUnversionedHeaderSize : kRecordingHeaderSize;
+        return version == 0 ? kUnversionedHeaderSize
+                            : (Seeded() ? kRecordingHeaderSize : kVersionedHeaderSize);
     }
     bool SameGame(const RecordingHeader& other) const {
         return level == other.level && mode == other.mode;

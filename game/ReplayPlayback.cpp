@@ -59,10 +59,12 @@ void ReplayPlayback::PopEvent() {
 int ReplayPlayback::Colour(int n) {
     CollectEvents();
     std::uint16_t value = 0;
+    lastColour_.reset();
     if (ended_ || restartPending_ || !replay_ || !replay_->ReadColour(value)) {
         RunOut();
         return 0;
     }
+    lastColour_ = value;
     // A colour beyond those in play (a damaged file, a later Marathon level
     // played from the first) reads as slot 0: the replay strays but plays on.
     return value < n ? value : 0;

@@ -24,6 +24,11 @@ public:
     // A recorded RandomColour result for `n` colours; one out of range reads
     // as 0, and so does every colour once the records have run out.
     int Colour(int n);
+    // The record the last Colour read as it stands, or nothing when the
+    // records had run out.
+    std::optional<std::uint16_t> LastColourRead() const { return lastColour_; }
+    // Records are left after what the game has read.
+    bool RecordsLeft() const { return replay_ && replay_->ReplayRecordsLeft(); }
     std::optional<ClickRecord> NextClick();
     std::optional<TimedRecord> NextTimed();
     // True (and taken) when the recorded game's pause exploded its waiting
@@ -56,6 +61,7 @@ private:
     std::unique_ptr<ReplayRecorder> replay_;
     int pacingMs_ = 0;
     std::deque<VersusEvent> events_;
+    std::optional<std::uint16_t> lastColour_;
     bool playedAClick_ = false;
     bool restartPending_ = false;
     bool ended_ = false;

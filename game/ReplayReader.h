@@ -34,6 +34,8 @@ public:
     // The offset of the next record; a later reader can go on from here.
     std::size_t Position() const { return position_; }
     bool Ended() const { return ended_; }
+    // Every byte has been read.
+    bool AtEnd() const { return position_ >= bytes_.size(); }
 
 private:
     ReplayReader() = default;

@@ -59,9 +59,15 @@ void ReplayRecorder::SetFiles(std::string_view recordName, std::string_view play
 void ReplayRecorder::PlayFile(const std::filesystem::path& path) {
     recordName_.clear();
     replayPath_ = path;
+    playBytes_.reset();
 }
 
-void ReplayRecorder::StartRecording(int level, int mode) {
+void ReplayRecorder::PlayBytes(std::vector<std::uint8_t> bytes) {
+    recordName_.clear();
+    playBytes_ = std::move(bytes);
+}
+
+void ReplayRecorder::StartRecording(int level, int mode, GameSeed seed) {
     if (Watching() || file_) {
         return;
     }
@@ -78,7 +84,7 @@ void ReplayRecorder::StartRecording(int level, int mode) {
     checksum_ = 0;
     partial_ = false;
     std::vector<std::uint8_t> header;
-    AppendHeader(header, {level, mode, RecordingVersionFor(mode)});
+    AppendHeader(header, {level, mode, RecordingVersionFor(mode), false, seed});
     Append(header);
     Flush();
     if (!file_) {
@@ -178,8 +184,8 @@ void ReplayRecorder::MarkGuideUsed() {
     }
     std::uint8_t bytes[kRecordingHeaderSize] = {};
     RecordingHeader header;
-    if (std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes &&
-        DecodeHeader(bytes, sizeof bytes, header) && !header.guideUsed) {
+    const std::size_t read = std::fread(bytes, 1, sizeof bytes, file);
+    if (DecodeHeader(bytes, read, header) && header.Size() <= read && !header.guideUsed) {
         header.guideUsed = true;
         std::vector<std::uint8_t> marked;
         AppendHeader(marked, header);
@@ -304,10 +310,17 @@ ReplayRecorder::Mark ReplayRecorder::RecordedMark() const {
 
 ReplayRefusal ReplayRecorder::LoadReplay(std::vector<std::uint8_t>& bytes,
                                          RecordingHeader& header) const {
-    switch (ReadFileBytes(replayPath_, bytes, kMaxRecordingSize)) {
-    case FileRead::kOk: break;
-    case FileRead::kTooLarge: return ReplayRefusal::kTooLarge;
-    case FileRead::kUnreadable: return ReplayRefusal::kUnreadable;
+    if (playBytes_) {
+        if (playBytes_->size() > kMaxRecordingSize) {
+            return ReplayRefusal::kTooLarge;
+        }
+        bytes = *playBytes_;
+    } else {
+        switch (ReadFileBytes(replayPath_, bytes, kMaxRecordingSize)) {
+        case FileRead::kOk: break;
+        case FileRead::kTooLarge: return ReplayRefusal::kTooLarge;
+        case FileRead::kUnreadable: return ReplayRefusal::kUnreadable;
+        }
     }
     if (!DecodeHeader(bytes.data(), bytes.size(), header)) {
         return ReplayRefusal::kNotARecording;

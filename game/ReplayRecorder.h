@@ -54,12 +54,15 @@ public:
     // Plays `path` instead of the player's replay file, a recording of any
     // mode (one handed over from outside the game).
     void PlayFile(const std::filesystem::path& path);
+    // Plays the recording in `bytes` (one received by the result server).
+    void PlayBytes(std::vector<std::uint8_t> bytes);
     const std::filesystem::path& CurrentGamePath() const { return currentPath_; }
     const std::filesystem::path& ReplayPath() const { return replayPath_; }
 
-    // A fresh game: a new current-game file with the header, unless one is
+    // A fresh game: a new current-game file with the header (and the seed of
+    // its colours, for the modes whose recordings hold one), unless one is
     // open already.
-    void StartRecording(int level, int mode);
+    void StartRecording(int level, int mode, GameSeed seed = {});
     using Mark = RecordingMark;
 
     // Goes on with the current-game file of an interrupted game (or of the
@@ -111,6 +114,8 @@ public:
     bool TakePauseEvent(WaitingCheck check) { return reader_ && reader_->TakePauseEvent(check); }
     bool TakeVersusEvent(VersusEvent& event) { return reader_ && reader_->TakeVersusEvent(event); }
     std::size_t ReplayPosition() const { return reader_ ? reader_->Position() : 0; }
+    // The open replay has records left that nothing has read yet.
+    bool ReplayRecordsLeft() const { return reader_ && !reader_->AtEnd(); }
     // The header of the open replay: the level and mode to play it with.
     std::optional<RecordingHeader> OpenReplayHeader() const;
     void CloseReplay() { reader_.reset(); }
@@ -142,6 +147,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::optional<ClickRecord> lastClick_;
     std::optional<ReplayReader> reader_;
+    std::optional<std::vector<std::uint8_t>> playBytes_; // PlayBytes, instead of the file
 };
 
 } // namespace pelloria

@@ -65,6 +65,9 @@ void WriteSavedGameState(ConfigTree& tree, std::string_view recordName,
     }
     tree.SetInt(key(".RecordPartial"), state.recordPartial ? 1 : 0);
     tree.SetInt(key(".GuideUsed"), state.guideUsed);
+    if (state.colourStream) {
+        tree.SetInt(key(".ColourStream"), static_cast<std::int32_t>(*state.colourStream));
+    }
     tree.SetInt(key(".Version"), kSavedGameVersion);
 }
 
@@ -117,6 +120,10 @@ SavedGameRead ReadSavedGameState(ConfigTree& tree, std::string_view recordName, 
     }
     s.recordPartial = tree.GetInt(key(".RecordPartial"), 0) != 0;
     s.guideUsed = tree.GetInt(key(".GuideUsed"), 0) != 0;
+    const std::int32_t stream = tree.GetInt(key(".ColourStream"), 0);
+    if (!tree.missing) {
+        s.colourStream = static_cast<std::uint32_t>(stream);
+    }
     const bool coloursFit =
         s.colourIds.size() <= kColourSlots && AllWithin(s.colourIds, 0, kBlackBall);
     const bool boardFits = s.field.size() == kCells && AllWithin(s.field, kEmpty, kBlackBall);

@@ -47,6 +47,9 @@ struct SavedGameState {
     // ".RecordPartial": 1 when the recording began after the game did.
     bool recordPartial = false;
     bool guideUsed = false; // ".GuideUsed": the aim guide was on at a shot
+    // ".ColourStream": the state of the colours' stream, so that the resumed
+    // game draws the colours its seed gives; absent in older saves.
+    std::optional<std::uint32_t> colourStream;
 
     bool operator==(const SavedGameState&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "main/CommandLine.h"
 
+#include "game/DailyChallenge.h"
 #include "persist/ModeTable.h"
 #include "persist/Players.h"
 #include "platform/Translate.h"
@@ -96,6 +97,8 @@ private:
             return Versus();
         } else if (name == "--games" || name == "--seed") {
             return Count(name);
+        } else if (name == "--daily") {
+            return Daily();
         } else {
             return Format(Tr("unknown argument '%s' (see --help)"), std::string(name).c_str());
         }
@@ -223,6 +226,20 @@ private:
         return {};
     }
 
+    std::string Daily() {
+        std::string error;
+        const auto value = Value("--daily", error);
+        if (!value) {
+            return error;
+        }
+        if (!ParseDay(*value)) {
+            return Format(Tr("--daily: '%s' is not a date YYYY-MM-DD from 2000 on"),
+                          std::string(*value).c_str());
+        }
+        options_.daily = std::string(*value);
+        return {};
+    }
+
     std::string Check() const {
         if (options_.versus && !options_.headless) {
             return Tr("--versus goes with --headless");
@@ -239,6 +256,17 @@ private:
         if (options_.verify &&
             (options_.clicks || options_.replay || options_.versus || options_.timedemo)) {
             return Tr("--verify goes alone, with --statdump at most");
+        }
+        if (options_.daily && (!options_.headless || !options_.clicks || !options_.mode ||
+                               !IsDailyMode(*options_.mode))) {
+            std::string daily;
+            for (const ModeRecord& mode : kModeRecords) {
+                if (mode.daily) {
+                    daily += (daily.empty() ? "" : ", ") + std::string(mode.switchName);
+                }
+            }
+            return Format(Tr("--daily goes with --headless, --clicks and --mode %s"),
+                          daily.c_str());
         }
         if (options_.timedemo && !options_.replay) {
             return Tr("--timedemo goes with --replay");
@@ -264,7 +292,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> arguments) 
 }
 
 std::string CommandLineHelp() {
-    return Tr(R"(Usage: pelloria [OPTION]...
+    std::string help = Tr(R"(Usage: pelloria [OPTION]...
 Pelloria, a bubble-shooter puzzle game. With no option it opens its window and plays.
 
   --data DIR       the game's folder with clp/, wav/, music/ and PHOTO/ (default: data/ beside
@@ -306,6 +334,19 @@ A bad argument or an unreadable file ends the program with exit status 2.
 
 Pelloria is free software under the GNU General Public License, version 3 or later.
 )");
+    const std::string daily = Tr(R"(
+Daily challenge:
+  --daily DATE     with --headless, --clicks and --mode strategy or sniper: play the daily
+                   board of that UTC day (YYYY-MM-DD), the same for every player
+)");
+    // Among the options, before the paragraphs on errors and the licence.
+    const auto licence = help.rfind("\n\n");
+    const auto errors = licence == std::string::npos || licence == 0
+                            ? std::string::npos
+                            : help.rfind("\n\n", licence - 1);
+    help.insert(errors == std::string::npos ? help.size() : errors,
+                "\n" + daily.substr(0, daily.size() - 1));
+    return help;
 }
 
 } // namespace pelloria

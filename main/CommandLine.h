@@ -23,6 +23,8 @@ struct RunOptions {
     // --verify FILE: the recording played on the rules alone, no window objects.
     std::optional<std::filesystem::path> verify;
     std::optional<std::filesystem::path> statdump;
+    // --daily YYYY-MM-DD: the scripted game plays that UTC day's daily board.
+    std::optional<std::string> daily;
     bool timedemo = false;
     bool help = false;
     // --versus A B: computer against computer, `games` matches from `seed`.

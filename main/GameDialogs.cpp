@@ -88,6 +88,7 @@ ResultLinks GameDialogs::MakeResultLinks() {
         clear_.SetScope(onlyMine, category);
         Open(clear_);
     };
+    links.gameFolder = screen_.GameFolder();
     return links;
 }
 

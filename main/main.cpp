@@ -3,6 +3,8 @@
 // headless runner's virtual clock.
 
 #include "engine/DebugLog.h"
+#include "game/DailyChallenge.h"
+#include "game/SeedSource.h"
 #include "main/ClickScript.h"
 #include "main/CommandLine.h"
 #include "main/GameApp.h"
@@ -190,6 +192,10 @@ int main(int argc, char** argv) {
         }
         app.Window().ShowAndUpdate();
         return app.Run();
+    }
+    if (run.daily && run.mode) {
+        // The scripted game is a fresh one: it takes the day's seed.
+        OfferGameSeed(DailyGameSeed(*ParseDay(*run.daily), *run.mode));
     }
     HeadlessRunner runner(app, std::move(script), run.statdump);
     app.scripted = run.clicks.has_value() || run.replay.has_value();

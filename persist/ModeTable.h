@@ -61,10 +61,15 @@ struct ModeRecord {
     // The game goes on while the player waits (a clock or an opponent), so
     // a pause, a dialog or the loss of focus must stop it.
     bool movesAlone;
-    int recordingVersion; // the lowest recording version that describes a game of it
+    int recordingVersion; // the version a game of it is recorded with
+    // The oldest recording version that can hold a game of it: the version the
+    // mode came with (0 for the modes older than versioned recordings).
+    int firstRecordingVersion = 0;
     // The result server's category for each skill level; 0: none. Its
     // tables are kept by these numbers, so they never change.
     std::array<int, kSkillLevels> resultCategories;
+    // Each UTC day has one board of it, the same for everyone (the daily challenge).
+    bool daily = false;
 
     constexpr bool Timed() const { return rows == RowRule::kClock; }
     // The speed step a game of it runs at, not watched, with the player's at `players`.
@@ -87,8 +92,9 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .demonstrated = true,
      .hasTop10 = true,
      .movesAlone = false,
-     .recordingVersion = 1,
-     .resultCategories = {13, 1, 2, 3}},
+     .recordingVersion = 3, // with the seed of its colours
+     .resultCategories = {13, 1, 2, 3},
+     .daily = true},
     {.number = kArcade,
      .name = "Arcade",
      .switchName = "arcade",
@@ -101,7 +107,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .demonstrated = false,
      .hasTop10 = true,
      .movesAlone = true,
-     .recordingVersion = 1,
+     .recordingVersion = 3, // with the seed of its colours
      .resultCategories = {14, 4, 5, 6}},
     {.number = kSniper,
      .name = "Sniper",
@@ -115,8 +121,9 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .demonstrated = false,
      .hasTop10 = true,
      .movesAlone = false,
-     .recordingVersion = 1,
-     .resultCategories = {15, 7, 8, 9}},
+     .recordingVersion = 3, // with the seed of its colours
+     .resultCategories = {15, 7, 8, 9},
+     .daily = true},
     {.number = kMarathon,
      .name = "Marathon",
      .switchName = "marathon",
@@ -129,7 +136,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .demonstrated = true,
      .hasTop10 = true,
      .movesAlone = false,
-     .recordingVersion = 1,
+     .recordingVersion = 3, // with the seed of its colours
      .resultCategories = {16, 10, 11, 12}},
     {.number = kVersus,
      .name = "Versus",
@@ -144,6 +151,7 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .hasTop10 = false,
      .movesAlone = true,
      .recordingVersion = 2, // it records the computer's side too
+     .firstRecordingVersion = 2,
      .resultCategories = {0, 0, 0, 0}},
 }};
 

@@ -32,6 +32,13 @@ int GameRand();
 // Sets this thread's state (the music thread seeds its own from the clock).
 void GameSrand(unsigned seed);
 
+// The colours of a game come from a stream of their own, seeded when the game
+// starts: nothing else draws from it, so the seed alone decides every colour
+// and a checker can tell a recording's colours from chosen ones.
+int ColourRand();
+void ColourSrand(std::uint32_t seed);
+std::uint32_t ColourRandState();
+
 } // namespace pelloria
 
 namespace pelloria {

@@ -3,6 +3,7 @@
 #include "engine/TextWatch.h"
 #include "game/ModePlay.h"
 #include "packnames/AssetNames.h"
+#include "screens/PlayerPhoto.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "platform/UrlOpener.h"
@@ -39,6 +40,7 @@ constexpr int kCloseX = 60, kClearX = 240, kSubmitX = 400;
 constexpr int kPhotoDepth = -100;
 constexpr int kSubmitNoteY = kButtonY - 21; // under the tenth row
 constexpr int kFailureColour = 0x8A1538;
+constexpr int kNoteColour = 0x1D3F70;
 constexpr int kDigitCell = 20;
 
 // The next mode after `mode` (before it for a negative step) that keeps a top 10.
@@ -229,6 +231,9 @@ void AWndTop10::Submit() {
     if (links_.store) {
         const ProfileStore& store = *links_.store;
         if (const ScoreRow* best = BestRowOf(store.scores, ShownCategory(), store.current.name)) {
+            if (SendLastGame(TypedName(*best))) {
+                return; // the window stays to say what came of it
+            }
             const std::string line =
                 SubmissionLine(ShownValue(best->score, shownMode_),
                                SubmissionCategory(shownMode_, shownLevel_), TypedName(*best));
@@ -245,14 +250,72 @@ void AWndTop10::Submit() {
 }
 
 void AWndTop10::ShowSubmitFailure() {
+    ShowSubmitNote(Tr("No web browser could be opened: the result was not sent."), kFailureColour);
+}
+
+void AWndTop10::ShowSubmitNote(const std::string& text, int colour) {
+    Drop(submitNote_);
     TextStyle style;
-    style.textColour = kFailureColour;
+    style.textColour = colour;
     style.flags = TextStyle::kBold;
     style.points = 13;
-    submitNote_ = AddSystemText(Tr("No web browser could be opened: the result was not sent."),
-                                style, 0, kSubmitNoteY);
+    submitNote_ = AddSystemText(text, style, 0, kSubmitNoteY);
     submitNote_->x = (kWidth - submitNote_->width) / 2;
 }
+
+bool AWndTop10::SendLastGame(const std::string& name) {
+    if (links_.gameFolder.empty() || !links_.store || (sender_ && sender_->Busy())) {
+        return false;
+    }
+    // Only a game of the shown table that the server can check.
+    const auto recording = CheckableLastGame(links_.gameFolder, ModeOf(shownMode_).recordName,
+                                             links_.store->current.name, shownMode_, shownLevel_);
+    if (!recording) {
+        return false;
+    }
+    if (!sender_) {
+        sender_ = std::make_unique<RecordingSender>(ResultServerAddress(),
+                                                    links_.gameFolder / "save" / "unsent");
+    }
+    if (!sender_->Start(*recording, name)) {
+        return false;
+    }
+    ShowSubmitNote(Tr("Sending your last game..."), kNoteColour);
+    return true;
+}
+
+void AWndTop10::ShowSendOutcome(const SendOutcome& outcome) {
+    using Kind = SendOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::kRanked:
+        ShowSubmitNote(Format(Tr("Checked and ranked: number %d."), outcome.rank), kNoteColour);
+        break;
+    case Kind::kOffline:
+        ShowSubmitNote(Format(Tr("Checked, listed as played offline: number %d."), outcome.rank),
+                       kNoteColour);
+        break;
+    case Kind::kRefused:
+        ShowSubmitNote(Format(Tr("Refused: %s."), outcome.reason.c_str()), kFailureColour);
+        break;
+    case Kind::kUnreachable:
+        ShowSubmitNote(Tr("Server not reachable: kept to send later."), kFailureColour);
+        break;
+    }
+    if (!outcome.page.empty()) {
+        links_.openUrl ? links_.openUrl(outcome.page) : OpenUrlInBrowser(outcome.page);
+    }
+}
+
+void AWndTop10::Tick(int elapsedMs) {
+    if (sender_) {
+        if (const auto outcome = sender_->Poll()) {
+            ShowSendOutcome(*outcome);
+        }
+    }
+    ADialog::Tick(elapsedMs);
+}
+
+bool AWndTop10::IsBusy() const { return (sender_ && sender_->Busy()) || ADialog::IsBusy(); }
 
 void AWndTop10::OnButtonCommand(OClipControl* control) {
     switch (control->id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/RecordingSender.h"
 #include "screens/ADialog.h"
 #include "screens/ResultLinks.h"
 
@@ -38,6 +39,8 @@ public:
     ~AWndTop10() override;
 
     void Open(OEngine** activeSlot) override;
+    void Tick(int elapsedMs) override;
+    bool IsBusy() const override;
     void OnButtonCommand(OClipControl* control) override;
     void OnKeyDown(int key, int modifiers) override;
     // The clear dialog closed over this window: the rows may have gone.
@@ -50,10 +53,13 @@ public:
     void StepLevel(int step);
     int ShownMode() const { return shownMode_; }
     int ShownLevel() const { return shownLevel_; }
-    // Sends the player's best row of the category (when there is one), then closes.
-    // Hands the player's best row of the shown table to the browser and
-    // closes; when no browser could be opened the window stays and says so.
+    // Sends the last finished game of the shown table when its recording is
+    // there (the server replays it; the window says what came of it), else
+    // hands the player's best row to the browser the old way and closes;
+    // when no browser could be opened the window stays and says so.
     void Submit();
+    // Shows what came of a sent recording; opens the browser at a ranked one's page.
+    void ShowSendOutcome(const SendOutcome& outcome);
     const OClip* SubmitNote() const { return submitNote_; }
     // Rebuilds the title, headers and rows from the table.
     void Fill();
@@ -70,6 +76,9 @@ public:
 
 private:
     void ShowSubmitFailure();
+    void ShowSubmitNote(const std::string& text, int colour);
+    // Starts sending the shown mode's last finished game; false when there is none to send.
+    bool SendLastGame(const std::string& name);
     void ClearRows();
     void AddRow(int place, const std::string& name, int value, const std::string& owner);
     const OBitmap* OwnerPhoto(const std::string& owner);
@@ -79,6 +88,7 @@ private:
     void Refill();
 
     ResultLinks links_;
+    std::unique_ptr<RecordingSender> sender_;
     bool onlyMine_ = false;
     int shownMode_ = 0, shownLevel_ = 0;
     OClip* title_ = nullptr;

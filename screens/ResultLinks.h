@@ -2,6 +2,7 @@
 
 #include "persist/ProfileStore.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ struct ResultLinks {
     std::function<std::string()> today;
     // Opens an address in the browser; OpenUrlInBrowser when not set.
     std::function<bool(const std::string&)> openUrl;
+    // The folder of the game's saved files (its save/ folder beneath): the
+    // top-10 window sends the last finished game's recording from there,
+    // and keeps the ones the server could not be reached for. Empty: the
+    // best row goes the old way, as a line the server cannot check.
+    std::filesystem::path gameFolder;
 };
 
 // The table keeps the highest rows first, so fewer shots must store more:

@@ -24,6 +24,22 @@ inline constexpr int kLastCategory = [] {
 
 bool IsCategory(int category);
 
+// Each category keeps its rows in lists apart: the results sent the old way as a scrambled
+// line, which nobody checked (stored under the category's own number, as they always were),
+// the games the server replayed on a seed nobody could pick, which are ranked, and the games
+// it replayed on a seed the game picked itself, offline.
+enum class ListKind { kUnchecked = 0, kRanked = 1, kOffline = 2 };
+inline constexpr int kListStride = 100;
+constexpr int ListNumber(int category, ListKind kind) {
+    return category + kListStride * static_cast<int>(kind);
+}
+constexpr int CategoryOfList(int list) { return list % kListStride; }
+// The daily challenge keeps one list per category and day (days since 1970), above the others.
+inline constexpr int kFirstDailyList = 1'000'000;
+constexpr int DailyListNumber(int category, std::int64_t day) {
+    return kFirstDailyList + static_cast<int>(day) * kListStride + category;
+}
+
 // The game mode and skill level of a category (IsCategory).
 int ModeOf(int category);
 int LevelOf(int category);
@@ -34,6 +50,7 @@ std::string LevelName(int category);
 std::string CategoryTitle(int category);
 
 // Sniper counts the shots a cleared board took: fewer is better there, more everywhere else.
+// Also of a list's number.
 bool LowerIsBetter(int category);
 
 // "shots" or "score".

@@ -19,6 +19,7 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers; // names in lower case
     int minorVersion = 1;                                     // HTTP/1.0 or HTTP/1.1
     std::string remoteAddress;
+    std::string body; // a POST's, when the server takes uploads; empty otherwise
 
     bool HasParam(std::string_view name) const;
     // The first value of the parameter, or empty.

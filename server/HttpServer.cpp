@@ -12,6 +12,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -303,7 +304,8 @@ HttpServer::Received HttpServer::Receive(Connection& connection) {
             if (buffered_ > options_.mostBuffered && connection.received.size() > kUsualHead) {
                 return Received::OverBudget;
             }
-            if (connection.received.size() > options_.largestHead + options_.largestBody) {
+            if (connection.received.size() >
+                options_.largestHead + std::max(options_.largestBody, options_.largestUpload)) {
                 return Received::Full;
             }
         } else if (got == 0) {
@@ -378,20 +380,31 @@ bool HttpServer::TakeRequests(Connection& connection) {
             return true;
         }
         auto parsed = ParseHead(std::string_view(connection.received).substr(0, length));
-        connection.received.erase(0, length);
         if (auto* error = std::get_if<HeadError>(&parsed)) {
             return Refuse(connection, error->status);
         }
         HttpRequest& request = std::get<HttpRequest>(parsed);
+        const bool upload = request.method == "POST" && options_.largestUpload > 0;
+        const long long body = BodyLength(request);
+        const std::size_t largest = upload ? options_.largestUpload : options_.largestBody;
+        if (body < 0 || body > static_cast<long long>(largest)) {
+            return Refuse(connection, body == -2 ? 501 : body == -1 ? 400 : 413);
+        }
+        if (upload) {
+            // The handler needs the whole body: the head is read again once it is all here,
+            // within the request's own deadline.
+            if (connection.received.size() - length < static_cast<std::size_t>(body)) {
+                return true;
+            }
+            request.body = connection.received.substr(length, static_cast<std::size_t>(body));
+            connection.received.erase(0, static_cast<std::size_t>(body));
+        }
+        connection.received.erase(0, length);
         request.remoteAddress = connection.remote;
         connection.keepAlive = request.KeepAlive();
         connection.http10 = request.minorVersion == 0;
-        const long long body = BodyLength(request);
-        if (body < 0 || body > static_cast<long long>(options_.largestBody)) {
-            return Refuse(connection, body == -2 ? 501 : body == -1 ? 400 : 413);
-        }
-        // Every request here is answered from its address alone; a body is read and dropped.
-        connection.bodyLeft = static_cast<std::size_t>(body);
+        // Other requests are answered from their address alone; a body is read and dropped.
+        connection.bodyLeft = upload ? 0 : static_cast<std::size_t>(body);
         if (connection.bodyLeft > connection.received.size()) {
             // The rest of the body is awaited with the request's own deadline; the answer
             // waits for it so that the next request starts where this one ends.
@@ -403,10 +416,11 @@ bool HttpServer::TakeRequests(Connection& connection) {
             connection.bodyLeft = 0;
         }
         const bool head = request.method == "HEAD";
-        if (request.method != "GET" && !head) {
+        if (request.method != "GET" && !head && !upload) {
             HttpResponse refused =
                 HttpResponse::Text(405, "Only GET is served here.\n", "text/plain; charset=utf-8");
-            refused.headers.emplace_back("Allow", "GET, HEAD");
+            refused.headers.emplace_back("Allow", options_.largestUpload > 0 ? "GET, HEAD, POST"
+                                                                             : "GET, HEAD");
             return Answer(connection, std::move(refused), false);
         }
         if (auto answer = Quickly(request)) {

@@ -42,6 +42,8 @@ struct HttpServerOptions {
     std::chrono::milliseconds writeTimeout{10000};
     std::size_t largestHead = 16 * 1024;
     std::size_t largestBody = 64 * 1024;
+    // The largest POST body kept for the handler (a recording); 0 takes no POST at all.
+    std::size_t largestUpload = 0;
     std::size_t mostConnections = 16000;
     // Connections one IPv4 address or IPv6 /64 may hold at once, so that one sender cannot take
     // the room of all; 0 for no cap (behind a proxy every connection comes from the proxy).

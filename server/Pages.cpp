@@ -24,7 +24,8 @@ th:first-child{width:3em}th:nth-child(3){width:7em}th:nth-child(4){width:9em}
 th{background:#eef2f8;font-weight:600}
 td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
 tr.you td{background:#fff3c4}
-p.empty{color:#777;font-style:italic}
+p.empty{color:#777;font-style:italic}h3{font-size:16px;margin:14px 0 2px}
+p.aside{color:#555;margin:0 0 6px}
 p.note{background:#fff;padding:12px 16px;border-left:4px solid #2b5fa8}
 p.refused{border-left-color:#c0392b}
 @media (max-width:600px){header,nav,main{padding-left:10px;padding-right:10px}
@@ -67,16 +68,9 @@ std::string Cell(std::string_view text, bool number = false) {
     return std::string(number ? "<td class=\"n\">" : "<td>") + std::string(text) + "</td>";
 }
 
-} // namespace
-
-std::string CategorySection(const CategoryList& list) {
-    std::string page = "<section id=\"category-" + std::to_string(list.category) + "\"><h2>" +
-                       EscapeHtml(CategoryTitle(list.category)) + "</h2>\n";
-    if (list.best.empty()) {
-        return page + "<p class=\"empty\">No results yet.</p></section>\n";
-    }
-    page += "<table><thead><tr><th class=\"n\">#</th><th>name</th><th class=\"n\">" +
-            ValueLabel(list.category) + "</th><th>sent</th></tr></thead><tbody>\n";
+std::string RowTable(int category, const RowList& list) {
+    std::string page = "<table><thead><tr><th class=\"n\">#</th><th>name</th><th class=\"n\">" +
+                       ValueLabel(category) + "</th><th>sent</th></tr></thead><tbody>\n";
     const std::vector<int> ranks = Places(list.best);
     for (std::size_t i = 0; i < list.best.size(); ++i) {
         const ResultRow& row = list.best[i];
@@ -88,6 +82,30 @@ std::string CategorySection(const CategoryList& list) {
         page += "<p>The best " + std::to_string(list.best.size()) + " of " +
                 std::to_string(list.total) + ".</p>";
     }
+    return page;
+}
+
+// The lists beside the ranked one, each under its heading, when it holds rows.
+std::string AsideTable(int category, const RowList& list, std::string_view heading,
+                       std::string_view about) {
+    if (list.best.empty()) {
+        return {};
+    }
+    return "<h3>" + std::string(heading) + "</h3>\n<p class=\"aside\">" + std::string(about) +
+           "</p>\n" + RowTable(category, list);
+}
+
+} // namespace
+
+std::string CategorySection(const CategoryList& list) {
+    std::string page = "<section id=\"category-" + std::to_string(list.category) + "\"><h2>" +
+                       EscapeHtml(CategoryTitle(list.category)) + "</h2>\n";
+    page += list.ranked.best.empty() ? "<p class=\"empty\">No results yet.</p>"
+                                     : RowTable(list.category, list.ranked);
+    page += AsideTable(list.category, list.offline, "Played offline",
+                       "Replayed and checked, but on a seed the game chose itself.");
+    page += AsideTable(list.category, list.unchecked, "Not checked",
+                       "Sent the old way, as a line the server cannot check.");
     return page + "</section>\n";
 }
 
@@ -133,7 +151,9 @@ std::string SubmittedPage(const ResultRow& row, bool stored, int rank, int total
     page += "<main>\n<p class=\"note\">";
     page += stored ? "Your result is on the list." : "This result was on the list already.";
     page += " It is number " + std::to_string(rank) + " of " + std::to_string(total) + " in " +
-            EscapeHtml(CategoryTitle(row.category)) + ".</p>\n";
+            EscapeHtml(CategoryTitle(row.category)) +
+            ", among the results that were not checked: a line like this one cannot be checked, "
+            "so only games the game sends whole are ranked.</p>\n";
     page += "<table><thead><tr><th class=\"n\">#</th><th>name</th><th class=\"n\">" +
             ValueLabel(row.category) + "</th><th>category</th></tr></thead><tbody>\n";
     page += "<tr class=\"you\">" + Cell(std::to_string(rank), true) + Cell(EscapeHtml(row.name)) +
@@ -151,7 +171,9 @@ std::string RefusedPage(std::string_view title, std::string_view reason) {
     return page + std::string(kTail);
 }
 
-std::string CategoryJson(const CategoryList& list) {
+namespace {
+
+nlohmann::json RowsJson(const RowList& list, bool checked) {
     nlohmann::json rows = nlohmann::json::array();
     const std::vector<int> ranks = Places(list.best);
     for (std::size_t i = 0; i < list.best.size(); ++i) {
@@ -159,15 +181,26 @@ std::string CategoryJson(const CategoryList& list) {
         rows.push_back({{"rank", ranks[i]},
                         {"name", row.name},
                         {"value", row.value},
-                        {"received", row.received}});
+                        {"received", row.received},
+                        {"checked", checked}});
     }
+    return rows;
+}
+
+} // namespace
+
+std::string CategoryJson(const CategoryList& list) {
     return nlohmann::json{{"category", list.category},
                           {"mode", ModeName(list.category)},
                           {"level", LevelName(list.category)},
                           {"value", ValueLabel(list.category)},
                           {"lowerIsBetter", LowerIsBetter(list.category)},
-                          {"total", list.total},
-                          {"rows", std::move(rows)}}
+                          {"total", list.ranked.total},
+                          {"rows", RowsJson(list.ranked, true)},
+                          {"offlineTotal", list.offline.total},
+                          {"offline", RowsJson(list.offline, true)},
+                          {"uncheckedTotal", list.unchecked.total},
+                          {"unchecked", RowsJson(list.unchecked, false)}}
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -12,10 +12,19 @@
 
 namespace pelloria::results {
 
+// The best rows of one list of a category.
+struct RowList {
+    int total = 0; // rows in the list, shown or not
+    std::vector<ResultRow> best;
+};
+
+// A category's lists: the ranked games (replayed and checked on a seed nobody could pick),
+// those checked but played offline, and the results sent unchecked the old way.
 struct CategoryList {
     int category = 0;
-    int total = 0; // rows in the category, shown or not
-    std::vector<ResultRow> best;
+    RowList ranked;
+    RowList offline;
+    RowList unchecked;
 };
 
 std::string EscapeHtml(std::string_view text);
@@ -29,13 +38,15 @@ std::string CategorySection(const CategoryList& list);
 // A page of sections; with onlyCategory the title names it.
 std::string TopPage(const std::vector<std::string>& sections, std::optional<int> onlyCategory);
 
-// What the sender sees after a good submission; stored is false when the row was there already.
+// What the sender sees after a good submission of the old, unchecked kind; stored is false
+// when the row was there already.
 std::string SubmittedPage(const ResultRow& row, bool stored, int rank, int total);
 
 // A page that says why the request was refused.
 std::string RefusedPage(std::string_view title, std::string_view reason);
 
-// One list as a JSON object.
+// One category's lists as a JSON object: "rows" holds the ranked games, "offline" and
+// "unchecked" the others; each row says whether the server checked it.
 std::string CategoryJson(const CategoryList& list);
 
 // {"categories": [...]} of CategoryJson texts.

@@ -5,12 +5,12 @@
 namespace pelloria::results {
 
 const RankIndex::Tree* RankIndex::Of(int category) const {
-    return category >= 1 && category < static_cast<int>(trees_.size()) ? &trees_[category]
-                                                                       : nullptr;
+    const auto found = trees_.find(category);
+    return found == trees_.end() ? nullptr : &found->second;
 }
 
 void RankIndex::Add(int category, std::int64_t value) {
-    if (Of(category)) {
+    if (category >= 1) {
         trees_[category].insert({value, serial_++});
     }
 }
@@ -34,10 +34,6 @@ int RankIndex::Count(int category) const {
     return tree ? static_cast<int>(tree->size()) : 0;
 }
 
-void RankIndex::Clear() {
-    for (Tree& tree : trees_) {
-        tree.clear();
-    }
-}
+void RankIndex::Clear() { trees_.clear(); }
 
 } // namespace pelloria::results

@@ -3,11 +3,11 @@
 #include <ext/pb_ds/assoc_container.hpp>
 #include <ext/pb_ds/tree_policy.hpp>
 
-#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
-// The values of every category in memory, ordered, so that a rank and a total cost a walk down
+// The values of every list in memory, ordered, so that a rank and a total cost a walk down
 // a tree rather than a count through the database's index.
 
 namespace pelloria::results {
@@ -29,7 +29,7 @@ private:
                          __gnu_pbds::tree_order_statistics_node_update>;
     const Tree* Of(int category) const;
 
-    std::array<Tree, 17> trees_;
+    std::unordered_map<int, Tree> trees_; // by list number
     std::uint64_t serial_ = 0;
 };
 

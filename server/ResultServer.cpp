@@ -5,6 +5,11 @@
 #include "server/Network.h"
 #include "server/Submission.h"
 
+#include "game/DailyChallenge.h"
+#include "game/RecordingCheck.h"
+
+#include <nlohmann/json.hpp>
+
 #include <ctime>
 #include <iostream>
 
@@ -84,9 +89,27 @@ std::optional<int> ReadCategory(const std::string& text) {
     return IsCategory(category) ? std::optional(category) : std::nullopt;
 }
 
+// Recordings up to this are read and answered in JSON; those larger than any game's but within
+// it are refused by the check, larger ones by the HTTP side alone.
+constexpr std::size_t kLargestUpload = 2 * kMostCheckedBytes;
+
+HttpResponse JsonAnswer(int status, const nlohmann::json& body) {
+    HttpResponse response = HttpResponse::Text(
+        status, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", kJson);
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
+}
+
+HttpResponse JsonRefusal(int status, std::string_view reason) {
+    return JsonAnswer(status, {{"error", reason}});
+}
+
 // Behind a proxy every connection comes from the proxy: a cap per address would be a cap on all.
 HttpServerOptions HttpOptions(const ServerOptions& options) {
     HttpServerOptions http = options.http;
+    if (http.largestUpload == 0) {
+        http.largestUpload = kLargestUpload;
+    }
     if (options.trustForwarded) {
         http.connectionsPerNetwork = 0;
     }
@@ -138,11 +161,24 @@ std::optional<HttpResponse> ResultServer::Route(const HttpRequest& request, bool
     if (request.path == "/cgi-bin/gameres.pl") {
         return quick ? std::nullopt : std::optional(Submit(request));
     }
+    if (request.path == "/api/recordings") {
+        return quick ? std::nullopt : std::optional(SubmitRecording(request));
+    }
+    if (request.method == "POST") {
+        HttpResponse refused =
+            HttpResponse::Text(405, "Only GET is served here.\n", "text/plain; charset=utf-8");
+        refused.headers.emplace_back("Allow", "GET, HEAD");
+        return refused;
+    }
     if (request.path == "/" || request.path == "/top") {
         return ShowTop(request, false, quick);
     }
     if (request.path == "/api/top") {
         return ShowTop(request, true, quick);
+    }
+    if (request.path == "/daily" || request.path == "/api/daily") {
+        return quick ? std::nullopt
+                     : std::optional(ShowDaily(request, request.path == "/api/daily"));
     }
     return Refuse(404, "Not found", "There is no such page here.");
 }
@@ -165,15 +201,23 @@ std::string ResultServer::SenderOf(const HttpRequest& request) const {
     return request.remoteAddress;
 }
 
-HttpResponse ResultServer::Submit(const HttpRequest& request) {
-    const std::string address = SenderOf(request);
-    const std::string sender = HashAddress(secret_, address);
+std::optional<HttpResponse> ResultServer::Throttle(const HttpRequest& request, bool json) {
     // Counted per network: one IPv6 /64 holds more addresses than anyone could wait out.
-    if (!limiter_.Allow(NetworkOf(address), RateLimiter::Clock::now())) {
-        HttpResponse refused =
-            Refuse(429, "Too many results", "Please wait a minute before sending another result.");
-        refused.headers.emplace_back("Retry-After", "60");
-        return refused;
+    if (limiter_.Allow(NetworkOf(SenderOf(request)), RateLimiter::Clock::now())) {
+        return std::nullopt;
+    }
+    HttpResponse refused =
+        json ? JsonRefusal(429, "too many results from your network: wait a minute")
+             : Refuse(429, "Too many results",
+                      "Please wait a minute before sending another result.");
+    refused.headers.emplace_back("Retry-After", "60");
+    return refused;
+}
+
+HttpResponse ResultServer::Submit(const HttpRequest& request) {
+    const std::string sender = HashAddress(secret_, SenderOf(request));
+    if (auto refused = Throttle(request, false)) {
+        return *refused;
     }
     const auto read = ReadSubmission(request.Param("g"), request.Param("e"));
     if (const auto* error = std::get_if<SubmissionError>(&read)) {
@@ -194,14 +238,96 @@ HttpResponse ResultServer::Submit(const HttpRequest& request) {
     return response;
 }
 
-void ResultServer::Forget(int category) {
+// The game sends a finished game's recording; the score is what the rules make of it.
+HttpResponse ResultServer::SubmitRecording(const HttpRequest& request) {
+    if (request.method != "POST") {
+        HttpResponse refused = JsonRefusal(405, "send the recording with POST");
+        refused.headers.emplace_back("Allow", "POST");
+        return refused;
+    }
+    if (auto refused = Throttle(request, true)) {
+        return *refused;
+    }
+    const std::string name = request.Param("name");
+    if (name.size() > kLongestName) {
+        return JsonRefusal(400, "the name is longer than 100 characters");
+    }
+    if (!IsPrintableName(name)) {
+        return JsonRefusal(400, "the name holds characters the game cannot type");
+    }
+    ModelReplayBudget budget;
+    budget.deadline = std::chrono::steady_clock::now() + options_.checkBudget;
+    const CheckedGame game =
+        CheckRecording(std::vector<std::uint8_t>(request.body.begin(), request.body.end()), budget);
+    if (!game.refusal.empty()) {
+        return JsonRefusal(game.refusal == kTooLargeRefusal ? 413 : 422, game.refusal);
+    }
+    if (game.seedOrigin == CheckedSeed::kServer) {
+        return JsonRefusal(422, "its seed was not issued by this server");
+    }
+    const std::time_t now = std::time(nullptr);
+    const bool offline = game.seedOrigin == CheckedSeed::kOffline;
+    int list = ListNumber(game.category, offline ? ListKind::kOffline : ListKind::kRanked);
+    std::string page = "/top?category=" + std::to_string(game.category);
+    if (game.seedOrigin == CheckedSeed::kDaily) {
+        const auto day = DayOfNumber(game.seedValue);
+        if (!day || !IsDailyMode(game.mode) || game.seed != DailySeed(*day, game.mode)) {
+            return JsonRefusal(422, "its seed is not the daily seed of its day");
+        }
+        if (!DayOpenAt(*day, now)) {
+            return JsonRefusal(422, "it is a daily game of another day");
+        }
+        list = DailyListNumber(game.category, DaysSinceEpoch(*day));
+        page = "/daily?day=" + DayText(*day) + "&category=" + std::to_string(game.category);
+    }
+    const ResultRow row{static_cast<std::int64_t>(now), list, game.value, ShownName(name),
+                        HashAddress(secret_, SenderOf(request))};
+    const bool stored = store_.Add(row);
+    if (stored) {
+        Forget(list);
+    }
+    return JsonAnswer(200, {{"checked", true},
+                            {"score", game.value},
+                            {"category", game.category},
+                            {"rank", store_.RankOf(list, game.value)},
+                            {"offline", offline},
+                            {"daily", game.seedOrigin == CheckedSeed::kDaily},
+                            {"stored", stored},
+                            {"page", page}});
+}
+
+// One day's table of a daily mode's category, made afresh each time.
+HttpResponse ResultServer::ShowDaily(const HttpRequest& request, bool json) {
+    const auto day = ParseDay(request.Param("day"));
+    const auto category = ReadCategory(request.Param("category"));
+    if (!day || !category || !IsDailyMode(ModeOf(*category))) {
+        return json ? JsonRefusal(400, "give a day as YYYY-MM-DD and a category of a daily mode")
+                    : Refuse(400, "No such table",
+                             "Give a day as YYYY-MM-DD and the category of a daily mode.");
+    }
+    const int list = DailyListNumber(*category, DaysSinceEpoch(*day));
+    CategoryList lists{*category, {store_.Count(list), store_.Best(list, kShownRows)}, {}, {}};
+    HttpResponse response =
+        json ? Send(&request, std::make_shared<PageBody>(CategoryJson(lists)), kJson)
+             : Send(&request,
+                    std::make_shared<PageBody>(TopPage({CategorySection(lists)}, category)), kHtml);
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
+}
+
+void ResultServer::Forget(int list) {
     std::lock_guard lock(cacheMutex_);
-    ++generations_[category];
+    ++generations_[static_cast<std::size_t>(CategoryOfList(list))];
     ++generations_[kAll];
 }
 
 CategoryList ResultServer::ListOf(int category) {
-    return {category, store_.Count(category), store_.Best(category, kShownRows)};
+    const auto rows = [&](ListKind kind) {
+        const int list = ListNumber(category, kind);
+        return RowList{store_.Count(list), store_.Best(list, kShownRows)};
+    };
+    return {category, rows(ListKind::kRanked), rows(ListKind::kOffline),
+            rows(ListKind::kUnchecked)};
 }
 
 ResultServer::Body ResultServer::Kept(int key, int generation, Clock::time_point now) {

@@ -28,6 +28,9 @@ struct ServerOptions {
     // A page is made afresh at most this often however many rows come in, so that views stay
     // cheap under a stream of submissions; a new row shows this late at most.
     std::chrono::milliseconds remakeEvery{250};
+    // How long replaying one sent recording may keep a worker; a recording that needs more is
+    // refused. Real games take a few milliseconds.
+    std::chrono::milliseconds checkBudget{2000};
     HttpServerOptions http = {};
 };
 
@@ -52,7 +55,11 @@ private:
 
     std::optional<HttpResponse> Route(const HttpRequest& request, bool quick);
     HttpResponse Submit(const HttpRequest& request);
+    HttpResponse SubmitRecording(const HttpRequest& request);
+    // Nothing when the sender may send now, else the refusal.
+    std::optional<HttpResponse> Throttle(const HttpRequest& request, bool json);
     std::optional<HttpResponse> ShowTop(const HttpRequest& request, bool json, bool quick);
+    HttpResponse ShowDaily(const HttpRequest& request, bool json);
     std::string SenderOf(const HttpRequest& request) const;
     CategoryList ListOf(int category);
     Body Section(int category);

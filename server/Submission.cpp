@@ -44,6 +44,8 @@ std::optional<std::int64_t> ReadNumber(std::string_view text) {
     return number;
 }
 
+} // namespace
+
 // Printable ASCII: the game's name field offers nothing else.
 bool IsPrintableName(std::string_view name) {
     for (unsigned char c : name) {
@@ -53,8 +55,6 @@ bool IsPrintableName(std::string_view name) {
     }
     return true;
 }
-
-} // namespace
 
 std::variant<Submission, SubmissionError> ReadSubmission(std::string_view gameCode,
                                                          std::string_view scrambled) {
@@ -99,12 +99,13 @@ std::variant<Submission, SubmissionError> ReadSubmission(std::string_view gameCo
     if (!IsPrintableName(fields[2])) {
         return SubmissionError{"the name holds characters the game cannot type"};
     }
-    submission.name = std::string(fields[2]);
-    // The game stores a row with an empty name field too.
-    if (submission.name.find_first_not_of(' ') == std::string::npos) {
-        submission.name = "Anonymous";
-    }
+    submission.name = ShownName(fields[2]);
     return submission;
+}
+
+std::string ShownName(std::string_view name) {
+    // The game stores a row with an empty name field too.
+    return name.find_first_not_of(' ') == std::string_view::npos ? "Anonymous" : std::string(name);
 }
 
 } // namespace pelloria::results

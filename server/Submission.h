@@ -21,6 +21,11 @@ struct SubmissionError {
 
 inline constexpr std::size_t kLongestName = 100;
 
+// Printable ASCII: the game's name field offers nothing else.
+bool IsPrintableName(std::string_view name);
+// The name a row shows: "Anonymous" for one of blanks only.
+std::string ShownName(std::string_view name);
+
 // gameCode is the "g" parameter, scrambled the "e" parameter.
 std::variant<Submission, SubmissionError> ReadSubmission(std::string_view gameCode,
                                                          std::string_view scrambled);

@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     R"(Usage: pelloria-results [options] [DATABASE]
-Takes the results the game's top-10 window sends and shows the best of each category.
+Takes the games the game's top-10 window sends, replays each on the game's rules and shows
+the best of each category.
 
   --db DATABASE     an SQLite file (made when missing; default pelloria-results.sqlite)
                     or postgresql://user:password@host/database
@@ -32,6 +33,7 @@ Takes the results the game's top-10 window sends and shows the best of each cate
                     0 for no limit)
   --connections N   connections one IPv4 address or IPv6 /64 may hold at once (default 64;
                     0 for no cap; not counted behind a proxy)
+  --check-ms N      the milliseconds one sent recording may take to replay (default 2000)
   --behind-proxy    the sender's address comes from X-Forwarded-For, as a reverse proxy sets it
   --help            this text
 
@@ -89,9 +91,9 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (!hasValue &&
-            (argument == "--db" || argument == "--db-file" || argument == "--host" ||
-             argument == "--port" || argument == "--limit" || argument == "--connections")) {
+        if (!hasValue && (argument == "--db" || argument == "--db-file" || argument == "--host" ||
+                          argument == "--port" || argument == "--limit" ||
+                          argument == "--connections" || argument == "--check-ms")) {
             std::cerr << "pelloria-results: " << argument << " needs a value\n" << kUsage;
             return 2;
         }
@@ -121,6 +123,13 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
                 std::cerr << "pelloria-results: the limit must be a number from 0\n";
                 return 2;
             }
+        } else if (argument == "--check-ms" && hasValue) {
+            int milliseconds = 0;
+            if (!ReadInt(argv[++i], 1, 600000, milliseconds)) {
+                std::cerr << "pelloria-results: the check time must be 1 to 600000 ms\n";
+                return 2;
+            }
+            settings.options.checkBudget = std::chrono::milliseconds(milliseconds);
         } else if (argument == "--connections" && hasValue) {
             int most = 0;
             if (!ReadInt(argv[++i], 0, 1000000, most)) {

@@ -44,13 +44,14 @@ on_virtual_screen 1024x768x24 bash -c '
     xdotool windowfocus --sync "$window" 2>/dev/null || true
 
     # The board is the game the headless run left, the same on every run
-    # (the random sequence of the game starts alike): the first balls of the top
-    # row are yellow, blue, green and red, and the second row starts green.
+    # (the random sequence of the game starts alike, and so does the seed of its
+    # colours): the first balls of the top row are red, red, red and blue, and
+    # the second row starts yellow.
     # Their centre and two points on the diagonal, where the shading differs.
     balls_shown() {
         shot field && "$bin/e2e-check-screenshot" "$work/field.xwd" "$X" "$Y" \
-            25 25 F7D146 21 21 FDE98A 29 29 DEAB16 57 25 5497E8 89 25 5EC965 121 25 ED534C \
-            41 57 5EC965 >"$work/balls.txt"
+            25 25 ED534C 21 21 F9897C 29 29 D02A29 57 25 ED534C 89 25 ED534C 121 25 5497E8 \
+            41 57 F7D146 >"$work/balls.txt"
     }
     within 10 balls_shown || { cat "$work/balls.txt" >&2; fail "the balls at known cells do not have their colours"; }
 

@@ -134,7 +134,7 @@ TEST_F(PlaybackTest, ARecordedGamePlaysBackToTheSameBoardAndScore) {
         bool lost; // the scripted clicks lose the game
     };
     const Case cases[] = {
-        {"Strategy watched from Marathon", kStrategy, 2, kMarathon, 0, false},
+        {"Strategy watched from Marathon", kStrategy, 2, kMarathon, 0, true},
         {"Marathon watched from Strategy", kMarathon, 1, kStrategy, 3, false},
         {"Sniper", kSniper, 1, kSniper, 3, false},
         {"Arcade", kArcade, 1, kArcade, 3, false},

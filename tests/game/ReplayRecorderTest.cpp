@@ -80,20 +80,20 @@ TEST_F(ReplayRecorderTest, FilesAreNamedAfterRecordAndPlayer) {
 
 TEST_F(ReplayRecorderTest, RecordsAreLittleEndianBehindTheHeader) {
     auto recorder = Recorder("GameTime");
-    recorder->StartRecording(2, 1); // "Expert", Arcade
-    // Level and mode, then the tag and the version.
-    EXPECT_EQ(Raw(recorder->CurrentGamePath()),
-              (Bytes{2, 0, 0, 0, 1, 0, 0, 0, 'P', 'L', 'R', 'V', 1, 0, 0, 0}));
+    recorder->StartRecording(2, 1, {0x0A0B0C0D, SeedOrigin::kDaily, 20261213}); // "Expert", Arcade
+    // Level and mode, the tag and the version, then the seed, its origin and the day.
+    const Bytes header = {2, 0, 0,    0,    1,    0,    0, 0, 'P', 'L', 'R',  'V',  3,    0,
+                          0, 0, 0x0D, 0x0C, 0x0B, 0x0A, 2, 0, 0,   0,   0x5D, 0x29, 0x35, 0x01};
+    EXPECT_EQ(Raw(recorder->CurrentGamePath()), header);
     recorder->RecordColour(0x0102);
     recorder->RecordClick(-2, 0x01020304, false);
     recorder->RecordTimed(kRowsEventX, 3, 0, 5);
-    EXPECT_EQ(recorder->RecordedLength(), 16 + 2 + 8 + 10);
+    EXPECT_EQ(recorder->RecordedLength(), 28 + 2 + 8 + 10);
     recorder->Flush();
-    const Bytes expected = {2,    0,    0,    0,    1, 0, 0, 0, 'P', 'L',
-                            'R',  'V',  1,    0,    0, 0,       // header
-                            0x02, 0x01,                         // colour
-                            0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, // click
-                            0x0F, 0x27, 0,    0,    3, 0, 0, 0, 0,   5};
+    Bytes expected = header;
+    expected.insert(expected.end(), {0x02, 0x01,                         // colour
+                                     0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, // click
+                                     0x0F, 0x27, 0,    0,    3, 0, 0, 0, 0, 5});
     EXPECT_EQ(Raw(recorder->CurrentGamePath()), expected);
 }
 
@@ -213,7 +213,7 @@ TEST_F(ReplayRecorderTest, ReplayInfoOffersOnlyPlayableHeaders) {
 TEST_F(ReplayRecorderTest, ARefusedReplaySaysWhy) {
     const Bytes strategy = {1, 0, 0, 0, 0, 0, 0, 0, 'P', 'L', 'R', 'V', 1, 0, 0, 0};
     Bytes newer = strategy;
-    newer[12] = 3;
+    newer[12] = kRecordingVersion + 1;
     Bytes clicks = strategy;
     clicks.resize(clicks.size() + 8192, 0);
     clicks.push_back(1);
@@ -414,14 +414,14 @@ TEST_F(ReplayRecorderTest, ResumeMatchesTheSavedGame) {
         bool fits; // else the file is kept aside whole and a new one begins
         std::uintmax_t sizeAfter;
     };
-    // The file on disk: header (1, 0) and three colours, 22 bytes.
+    // The file on disk: header (1, 0) and three colours, 34 bytes.
     const Case cases[] = {
-        {"same game, length unknown", 1, 0, std::nullopt, true, 22},
-        {"saved before the last colour", 1, 0, 20, true, 20},
-        {"saved after more than the file holds", 1, 0, 24, false, 16},
-        {"saved length inside the header", 1, 0, 12, false, 16},
-        {"another skill level", 2, 0, std::nullopt, false, 16},
-        {"a Marathon state in the shared file", 1, 3, 22, false, 16},
+        {"same game, length unknown", 1, 0, std::nullopt, true, 34},
+        {"saved before the last colour", 1, 0, 32, true, 32},
+        {"saved after more than the file holds", 1, 0, 36, false, 28},
+        {"saved length inside the header", 1, 0, 20, false, 28},
+        {"another skill level", 2, 0, std::nullopt, false, 28},
+        {"a Marathon state in the shared file", 1, 3, 34, false, 28},
     };
     for (const Case& c : cases) {
         fs::remove_all(folder_ / "save");

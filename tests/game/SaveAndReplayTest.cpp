@@ -219,7 +219,12 @@ void ExpectReplay(GameFixture& f, RecordingHeader header, const std::vector<Reco
     ReplayRecorder reader(f.host.folder);
     reader.SetFiles(f.game->RecordName(), "ANNA");
     ASSERT_TRUE(reader.OpenReplay());
-    EXPECT_EQ(reader.OpenReplayHeader(), header);
+    const auto read = reader.OpenReplayHeader();
+    ASSERT_TRUE(read);
+    // The seed is the game's own draw: an offline one.
+    EXPECT_EQ(read->seed.origin, SeedOrigin::kOffline);
+    header.seed = read->seed;
+    EXPECT_EQ(read, header);
     EXPECT_EQ(ReadBack(reader, played), played);
     std::uint16_t more = 0;
     EXPECT_FALSE(reader.ReadColour(more)) << "nothing beyond what was played";

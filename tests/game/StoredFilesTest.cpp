@@ -418,11 +418,15 @@ void RecordArcadeGame(ReplayRecorder& recorder) {
 TEST_F(StoredFilesTest, ARecording) {
     ReplayRecorder recorder(folder_);
     RecordArcadeGame(recorder);
-    ExpectFixture("recording-arcade.hex", ReadBytes(recorder.ReplayPath()));
+    // Written with the seed of its colours; the recordings of before still read.
+    ExpectFixture("recording-arcade-seeded.hex", ReadBytes(recorder.ReplayPath()));
+    const auto seeded = ReplayReader::FromBytes(Fixture("recording-arcade-seeded.hex"));
+    ASSERT_TRUE(seeded);
+    EXPECT_EQ(seeded->Header(), (RecordingHeader{2, kArcade}));
 
     auto reader = ReplayReader::FromBytes(Fixture("recording-arcade.hex"));
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->Header(), (RecordingHeader{2, kArcade}));
+    EXPECT_EQ(reader->Header(), (RecordingHeader{2, kArcade, 1}));
     std::uint16_t colour = 0;
     for (std::uint16_t expected : {3, 0, 5, 1}) {
         ASSERT_TRUE(reader->ReadColour(colour));

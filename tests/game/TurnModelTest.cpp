@@ -50,7 +50,8 @@ TEST(TurnModel, AnArcadeRowsRecordStartsTheNextCycleOfMisses) {
         EXPECT_EQ(left, allowed);
     }
     std::vector<std::uint8_t> bytes;
-    AppendHeader(bytes, {kMaster, kArcade, RecordingVersionFor(kArcade), false});
+    // Colours of no seed: the version before seeds.
+    AppendHeader(bytes, {kMaster, kArcade, kSeededVersion - 1, false});
     for (int i = 0; i < 9 * kColumns + 2; ++i) {
         AppendColour(bytes, static_cast<std::uint16_t>(i % 6));
     }

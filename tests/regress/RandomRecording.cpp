@@ -9,6 +9,7 @@
 #include "game/RecordingFormat.h"
 #include "platform/GameRandom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -93,7 +94,8 @@ int main(int argc, char** argv) {
     RecordingHeader header;
     header.level = level;
     header.mode = mode;
-    header.version = RecordingVersionFor(mode);
+    // Random colours follow no seed: written as the version before seeds.
+    header.version = std::min(RecordingVersionFor(mode), kSeededVersion - 1);
     AppendHeader(writer.out, header);
     writer.Colours(kStartRows * kColumns +
                    writer.Below(4) * 30); // the board, and Marathon's black rolls

@@ -49,10 +49,14 @@ TEST(ResultServer, AResultSentAsTheTop10WindowSendsItShowsOnEveryPage) {
         client.Get("/api/top?category=" + std::to_string(strategyExpert))->body);
     EXPECT_EQ(json["mode"], "Strategy");
     EXPECT_EQ(json["level"], "Expert");
-    EXPECT_EQ(json["total"], 2);
-    EXPECT_EQ(json["rows"][0]["name"], "ANNA");
-    EXPECT_EQ(json["rows"][0]["value"], 4321);
-    EXPECT_EQ(json["rows"][1]["rank"], 2);
+    // A scrambled line cannot be checked: it is listed, never ranked.
+    EXPECT_EQ(json["total"], 0);
+    EXPECT_TRUE(json["rows"].empty());
+    EXPECT_EQ(json["uncheckedTotal"], 2);
+    EXPECT_EQ(json["unchecked"][0]["name"], "ANNA");
+    EXPECT_EQ(json["unchecked"][0]["value"], 4321);
+    EXPECT_EQ(json["unchecked"][0]["checked"], false);
+    EXPECT_EQ(json["unchecked"][1]["rank"], 2);
     EXPECT_EQ(nlohmann::json::parse(client.Get("/api/top")->body)["categories"].size(), 16u);
 }
 
@@ -99,7 +103,7 @@ TEST(ResultServer, NamesAreShownAsTextNeverAsMarkup) {
         EXPECT_TRUE(Has(body, "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt;&amp;amp;"));
     }
     const auto json = nlohmann::json::parse(server.Client().Get("/api/top?category=1")->body);
-    EXPECT_EQ(json["rows"][0]["name"], name);
+    EXPECT_EQ(json["unchecked"][0]["name"], name);
 }
 
 TEST(ResultServer, TheSameResultTwiceCountsOnceAndASenderIsLimited) {
@@ -204,7 +208,7 @@ TEST(ResultServer, ConcurrentSubmissionsAreAllStoredAndPagesStayWhole) {
     const auto json = nlohmann::json::parse(server.Client().Get("/api/top")->body);
     int listed = 0;
     for (const auto& category : json["categories"]) {
-        listed += category["total"].get<int>();
+        listed += category["uncheckedTotal"].get<int>();
     }
     EXPECT_EQ(listed, kSenders * kEach);
 }
@@ -273,7 +277,7 @@ TEST(ResultServer, ARowOfBytesThatAreNoTextShowsReplacedAndBreaksNoPage) {
     auto client = server.Client();
     const auto json = client.Get("/api/top?category=5");
     ASSERT_EQ(json->status, 200);
-    const auto rows = nlohmann::json::parse(json->body)["rows"];
+    const auto rows = nlohmann::json::parse(json->body)["unchecked"];
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0]["name"], "GOOD");
     EXPECT_EQ(rows[1]["name"], "BAD\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd(");

@@ -1,0 +1,29 @@
+#include "game/SeedSource.h"
+
+#include "platform/GameRandom.h"
+
+namespace pelloria {
+
+namespace {
+// Games start on the main thread; another thread's games draw their own.
+thread_local std::optional<GameSeed> offered;
+} // namespace
+
+void OfferGameSeed(const GameSeed& seed) { offered = seed; }
+
+std::optional<GameSeed> OfferedGameSeed() { return offered; }
+
+GameSeed TakeGameSeed() {
+    if (offered) {
+        const GameSeed seed = *offered;
+        offered.reset();
+        return seed;
+    }
+    // Three draws of 15 bits cover the 32 bits of the state.
+    const auto high = static_cast<std::uint32_t>(GameRand());
+    const auto middle = static_cast<std::uint32_t>(GameRand());
+    const auto low = static_cast<std::uint32_t>(GameRand());
+    return {(high << 17) ^ (middle << 2) ^ low, SeedOrigin::kOffline, 0};
+}
+
+} // namespace pelloria

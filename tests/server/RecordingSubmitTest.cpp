@@ -1,0 +1,160 @@
+#include "ServerFixture.h"
+
+#include "game/DailyChallenge.h"
+#include "game/ModelReplay.h"
+#include "game/PlayedRecording.h"
+#include "submission/ResultSubmission.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+
+namespace pelloria::results {
+namespace {
+
+using pelloria::testing::PlayRecordedGame;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kStrategyEasyRide = 13;
+
+httplib::Result Send(RunningServer& server, const Bytes& bytes, const std::string& name = "ANNA") {
+    return server.Client().Post("/api/recordings?name=" + name,
+                                std::string(bytes.begin(), bytes.end()),
+                                "application/octet-stream");
+}
+
+nlohmann::json Json(const httplib::Result& response) {
+    return nlohmann::json::parse(response->body);
+}
+
+GameSeed DailyOf(const DayDate& day) { return DailyGameSeed(day, kStrategy); }
+
+// The server replays the recording and ranks what the rules make of it, in
+// the list its seed belongs to: a daily seed in the day's table, a seed the
+// game drew itself among the games played offline.
+TEST(RecordingSubmission, AGenuineRecordingIsRankedWithTheScoreTheGameShowed) {
+    RunningServer server;
+    const DayDate today = UtcDay(std::time(nullptr));
+    const auto daily = PlayRecordedGame(DailySeed(today, kStrategy), RecordingVersionFor(kStrategy),
+                                        3000, DailyOf(today));
+    const auto offline = PlayRecordedGame(4242);
+
+    const auto ranked = Send(server, daily.bytes, "ANNA");
+    ASSERT_TRUE(ranked);
+    ASSERT_EQ(ranked->status, 200) << ranked->body;
+    const auto answer = Json(ranked);
+    EXPECT_EQ(answer["checked"], true);
+    EXPECT_EQ(answer["score"], daily.shown);
+    EXPECT_EQ(answer["category"], kStrategyEasyRide);
+    EXPECT_EQ(answer["rank"], 1);
+    EXPECT_EQ(answer["daily"], true);
+    const std::string page = answer["page"];
+    EXPECT_EQ(page, "/daily?day=" + DayText(today) + "&category=13");
+    const auto table = Json(server.Client().Get("/api" + page));
+    ASSERT_EQ(table["rows"].size(), 1u);
+    EXPECT_EQ(table["rows"][0]["name"], "ANNA");
+    EXPECT_EQ(table["rows"][0]["value"], daily.shown);
+    EXPECT_EQ(table["rows"][0]["checked"], true);
+
+    const auto apart = Send(server, offline.bytes, "BO");
+    ASSERT_EQ(apart->status, 200) << apart->body;
+    EXPECT_EQ(Json(apart)["offline"], true);
+    const auto top = Json(server.Client().Get("/api/top?category=13"));
+    EXPECT_TRUE(top["rows"].empty());
+    ASSERT_EQ(top["offline"].size(), 1u);
+    EXPECT_EQ(top["offline"][0]["name"], "BO");
+    EXPECT_EQ(top["offline"][0]["value"], offline.shown);
+    EXPECT_EQ(top["offline"][0]["checked"], true);
+}
+
+TEST(RecordingSubmission, ATamperedOrForeignRecordingIsRefusedWithItsReason) {
+    RunningServer server;
+    const auto game = PlayRecordedGame(31337);
+    const std::size_t firstColour = kRecordingHeaderSize;
+    Bytes colour = game.bytes;
+    colour[firstColour] = static_cast<std::uint8_t>((colour[firstColour] + 1) % 4);
+    Bytes late = game.bytes;
+    AppendClick(late, {kFieldLeft + 100, kFieldTop + 100});
+    Bytes cut(game.bytes.begin(), game.bytes.end() - static_cast<std::ptrdiff_t>(kClickRecordSize));
+    Bytes mode = game.bytes;
+    mode[4] = kSniper;
+    const DayDate old{2001, 1, 1};
+    const Bytes oldDay = PlayRecordedGame(DailySeed(old, kStrategy), RecordingVersionFor(kStrategy),
+                                          3000, DailyOf(old))
+                             .bytes;
+    const DayDate today = UtcDay(std::time(nullptr));
+    const Bytes pickedDaily =
+        PlayRecordedGame(77, RecordingVersionFor(kStrategy), 3000, DailyOf(today)).bytes;
+    const Bytes issued =
+        PlayRecordedGame(78, RecordingVersionFor(kStrategy), 3000, {0, SeedOrigin::kServer, 5})
+            .bytes;
+    const struct {
+        const char* what;
+        Bytes bytes;
+        int status;
+        std::string says; // empty: any reason
+    } cases[] = {
+        {"one colour changed", colour, 422, "its colours do not follow its seed"},
+        {"a click after the end", late, 422, "records follow the end of the game"},
+        {"cut short", cut, 422, "the game was not finished"},
+        {"the claimed mode changed", mode, 422, ""},
+        {"a daily game of a past day", oldDay, 422, "it is a daily game of another day"},
+        {"a daily game on a seed of its own", pickedDaily, 422,
+         "its seed is not the daily seed of its day"},
+        {"a seed the server never issued", issued, 422, "its seed was not issued by this server"},
+        {"no game at all", Bytes(300, 0x41), 422, "it is not a recording of Pelloria"},
+        {"too large", Bytes(pelloria::kMostCheckedBytes + 10, 0), 413,
+         "it is too large for a game"},
+    };
+    for (const auto& c : cases) {
+        const auto response = Send(server, c.bytes);
+        ASSERT_TRUE(response) << c.what;
+        EXPECT_EQ(response->status, c.status) << c.what << ": " << response->body;
+        const auto answer = Json(response);
+        ASSERT_TRUE(answer.contains("error")) << c.what;
+        if (!c.says.empty()) {
+            EXPECT_EQ(answer["error"], c.says) << c.what;
+        }
+    }
+    EXPECT_EQ(Send(server, game.bytes, "%01")->status, 400) << "a name the game cannot type";
+    EXPECT_EQ(server.Client().Get("/api/recordings")->status, 405);
+    EXPECT_EQ(server.StoredRows(), 0);
+}
+
+// The old scrambled line is taken as it always was, but stays apart from
+// the checked games: listed as unchecked, never ranked.
+TEST(RecordingSubmission, AForgedScrambledLineNeverReachesACheckedTable) {
+    RunningServer server;
+    ASSERT_EQ(server.SubmitAsTheGame(999999999, kStrategyEasyRide, "FORGER")->status, 200);
+    const auto top = Json(server.Client().Get("/api/top?category=13"));
+    EXPECT_TRUE(top["rows"].empty());
+    EXPECT_TRUE(top["offline"].empty());
+    ASSERT_EQ(top["unchecked"].size(), 1u);
+    EXPECT_EQ(top["unchecked"][0]["checked"], false);
+    const auto today = UtcDay(std::time(nullptr));
+    const auto daily =
+        Json(server.Client().Get("/api/daily?day=" + DayText(today) + "&category=13"));
+    EXPECT_TRUE(daily["rows"].empty());
+}
+
+// A recording made to keep the check busy (every record a turn that ends
+// nothing) is cut off at the budget, and the worker serves the next request.
+TEST(RecordingSubmission, AHostileRecordingCannotHoldAWorkerPastItsBudget) {
+    ServerOptions options{0, true};
+    options.checkBudget = std::chrono::milliseconds(1);
+    options.http.workers = 1;
+    RunningServer server(options);
+    Bytes hostile = PlayRecordedGame(5, RecordingVersionFor(kStrategy), 0).bytes;
+    while (hostile.size() + kClickRecordSize <= pelloria::kMostCheckedBytes) {
+        AppendClick(hostile, {1, 1});
+    }
+    const auto response = Send(server, hostile);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 422);
+    EXPECT_EQ(Json(response)["error"], "it took longer to check than any game may");
+    EXPECT_EQ(server.Client().Get("/api/top?category=13")->status, 200);
+}
+
+} // namespace
+} // namespace pelloria::results
