@@ -77,6 +77,8 @@ public:
     virtual void SetPlayer(const std::string& name, const std::filesystem::path& photo) = 0;
     virtual Options& Settings() = 0;
     virtual void CloseProgram() = 0;
+    // The folder that holds save/, where the recordings to send are found.
+    virtual std::filesystem::path GameFolder() const = 0;
 
     // The game on the screen; nothing between two games.
     virtual std::optional<GameReport> Report() const = 0;

@@ -3,7 +3,6 @@
 #include "engine/TextWatch.h"
 #include "game/ModePlay.h"
 #include "packnames/AssetNames.h"
-#include "screens/PlayerPhoto.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 #include "platform/UrlOpener.h"
@@ -268,8 +267,9 @@ bool AWndTop10::SendLastGame(const std::string& name) {
         return false;
     }
     // Only a game of the shown table that the server can check.
-    const auto recording = CheckableLastGame(links_.gameFolder, ModeOf(shownMode_).recordName,
-                                             links_.store->current.name, shownMode_, shownLevel_);
+    const auto recording =
+        CheckableLastGame(links_.gameFolder, std::string(ModeOf(shownMode_).recordName),
+                          links_.store->current.name, shownMode_, shownLevel_);
     if (!recording) {
         return false;
     }
