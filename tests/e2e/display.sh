@@ -8,7 +8,12 @@ fail() { echo "$test_name: $*" >&2; exit 1; }
 
 wm=
 game=
-cleanup() { kill $wm $game 2>/dev/null || true; }
+# The game saves as it ends on a signal: wait for it, or the scratch folder
+# is removed under it and its removal fails the test.
+cleanup() {
+    kill $wm $game 2>/dev/null || true
+    [ -z "$game" ] || wait "$game" 2>/dev/null || true
+}
 trap cleanup EXIT
 
 # Full screen needs a window manager to grant it; it must be there to manage
