@@ -56,7 +56,41 @@ bool KeyFocus::FrameInWindow() const {
 
 void KeyFocus::Reset() {
     focused_ = nullptr;
+    withdrawn_ = nullptr;
     ShowFrame(nullptr);
+}
+
+void KeyFocus::Enter(const OClipControl* preferred) {
+    const std::vector<OClipControl*> controls = FocusableControls(window_);
+    // A field that already takes the typing keeps it, and the ring comes to it.
+    for (const OClipControl* control : controls) {
+        preferred = !preferred && control->focused ? control : preferred;
+    }
+    const auto at = std::find(controls.begin(), controls.end(), preferred);
+    if (at == controls.end()) {
+        Move(1);
+        return;
+    }
+    FocusOn(*at);
+}
+
+void KeyFocus::Withdraw() {
+    const OClipControl* focused = Focused();
+    Reset();
+    withdrawn_ = focused;
+}
+
+void KeyFocus::Restore() {
+    const OClipControl* back = withdrawn_;
+    withdrawn_ = nullptr;
+    if (!back) {
+        return;
+    }
+    for (OClipControl* control : FocusableControls(window_)) {
+        if (control == back) {
+            FocusOn(control);
+        }
+    }
 }
 
 bool KeyFocus::OnKey(int key, int modifiers, bool arrowsMove) {
@@ -91,16 +125,20 @@ bool KeyFocus::Move(int step) {
     int index = at == controls.end()
                     ? (step > 0 ? 0 : count - 1)
                     : (static_cast<int>(at - controls.begin()) + step + count) % count;
-    for (OClipControl* control : window_.Controls()) {
-        control->SetFocus(false);
+    FocusOn(controls[index]);
+    return true;
+}
+
+void KeyFocus::FocusOn(OClipControl* control) {
+    for (OClipControl* other : window_.Controls()) {
+        other->SetFocus(false);
     }
-    focused_ = controls[index];
+    focused_ = control;
     // An edit field in focus takes the typed characters.
-    if (IsEdit(controls[index])) {
-        controls[index]->SetFocus(true);
+    if (IsEdit(control)) {
+        control->SetFocus(true);
     }
     ShowFrame(focused_);
-    return true;
 }
 
 void KeyFocus::Activate(OClipControl& control) {

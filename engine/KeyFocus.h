@@ -20,15 +20,25 @@ public:
     void Reset();
     // The control in focus, or null.
     OClipControl* Focused() const;
+    // Into a window opened from the keys: to `preferred` when it can take
+    // the focus, else to a field that takes the typing, else to the first
+    // control.
+    void Enter(const OClipControl* preferred);
+    // While a window opened over this one has the keys, the frame goes and
+    // the control is kept for Restore, when that window closes.
+    void Withdraw();
+    void Restore();
 
 private:
     bool Move(int step);
+    void FocusOn(OClipControl* control);
     void Activate(OClipControl& control);
     void ShowFrame(const OClipControl* control);
     bool FrameInWindow() const;
 
     OEngine& window_;
     const OClipControl* focused_ = nullptr;
+    const OClipControl* withdrawn_ = nullptr;
     OClip* frame_ = nullptr;
 };
 

@@ -343,6 +343,18 @@ void OEngine::Open(OEngine** activeSlot) {
         picture_ = std::make_unique<OBitmap>(width, height, nullptr, backgroundColour);
         picture_->Label(PictureLabel("the picture of "));
     }
+    // A window opened from the keys or a pad takes the focus along: its ring
+    // leaves the window under it (and the picture of it kept behind this
+    // one), and comes back there when this one closes.
+    OEngine* opener = activeSlot && *activeSlot != this ? *activeSlot : nullptr;
+    const bool keysInUse = opener && opener->keyFocus_.Focused();
+    const bool moved = opener && opener->OnCovered();
+    if (keysInUse) {
+        opener->keyFocus_.Withdraw();
+    }
+    if (moved || keysInUse) {
+        opener->Draw();
+    }
     if (activeSlot) {
         activeSlot_ = activeSlot;
         windowUnder_ = *activeSlot;
@@ -356,6 +368,9 @@ void OEngine::Open(OEngine** activeSlot) {
             underneath_->CopyFrom(mainWindow_->Screen(), 0, 0, &area);
             underneath_->Label(PictureLabel("what lies under "));
         }
+    }
+    if (keysInUse) {
+        keyFocus_.Enter(FirstKeyFocus());
     }
     SortByDepth();
     Draw();
@@ -372,6 +387,7 @@ void OEngine::Close(int result) {
     if (windowUnder_ && activeSlot_) {
         OEngine* under = windowUnder_;
         *activeSlot_ = under;
+        under->keyFocus_.Restore();
         under->Draw();
         if (mainWindow_) {
             int cursorX = 0, cursorY = 0;

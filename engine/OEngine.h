@@ -77,6 +77,13 @@ public:
     virtual void OnControlClick(OClipControl*) {}
     virtual void OnChar(int ch, int modifiers);
     virtual void OnChildClosed(OEngine* /*child*/, int /*result*/) {}
+    // A window object opens over this one, which stops under it until it
+    // closes: what is on its way somewhere should be there by then. True
+    // when that changed its picture.
+    virtual bool OnCovered() { return false; }
+    // Where the focus lands in this window when it opens from the keys;
+    // null for its first control.
+    virtual const OClipControl* FirstKeyFocus() const { return nullptr; }
     virtual void OnSpriteRemoved(OClip*) {}
     virtual void OnSpriteWaypoint(OClip*) {}
     virtual void OnSpriteArrived(OClip*) {}

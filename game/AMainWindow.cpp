@@ -502,6 +502,8 @@ void AMainWindow::Open(OEngine** activeSlot) {
     OKillWindowButton::Open(activeSlot);
 }
 
+bool AMainWindow::OnCovered() { return game_ && game_->ScoreDisplay().Land(); }
+
 void AMainWindow::SetPlayer(const std::string& name, const std::filesystem::path& photo) {
     card_.Show(name, photo);
 }

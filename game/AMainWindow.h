@@ -85,6 +85,8 @@ public:
 
     // The window object.
     void Open(OEngine** activeSlot) override;
+    // Score digits caught on their way down would hang beside the buttons.
+    bool OnCovered() override;
     void Tick(int elapsedMs) override;
     bool IsBusy() const override;
     int NextDeadlineMs() const override;

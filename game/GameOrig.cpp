@@ -3,6 +3,7 @@
 #include "engine/OClip.h"
 #include "game/GameHost.h"
 #include "game/MissRule.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 
@@ -21,6 +22,24 @@ GameOrig::GameOrig(GameHost& host) : Game(host), indicator_(host) {
 GameOrig::~GameOrig() {
     recorder_.CloseRecording();
     host_.RemoveSprite(title_);
+    host_.RemoveSprite(boardNumber_);
+}
+
+// A Marathon board's number stays above the mode's title: the banner at the
+// start of a board goes after a second.
+void GameOrig::ShowBoardNumber() {
+    host_.RemoveSprite(boardNumber_);
+    boardNumber_ = nullptr;
+    if (!IsMarathon()) {
+        return;
+    }
+    std::unique_ptr<OClip> label =
+        host_.NewLabel(Format(Tr("Level %d"), LevelNumber() + 1), kBoardNumberFont);
+    label->x = title_->x + (title_->width - label->width) / 2;
+    label->y = kBoardNumberY;
+    label->z = title_->z;
+    boardNumber_ = host_.AddSprite(std::move(label));
+    host_.SortByDepth();
 }
 
 void GameOrig::Start(bool restoring, int score, int oldBonus, int levelNumber) {
@@ -35,6 +54,7 @@ void GameOrig::Start(bool restoring, int score, int oldBonus, int levelNumber) {
         }
     }
     Game::Start(restoring, score, oldBonus, levelNumber);
+    ShowBoardNumber();
     indicator_.Clear();
     indicator_.Show(missesLeft_, missesAllowed_);
 }

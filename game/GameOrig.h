@@ -21,15 +21,22 @@ public:
 
     const MissIndicator& Indicator() const { return indicator_; }
     OClip* Title() const { return title_; }
+    // Marathon's board number on the screen, or null.
+    OClip* BoardNumber() const { return boardNumber_; }
 
 protected:
     MissIndicator& EditIndicator() { return indicator_; }
 
 private:
     void CountMiss();
+    void ShowBoardNumber();
+
+    static constexpr int kBoardNumberFont = 2;
+    static constexpr int kBoardNumberY = 510;
 
     MissIndicator indicator_;
     OClip* title_ = nullptr;
+    OClip* boardNumber_ = nullptr;
 };
 
 } // namespace pelloria

@@ -51,17 +51,21 @@ void ScoreCounter::AddBurst() { rule_.AddBurst(); }
 
 void ScoreCounter::AddFall() { rule_.AddFall(); }
 
-void ScoreCounter::Land() {
+bool ScoreCounter::Land() {
+    bool landed = false;
     for (int i = 0; i < kDigits; ++i) {
         ABallStr& digit = *digits_[i];
         if (digit.visible && digit.state != ABallStr::kResting) {
+            landed = true;
             digit.state = ABallStr::kResting;
             digit.x = DigitX(i);
             digit.y = y_;
             digit.floorY = y_;
+            digit.vx = digit.vy = 0;
             digit.needsRedraw = true;
         }
     }
+    return landed;
 }
 
 void ScoreCounter::Redraw(int value) {

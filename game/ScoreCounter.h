@@ -40,7 +40,8 @@ public:
 
     // Every digit on its place at once: a window over the screen stops its
     // animation, and a digit caught on its way down would stay in the air.
-    void Land();
+    // True when a digit was still moving.
+    bool Land();
 
     const ABallStr& Digit(int index) const { return *digits_[index]; }
 

@@ -218,7 +218,7 @@ void GameApp::StartGame() {
         firstStart_ = false;
         screen_->StartDemo();
         SettleDemonstration(*screen_);
-        dialogs_->OpenHelp();
+        dialogs_->OpenHelp(true);
         return;
     }
     // A scripted game starts afresh (its clicks were written for a new board),

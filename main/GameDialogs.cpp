@@ -116,8 +116,9 @@ std::string GameDialogs::ExitNote() const {
     return underWay ? Tr("The game in play will be lost.") : std::string();
 }
 
-void GameDialogs::OpenHelp() {
+void GameDialogs::OpenHelp(bool gamePlaysOn) {
     help_.CenterInMainWindow();
+    help_.underPlays = gamePlaysOn;
     Open(help_);
 }
 

@@ -38,7 +38,8 @@ public:
     // The first sprite file that a dialog could not load, or empty.
     std::string MissingFile() const;
 
-    void OpenHelp();
+    // Over a game that goes on playing (the first start's demonstration) or stopped.
+    void OpenHelp(bool gamePlaysOn = false);
     AWndExit& ExitQuestion() { return exit_; }
     // The result window of the game that just ended, opened over the screen.
     void OpenResults(bool sniper);

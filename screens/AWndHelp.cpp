@@ -4,9 +4,12 @@
 
 #include "platform/KeyCodes.h"
 
+#include "engine/OMainWindow.h"
 #include "packnames/AssetNames.h"
 #include "screens/HelpText.h"
 #include "screens/PackFile.h"
+
+#include <algorithm>
 
 namespace pelloria {
 
@@ -75,6 +78,35 @@ void AWndHelp::OnControlClick(OClipControl* control) {
     if (!box_->OnControlClick(control)) {
         OKillWindowButton::OnControlClick(control);
     }
+}
+
+void AWndHelp::Tick(int elapsedMs) {
+    OEngine* under = PlayingUnder();
+    const bool underMoves = under && under->IsBusy();
+    if (underMoves) {
+        // The window under draws straight onto the screen, over this one.
+        under->Tick(elapsedMs);
+    }
+    OKillWindowButton::Tick(elapsedMs);
+    if (underMoves && Picture() && MainWindow() && MainWindow()->ShowsNextFrame()) {
+        MainWindow()->Blit(*Picture(), x, y);
+    }
+}
+
+bool AWndHelp::IsBusy() const {
+    const OEngine* under = PlayingUnder();
+    return OKillWindowButton::IsBusy() || (under && under->IsBusy());
+}
+
+int AWndHelp::NextDeadlineMs() const {
+    const OEngine* under = PlayingUnder();
+    const int own = OKillWindowButton::NextDeadlineMs();
+    return under ? std::min(own, under->NextDeadlineMs()) : own;
+}
+
+void AWndHelp::Close(int result) {
+    underPlays = false; // opened again from its button, it stops the game as every window does
+    OKillWindowButton::Close(result);
 }
 
 void AWndHelp::OnButtonCommand(OClipControl* control) {

@@ -30,6 +30,14 @@ public:
     // Run when the window closes without a window under it (opened at the
     // first start): the game begins then, as after the intro.
     std::function<void()> onClosedAlone;
+    // The window under it goes on moving while the help is open: at the
+    // first start the rules are read over the demonstration.
+    bool underPlays = false;
+
+    void Tick(int elapsedMs) override;
+    bool IsBusy() const override;
+    int NextDeadlineMs() const override;
+    void Close(int result) override;
 
     void OnButtonCommand(OClipControl* control) override;
     OClipControl* OnLButtonDown(int x, int y) override;
@@ -49,6 +57,8 @@ public:
     static constexpr int kCloseId = 13; // bursts in blue
 
 private:
+    OEngine* PlayingUnder() const { return underPlays ? WindowUnder() : nullptr; }
+
     template <typename Clip>
     std::unique_ptr<Clip> Load(const std::string& path, int x, int y, int id = 0);
 

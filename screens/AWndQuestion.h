@@ -31,6 +31,8 @@ public:
     void Close(int result) override;
     void OnButtonCommand(OClipControl* control) override;
     void OnKeyDown(int key, int modifiers) override;
+    // The safe answer: a stray Enter does not end anything.
+    const OClipControl* FirstKeyFocus() const override { return no_; }
 
     OClipButton* YesButton() const { return yes_; }
     OClipButton* NoButton() const { return no_; }

@@ -85,7 +85,8 @@ on_virtual_screen 1024x768x24 bash -c '
     within 5 settled_change result $dialog_area 10 100 new-game || fail "confirm did not close the result"
 
     # The focus goes through the screen buttons (new game, menu, options, top
-    # 10); confirm presses. In the options window the focus goes down to the
+    # 10); confirm presses. A window opened so takes the focus along and gives
+    # it back as it closes. In the options window the focus goes down to the
     # music volume (past DirectSound, the aim guide and the music box), and
     # right turns it up; back cancels.
     for _ in 1 2 3; do act next; done
@@ -123,7 +124,8 @@ on_virtual_screen 1024x768x24 bash -c '
     act back
     within 5 settled_change top10 190 100 380 380 20 100 closed || fail "back did not close the top 10"
 
-    # Back asks; the focus to the yes button, confirm: the program ends.
+    # Back asks, the focus coming along onto the safe answer, no; the next
+    # step takes it round to yes, confirm: the program ends.
     act back
     within 5 settled_change closed 210 170 380 260 20 100 exit || fail "back did not ask"
     act next

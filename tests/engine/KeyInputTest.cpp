@@ -190,5 +190,63 @@ TEST(KeyInput, TabAndTheArrowsMoveAVisibleFocusAndEnterPressesIt) {
     EXPECT_EQ(dialog.Focused(), nullptr);
 }
 
+// A window whose focus, opened from the keys, lands on a control of its choice.
+class Question : public KeyLog {
+public:
+    using KeyLog::KeyLog;
+    const OClipControl* FirstKeyFocus() const override { return preferred; }
+    const OClipControl* preferred = nullptr;
+};
+
+TEST(KeyInput, AWindowOpenedFromTheKeysTakesTheFocusAndGivesItBackWhenItCloses) {
+    WindowHarness harness;
+    KeyLog screen(&harness.window, false);
+    screen.AddControl(std::make_unique<Square>(100, 100, 1));
+    Square* second = screen.AddControl(std::make_unique<Square>(200, 100, 2));
+    screen.Open(&harness.ActiveWindow());
+    Question dialog(&harness.window, false);
+    Square* yes = dialog.AddControl(std::make_unique<Square>(300, 300, 7));
+    Square* no = dialog.AddControl(std::make_unique<Square>(400, 300, 8));
+
+    // Opened by the mouse, nobody has the focus, in it or under it.
+    dialog.Open(&harness.ActiveWindow());
+    EXPECT_EQ(dialog.Focused(), nullptr);
+    dialog.Close(0);
+    EXPECT_EQ(screen.Focused(), nullptr);
+
+    harness.window.OnKeyDown(kKeyTab, 0);
+    harness.window.OnKeyDown(kKeyTab, 0);
+    ASSERT_EQ(screen.Focused(), second);
+    const std::size_t framed = screen.Sprites().size();
+    struct Case {
+        const char* what;
+        const Square* preferred;
+        Square* typing; // a control that takes the typed keys as the window opens
+        const Square* ringOn;
+    };
+    for (const Case& c : {Case{"the first control", nullptr, nullptr, yes},
+                          Case{"a chosen control", no, nullptr, no},
+                          Case{"the control taking the typing", nullptr, no, no}}) {
+        SCOPED_TRACE(c.what);
+        dialog.preferred = c.preferred;
+        if (c.typing) {
+            c.typing->focused = true;
+        }
+        dialog.Open(&harness.ActiveWindow());
+        EXPECT_EQ(screen.Focused(), nullptr) << "no ring behind the window";
+        EXPECT_EQ(screen.Sprites().size(), framed - 1);
+        EXPECT_EQ(dialog.Focused(), c.ringOn) << "the ring in it";
+        harness.window.OnKeyDown(kKeyTab, 0); // round to the other one
+        harness.window.OnKeyDown(kKeyReturn, 0);
+        EXPECT_EQ(dialog.log.back(), c.ringOn == yes ? "click 8" : "click 7");
+        dialog.Close(0);
+        EXPECT_EQ(screen.Focused(), second) << "the ring back where it was";
+        EXPECT_EQ(screen.Sprites().size(), framed);
+    }
+    // Back in the window under it, the keys go on from there.
+    harness.window.OnKeyDown(kKeyReturn, 0);
+    EXPECT_EQ(screen.log, (std::vector<std::string>{"click 2"}));
+}
+
 } // namespace
 } // namespace pelloria

@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 
+#include <algorithm>
+
 namespace pelloria {
 namespace {
 
@@ -157,6 +159,33 @@ TEST(Modes, AWonMarathonLevelHandsScoreAndBonusToTheNext) {
     f.Frame();
     // 500 + 1 + 2 + 3; two black balls of 10 each on top of the 70 carried.
     EXPECT_EQ(f.host.nextLevel, (std::vector<int>{506, 90, 3}));
+}
+
+TEST(Modes, MarathonKeepsTheBoardNumberOnTheScreenAfterItsBanner) {
+    for (const int mode : {kStrategy, kSniper, kMarathon}) {
+        SCOPED_TRACE(mode);
+        GameFixture f(mode);
+        f.game->Start(false, 0, 0, 2);
+        for (int i = 0; i < 1000 && f.game->LevelLabelsShowing(); ++i) {
+            f.Frame(); // until the banner has gone
+        }
+        ASSERT_FALSE(f.game->LevelLabelsShowing());
+        const OClip* number = f.game->BoardNumber();
+        if (mode != kMarathon) {
+            EXPECT_EQ(number, nullptr);
+            continue;
+        }
+        ASSERT_NE(number, nullptr);
+        const auto sprites = f.host.screen.Sprites();
+        EXPECT_NE(std::find(sprites.begin(), sprites.end(), number), sprites.end());
+        EXPECT_TRUE(number->visible);
+        EXPECT_EQ(f.host.labels.back(), "Level 3");
+        // The next board, on the same game object, replaces it.
+        f.game->Start(false, 10, 0, 3);
+        EXPECT_EQ(f.host.labels.back(), "Level 4");
+        const auto after = f.host.screen.Sprites();
+        EXPECT_EQ(std::count(after.begin(), after.end(), f.game->BoardNumber()), 1);
+    }
 }
 
 } // namespace

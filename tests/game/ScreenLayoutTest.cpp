@@ -141,6 +141,30 @@ TEST_F(ScreenLayoutTest, ANewGameAgreedToIsDealtOnce) {
     EXPECT_EQ(screen_->CurrentGame()->Board().rowsAdded, rowsDealt);
 }
 
+// Any window opened over the screen stops it: digits on their way down land
+// first, or they would hang beside the buttons until it closes.
+TEST_F(ScreenLayoutTest, ScoreDigitsOnTheirWayLandWhenAWindowOpensOverTheScreen) {
+    Game& game = *screen_->CurrentGame();
+    for (int i = 0; i < 3; ++i) {
+        harness_.Frame();
+    }
+    game.ScoreDisplay().Add(10);
+    harness_.Frame();
+    const ABallStr& tens = game.ScoreDisplay().Digit(1);
+    ASSERT_TRUE(tens.visible);
+    ASSERT_LT(tens.y, tens.floorY - 100) << "still high above the tray";
+    OEngine dialog(&harness_.window, 300, 200, 200, 100);
+    dialog.Open(&harness_.ActiveWindow());
+    for (int i = 0; i < 2; ++i) {
+        const ABallStr& digit = game.ScoreDisplay().Digit(i);
+        const PixelRect place = RectOf(digit);
+        EXPECT_TRUE(Inside(place, kScoreTray)) << i << ": " << Show(place);
+    }
+    dialog.Close(0);
+    harness_.Frames(20);
+    EXPECT_TRUE(Inside(RectOf(tens), kScoreTray)) << "and stay there: " << Show(RectOf(tens));
+}
+
 TEST(ResultLayout, TheLargestNumbersStandOnOneEdgeInsideTheBorder) {
     testing::WindowHarness harness;
     const fs::path saved = fs::current_path();

@@ -110,5 +110,61 @@ TEST_F(HelpTest, TheWindowScrollsAndCloses) {
     EXPECT_TRUE(startedGame);
 }
 
+// A screen with a ball that rolls right as long as the screen is ticked.
+class RollingScreen : public OEngine {
+public:
+    explicit RollingScreen(OMainWindow* window) : OEngine(window, 0, 0, 800, 600) {
+        backgroundColour = 0x102030;
+        auto ball = std::make_unique<OClip>();
+        auto picture = std::make_unique<OBitmap>(20, 20, nullptr, 0xE0C020);
+        picture->Fill();
+        ball->AddFrame(std::move(picture));
+        ball->x = 10, ball->y = 10, ball->vx = 2;
+        ball_ = AddSprite(std::move(ball));
+    }
+    bool IsBusy() const override { return true; }
+    double BallX() const { return ball_->x; }
+
+private:
+    OClip* ball_;
+};
+
+TEST_F(HelpTest, AtTheFirstStartTheGameUnderTheHelpPlaysOnAndTheHelpStaysOverIt) {
+    for (const bool plays : {false, true}) {
+        SCOPED_TRACE(plays ? "over the first start's demonstration" : "opened from its button");
+        testing::WindowHarness harness;
+        RollingScreen screen(&harness.window);
+        screen.Open(&harness.ActiveWindow());
+        harness.Frames(2);
+        AWndHelp help(&harness.window);
+        help.CenterInMainWindow();
+        help.underPlays = plays;
+        help.Open(&harness.ActiveWindow());
+        harness.Frame();
+        const double before = screen.BallX();
+        harness.Frames(30);
+        if (!plays) {
+            EXPECT_EQ(screen.BallX(), before) << "every window stops the game under it";
+            continue;
+        }
+        EXPECT_GT(screen.BallX(), before + 30);
+        const OBitmap& shown = harness.window.Screen();
+        const int ballX = static_cast<int>(screen.BallX()) + 10;
+        EXPECT_EQ(shown.PixelAt(ballX, 20), 0xE0C020) << "the ball where it rolled to";
+        for (const auto& [px, py] : {std::pair{300, 250}, {150, 100}, {450, 400}}) {
+            EXPECT_EQ(shown.PixelAt(help.x + px, help.y + py), help.Picture()->PixelAt(px, py))
+                << "the help over it at " << px << "," << py;
+        }
+        // Closed and opened again from the screen's button, the help stops the game.
+        help.Close(0);
+        help.Open(&harness.ActiveWindow());
+        harness.Frame();
+        const double again = screen.BallX();
+        harness.Frames(10);
+        EXPECT_EQ(screen.BallX(), again);
+        help.Close(0);
+    }
+}
+
 } // namespace
 } // namespace pelloria
