@@ -1,7 +1,8 @@
 // What the result server makes of a request as a client sends it: the head is read as the
 // server reads it, and a request that reads goes through the answers given at once and those a
 // worker gives, on a database in memory. No request may make the server fail (500), and every
-// answer has a body.
+// answer has a body. A POST elsewhere than to the recordings is refused (405), and a recording
+// that is too large (413) or that the rules refuse (422) is the client's error too.
 
 #include "server/HttpRequest.h"
 #include "server/ResultServer.h"
@@ -19,6 +20,9 @@ void Check(const HttpResponse& response) {
     case 200:
     case 400:
     case 404:
+    case 405:
+    case 413:
+    case 422:
     case 429:
     case 503: break;
     default: std::abort();
