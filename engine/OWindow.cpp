@@ -37,6 +37,11 @@ OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
     showFrameTime_ = showTime && *showTime && *showTime != '0';
     const char* checkIdle = std::getenv("PELLORIA_CHECK_IDLE");
     checkIdle_ = checkIdle && *checkIdle && *checkIdle != '0';
+    const char* skipDrawing = std::getenv("PELLORIA_SKIP_DRAWING");
+    const char* checkDirty = std::getenv("PELLORIA_CHECK_DIRTY");
+    const bool looked = checkIdle_ || !framesFolder_.empty() || showFrameTime_ ||
+                        (checkDirty && *checkDirty && *checkDirty != '0');
+    skipDrawing_ = !looked && skipDrawing && *skipDrawing && *skipDrawing != '0';
 }
 
 OWindow::~OWindow() = default;
@@ -302,7 +307,10 @@ void OWindow::Blit(const OBitmap& bitmap, int atX, int atY, const PixelRect* rec
 }
 
 bool OWindow::ShowsNextFrame() const {
-    return !frugal || headless || !platform_.IsOpen() ||
+    if (headless) {
+        return !skipDrawing_;
+    }
+    return !frugal || !platform_.IsOpen() ||
            static_cast<int>(TimeMs() - lastPresent_) >= presentInterval_;
 }
 

@@ -143,6 +143,10 @@ private:
     // PELLORIA_CHECK_IDLE (headless): a frame the loop would have slept
     // through must leave the screen as it was; one that does not is reported.
     bool checkIdle_ = false;
+    // PELLORIA_SKIP_DRAWING (headless, without the checks or frame files):
+    // the frames run but no picture is drawn, for runs that keep only their
+    // statistics lines.
+    bool skipDrawing_ = false;
     std::unique_ptr<OBitmap> shown_; // what a window would show, for that check
 };
 

@@ -4,6 +4,9 @@
 # board on another day; the recording keeps the day's seed, and a mode with
 # no daily board is refused. Usage: daily.sh BIN_DIR DATA_DIR
 source "$(dirname "$0")/setup.sh"
+# The board's colours matter here, not how it is drawn: no picture is drawn.
+unset PELLORIA_CHECK_DIRTY PELLORIA_CHECK_IDLE
+export PELLORIA_SKIP_DRAWING=1
 script="$here/sniper-three-shots.clicks" # three shots that cannot end the board
 
 play() { # folder date -> statistics line

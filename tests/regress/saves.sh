@@ -3,10 +3,10 @@
 # a second player, a second copy of the game, names that are no files.
 # Usage: saves.sh BIN_DIR DATA_DIR
 source "$(dirname "$0")/setup.sh"
-# What is on disk matters here, not how the screen is drawn: drawing every
-# frame twice to check the changed rectangles (run.sh does) would take three
-# quarters of the time.
-unset PELLORIA_CHECK_DIRTY
+# What is on disk matters here, not how the screen is drawn (run.sh and the
+# golden games check that): no picture is drawn at all.
+unset PELLORIA_CHECK_DIRTY PELLORIA_CHECK_IDLE
+export PELLORIA_SKIP_DRAWING=1
 
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 game() { "$bin/pelloria" --headless --data "$work/data" "$@"; }

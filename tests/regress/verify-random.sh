@@ -2,13 +2,16 @@
 # Random recordings of every mode and level (row events, pauses that cost the
 # waiting ball, both sides of Versus) play alike on the rules alone
 # (--verify) and watched (--replay): the same result, score, bonus, shots,
-# misses and boards. Damaged and hostile files are refused with status 2 or
-# played, never a crash.
-# Usage: verify-random.sh BIN_DIR DATA_DIR [COUNT] [FIRST_SEED]
+# misses and boards. With "hostile" instead of a count: damaged and hostile
+# files are refused with status 2 or played, never a crash.
+# Usage: verify-random.sh BIN_DIR DATA_DIR [COUNT [FIRST_SEED] | hostile]
 source "$(dirname "$0")/setup.sh"
+# Only the statistics lines are compared: the golden games check the pictures.
 unset PELLORIA_CHECK_DIRTY PELLORIA_CHECK_IDLE
+export PELLORIA_SKIP_DRAWING=1
 count="${3:-150}"
 first="${4:-1}"
+[ "$count" = hostile ] && count=0
 follows="result mode level level_number score bonus shots left max_left colours colours_removed
 bursts falls rows_pushed board winner computer_shots sent received computer_board"
 
@@ -25,6 +28,11 @@ for ((i = first; i < first + count; i++)); do
         "$work/$i.verify" $follows || failures=$((failures + 1))
     rm -f "$rec" "$work/$i".*
 done
+
+if [ "${3:-}" != hostile ]; then
+    [ "$failures" = 0 ] && echo "--verify and --replay agree on $count random recordings"
+    exit "$failures"
+fi
 
 # Hostile files: cut short, flipped, random bytes, a header alone, too many records.
 hostile() { # label file expected-status...
@@ -54,5 +62,5 @@ done
 { head -c 16 "$work/good.dat"; head -c 1000100 /dev/zero; } >"$work/huge.dat"
 hostile "more records than the cap" "$work/huge.dat" 2
 
-[ "$failures" = 0 ] && echo "--verify and --replay agree on $count random recordings"
+[ "$failures" = 0 ] && echo "--verify refuses or plays every hostile file"
 exit "$failures"
