@@ -42,6 +42,9 @@ bool EnterField::InsertChar(int ch) {
     }
     if (static_cast<int>(text_.size()) >= maxLength) {
         Done();
+        if (onFull) {
+            onFull();
+        }
         return false;
     }
     text_.insert(text_.begin() + caret_, static_cast<char>(ch));
@@ -113,9 +116,11 @@ void EnterField::InsertText(std::string_view text) {
     if (HasSelection()) {
         EraseSelection();
     }
+    bool full = false;
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (static_cast<int>(text_.size()) >= maxLength) {
+            full = Allowed(byte);
             break;
         }
         if (Allowed(byte)) {
@@ -125,6 +130,9 @@ void EnterField::InsertText(std::string_view text) {
     }
     anchor_ = caret_;
     Done();
+    if (full && onFull) {
+        onFull();
+    }
 }
 
 void EnterField::SetText(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,9 @@ public:
     int maxLength = 255;
     std::string allowedCharacters; // empty: any character 32..255
     int visibleCells = 0;          // characters the view shows; 0: no scrolling
+    // Told when a character is turned away because the text is as long as
+    // it may be: a player must see why the letter did not come.
+    std::function<void()> onFull;
 
 protected:
     // The text, caret or selection changed.

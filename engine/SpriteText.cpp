@@ -86,7 +86,10 @@ void SpriteText::Rebuild(std::string_view text, int cellWidth, int questionShift
         int shift = 0;
         if (letter && c != ' ') {
             auto copy = std::make_unique<OBitmap>(*letter);
-            shift = cellWidth > 0 && c == '?' ? -questionShift : 0;
+            // In cells, a letter stands in the middle of its own: left-aligned,
+            // a narrow I left a gap that split names.
+            shift = cellWidth > 0 ? (cellWidth - letter->Width()) / 2 : 0;
+            shift -= cellWidth > 0 && c == '?' ? questionShift : 0;
             copy->xOffset = lineWidth + shift;
             copy->yOffset = 0;
             lineHeight = std::max(lineHeight, letter->Height());

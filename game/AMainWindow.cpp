@@ -5,6 +5,7 @@
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
 #include "engine/ParticleEffects.h"
+#include "engine/TextWatch.h"
 #include "field/ABall.h"
 #include "field/FieldVisual.h"
 #include "game/ClipTransparency.h"
@@ -32,6 +33,9 @@ constexpr int kSignDepth = -10;
 // The watching sign stands above the player's card, under the buttons.
 constexpr int kCardCentreX = PlayerCard::kCentreX;
 constexpr int kSignY = 338;
+constexpr int kSkillY = 306; // under the buttons, over the watching sign
+constexpr int kSkillFont = 2;
+constexpr int kPanelWidth = 200;
 constexpr int kBackdropDepth = 1000;
 
 struct ButtonPlace {
@@ -163,8 +167,29 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLe
         game_->Start(false, carried.score, carried.bonus, carried.levelNumber);
     }
     game_->ApplySkins();
+    ShowSkillLevel();
     RefreshReplayButton();
     Draw();
+}
+
+// The skill level of the game on the board (a replay's own, or the
+// computer's strength in Versus) stays on the panel: the banner goes.
+void AMainWindow::ShowSkillLevel() {
+    if (skillLabel_) {
+        RemoveSprite(skillLabel_);
+        skillLabel_ = nullptr;
+    }
+    if (!game_) {
+        return;
+    }
+    const std::string name = SkillLevelName(game_->Level());
+    // A long name in the spaced letters gives way to plain text that fits.
+    std::unique_ptr<OClip> label = FittedLabel(NewLabel(name, kSkillFont), name, kPanelWidth);
+    TellShownText(name, label->width <= kPanelWidth, "skill level");
+    label->x = kCardCentreX - label->width / 2;
+    label->y = kSkillY;
+    label->z = kSignDepth;
+    skillLabel_ = OEngine::AddSprite(std::move(label));
 }
 
 void AMainWindow::Notice(const std::string& text) {

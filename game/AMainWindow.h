@@ -74,6 +74,7 @@ public:
     // The player's name and photo on the card, and the watching signs.
     const OClip* PlayerNameSprite() const { return card_.NameSprite(); }
     const OClip* PlayerPhotoSprite() const { return card_.PhotoSprite(); }
+    const OClip* SkillLevelSprite() const { return skillLabel_; }
     const OClip* DemoSign() const { return demoSign_; }
     const OClip* ReplaySign() const { return replaySign_; }
     bool Replaying() const { return watch_.Replay(); }
@@ -150,6 +151,7 @@ private:
     void AddButtons();
     void AddSigns();
     void ShowSigns(bool demo, bool replay);
+    void ShowSkillLevel();
     void BlinkSign(int elapsedMs);
     int GameFrameInterval() const;
     // The player's game runs on while nobody shoots (Arcade's rows, Versus's
@@ -184,6 +186,7 @@ private:
     OClip* demoSign_ = nullptr;
     OClip* replaySign_ = nullptr;
     PlayerCard card_;
+    OClip* skillLabel_ = nullptr;
     std::optional<NextLevel> nextLevel_;
     AimControl aim_;
     AimSprites aimSprites_{*this};

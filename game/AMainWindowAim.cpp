@@ -102,7 +102,8 @@ void AMainWindow::RefreshAim() {
         const CellPoint point = aim_.Point();
         aimSprites_.ShowGuide(PlanAimGuide(game_->Board(), point.x, point.y),
                               BallPicture(game_->LauncherBall()->colour));
-    } else if (waiting && aim_.FromKeys()) {
+    } else if (waiting) {
+        // Keys, pad and mouse alike: where the ball leaves, before it is shot.
         aimSprites_.ShowArrow(aim_.Degrees());
     } else {
         aimSprites_.Hide();

@@ -15,6 +15,8 @@ namespace {
 constexpr int kKey = 0xFF00FF;
 constexpr double kGuideDepth = -14; // over the board, under the flying ball
 constexpr double kArrowLength = 72; // from the launcher's centre
+// Clear of the launcher's ball, which changes under it as the next loads.
+constexpr double kArrowStart = 24;
 
 // A round dot of `diameter` pixels with a soft edge and a dark rim, so it
 // shows on light balls and on the dark backdrop alike.
@@ -129,7 +131,8 @@ void AimSprites::ShowArrow(double degrees) {
     const double radians = degrees * 3.14159265358979 / 180;
     for (std::size_t i = 0; i < arrow_.size(); ++i) {
         if (arrow_[i]) {
-            const double along = kArrowLength * (i + 1) / arrow_.size();
+            const double along =
+                kArrowStart + (kArrowLength - kArrowStart) * i / (arrow_.size() - 1);
             Place(*arrow_[i], kShotStartX + std::sin(radians) * along,
                   kShotStartY - std::cos(radians) * along);
         }

@@ -12,8 +12,8 @@ class OEngine;
 
 // What the game screen draws while it waits for a shot: the aim guide (a
 // dotted path to where the ball would stop and a faint ghost ball in its
-// cell) or, for keyboard and gamepad aim without the guide, a short arrow
-// from the launcher. The sprites live in the screen's list and only move
+// cell) or, without the guide, a short arrow from the launcher, whichever
+// aims: mouse, keyboard or gamepad. The sprites live in the screen's list and only move
 // when the aim or the board changes, so a still screen stays asleep.
 class AimSprites {
 public:

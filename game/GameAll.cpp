@@ -2,25 +2,26 @@
 
 #include "engine/Deadline.h"
 #include "engine/OClip.h"
+#include "engine/SpriteText.h"
+#include "engine/TextWatch.h"
 #include "game/ClipTransparency.h"
 #include "game/GameHost.h"
+#include "platform/Translate.h"
 
 namespace pelloria {
 
 namespace {
 constexpr int kBlinkEveryMs = 25;
 constexpr int kBlinkStride = 10;
+constexpr int kFaintest = 120; // of 255, fully transparent
+constexpr int kHintGap = 4;
 } // namespace
 
 GameAll::GameAll(GameHost& host)
     : host_(host), recorder_(host.GameFolder(), [&host] { return host.Watching(); }),
       bannerLabels_(host) {}
 
-GameAll::~GameAll() {
-    if (pauseSign_) {
-        host_.RemoveSprite(pauseSign_);
-    }
-}
+GameAll::~GameAll() { HidePauseSign(); }
 
 bool GameAll::InField(int x, int y) const {
     return x > kFieldLeft && x < kFieldRight && y > kFieldTop && y < kFieldBottom;
@@ -35,16 +36,42 @@ void GameAll::SetPaused(bool on) {
     paused_ = on;
     host_.PauseMusic(on);
     if (on) {
-        std::unique_ptr<OClip> sign = host_.NewPicture(GamePicture::kPauseSign);
-        const CellPoint at = PauseSignPos();
-        sign->x = at.x;
-        sign->y = at.y;
-        sign->z = -500;
-        pauseSign_ = host_.AddSprite(std::move(sign));
-        host_.SortByDepth();
-    } else if (pauseSign_) {
-        host_.RemoveSprite(pauseSign_);
-        pauseSign_ = nullptr;
+        ShowPauseSign();
+    } else {
+        HidePauseSign();
+    }
+}
+
+void GameAll::ShowPauseSign() {
+    const CellPoint centre = PauseSignCentre();
+    std::unique_ptr<OClip> sign = host_.NewPicture(GamePicture::kPauseSign);
+    sign->x = centre.x - sign->width / 2;
+    sign->y = centre.y - sign->height / 2;
+    sign->z = -500;
+    const double hintTop = sign->y + sign->height + kHintGap;
+    pauseSign_ = host_.AddSprite(std::move(sign));
+    // The way back: a paused board shows nothing else.
+    TextStyle style;
+    style.textColour = 0xFFFFFF;
+    style.flags = TextStyle::kBold;
+    style.points = 14;
+    const std::string text = Tr("Click or press a key to play on");
+    auto hint = std::make_unique<OClip>();
+    hint->AddFrame(TextPicture(text, style));
+    TellShownText(text, hint->width <= kFieldRight - kFieldLeft, "pause hint");
+    hint->x = centre.x - hint->width / 2;
+    hint->y = hintTop;
+    hint->z = -500;
+    resumeHint_ = host_.AddSprite(std::move(hint));
+    host_.SortByDepth();
+}
+
+void GameAll::HidePauseSign() {
+    for (OClip** sprite : {&pauseSign_, &resumeHint_}) {
+        if (*sprite) {
+            host_.RemoveSprite(*sprite);
+            *sprite = nullptr;
+        }
     }
 }
 
@@ -69,7 +96,8 @@ void GameAll::BlinkPauseSign(int elapsedMs) {
         blinkAlpha_ = 0;
         blinkStep_ = 1;
     }
-    SetClipTransparency(*pauseSign_, blinkAlpha_);
+    // Never fainter than half: the sign must read at every step.
+    SetClipTransparency(*pauseSign_, blinkAlpha_ * kFaintest / 255);
 }
 
 } // namespace pelloria

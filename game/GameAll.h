@@ -37,7 +37,10 @@ public:
     virtual bool InField(int x, int y) const;
     virtual void ApplySkins() = 0;
     virtual void SetPaused(bool on);
-    virtual CellPoint PauseSignPos() const { return {80, 223}; }
+    // The middle of the board, where the pause sign stands.
+    virtual CellPoint PauseSignCentre() const {
+        return {(kFieldLeft + kFieldRight) / 2, (kFieldTop + kFieldBottom) / 2};
+    }
     virtual CellPoint ScorePos() const { return {200, 25}; }
     virtual void StopFieldView() = 0;
 
@@ -58,7 +61,11 @@ protected:
     FloatingLabels bannerLabels_;
 
 private:
+    void ShowPauseSign();
+    void HidePauseSign();
+
     OClip* pauseSign_ = nullptr;
+    OClip* resumeHint_ = nullptr; // how to play on, under the sign
     bool paused_ = false;
     int blinkAlpha_ = 0;
     int blinkStep_ = 1;

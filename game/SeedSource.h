@@ -2,6 +2,8 @@
 
 #include "game/RecordingFormat.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 // Where the next fresh game's seed comes from: one offered for it (a daily
@@ -14,8 +16,16 @@ namespace pelloria {
 void OfferGameSeed(const GameSeed& seed);
 // The seed offered and not yet taken, if any.
 std::optional<GameSeed> OfferedGameSeed();
-// Takes the offered seed, or draws an offline one from the game's generator
-// (so that a scripted game is the same on every run).
+// Takes the offered seed, or draws an offline one: from the game's generator
+// (so that a scripted game is the same on every run), or from the draw set
+// below.
 GameSeed TakeGameSeed();
+
+// Draws offline seeds from `draw` instead of the game's generator, for every
+// thread; an empty function goes back to the generator. A game in a window
+// draws from the system, so that each launch deals a board of its own.
+void DrawOfflineSeedsWith(std::function<std::uint32_t()> draw);
+// 32 bits from the system's entropy.
+std::uint32_t SystemEntropySeed();
 
 } // namespace pelloria

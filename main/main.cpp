@@ -187,6 +187,13 @@ int main(int argc, char** argv) {
                 WriteStatsFromWindow(screen, *run.statdump);
             };
         }
+        // A player gets a board of their own at each launch; scripted clicks
+        // and the real-window tests, which know the first board's colours,
+        // keep the fixed start.
+        const char* fixed = std::getenv("PELLORIA_FIXED_SEED");
+        if (!run.clicks && (!fixed || !*fixed || *fixed == '0')) {
+            DrawOfflineSeedsWith(SystemEntropySeed);
+        }
         if (!app.Create()) {
             return 1;
         }

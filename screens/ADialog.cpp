@@ -5,6 +5,8 @@
 #include "packnames/AssetNames.h"
 #include "platform/Translate.h"
 
+#include <algorithm>
+
 namespace pelloria {
 
 namespace names = assetnames;
@@ -21,6 +23,7 @@ ADialog::ADialog(OMainWindow* mainWindow, int width, int height)
 // Centred when it opens: the dialogs are made while the main window still
 // has the intro's size.
 void ADialog::Open(OEngine** activeSlot) {
+    Drop(fullNote_);
     CenterInMainWindow();
     OKillWindowButton::Open(activeSlot);
 }
@@ -86,7 +89,26 @@ EnterFieldClp* ADialog::AddNameField(int fx, int fy, int fieldWidth, int fieldHe
                                                  fieldWidth, fieldHeight);
     field->allowedCharacters = kNameCharacters;
     field->maxLength = maxLength;
-    return AddControl(std::move(field));
+    EnterFieldClp* added = AddControl(std::move(field));
+    added->onFull = [this, added, maxLength] { ShowFullNote(*added, maxLength); };
+    return added;
+}
+
+// Under the field's right end: a letter too many is turned away, and says so.
+void ADialog::ShowFullNote(const EnterFieldClp& field, int maxLength) {
+    if (fullNote_) {
+        return;
+    }
+    TextStyle style;
+    style.textColour = 0xA01818;
+    style.flags = TextStyle::kBold;
+    style.points = 11;
+    const std::string text = Format(Tr("A name has at most %d letters"), maxLength);
+    fullNote_ = AddSystemText(text, style, 0, static_cast<int>(field.y) + field.height);
+    fullNote_->x = std::max(0.0, field.x + field.width - fullNote_->width);
+    if (Picture()) {
+        Draw();
+    }
 }
 
 void ADialog::Show(OClip* sprite, bool shown) {

@@ -26,6 +26,10 @@ public:
 
     static constexpr int kBackgroundDepth = 1000;
 
+    // The note a full name field shows once a letter was turned away, until
+    // the window opens again; or null.
+    const OClip* FullNote() const { return fullNote_; }
+
 protected:
     OClip* AddBackground(int generalPicture);
     OClipButton* AddButton(int buttonNumber, int x, int y, int id);
@@ -46,7 +50,10 @@ protected:
     std::string missingFile_;
 
 private:
+    void ShowFullNote(const EnterFieldClp& field, int maxLength);
+
     std::array<std::unique_ptr<OClip>, 3> fonts_;
+    OClip* fullNote_ = nullptr;
     std::unique_ptr<OClip> caret_;
 };
 

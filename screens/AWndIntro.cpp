@@ -1,7 +1,10 @@
 #include "screens/AWndIntro.h"
 
+#include "engine/SpriteText.h"
+#include "engine/TextWatch.h"
 #include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 
 #include <cctype>
 
@@ -10,6 +13,7 @@ namespace pelloria {
 namespace {
 constexpr int kLetterPitch = 22;
 constexpr int kWordX = 215, kWordY = 285;
+constexpr int kHintBottom = AWndIntro::kSize - 14; // clear of the corners' backdrop
 } // namespace
 
 AWndIntro::AWndIntro(OMainWindow* mainWindow, std::unique_ptr<OClip> picture, const OClip* letters)
@@ -44,6 +48,25 @@ void AWndIntro::AddWord(const std::string& word, int atX, int atY, const OClip& 
         letter->z = -1;
         AddSprite(std::move(letter));
     }
+}
+
+void AWndIntro::SetLoaded() {
+    if (loaded_) {
+        return;
+    }
+    loaded_ = true;
+    TextStyle style;
+    style.textColour = 0xFFFFFF;
+    style.flags = TextStyle::kBold;
+    style.points = 13;
+    const std::string text = Tr("Press a key");
+    auto hint = std::make_unique<OClip>();
+    hint->AddFrame(TextPicture(text, style));
+    hint->x = (kSize - hint->width) / 2;
+    hint->y = kHintBottom - hint->height;
+    hint->z = -2;
+    TellShownText(text, hint->width <= kSize - 20, "intro hint");
+    keyHint_ = AddSprite(std::move(hint));
 }
 
 int AWndIntro::NextDeadlineMs() const {

@@ -28,8 +28,10 @@ public:
     void Tick(int elapsedMs) override;
     OClipControl* OnLButtonUp(int x, int y) override;
     void OnKeyDown(int key, int modifiers) override;
-    // Loading is done: from now on the player may cut the intro short.
-    void SetLoaded() { loaded_ = true; }
+    // Loading is done: from now on the player may cut the intro short, and a
+    // line at the bottom says so.
+    void SetLoaded();
+    const OClip* KeyHint() const { return keyHint_; }
     int NextDeadlineMs() const override;
     int ElapsedMs() const { return elapsedMs_; }
 
@@ -40,6 +42,7 @@ private:
     int elapsedMs_ = 0;
     bool ended_ = false;
     bool loaded_ = false;
+    OClip* keyHint_ = nullptr;
 };
 
 } // namespace pelloria

@@ -36,8 +36,8 @@ constexpr BoxPlace kBoxPlaces[] = {
     {74, TrNoop("Music"), Beside::kBar},
     {117, TrNoop("Sounds"), Beside::kBar},
     {174, TrNoop("Keep an unfinished game"), Beside::kKeys},
-    {275, TrNoop("Rest between frames"), Beside::kNothing},
-    {371, TrNoop("Springs"), Beside::kBar},
+    {272, TrNoop("Rest between frames"), Beside::kNothing},
+    {386, TrNoop("Springs"), Beside::kBar},
     {27, TrNoop("Aim guide"), Beside::kNothing},
 };
 // The aim guide's box shares the first line.
@@ -57,9 +57,12 @@ int LabelRight(int box) {
     }
     return box == AWndOptions::kAimGuide ? AWndOptions::kWidth - 24 : AWndOptions::kWidth - 40;
 }
-constexpr int kBarY[] = {75, 123, 335, 381};
-constexpr int kLanguageY = 305; // between idle wait and speed
-constexpr int kNoteY = 410;
+// The lower rows stand 38 pixels apart, so that a long label of one keeps
+// clear of the next.
+constexpr int kBarY[] = {75, 123, 351, 392};
+constexpr int kLanguageY = 314; // between idle wait and speed
+constexpr int kNoteY = 422;
+constexpr int kButtonsY = 448; // the three buttons on one line
 
 TextStyle ChoiceStyle() {
     return MakeTextStyle(0x0B4F8A, 0x000000, TextStyle::kBold | TextStyle::kUnderline, 14, "Arial");
@@ -110,9 +113,9 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
     AddBar(kSpeed);
     AddBox(kSprings);
     AddBar(kSpringStrength);
-    defaults_ = AddControl(loader_.Button(names::kButtonDefaults, 65, 431, kDefaultsId));
-    accept_ = AddControl(loader_.Button(names::kButtonOk, 211, 462, kAcceptId));
-    cancel_ = AddControl(loader_.Button(names::kButtonCancel, 344, 445, kCancelId));
+    defaults_ = AddControl(loader_.Button(names::kButtonDefaults, 65, kButtonsY, kDefaultsId));
+    accept_ = AddControl(loader_.Button(names::kButtonOk, 211, kButtonsY, kAcceptId));
+    cancel_ = AddControl(loader_.Button(names::kButtonCancel, 344, kButtonsY, kCancelId));
     SortByDepth();
 }
 

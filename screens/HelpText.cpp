@@ -114,7 +114,7 @@ any key or a click goes on.<br>
 <tab><b>M</b> opens the menu; <b>Tab</b> goes through the buttons and <b>Enter</b> presses the
 one in the frame.<br>
 <tab>A <b>gamepad</b> aims with its stick or pad and shoots with <b>A</b>; <b>B</b> goes back,
-<b>Start</b> opens the menu, <b>X</b> and <b>Y</b> go through the buttons.<br>
+<b>Back</b> pauses, <b>Start</b> opens the menu, <b>X</b> and <b>Y</b> go through the buttons.<br>
 <tab><b>F5</b> switches between full screen and a window.<br>
 <tab><b>F3</b> hides the game at once: a quick way out when somebody comes by. Start Pelloria
 again to bring it back.<br>

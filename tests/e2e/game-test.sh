@@ -20,7 +20,9 @@ on_virtual_screen 1024x768x24 bash -c '
     bin="$1"; work="$2"
     source "$3" game-test
     start_wm
-    start_game
+    # The fixed start of a scripted run, not a board of its own: the colours
+    # of the first board are known below.
+    PELLORIA_FIXED_SEED=1 start_game
     click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
     key() { xdotool mousemove --window "$window" 400 590 key "$1"; }
     # The field has come to rest.
@@ -43,8 +45,8 @@ on_virtual_screen 1024x768x24 bash -c '
     xdotool mousemove --window "$window" 400 590
     xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-    # The board is the game the headless run left, the same on every run
-    # (the random sequence of the game starts alike, and so does the seed of its
+    # With the fixed start the board is the same on every run (the random
+    # sequence of the game starts alike, and so does the seed of its
     # colours): the first balls of the top row are red, red, red and blue, and
     # the second row starts yellow.
     # Their centre and two points on the diagonal, where the shading differs.

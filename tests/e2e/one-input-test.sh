@@ -24,7 +24,8 @@ on_virtual_screen 1024x768x24 bash -c '
     bin="$1"; work="$2"; input="$3"
     source "$4" "one-input-test ($input)"
     start_wm
-    start_game --statdump "$work/stats"
+    # The fixed first board, which the keys below are known to finish in time.
+    PELLORIA_FIXED_SEED=1 start_game --statdump "$work/stats"
     # The pointer rests outside the field and the window: only the one input plays.
     xdotool mousemove 1020 760
     # What the player does, in keys or in gamepad commands; the test waits

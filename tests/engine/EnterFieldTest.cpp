@@ -30,9 +30,18 @@ TEST(EnterFieldTest, TypedCharactersKeepToTheAllowedOnesAndTheLength) {
     EnterField field = NameField();
     Type(field, "Ann a_b\x09?\xE9-7");
     EXPECT_EQ(field.GetText(), "Annab-7");
-    Type(field, "xyzwv");
+    int toldFull = 0;
+    field.onFull = [&toldFull] { ++toldFull; };
+    Type(field, "xyzw");
+    EXPECT_EQ(toldFull, 0);
+    Type(field, "v");
     EXPECT_EQ(field.GetText(), "Annab-7xyzw"); // the twelfth is refused
+    EXPECT_EQ(toldFull, 1) << "and the player is told";
     EXPECT_FALSE(field.InsertChar('q'));
+    Type(field, "?");
+    EXPECT_EQ(toldFull, 2) << "a character never allowed is not a full field's";
+    field.InsertText("qq");
+    EXPECT_EQ(toldFull, 3) << "a paste cut short tells too";
     // A field without limits takes every character from 32 to 255, bytes
     // above 127 arriving negative included.
     EnterField free;
@@ -152,11 +161,12 @@ TEST(EnterFieldTest, TheSpriteFieldShowsOneLetterPerCellAndItsCaret) {
     for (char c : std::string("ab ?7")) {
         field.OnChar(c, 0);
     }
-    // Layers: the box, four letters (the blank hides), the caret.
+    // Layers: the box, four letters (the blank hides), the caret. Each letter
+    // stands in the middle of its cell, so narrow ones do not split a name.
     ASSERT_EQ(field.layers.size(), 6u);
-    EXPECT_EQ(field.layers[1]->xOffset, 0);
-    EXPECT_EQ(field.layers[2]->xOffset, 28);
-    EXPECT_EQ(field.layers[3]->xOffset, 3 * 28 - 15); // "?" sits 15 pixels left
+    EXPECT_EQ(field.layers[1]->xOffset, 9);
+    EXPECT_EQ(field.layers[2]->xOffset, 28 + 9);
+    EXPECT_EQ(field.layers[3]->xOffset, 3 * 28 + 9 - 15); // "?" sits 15 pixels left
     EXPECT_EQ(field.layers[5]->xOffset, 5 * 28);
     EXPECT_EQ(field.layers[1]->PixelAt(0, 0), 0x102030 + 10); // "a" shows as "A"
     EXPECT_EQ(field.layers[3]->PixelAt(0, 0), 0x102030 + 37);

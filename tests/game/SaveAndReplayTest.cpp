@@ -1,5 +1,7 @@
 #include "GameTestSupport.h"
 #include "game/ReplayRecorder.h"
+#include "game/SeedSource.h"
+#include "platform/GameRandom.h"
 
 #include <functional>
 
@@ -248,6 +250,53 @@ TEST(Recording, AFinishedGameReadBackGivesItsClicksAndColoursAcrossAResume) {
     f.game->OnGameFinished();
     played.insert(played.end(), f.game->recorded.begin(), f.game->recorded.end());
     ExpectReplay(f, {2, kSniper}, played);
+}
+
+// A game in a window draws its seed from the system: each launch deals a board
+// of its own, and the recording keeps the seed, so its replay deals it again.
+// Without that draw (scripted runs) the start is fixed.
+TEST(Recording, AFreshGameDealsFromTheSeedItDrewAndRecordsIt) {
+    struct Dealt {
+        std::uint32_t seed;
+        std::vector<int> board;
+    };
+    auto deal = [](std::optional<std::uint32_t> drawn) {
+        if (drawn) {
+            DrawOfflineSeedsWith([value = *drawn] { return value; });
+        } else {
+            DrawOfflineSeedsWith({});
+            GameSrand(1);
+        }
+        GameFixture f(kStrategy);
+        f.Start();
+        Dealt dealt{0, f.game->Board().Cells()};
+        f.game->OnGameFinished();
+        DrawOfflineSeedsWith({});
+        ReplayRecorder reader(f.host.folder);
+        reader.SetFiles(f.game->RecordName(), "ANNA");
+        EXPECT_TRUE(reader.OpenReplay());
+        const auto header = reader.OpenReplayHeader();
+        EXPECT_TRUE(header && header->seed.origin == SeedOrigin::kOffline);
+        dealt.seed = header ? header->seed.seed : 0;
+        return dealt;
+    };
+    const Dealt first = deal(0x1234ABCDu);
+    const Dealt second = deal(0xCAFE0042u);
+    EXPECT_EQ(first.seed, 0x1234ABCDu);
+    EXPECT_EQ(second.seed, 0xCAFE0042u);
+    EXPECT_NE(first.board, second.board);
+    EXPECT_EQ(deal(0x1234ABCDu).board, first.board) << "the seed alone deals the board";
+
+    const Dealt fixed = deal(std::nullopt);
+    EXPECT_EQ(deal(std::nullopt).seed, fixed.seed) << "a scripted run starts alike";
+    EXPECT_EQ(deal(std::nullopt).board, fixed.board);
+    // The system's draws differ (four equal draws of 32 bits do not happen).
+    const std::uint32_t drawn = SystemEntropySeed();
+    bool differs = false;
+    for (int i = 0; i < 3; ++i) {
+        differs = differs || SystemEntropySeed() != drawn;
+    }
+    EXPECT_TRUE(differs);
 }
 
 TEST(Recording, AMarathonGameIsOneRecordingAcrossItsLevels) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace pelloria {
@@ -163,6 +164,47 @@ TEST_F(ScreenLayoutTest, ScoreDigitsOnTheirWayLandWhenAWindowOpensOverTheScreen)
     dialog.Close(0);
     harness_.Frames(20);
     EXPECT_TRUE(Inside(RectOf(tens), kScoreTray)) << "and stay there: " << Show(RectOf(tens));
+}
+
+// The short line from the launcher shows where the ball leaves, whatever
+// aims: the mouse as the keys. The aim guide takes its place when it is on.
+TEST_F(ScreenLayoutTest, TheLauncherLineFollowsTheMouseAsItFollowsTheKeys) {
+    auto lineDots = [this] {
+        std::vector<PixelRect> dots;
+        for (const OClip* sprite : screen_->Sprites()) {
+            if (sprite->visible && sprite->z == -14) {
+                dots.push_back(RectOf(*sprite));
+            }
+        }
+        return dots;
+    };
+    for (int i = 0; i < 1000 && !screen_->AimShown().ArrowShown(); ++i) {
+        harness_.Frame();
+    }
+    ASSERT_TRUE(screen_->AimShown().ArrowShown()) << "before the mouse moves: straight up";
+    struct Case {
+        int dx, dy; // from the launcher to the pointer
+    };
+    for (const Case c : {Case{100, -100}, Case{-60, -200}, Case{0, -150}}) {
+        screen_->OnMouseMove(static_cast<int>(kShotStartX) + c.dx,
+                             static_cast<int>(kShotStartY) + c.dy);
+        harness_.Frame();
+        EXPECT_TRUE(screen_->AimShown().ArrowShown());
+        EXPECT_FALSE(screen_->AimShown().GuideShown());
+        const auto dots = lineDots();
+        ASSERT_EQ(dots.size(), static_cast<std::size_t>(AimSprites::kArrowDots)) << c.dx;
+        for (const PixelRect& dot : dots) {
+            // Each dot's centre lies on the line from the launcher to the pointer.
+            const double x = (dot.left + dot.right) / 2.0 - kShotStartX;
+            const double y = (dot.top + dot.bottom) / 2.0 - kShotStartY;
+            EXPECT_LT(y, 0) << c.dx;
+            EXPECT_NEAR(x * c.dy, y * c.dx, 2.0 * std::hypot(c.dx, c.dy)) << c.dx << "," << c.dy;
+        }
+    }
+    options_.aimGuide = true;
+    harness_.Frame();
+    EXPECT_TRUE(screen_->AimShown().GuideShown());
+    EXPECT_FALSE(screen_->AimShown().ArrowShown());
 }
 
 TEST(ResultLayout, TheLargestNumbersStandOnOneEdgeInsideTheBorder) {

@@ -162,7 +162,7 @@ TEST(Turn, PauseHidesTheBoardAndBlinksItsSign) {
     EXPECT_TRUE(boardBall->visible);
     EXPECT_FALSE(f.host.musicPaused);
     EXPECT_TRUE(f.game->LauncherBall()->visible);
-    EXPECT_EQ(f.host.screen.Sprites().size(), sprites - 1); // the sign is gone
+    EXPECT_EQ(f.host.screen.Sprites().size(), sprites - 2); // the sign and its hint are gone
 }
 
 TEST(Turn, StartingAgainDoesNotCarryTheOldBonus) {
