@@ -1,6 +1,6 @@
 #include "main/OnlinePlayer.h"
 
-#include "game/VersusMatch.h"
+#include "game/VersusContest.h"
 #include "online/VersusConnection.h"
 #include "platform/Translate.h"
 
