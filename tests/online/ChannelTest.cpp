@@ -115,8 +115,8 @@ constexpr const char* kAimUp = R"({"type":"shot","side":0,"x":290,"y":300})";
 TEST(VersusChannel, AMatchMadeByCodeStartsBothOnOneSeedAndTellsBothOfEachShot) {
     Server server;
     Pair pair(server);
-    const MatchStart& a = *pair.a.Find("start")->start;
-    const MatchStart& b = *pair.b.Find("start")->start;
+    const MatchStart a = *pair.a.Find("start")->start; // copies: more messages come
+    const MatchStart b = *pair.b.Find("start")->start;
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.side, 0);
     EXPECT_EQ(b.side, 1);
