@@ -3,6 +3,7 @@
 #include "field/FieldRash.h"
 #include "field/ShotTrial.h"
 #include "game/ColourSlots.h"
+#include "game/VersusState.h"
 #include "platform/GameRandom.h"
 
 #include <cstdint>
@@ -28,12 +29,6 @@ struct VersusShot {
 // first two, which stay home.
 int BallsSent(const ShotTrial& trial);
 
-// Where one attacking ball arrived.
-struct ArrivedBall {
-    int cell = 0;
-    int colour = 0;
-};
-
 // The seeds both sides share, so that both start alike and get the same balls.
 struct VersusSeeds {
     std::uint32_t balls = 1; // the launcher and waiting balls
@@ -43,23 +38,6 @@ struct VersusSeeds {
 // Where a ball coming straight up `column` of `cells` stops, -1 when the
 // column is full to the bottom.
 int StickCell(const std::vector<int>& cells, int column);
-
-// Everything a side is, for saving a match and resuming it.
-struct VersusSideState {
-    std::vector<int> cells;
-    std::vector<int> colours;
-    int launcher = kEmpty;
-    int waiting = kEmpty;
-    int missesLeft = 0;
-    int missesAllowed = 0;
-    int shots = 0;
-    int sent = 0;
-    int received = 0;
-    int pending = 0;
-    std::uint32_t ballRandom = 1;
-    std::uint32_t rowRandom = 1;
-    bool operator==(const VersusSideState&) const = default;
-};
 
 class VersusSide {
 public:

@@ -1,6 +1,7 @@
 #include "main/CommandLine.h"
 
 #include "game/DailyChallenge.h"
+#include "online/MatchCode.h"
 #include "persist/ModeTable.h"
 #include "persist/Players.h"
 #include "platform/Translate.h"
@@ -99,6 +100,8 @@ private:
             return Count(name);
         } else if (name == "--daily") {
             return Daily();
+        } else if (name == "--online" || name == "--match" || name == "--as") {
+            return Online(name);
         } else {
             return Format(Tr("unknown argument '%s' (see --help)"), std::string(name).c_str());
         }
@@ -240,7 +243,45 @@ private:
         return {};
     }
 
+    std::string Online(std::string_view name) {
+        std::string error;
+        const auto value = Value(name, error);
+        if (!value) {
+            return error;
+        }
+        if (name == "--online") {
+            if (!value->starts_with("ws://") && !value->starts_with("http://")) {
+                return Format(
+                    Tr("--online: '%s' is no ws://HOST:PORT/ or http://HOST:PORT/ address"),
+                    std::string(*value).c_str());
+            }
+            options_.online = std::string(*value);
+        } else if (name == "--match") {
+            if (*value != "new" && *value != "quick" && !online::IsMatchCode(*value)) {
+                return Format(Tr("--match: '%s' is none of new, quick or a match's code"),
+                              std::string(*value).c_str());
+            }
+            options_.match = std::string(*value);
+        } else {
+            const auto strengths = std::span(kContestants).first(4);
+            const auto choice = ParseChoice(*value, strengths);
+            if (!choice) {
+                return Format(Tr("%s: '%s' is none of %s (or 0..%d)"), "--as",
+                              std::string(*value).c_str(), Join(strengths).c_str(), 3);
+            }
+            options_.as = std::string(strengths[static_cast<std::size_t>(*choice)]);
+        }
+        return {};
+    }
+
     std::string Check() const {
+        const bool online = options_.online || options_.match || options_.as;
+        if (online && (!options_.headless || !options_.online || !options_.match ||
+                       options_.clicks || options_.replay || options_.verify || options_.versus ||
+                       options_.timedemo || options_.daily)) {
+            return Tr("--online goes with --headless and --match, and --player, --as and "
+                      "--statdump at most");
+        }
         if (options_.versus && !options_.headless) {
             return Tr("--versus goes with --headless");
         }
@@ -344,8 +385,18 @@ Daily challenge:
     const auto errors = licence == std::string::npos || licence == 0
                             ? std::string::npos
                             : help.rfind("\n\n", licence - 1);
+    const std::string online = Tr(R"(
+Online Versus:
+  --online URL     with --headless: play one Versus match through the result server at URL
+                   (its http://HOST:PORT/ address, or ws://HOST:PORT/versus), a computer
+                   strength aiming for the player; the match's line goes to standard output
+                   (and is appended to --statdump FILE)
+  --match M        new (the match's code is printed first, for the other player), quick (with
+                   whoever waits) or the code of a match made by another player
+  --as S           the strength that aims: easy, novice, expert or master (default expert)
+)");
     help.insert(errors == std::string::npos ? help.size() : errors,
-                "\n" + daily.substr(0, daily.size() - 1));
+                "\n" + daily.substr(0, daily.size() - 1) + online.substr(0, online.size() - 1));
     return help;
 }
 

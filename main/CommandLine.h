@@ -31,6 +31,11 @@ struct RunOptions {
     std::optional<std::array<std::string, 2>> versus;
     int games = 1;
     std::uint32_t seed = 1;
+    // --online URL: one Versus match through the result server; --match new, quick or a
+    // code; --as the computer strength that aims for the player.
+    std::optional<std::string> online;
+    std::optional<std::string> match;
+    std::optional<std::string> as;
 };
 
 // The outcome of reading the arguments: `error` is one line for standard error, empty when the

@@ -13,6 +13,9 @@
 #include "main/HeadlessRunner.h"
 #include "main/VerifyRecording.h"
 #include "main/VersusRunner.h"
+#ifdef PELLORIA_ONLINE
+#include "main/OnlinePlayer.h"
+#endif
 #include "platform/AudioDevice.h"
 #include "platform/FolderLock.h"
 #include "platform/PlatformWindow.h"
@@ -120,6 +123,16 @@ int main(int argc, char** argv) {
         return RunVersusMatches(*ParseContestant((*run.versus)[0]),
                                 *ParseContestant((*run.versus)[1]), run.games, run.seed,
                                 run.statdump);
+    }
+    if (run.online) {
+#ifdef PELLORIA_ONLINE
+        // Only the rules, the players and the network: no window, no pack, no saved files.
+        return PlayOnline({*run.online, *run.match, *ParseContestant(run.as.value_or("expert")),
+                           run.player.value_or("Player"),
+                           run.statdump ? std::optional(Absolute(*run.statdump)) : std::nullopt});
+#else
+        return Refuse(Tr("this build has no online Versus"));
+#endif
     }
     if (run.verify) {
         // Only the rules: no window, no pack, no saved files.

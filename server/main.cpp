@@ -1,4 +1,5 @@
 #include "server/ResultServer.h"
+#include "server/VersusChannel.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -29,6 +30,10 @@ the best of each category.
                     environment does the same
   --host ADDRESS    the address to listen on (default 127.0.0.1; 0.0.0.0 for everybody)
   --port N          the port (default 8080; 0 takes a free one)
+  --versus-port N   the port of online Versus matches, a WebSocket at /versus (default the
+                    port after --port; 0 takes a free one)
+  --versus-speed N  plays Versus matches N times faster than the game does (1 to 100,
+                    default 1), for trials of the server
   --limit N         results one IPv4 address or IPv6 /64 may send a minute (default 5;
                     0 for no limit)
   --connections N   connections one IPv4 address or IPv6 /64 may hold at once (default 64;
@@ -37,13 +42,15 @@ the best of each category.
   --behind-proxy    the sender's address comes from X-Forwarded-For, as a reverse proxy sets it
   --help            this text
 
-It prints the address it serves at, and stops on Ctrl+C or SIGTERM.
+It prints the address it serves at, then that of its Versus matches, and stops on Ctrl+C or SIGTERM.
 )";
 
 struct Settings {
     std::string database = "pelloria-results.sqlite";
     std::string host = "127.0.0.1";
     int port = 8080;
+    std::optional<int> versusPort;
+    pelloria::results::VersusChannelOptions versus;
     pelloria::results::ServerOptions options;
 };
 
@@ -91,9 +98,10 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (!hasValue && (argument == "--db" || argument == "--db-file" || argument == "--host" ||
-                          argument == "--port" || argument == "--limit" ||
-                          argument == "--connections" || argument == "--check-ms")) {
+        if (!hasValue &&
+            (argument == "--db" || argument == "--db-file" || argument == "--host" ||
+             argument == "--port" || argument == "--versus-port" || argument == "--versus-speed" ||
+             argument == "--limit" || argument == "--connections" || argument == "--check-ms")) {
             std::cerr << "pelloria-results: " << argument << " needs a value\n" << kUsage;
             return 2;
         }
@@ -116,6 +124,18 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
         } else if (argument == "--port" && hasValue) {
             if (!ReadInt(argv[++i], 0, 65535, settings.port)) {
                 std::cerr << "pelloria-results: the port must be 0 to 65535\n";
+                return 2;
+            }
+        } else if (argument == "--versus-port" && hasValue) {
+            int port = 0;
+            if (!ReadInt(argv[++i], 0, 65535, port)) {
+                std::cerr << "pelloria-results: the Versus port must be 0 to 65535\n";
+                return 2;
+            }
+            settings.versusPort = port;
+        } else if (argument == "--versus-speed" && hasValue) {
+            if (!ReadInt(argv[++i], 1, 100, settings.versus.speed)) {
+                std::cerr << "pelloria-results: the Versus speed must be 1 to 100\n";
                 return 2;
             }
         } else if (argument == "--limit" && hasValue) {
@@ -181,8 +201,19 @@ int main(int argc, char** argv) {
                       << settings.port << "\n";
             return 1;
         }
+        pelloria::results::VersusChannel versus(settings.versus);
+        const int wanted = settings.versusPort.value_or(settings.port == 0 ? 0 : settings.port + 1);
+        const int versusPort = versus.Bind(settings.host, wanted);
+        if (versusPort < 0) {
+            std::cerr << "pelloria-results: cannot listen for Versus on " << settings.host
+                      << " port " << wanted << "\n";
+            return 1;
+        }
         std::cout << "pelloria-results: serving http://" << settings.host << ":" << port << "/"
                   << std::endl;
+        std::cout << "pelloria-results: Versus at ws://" << settings.host << ":" << versusPort
+                  << "/versus" << std::endl;
+        std::thread versusThread([&] { versus.Run(); });
         std::atomic<bool> serving = true;
         std::thread stopper([&] {
             int signal = 0;
@@ -200,6 +231,8 @@ int main(int argc, char** argv) {
             _exit(0);
         });
         const bool served = server.Run();
+        versus.Stop();
+        versusThread.join();
         serving = false;
         // Wakes the stopper when serving ended by itself; pending and harmless when it has
         // returned already, since every thread blocks the signal.

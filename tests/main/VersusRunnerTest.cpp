@@ -38,6 +38,32 @@ TEST(VersusCommandLine, ReadsPlayersGamesAndSeed) {
     }
 }
 
+TEST(VersusCommandLine, ReadsAnOnlineMatchAndRefusesWhatDoesNotGoWithIt) {
+    const ParsedCommandLine parsed =
+        Parse({"--headless", "--online", "http://results.example:8080/", "--match", "K7PQM", "--as",
+               "3", "--player", "ALICE", "--statdump", "out.json"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.online, "http://results.example:8080/");
+    EXPECT_EQ(parsed.options.match, "K7PQM");
+    EXPECT_EQ(parsed.options.as, "master");
+    for (auto match : {"new", "quick"}) {
+        EXPECT_EQ(Parse({"--headless", "--online", "ws://h:1/versus", "--match", match}).error, "");
+    }
+    for (auto bad : {
+             Parse({"--online", "ws://h:1/versus", "--match", "new"}), // no --headless
+             Parse({"--headless", "--online", "ws://h:1/versus"}),     // no --match
+             Parse({"--headless", "--match", "new"}),                  // no --online
+             Parse({"--headless", "--online", "ftp://h/", "--match", "new"}),
+             Parse({"--headless", "--online", "ws://h:1/", "--match", "K7PQ0"}),
+             Parse({"--headless", "--online", "ws://h:1/", "--match", "new", "--as", "demo"}),
+             Parse({"--headless", "--online", "ws://h:1/", "--match", "new", "--versus", "easy",
+                    "easy"}),
+             Parse({"--headless", "--online", "ws://h:1/", "--match", "new", "--clicks", "x"}),
+         }) {
+        EXPECT_NE(bad.error, "");
+    }
+}
+
 TEST(VersusRunner, TheSameSeedGivesTheSameLines) {
     char name[] = "/tmp/versus-statdump-XXXXXX";
     const int handle = mkstemp(name);

@@ -1,0 +1,175 @@
+#include "server/OnlineMatch.h"
+
+#include <chrono>
+
+namespace pelloria::results {
+
+using online::BoardEvent;
+using online::SideEvent;
+
+OnlineMatch::OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed,
+                         int speed, Ended ended)
+    : io_(io), code_(std::move(code)), seed_(seed), speed_(speed), ended_(std::move(ended)),
+      match_(seed) {
+    for (int side = 0; side < 2; ++side) {
+        loading_[side] = std::make_unique<boost::asio::steady_timer>(io_);
+        awayClock_[side] = std::make_unique<boost::asio::steady_timer>(io_);
+    }
+}
+
+void OnlineMatch::Seat(int side, const std::string& player, std::weak_ptr<VersusPeer> peer,
+                       std::string token) {
+    players_[side] = player;
+    peers_[side] = std::move(peer);
+    tokens_[side] = std::move(token);
+}
+
+void OnlineMatch::Start() {
+    started_ = true;
+    for (int side = 0; side < 2; ++side) {
+        SendTo(side, online::WriteStart({code_, seed_, side, players_, tokens_[side], speed_}));
+    }
+    // Both launchers are loaded as a match begins.
+    for (int side = 0; side < 2; ++side) {
+        ready_[side] = true;
+        Broadcast(online::WriteEvent(EventOf(SideEvent::kReady, side)));
+    }
+}
+
+void OnlineMatch::Return(int side, std::weak_ptr<VersusPeer> peer) {
+    peers_[side] = std::move(peer);
+    away_[side] = false;
+    awayClock_[side]->cancel();
+    SendTo(side, online::WriteStart({code_, seed_, side, players_, tokens_[side], speed_}));
+    for (int each = 0; each < 2; ++each) {
+        SendTo(side, online::WriteEvent(
+                         EventOf(ready_[each] ? SideEvent::kReady : SideEvent::kState, each)));
+    }
+    SendTo(1 - side, online::WriteAway(side, false));
+}
+
+void OnlineMatch::Leave(int side) {
+    peers_[side].reset();
+    if (over_) {
+        return;
+    }
+    away_[side] = true;
+    SendTo(1 - side, online::WriteAway(side, true));
+    awayClock_[side]->expires_after(std::chrono::seconds(online::kAwaySeconds));
+    awayClock_[side]->async_wait([self = shared_from_this(), side](boost::system::error_code e) {
+        if (!e && self->away_[side] && !self->over_) {
+            self->Finish(1 - side, "left");
+        }
+    });
+}
+
+void OnlineMatch::TakeShot(int seatSide, const online::Shot& shot) {
+    const auto peer = peers_[seatSide].lock();
+    if (!peer || over_) {
+        return;
+    }
+    if (shot.side != seatSide) {
+        peer->Dismiss("a shot for the other player");
+        return;
+    }
+    if (!started_ || !ready_[seatSide]) {
+        // A client that keeps to the events never does this; the shot is dropped, not played
+        // later, so that no one shoots faster than the balls load.
+        peer->Send(online::WriteRefused("the ball is not loaded yet"));
+        return;
+    }
+    ready_[seatSide] = false;
+    const RefereeShot played = match_.Shoot(seatSide, shot.x, shot.y);
+    BoardEvent event = EventOf(SideEvent::kShot, seatSide);
+    event.x = shot.x;
+    event.y = shot.y;
+    event.shot = played;
+    Broadcast(online::WriteEvent(event));
+    if (played.sent > 0 && ready_[1 - seatSide]) {
+        LetArrive(1 - seatSide);
+    }
+    JudgeOrGoOn();
+    if (over_) {
+        return;
+    }
+    loading_[seatSide]->expires_after(std::chrono::milliseconds(played.settleMs / speed_));
+    loading_[seatSide]->async_wait(
+        [self = shared_from_this(), seatSide](boost::system::error_code e) {
+            if (!e && !self->over_) {
+                self->LoadBall(seatSide);
+            }
+        });
+}
+
+void OnlineMatch::LoadBall(int side) {
+    // The balls sent meanwhile come down before the launcher is ready, as they do offline.
+    LetArrive(side);
+    JudgeOrGoOn();
+    if (over_) {
+        return;
+    }
+    ready_[side] = true;
+    Broadcast(online::WriteEvent(EventOf(SideEvent::kReady, side)));
+}
+
+void OnlineMatch::LetArrive(int side) {
+    if (match_.Pending(side) == 0) {
+        return;
+    }
+    BoardEvent event = EventOf(SideEvent::kArrive, side);
+    event.arrived = match_.Arrive(side);
+    event.state = match_.State(side);
+    event.ended = match_.Ended(side);
+    Broadcast(online::WriteEvent(event));
+}
+
+void OnlineMatch::JudgeOrGoOn() {
+    if (!match_.Over()) {
+        return;
+    }
+    const int winner = match_.Winner();
+    Finish(winner, match_.Cleared(winner) ? "cleared" : "buried");
+}
+
+void OnlineMatch::Finish(int winner, const std::string& why) {
+    if (over_) {
+        return;
+    }
+    over_ = true;
+    online::MatchEnd end;
+    end.winner = winner;
+    end.why = why;
+    for (int side = 0; side < 2; ++side) {
+        end.shots[side] = match_.Shots(side);
+        end.sent[side] = match_.Sent(side);
+        loading_[side]->cancel();
+        awayClock_[side]->cancel();
+    }
+    Broadcast(online::WriteEnd(end));
+    if (ended_) {
+        ended_(*this);
+    }
+}
+
+BoardEvent OnlineMatch::EventOf(SideEvent kind, int side) const {
+    BoardEvent event;
+    event.kind = kind;
+    event.side = side;
+    event.state = match_.State(side);
+    event.ended = match_.Ended(side);
+    return event;
+}
+
+void OnlineMatch::Broadcast(const std::string& message) {
+    for (int side = 0; side < 2; ++side) {
+        SendTo(side, message);
+    }
+}
+
+void OnlineMatch::SendTo(int side, const std::string& message) {
+    if (const auto peer = peers_[side].lock()) {
+        peer->Send(message);
+    }
+}
+
+} // namespace pelloria::results

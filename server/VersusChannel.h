@@ -1,0 +1,56 @@
+#pragma once
+
+#include "server/VersusLobby.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+
+// The result server's channel for online Versus: WebSocket connections, one
+// JSON message each way at a time, all served by one thread that also runs
+// the lobby and every match.
+
+namespace pelloria::results {
+
+struct VersusChannelOptions {
+    std::size_t mostConnections = 20000;
+    // A connection must greet within this after it opens.
+    int greetSeconds = 10;
+    // A connection that says nothing, not even to a ping, for this long is gone.
+    int idleSeconds = 10;
+    // How many times faster than the game's own pace matches are played: for trials.
+    int speed = 1;
+};
+
+class VersusChannel {
+public:
+    explicit VersusChannel(VersusChannelOptions options = {});
+    ~VersusChannel();
+    VersusChannel(const VersusChannel&) = delete;
+    VersusChannel& operator=(const VersusChannel&) = delete;
+
+    // Port 0 takes a free one. Returns the port, or -1 when it cannot listen there.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop.
+    void Run();
+    // From any thread.
+    void Stop();
+
+    // How many connections are open (for the lobby's limit and the benchmark).
+    std::size_t Connections() const { return connections_; }
+
+private:
+    class Session;
+    void Accept();
+
+    const VersusChannelOptions options_;
+    boost::asio::io_context io_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+    VersusLobby lobby_;
+    std::atomic<std::size_t> connections_ = 0;
+};
+
+} // namespace pelloria::results

@@ -1,0 +1,162 @@
+#include "server/VersusLobby.h"
+
+#include <algorithm>
+
+namespace pelloria::results {
+
+VersusLobby::VersusLobby(boost::asio::io_context& io, int speed)
+    : io_(io), speed_(speed), random_((static_cast<std::uint64_t>(entropy_()) << 32) ^ entropy_()) {
+}
+
+void VersusLobby::Receive(const std::shared_ptr<VersusPeer>& peer, std::string_view text) {
+    const online::ClientMessage message = online::ReadClientMessage(text);
+    if (!message.hostile.empty()) {
+        peer->Dismiss(message.hostile);
+        return;
+    }
+    const auto seat = seats_.find(peer.get());
+    if (message.hello) {
+        if (seat != seats_.end()) {
+            peer->Dismiss("a second greeting");
+            return;
+        }
+        Greet(peer, *message.hello);
+        return;
+    }
+    if (seat == seats_.end()) {
+        peer->Dismiss("a shot before the greeting");
+        return;
+    }
+    // Copied: the shot may end the match, which lets go of its seats.
+    const Seat seated = seat->second;
+    seated.match->TakeShot(seated.side, *message.shot);
+}
+
+void VersusLobby::Greet(const std::shared_ptr<VersusPeer>& peer, const online::Hello& hello) {
+    if (!hello.resume.empty()) {
+        Resume(peer, hello.resume);
+    } else if (hello.match == "new") {
+        Create(peer, hello.player, false);
+    } else if (hello.match == "quick") {
+        // The longest waiting first; a match left by its maker goes from the queue when it closes.
+        while (!quick_.empty() && quick_.front()->Started()) {
+            quick_.pop_front(); // joined by its code meanwhile
+        }
+        if (!quick_.empty()) {
+            const auto match = quick_.front();
+            quick_.pop_front();
+            Join(peer, hello.player, match);
+        } else {
+            Create(peer, hello.player, true);
+        }
+    } else if (const auto found = byCode_.find(hello.match);
+               found != byCode_.end() && !found->second->Started()) {
+        Join(peer, hello.player, found->second);
+    } else {
+        peer->Dismiss("no match waits under that code");
+    }
+}
+
+void VersusLobby::Create(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
+                         bool quick) {
+    const std::string code = NewCode();
+    const auto seed = static_cast<std::uint32_t>(random_());
+    auto match = std::make_shared<OnlineMatch>(io_, code, seed, speed_,
+                                               [this](OnlineMatch& ended) { Ended(ended); });
+    const std::string token = NewToken();
+    match->Seat(0, player, peer, token);
+    byCode_[code] = match;
+    byToken_[token] = {match, 0};
+    seats_[peer.get()] = {match, 0};
+    if (quick) {
+        quick_.push_back(match);
+    } else {
+        peer->Send(online::WriteCode(code));
+    }
+}
+
+void VersusLobby::Join(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
+                       const std::shared_ptr<OnlineMatch>& match) {
+    const std::string token = NewToken();
+    match->Seat(1, player, peer, token);
+    byToken_[token] = {match, 1};
+    seats_[peer.get()] = {match, 1};
+    match->Start();
+}
+
+void VersusLobby::Resume(const std::shared_ptr<VersusPeer>& peer, const std::string& token) {
+    const auto found = byToken_.find(token);
+    if (found == byToken_.end() || !found->second.match->Started()) {
+        peer->Dismiss("no match to come back to");
+        return;
+    }
+    const Seat seat = found->second;
+    // The old connection may linger unnoticed: the newest one holds the seat.
+    for (auto it = seats_.begin(); it != seats_.end();) {
+        it = it->second.match == seat.match && it->second.side == seat.side ? seats_.erase(it)
+                                                                            : std::next(it);
+    }
+    seats_[peer.get()] = seat;
+    seat.match->Return(seat.side, peer);
+}
+
+void VersusLobby::Closed(VersusPeer* peer) {
+    const auto seat = seats_.find(peer);
+    if (seat == seats_.end()) {
+        return;
+    }
+    const Seat seated = seat->second;
+    seats_.erase(seat);
+    if (seated.match->Started()) {
+        seated.match->Leave(seated.side);
+        return;
+    }
+    // Its maker left before anyone joined: the match goes.
+    byCode_.erase(seated.match->Code());
+    byToken_.erase(seated.match->Token(0));
+    std::erase(quick_, seated.match);
+}
+
+void VersusLobby::Ended(OnlineMatch& match) {
+    ++ended_;
+    byCode_.erase(match.Code());
+    for (int side = 0; side < 2; ++side) {
+        byToken_.erase(match.Token(side));
+    }
+    std::erase_if(seats_, [&](const auto& seat) { return seat.second.match.get() == &match; });
+}
+
+LobbyCounts VersusLobby::Counts() const {
+    LobbyCounts counts;
+    for (const auto& [code, match] : byCode_) {
+        (match->Started() ? counts.playing : counts.waiting) += 1;
+    }
+    counts.ended = ended_;
+    return counts;
+}
+
+std::string VersusLobby::NewCode() {
+    std::string code;
+    do {
+        code.clear();
+        for (std::size_t i = 0; i < online::kCodeLength; ++i) {
+            code += online::kCodeLetters[random_() % online::kCodeLetters.size()];
+        }
+    } while (byCode_.contains(code));
+    return code;
+}
+
+std::string VersusLobby::NewToken() {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    // From the system's entropy alone: the codes show the other generator's numbers.
+    for (int word = 0; word < 4; ++word) {
+        const std::uint32_t bits = entropy_();
+        for (int nibble = 0; nibble < 8; ++nibble) {
+            token += kHex[(bits >> (4 * nibble)) & 15];
+        }
+    }
+    return token;
+}
+
+} // namespace pelloria::results

@@ -1,0 +1,227 @@
+#include "online/VersusConnection.h"
+#include "server/VersusChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The Versus channel of the result server, in this process, with clients that
+// say what the tests make them say.
+
+namespace pelloria::online {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Server {
+public:
+    Server() {
+        port_ = channel_.Bind("127.0.0.1", 0);
+        thread_ = std::thread([this] { channel_.Run(); });
+    }
+    ~Server() {
+        channel_.Stop();
+        thread_.join();
+    }
+    ServerAddress Address() const { return {"127.0.0.1", std::to_string(port_), "/versus"}; }
+
+private:
+    results::VersusChannel channel_{results::VersusChannelOptions{.speed = 20}};
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A client that keeps everything the server sends.
+class Client {
+public:
+    Client(boost::asio::io_context& io, ServerAddress address)
+        : connection_(std::make_unique<VersusConnection>(io, address)), io_(io),
+          address_(std::move(address)) {}
+
+    void Open(const std::string& greeting) {
+        gone_ = false;
+        connection_->Open(
+            greeting, [this](const ServerMessage& message) { messages.push_back(message); },
+            [this](online::Gone) { gone_ = true; });
+    }
+    // The connection lost and a new one that greets with `greeting`.
+    void Reconnect(const std::string& greeting) {
+        connection_->Drop();
+        connection_ = std::make_unique<VersusConnection>(io_, address_);
+        Open(greeting);
+    }
+    void Send(const std::string& text) { connection_->Send(text); }
+    void Drop() { connection_->Drop(); }
+    bool Gone() const { return gone_; }
+
+    // The first message of `type` from the `from`th on, or nothing.
+    const ServerMessage* Find(const std::string& type, std::size_t from = 0) const {
+        for (std::size_t i = from; i < messages.size(); ++i) {
+            if (messages[i].type == type) {
+                return &messages[i];
+            }
+        }
+        return nullptr;
+    }
+    // Events of `kind` on `side` among the messages.
+    int Count(SideEvent kind, int side) const {
+        int count = 0;
+        for (const ServerMessage& message : messages) {
+            count += message.event && message.event->kind == kind && message.event->side == side;
+        }
+        return count;
+    }
+
+    std::vector<ServerMessage> messages;
+
+private:
+    std::unique_ptr<VersusConnection> connection_;
+    boost::asio::io_context& io_;
+    ServerAddress address_;
+    bool gone_ = false;
+};
+
+// Runs the clients until `done` holds, five seconds at most.
+bool RunUntil(boost::asio::io_context& io, const std::function<bool()>& done,
+              std::chrono::milliseconds most = 5000ms) {
+    const auto until = std::chrono::steady_clock::now() + most;
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        io.restart();
+        io.run_for(10ms);
+    }
+    return done();
+}
+
+// Two clients in a match made by code: a made it, b joined.
+struct Pair {
+    explicit Pair(const Server& server) : a(io, server.Address()), b(io, server.Address()) {
+        a.Open(WriteHello({"ALICE", "new", {}}));
+        EXPECT_TRUE(RunUntil(io, [&] { return a.Find("code") != nullptr; }));
+        b.Open(WriteHello({"BOB", a.Find("code")->text, {}}));
+        EXPECT_TRUE(RunUntil(io, [&] { return a.Find("start") && b.Find("start"); }));
+    }
+    boost::asio::io_context io;
+    Client a;
+    Client b;
+};
+
+constexpr const char* kAimUp = R"({"type":"shot","side":0,"x":290,"y":300})";
+
+TEST(VersusChannel, AMatchMadeByCodeStartsBothOnOneSeedAndTellsBothOfEachShot) {
+    Server server;
+    Pair pair(server);
+    const MatchStart a = *pair.a.Find("start")->start; // copies: more messages come
+    const MatchStart b = *pair.b.Find("start")->start;
+    EXPECT_EQ(a.seed, b.seed);
+    EXPECT_EQ(a.side, 0);
+    EXPECT_EQ(b.side, 1);
+    EXPECT_EQ(a.players, (std::array<std::string, 2>{"ALICE", "BOB"}));
+    EXPECT_NE(a.token, b.token);
+    pair.a.Send(kAimUp);
+    pair.b.Send(R"({"type":"shot","side":1,"x":290,"y":300})");
+    ASSERT_TRUE(RunUntil(pair.io, [&] {
+        return pair.a.Count(SideEvent::kShot, 1) == 1 && pair.b.Count(SideEvent::kShot, 0) == 1 &&
+               pair.a.Count(SideEvent::kReady, 0) == 2 && pair.b.Count(SideEvent::kReady, 1) == 2;
+    }));
+    // Both see the same boards.
+    EXPECT_EQ(pair.a.messages.back().type, pair.b.messages.back().type);
+    Client late(pair.io, server.Address());
+    late.Open(WriteHello({"CAROL", a.code, {}}));
+    ASSERT_TRUE(RunUntil(pair.io, [&] { return late.Gone(); }));
+    ASSERT_NE(late.Find("error"), nullptr) << "a started match takes no third player";
+}
+
+TEST(VersusChannel, QuickMatchPairsTheTwoWhoWait) {
+    Server server;
+    boost::asio::io_context io;
+    Client a(io, server.Address());
+    Client b(io, server.Address());
+    a.Open(WriteHello({"ALICE", "quick", {}}));
+    RunUntil(
+        io, [] { return false; }, 100ms);
+    b.Open(WriteHello({"BOB", "quick", {}}));
+    ASSERT_TRUE(RunUntil(io, [&] { return a.Find("start") && b.Find("start"); }));
+    EXPECT_EQ(a.Find("code"), nullptr);
+    EXPECT_EQ(a.Find("start")->start->code, b.Find("start")->start->code);
+}
+
+// A lie closes the liar's connection and nothing else: the other player goes on shooting.
+TEST(VersusChannel, AHostileMessageClosesOnlyTheConnectionThatSentIt) {
+    const char* lies[] = {
+        R"({"type":"shot","side":1,"x":290,"y":300})",                 // for the other player
+        R"({"type":"shot","side":0,"x":290,"y":300,"cells":[0,0,0]})", // a board of its own
+        R"({"type":"board","cells":[0,0,0]})",
+        R"({"type":"hello","player":"ALICE","match":"new"})", // greeting twice
+        "}{",
+    };
+    Server server;
+    for (const char* lie : lies) {
+        Pair pair(server);
+        pair.a.Send(lie);
+        ASSERT_TRUE(RunUntil(pair.io, [&] { return pair.a.Gone(); })) << lie;
+        EXPECT_NE(pair.a.Find("error"), nullptr) << lie;
+        EXPECT_EQ(pair.a.Count(SideEvent::kShot, 1), 0) << lie;
+        ASSERT_TRUE(RunUntil(pair.io, [&] { return pair.b.Find("away") != nullptr; })) << lie;
+        pair.b.Send(R"({"type":"shot","side":1,"x":290,"y":300})");
+        EXPECT_TRUE(RunUntil(pair.io, [&] { return pair.b.Count(SideEvent::kShot, 1) == 1; }))
+            << lie;
+        EXPECT_FALSE(pair.b.Gone()) << lie;
+    }
+}
+
+TEST(VersusChannel, AShotBeforeTheBallIsLoadedIsRefusedAndNotPlayed) {
+    Server server;
+    Pair pair(server);
+    pair.a.Send(kAimUp);
+    pair.a.Send(kAimUp);
+    ASSERT_TRUE(RunUntil(pair.io, [&] { return pair.a.Find("refused") != nullptr; }));
+    ASSERT_TRUE(RunUntil(pair.io, [&] { return pair.a.Count(SideEvent::kReady, 0) == 2; }));
+    EXPECT_EQ(pair.a.Count(SideEvent::kShot, 0), 1);
+    EXPECT_EQ(pair.b.Count(SideEvent::kShot, 0), 1);
+    EXPECT_FALSE(pair.a.Gone()) << "a shot too early may be a slow network: it is only refused";
+    pair.a.Send(kAimUp);
+    EXPECT_TRUE(RunUntil(pair.io, [&] { return pair.b.Count(SideEvent::kShot, 0) == 2; }));
+}
+
+TEST(VersusChannel, APlayerBackWithinTenSecondsGoesOnAndTheOtherIsToldBothTimes) {
+    Server server;
+    Pair pair(server);
+    const std::string token = pair.a.Find("start")->start->token;
+    pair.a.Drop();
+    ASSERT_TRUE(RunUntil(pair.io, [&] { return pair.b.Find("away") != nullptr; }));
+    EXPECT_EQ(pair.b.Find("away")->side, 0);
+    RunUntil(
+        pair.io, [] { return false; }, 1000ms);
+    const std::size_t before = pair.a.messages.size();
+    pair.a.Reconnect(WriteHello({{}, {}, token}));
+    ASSERT_TRUE(RunUntil(pair.io, [&] { return pair.b.Find("back") != nullptr; }));
+    ASSERT_TRUE(RunUntil(pair.io, [&] { return pair.a.Find("start", before) != nullptr; }));
+    EXPECT_EQ(pair.a.Find("start", before)->start->side, 0);
+    pair.a.Send(kAimUp);
+    EXPECT_TRUE(RunUntil(pair.io, [&] { return pair.b.Count(SideEvent::kShot, 0) == 1; }));
+    EXPECT_EQ(pair.b.Find("end"), nullptr);
+    Client stranger(pair.io, server.Address());
+    stranger.Open(WriteHello({{}, {}, "0123456789abcdef0123456789abcdef"}));
+    ASSERT_TRUE(RunUntil(pair.io, [&] { return stranger.Gone(); }));
+    EXPECT_NE(stranger.Find("error"), nullptr);
+}
+
+TEST(VersusChannel, APlayerAwayLongerThanTenSecondsLosesTheMatch) {
+    Server server;
+    Pair pair(server);
+    pair.b.Drop();
+    const auto dropped = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunUntil(
+        pair.io, [&] { return pair.a.Find("end") != nullptr; }, 15000ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - dropped, 9s);
+    EXPECT_EQ(pair.a.Find("end")->end->winner, 0);
+    EXPECT_EQ(pair.a.Find("end")->end->why, "left");
+}
+
+} // namespace
+} // namespace pelloria::online

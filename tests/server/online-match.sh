@@ -1,0 +1,78 @@
+#!/bin/sh
+# Headless clients play online Versus through pelloria-results: two play a
+# match made by code to its end and write the same line, two meet by quick
+# match, and a client killed mid-match leaves the other the winner within 15 s.
+# Reconnection and lies are tested on the channel itself (test_online).
+# Usage: online-match.sh BIN_DIR
+set -eu
+bin=$1
+work=$(mktemp -d)
+server=""
+trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+
+# Fifty times the game's pace, so that a whole match takes seconds.
+"$bin/pelloria-results" --port 0 --versus-speed 50 --db "$work/results.sqlite" >server.out 2>&1 &
+server=$!
+for _ in $(seq 100); do
+    grep -q "Versus at" server.out && break
+    sleep 0.1
+done
+url=$(sed -n 's/.*Versus at \(ws:[^ ]*\).*/\1/p' server.out)
+[ -n "$url" ] || { echo "no Versus address: $(cat server.out)"; exit 1; }
+
+fail() {
+    echo "FAIL: $*"
+    for f in *.out *.err *.json; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
+    exit 1
+}
+
+# Starts a client: NAME MATCH STRENGTH; its output in NAME.out, its line in NAME.json.
+client() {
+    "$bin/pelloria" --headless --online "$url" --match "$2" --as "$3" --player "$1" \
+        --statdump "$work/$1.json" >"$1.out" 2>"$1.err" &
+}
+
+# The code comes on the first line.
+code_of() {
+    for _ in $(seq 100); do
+        [ -s "$1.out" ] && head -n 1 "$1.out" && return
+        sleep 0.1
+    done
+}
+
+client ALICE new master
+alice=$!
+code=$(code_of ALICE)
+echo "$code" | grep -Eq '^[A-Z2-9]{5}$' || fail "no code: '$code'"
+client BOB "$code" novice
+bob=$!
+client CAROL quick easy
+carol=$!
+sleep 0.3
+client DAVE quick expert
+dave=$!
+client ERIN new expert
+erin=$!
+code=$(code_of ERIN)
+client FRANK "$code" expert
+frank=$!
+
+sleep 2
+kill -9 $frank
+killed=$(date +%s)
+wait $erin || fail "ERIN did not finish"
+[ $(($(date +%s) - killed)) -le 15 ] || fail "the win came later than 15 s after the kill"
+# FRANK's board stays in play while he is away: ERIN may bury it before the ten seconds are up.
+grep -Eq '"winner":"a","why":"(left|buried)"' ERIN.json || fail "ERIN did not win after FRANK left"
+
+for pid in $alice $bob $carol $dave; do
+    wait $pid || fail "a client ended with an error"
+done
+cmp ALICE.json BOB.json || fail "ALICE and BOB wrote different results"
+cmp CAROL.json DAVE.json || fail "CAROL and DAVE wrote different results"
+grep -Eq '"a":"ALICE","b":"BOB","winner":"[ab]","why":"(cleared|buried)"' ALICE.json ||
+    fail "no result: $(cat ALICE.json)"
+grep -q '"a":"CAROL","b":"DAVE"' CAROL.json || fail "quick match did not pair CAROL and DAVE"
+[ "$(wc -l <ALICE.json)" = 1 ] || fail "more than one line"
+echo "online matches played: $(cat ALICE.json)"
