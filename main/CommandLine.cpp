@@ -1,6 +1,7 @@
 #include "main/CommandLine.h"
 
 #include "game/DailyChallenge.h"
+#include "game/LevelPack.h"
 #include "persist/ModeTable.h"
 #include "persist/Players.h"
 #include "platform/Translate.h"
@@ -99,6 +100,8 @@ private:
             return Count(name);
         } else if (name == "--daily") {
             return Daily();
+        } else if (name == "--puzzle-level") {
+            return PuzzleLevel();
         } else {
             return Format(Tr("unknown argument '%s' (see --help)"), std::string(name).c_str());
         }
@@ -240,6 +243,24 @@ private:
         return {};
     }
 
+    std::string PuzzleLevel() {
+        std::string error;
+        const auto value = Value("--puzzle-level", error);
+        if (!value) {
+            return error;
+        }
+        int level = 0;
+        const auto [end, failure] =
+            std::from_chars(value->data(), value->data() + value->size(), level);
+        if (failure != std::errc() || end != value->data() + value->size() || level < 1 ||
+            level > static_cast<int>(kMaxLevels)) {
+            return Format(Tr("--puzzle-level: '%s' is not a level from 1 to %d"),
+                          std::string(*value).c_str(), static_cast<int>(kMaxLevels));
+        }
+        options_.puzzleLevel = level;
+        return {};
+    }
+
     std::string Check() const {
         if (options_.versus && !options_.headless) {
             return Tr("--versus goes with --headless");
@@ -267,6 +288,9 @@ private:
             }
             return Format(Tr("--daily goes with --headless, --clicks and --mode %s"),
                           daily.c_str());
+        }
+        if (options_.puzzleLevel && (!options_.mode || *options_.mode != kPuzzle)) {
+            return Tr("--puzzle-level goes with --mode puzzle");
         }
         if (options_.timedemo && !options_.replay) {
             return Tr("--timedemo goes with --replay");
@@ -302,7 +326,8 @@ Pelloria, a bubble-shooter puzzle game. With no option it opens its window and p
   --headless       no window and no sound device; a virtual clock hands every frame exactly its
                    frame interval and nothing sleeps
   --player NAME    play as this player (created when missing)
-  --mode M         strategy, arcade, sniper, marathon or versus (or 0..4)
+  --mode M         strategy, arcade, sniper, marathon, versus or puzzle (or 0..5)
+  --puzzle-level N with --mode puzzle: play level N of the shipped level pack
   --level L        easy-ride, novice, expert or master (or 0..3)
   --speed S        speed index 0 (slowest) to 8 (fastest)
   --clicks FILE    play one new game from a script, one step a line:
