@@ -47,8 +47,8 @@ constexpr std::array<ModePlay, kModeCount> kModePlays{{
             "the first two of a shot lands on its board. The skill level is its strength."),
      Play<GameVersus>, Replay<GameVersusSaved>},
     {names::kPuzzleTitle, kNoMenuPicture,
-     TrNoop("<b>Puzzle</b><br>Designed boards, each proven solvable: clear the board within its "
-            "shots. No rows come down. Pick any open level from the level select."),
+     TrNoop("<b>Puzzle</b><br>Designed boards, each one solvable: clear the board within its "
+            "shots. No rows come down."),
      Play<GamePuzzle>, Replay<GamePuzzleSaved>},
 }};
 

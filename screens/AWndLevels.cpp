@@ -18,9 +18,9 @@ namespace {
 namespace names = assetnames;
 
 constexpr int kGridLeft = 14;
-constexpr int kGridTop = 50;
+constexpr int kGridTop = 72;
 constexpr int kCellWidth = 66;
-constexpr int kCellHeight = 27;
+constexpr int kCellHeight = 26;
 constexpr int kLabelGap = 26;
 constexpr int kButtonY = 396;
 
@@ -34,7 +34,8 @@ AWndLevels::AWndLevels(OMainWindow* mainWindow, Options& options, ConfigTree& tr
     background->z = kBackgroundDepth;
     background->panel = true;
     AddSprite(std::move(background));
-    title_ = AddSprite(MakeLabel({}, kGridLeft, 14, 640, 26, 18));
+    title_ =
+        AddSprite(MakeLabel({}, kGridLeft + 4, 42, 640, 26, 16)); // below the window's own title
     packButton_ = AddControl(loader_.Button(names::kButtonMenu, 280, kButtonY, kPackId));
     close_ = AddControl(loader_.Button(names::kButtonCancel, 540, kButtonY, kCloseId));
     SortByDepth();
