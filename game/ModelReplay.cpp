@@ -351,7 +351,7 @@ ModelReplayResult Play(std::unique_ptr<ReplayRecorder> recorder, const std::stri
         result.overBudget = replayed.overBudget;
         result.recordsLeft = replayed.recordsLeft;
         if (!replayed.refusal.empty()) {
-            result.refusal = Format(Tr("'%s': %s"), name.c_str(), replayed.refusal.c_str());
+            result.refusal = Format(Tr("'%s' is no recording to play"), name.c_str());
         } else if (result.overBudget) {
             result.refusal =
                 Format(Tr("'%s' took longer to check than any game may"), name.c_str());

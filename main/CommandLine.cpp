@@ -326,8 +326,7 @@ Pelloria, a bubble-shooter puzzle game. With no option it opens its window and p
   --headless       no window and no sound device; a virtual clock hands every frame exactly its
                    frame interval and nothing sleeps
   --player NAME    play as this player (created when missing)
-  --mode M         strategy, arcade, sniper, marathon, versus or puzzle (or 0..5)
-  --puzzle-level N with --mode puzzle: play level N of the shipped level pack
+  --mode M         strategy, arcade, sniper, marathon or versus (or 0..4)
   --level L        easy-ride, novice, expert or master (or 0..3)
   --speed S        speed index 0 (slowest) to 8 (fastest)
   --clicks FILE    play one new game from a script, one step a line:
@@ -359,11 +358,16 @@ A bad argument or an unreadable file ends the program with exit status 2.
 
 Pelloria is free software under the GNU General Public License, version 3 or later.
 )");
+    const std::string puzzle = Tr(R"(
+Puzzle levels:
+  --mode puzzle    (or 5) designed levels from a level pack
+  --puzzle-level N with --mode puzzle: play level N of the shipped level pack
+)");
     const std::string daily = Tr(R"(
 Daily challenge:
   --daily DATE     with --headless, --clicks and --mode strategy or sniper: play the daily
                    board of that UTC day (YYYY-MM-DD), the same for every player
-)");
+)") + puzzle;
     // Among the options, before the paragraphs on errors and the licence.
     const auto licence = help.rfind("\n\n");
     const auto errors = licence == std::string::npos || licence == 0
