@@ -336,7 +336,8 @@ bool HasGeneralPicture(int number) {
     case 24:
     case 29:
     case 39:
-    case 43: return true;
+    case 43:
+    case 44: return true;
     default: return false;
     }
 }
@@ -355,6 +356,7 @@ ClpFile GeneralPicture(int number) {
     case 29: return Sign(Tr("Sniper"), 0xC0FFC8, 0x35B548, 0x0B5220, 32);
     case 39: return LargeLetters();
     case 43: return Sign(Tr("Versus"), 0xCFF4FF, 0x2A8FD6, 0x0A2F5A, 32);
+    case 44: return Sign(Tr("Puzzle"), 0xFFE0C0, 0xE8782A, 0x5A2A0A, 32);
     default: return {};
     }
 }

@@ -23,6 +23,18 @@ void Field::NewBoard(bool restoring) {
     }
 }
 
+void Field::LayOutBoard(const std::vector<int>& cells) {
+    NewBoard(true);
+    view_->ResetView(false);
+    for (int cell = 0; cell < kCells && cell < static_cast<int>(cells.size()); ++cell) {
+        if (cells[static_cast<std::size_t>(cell)] != kEmpty) {
+            cells_[static_cast<std::size_t>(cell)] = cells[static_cast<std::size_t>(cell)];
+            view_->QueueStartAppear(cell);
+        }
+    }
+    view_->ShuffleAppear();
+}
+
 void Field::ClearBoard() {
     view_->RemoveAllSprites();
     cells_.clear();

@@ -35,6 +35,8 @@ public:
     // An empty board, filled with its starting rows unless a saved one
     // is about to be loaded into it.
     virtual void NewBoard(bool restoring);
+    // An empty board that takes `cells` (colour ids, a designed level's), shown appearing.
+    void LayOutBoard(const std::vector<int>& cells);
     virtual void ClearBoard();
     // A shot passes a ball it comes closer to than a full ball's width, so
     // players can aim through narrow gaps; every recorded click flies so.

@@ -1,6 +1,7 @@
 #include "game/AMainWindow.h"
 
 #include "field/ABall.h"
+#include "game/GamePuzzleSaved.h"
 #include "game/GameSaved.h"
 #include "game/GameSavedTime.h"
 #include "game/GameVersus.h"
@@ -17,6 +18,9 @@ const ReplayPlayback* PlaybackOf(const Game& game) {
     }
     if (const auto* versus = dynamic_cast<const GameVersusSaved*>(&game)) {
         return &versus->Playback();
+    }
+    if (const auto* puzzle = dynamic_cast<const GamePuzzleSaved*>(&game)) {
+        return &puzzle->Playback();
     }
     const auto* saved = dynamic_cast<const GameSaved*>(&game);
     return saved ? &saved->Playback() : nullptr;

@@ -143,7 +143,7 @@ void Game::Reset() {
     RemoveSprite(waiting_);
     HideOutcome();
 
-    colours_.Reset(StartColours(Level()));
+    colours_.Reset(ColoursAtStart());
     missesAllowed_ = StartingMisses(Level());
     missesLeft_ = missesAllowed_;
 }
@@ -172,13 +172,16 @@ void Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     bannerLabels_.Clear();
     if (!host_.Watching()) {
         // Over the empty lower part of the board, clear of the panel beside it.
-        bannerLabels_.AddCentred(kBannerCentreX, kBannerY, SkillLevelName(Level()), kLabelFont,
-                                 500);
+        bannerLabels_.AddCentred(kBannerCentreX, kBannerY, StartBanner(), kLabelFont, 500);
     }
     score_.Reset();
     score_.Add(score);
-    field_.NewBoard(restoring);
+    DealBoard(restoring);
 }
+
+int Game::ColoursAtStart() const { return StartColours(Level()); }
+
+std::string Game::StartBanner() const { return SkillLevelName(Level()); }
 
 bool Game::NewGameNeeded() {
     return InRange(host_.Settings().gameNumber, 0, 6, 0) == 0 && host_.Settings().newGameNeeded;
@@ -473,7 +476,7 @@ void Game::OnSpriteFinished(OClip* sprite) {
 
 void Game::OnFieldSettled() {
     bool won = false;
-    if (field_.EndTest(won)) {
+    if (BoardEnded(won)) {
         SetNewGameNeeded();
         state_ = won ? TurnState::kWon : TurnState::kLost;
         return;

@@ -78,6 +78,8 @@ public:
     virtual void OnFieldSettled();
     virtual void LoadLauncher(int slot);
     virtual void LoadWaiting(int slot);
+    // Whether the settled board ends the game, and then whether it was won.
+    virtual bool BoardEnded(bool& won) { return field_.EndTest(won); }
 
     // The aim guide is on at a shot: the game cannot enter the top 10.
     void MarkGuideUsed();
@@ -119,6 +121,12 @@ public:
     std::string RecordName() const override { return std::string(Rules().recordName); }
 
 protected:
+    // A new board: the mode's starting rows, or none when a saved one follows.
+    virtual void DealBoard(bool restoring) { field_.NewBoard(restoring); }
+    // The colours in play when a board starts.
+    virtual int ColoursAtStart() const;
+    // Said over the board as a game starts: the skill level.
+    virtual std::string StartBanner() const;
     // Adds rows at the top: 7 - colours in play, 5 - colours on "Easy Ride".
     void AddRows();
     void PushRows(int rows);
@@ -176,14 +184,14 @@ private:
         const OClip* BallPicture(int slot) const override;
         ABall* LauncherBall() const override { return game_.launcher_; }
         bool ShotFlying() const override { return game_.state_ == TurnState::kFlying; }
-        // Sniper scores its shots, not its balls.
+        // Sniper and Puzzle score their shots, not their balls.
         void AddBurst() override {
-            if (game_.Mode() != kSniper) {
+            if (!game_.Rules().CountsShots()) {
                 game_.score_.AddBurst();
             }
         }
         void AddFall() override {
-            if (game_.Mode() != kSniper) {
+            if (!game_.Rules().CountsShots()) {
                 game_.score_.AddFall();
             }
         }

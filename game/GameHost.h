@@ -62,6 +62,9 @@ public:
     // Where the recordings go: the folder that holds save/, and the player.
     virtual std::filesystem::path GameFolder() const = 0;
     virtual std::string PlayerName() const = 0;
+    // The shipped level packs (the game runs in its pack's folder), and the player's own.
+    virtual std::filesystem::path ShippedLevels() const { return "levels"; }
+    std::filesystem::path PlayersLevels() const { return GameFolder() / "levels"; }
     // Answers whether a player was just created, and clears that flag.
     virtual bool TakeNewPlayerFlag() = 0;
     // A game state has been saved (the screen then resumes it).

@@ -11,7 +11,7 @@ namespace pelloria {
 // The sprite tables loaded once at start and kept for the whole run; the
 // screens copy their sprites from them (copies share the pixels).
 struct GameResources {
-    static constexpr int kGeneralPictures = 44;
+    static constexpr int kGeneralPictures = assetnames::kLastGeneralPicture + 1;
     static constexpr int kButtons = 36;
 
     std::array<std::unique_ptr<OClip>, assetnames::kFonts> fonts;

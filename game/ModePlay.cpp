@@ -1,6 +1,8 @@
 #include "game/ModePlay.h"
 
 #include "game/GameOrig.h"
+#include "game/GamePuzzle.h"
+#include "game/GamePuzzleSaved.h"
 #include "game/GameSaved.h"
 #include "game/GameSavedTime.h"
 #include "game/GameTime.h"
@@ -44,6 +46,10 @@ constexpr std::array<ModePlay, kModeCount> kModePlays{{
      TrNoop("<b>Versus</b><br>Race the computer on two equal boards: every ball you drop beyond "
             "the first two of a shot lands on its board. The skill level is its strength."),
      Play<GameVersus>, Replay<GameVersusSaved>},
+    {names::kPuzzleTitle, kNoMenuPicture,
+     TrNoop("<b>Puzzle</b><br>Designed boards, each one solvable: clear the board within its "
+            "shots. No rows come down."),
+     Play<GamePuzzle>, Replay<GamePuzzleSaved>},
 }};
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "field/FieldRash.h"
 #include "field/ShotTrial.h"
 #include "game/MissRule.h"
+#include "game/PuzzleReplay.h"
 #include "game/ReplayPlayback.h"
 #include "game/TurnModel.h"
 #include "game/VersusMatch.h"
@@ -342,6 +343,21 @@ ModelReplayResult Play(std::unique_ptr<ReplayRecorder> recorder, const std::stri
         return result;
     }
     result.header = *header;
+    if (header->mode == kPuzzle) {
+        ReplayPlayback playback(std::move(recorder));
+        playback.Open(false);
+        PuzzleReplayed replayed = ReplayPuzzle(playback, *header, budget);
+        result.lines = std::move(replayed.lines);
+        result.overBudget = replayed.overBudget;
+        result.recordsLeft = replayed.recordsLeft;
+        if (!replayed.refusal.empty()) {
+            result.refusal = Format(Tr("'%s' is no recording to play"), name.c_str());
+        } else if (result.overBudget) {
+            result.refusal =
+                Format(Tr("'%s' took longer to check than any game may"), name.c_str());
+        }
+        return result;
+    }
     ModelReplay replay(std::move(recorder), *header, budget);
     result.lines = replay.Run();
     result.coloursStray = replay.ColoursStray();

@@ -4,42 +4,20 @@
 
 namespace pelloria {
 
-PuzzleModel::PuzzleModel(const Level& level)
-    : rule_(level.balls), random_(level.balls.seed), shots_(level.shots) {
+PuzzleModel::PuzzleModel(const Level& level) : deal_(level.balls), shots_(level.shots) {
     board_.Cells().assign(level.cells.begin(), level.cells.end());
-    launcher_ = DrawBall();
-    waiting_ = DrawBall();
+    launcher_ = deal_.Draw(ColoursOnBoard());
+    waiting_ = deal_.Draw(ColoursOnBoard());
     if (launcher_ == kEmpty) {
         state_ = PuzzleState::kCleared;
     }
 }
 
-std::vector<int> PuzzleModel::ColoursOnBoard() const {
-    std::vector<int> colours;
-    for (int cell : board_.Cells()) {
-        if (cell >= 0 && cell < kBlackBall &&
-            std::find(colours.begin(), colours.end(), cell) == colours.end()) {
-            colours.push_back(cell);
-        }
-    }
-    std::sort(colours.begin(), colours.end());
-    return colours;
-}
+std::vector<int> PuzzleModel::ColoursOnBoard() const { return ColoursAmong(board_.Cells()); }
 
-// A random rule draws among the colours still on the board, so that no ball
-// is of a colour the level no longer needs.
-int PuzzleModel::DrawBall() {
-    if (rule_.kind == BallRule::Kind::kList) {
-        if (rule_.list.empty()) {
-            return kEmpty;
-        }
-        return rule_.list[listed_++ % rule_.list.size()];
-    }
-    const std::vector<int> colours = ColoursOnBoard();
-    if (colours.empty()) {
-        return kEmpty;
-    }
-    return colours[static_cast<std::size_t>(random_.Next()) % colours.size()];
+bool BottomRowReached(const std::vector<int>& cells) {
+    return std::any_of(cells.end() - kColumns, cells.end(),
+                       [](int cell) { return cell != kEmpty; });
 }
 
 bool PuzzleModel::Shoot(int x, int y, ShotTrial* trial) {
@@ -56,21 +34,12 @@ bool PuzzleModel::Shoot(int x, int y, ShotTrial* trial) {
         state_ = PuzzleState::kCleared;
         return true;
     }
-    const auto& cells = board_.Cells();
-    const bool bottom =
-        std::any_of(cells.end() - kColumns, cells.end(), [](int cell) { return cell != kEmpty; });
-    if (bottom || shotsUsed_ >= shots_) {
+    if (BottomRowReached(board_.Cells()) || shotsUsed_ >= shots_) {
         state_ = PuzzleState::kLost;
         return true;
     }
-    launcher_ = waiting_;
-    if (rule_.kind == BallRule::Kind::kRandom) {
-        const std::vector<int> colours = ColoursOnBoard();
-        if (std::find(colours.begin(), colours.end(), launcher_) == colours.end()) {
-            launcher_ = DrawBall();
-        }
-    }
-    waiting_ = DrawBall();
+    launcher_ = deal_.NextLauncher(waiting_, ColoursOnBoard());
+    waiting_ = deal_.Draw(ColoursOnBoard());
     return true;
 }
 

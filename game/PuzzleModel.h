@@ -3,7 +3,7 @@
 #include "field/FieldRash.h"
 #include "field/ShotTrial.h"
 #include "game/LevelPack.h"
-#include "platform/GameRandom.h"
+#include "game/PuzzleDeal.h"
 
 #include <vector>
 
@@ -34,18 +34,17 @@ public:
     std::vector<int> ColoursOnBoard() const;
 
 private:
-    int DrawBall();
-
     FieldRash board_;
-    BallRule rule_;
-    GameRandomState random_;
-    std::size_t listed_ = 0;
+    PuzzleDeal deal_;
     int shots_;
     int shotsUsed_ = 0;
     int launcher_ = kEmpty;
     int waiting_ = kEmpty;
     PuzzleState state_ = PuzzleState::kPlaying;
 };
+
+// Whether a ball rests in the bottom row of `cells`: the level is lost.
+bool BottomRowReached(const std::vector<int>& cells);
 
 // Why the board and balls of `level` cannot be played (a ball not hanging
 // from the top row, no ball at all, a board reaching too deep), empty when

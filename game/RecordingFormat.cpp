@@ -14,6 +14,52 @@ void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
     }
 }
 
+void AppendPuzzleTag(std::vector<std::uint8_t>& out, const PuzzleTag& tag) {
+    std::string name = tag.pack.substr(0, kMaxNameBytes);
+    name.resize(kMaxNameBytes, '\0');
+    out.insert(out.end(), name.begin(), name.end());
+    const BallRule& balls = tag.level.balls;
+    AppendInt32(out, tag.index);
+    AppendInt32(out, tag.level.shots);
+    AppendInt32(out, balls.kind == BallRule::Kind::kList ? 1 : 0);
+    AppendInt32(out, static_cast<std::int32_t>(balls.seed));
+    const std::size_t listed = std::min(balls.list.size(), kMaxListedBalls);
+    AppendInt32(out, static_cast<std::int32_t>(listed));
+    for (std::size_t i = 0; i < kMaxListedBalls; ++i) {
+        out.push_back(static_cast<std::uint8_t>(i < listed ? balls.list[i] : 0));
+    }
+    for (int cell = 0; cell < kLevelRows * kColumns; ++cell) {
+        out.push_back(static_cast<std::uint8_t>(tag.level.cells[static_cast<std::size_t>(cell)]));
+    }
+}
+
+// Reads what AppendPuzzleTag wrote; false when a field is out of its range.
+// Whether the board can be played is the reader's to ask (BoardFault).
+bool DecodePuzzleTag(const std::uint8_t* bytes, PuzzleTag& tag) {
+    const char* name = reinterpret_cast<const char*>(bytes);
+    tag.pack.assign(name, std::find(name, name + kMaxNameBytes, '\0'));
+    bytes += kMaxNameBytes;
+    tag.index = ReadInt32(bytes);
+    tag.level.shots = ReadInt32(bytes + 4);
+    const std::int32_t kind = ReadInt32(bytes + 8);
+    tag.level.balls.seed = static_cast<std::uint32_t>(ReadInt32(bytes + 12));
+    const std::int32_t listed = ReadInt32(bytes + 16);
+    bytes += 20;
+    if (tag.index < 0 || static_cast<std::size_t>(tag.index) >= kMaxLevels || tag.level.shots < 1 ||
+        tag.level.shots > kMaxShotBudget || (kind != 0 && kind != 1) || listed < 0 ||
+        static_cast<std::size_t>(listed) > kMaxListedBalls) {
+        return false;
+    }
+    tag.level.balls.kind = kind == 1 ? BallRule::Kind::kList : BallRule::Kind::kRandom;
+    tag.level.balls.list.assign(bytes, bytes + listed);
+    bytes += kMaxListedBalls;
+    tag.level.cells.fill(kEmpty);
+    for (int cell = 0; cell < kLevelRows * kColumns; ++cell) {
+        tag.level.cells[static_cast<std::size_t>(cell)] = static_cast<std::int8_t>(bytes[cell]);
+    }
+    return true;
+}
+
 } // namespace
 
 void AppendHeader(std::vector<std::uint8_t>& out, RecordingHeader header) {
@@ -27,6 +73,9 @@ void AppendHeader(std::vector<std::uint8_t>& out, RecordingHeader header) {
         AppendInt32(out, static_cast<std::int32_t>(header.seed.seed));
         AppendInt32(out, static_cast<std::int32_t>(header.seed.origin));
         AppendInt32(out, header.seed.originValue);
+    }
+    if (header.puzzle) {
+        AppendPuzzleTag(out, *header.puzzle);
     }
 }
 
@@ -94,6 +143,15 @@ bool DecodeHeader(const std::uint8_t* bytes, std::size_t size, RecordingHeader& 
             header.seed.seed = static_cast<std::uint32_t>(ReadInt32(bytes + 16));
             header.seed.origin = static_cast<SeedOrigin>(ReadInt32(bytes + 20));
             header.seed.originValue = ReadInt32(bytes + 24);
+        }
+        header.puzzle.reset();
+        if (header.mode == kPuzzle && header.version >= kPuzzleVersion &&
+            header.version <= kRecordingVersion) {
+            PuzzleTag tag;
+            if (size < kPuzzleHeaderSize || !DecodePuzzleTag(bytes + kRecordingHeaderSize, tag)) {
+                return false;
+            }
+            header.puzzle = std::move(tag);
         }
         return header.version >= 1;
     }

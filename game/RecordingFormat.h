@@ -1,10 +1,13 @@
 #pragma once
 
+#include "game/LevelPack.h"
 #include "persist/ModeTable.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +24,19 @@ namespace pelloria {
 // 2: Versus, whose recordings also hold what the computer did (VersusEvent).
 // 3: the seed of the game's colours and where it came from (SeedOrigin):
 //    every colour record is the one the seed gives, so colours cannot be chosen.
+// 4: Puzzle, whose header also holds the level played (PuzzleTag): a replay
+//    and a check play that level whatever has become of its pack since.
 // The newest version this game reads; each mode is written with the version
 // its table record names (RecordingVersionFor).
-inline constexpr std::int32_t kRecordingVersion = 3;
+inline constexpr std::int32_t kRecordingVersion = 4;
 inline constexpr std::int32_t kSeededVersion = 3;
-inline constexpr std::size_t kRecordingHeaderSize = 28;  // the largest header, a seeded one
+inline constexpr std::int32_t kPuzzleVersion = 4;
+inline constexpr std::size_t kRecordingHeaderSize = 28; // a seeded one
+// The pack's name, the level's place, budget, ball rule and the rows it may fill.
+inline constexpr std::size_t kPuzzleTagSize =
+    kMaxNameBytes + 5 * 4 + kMaxListedBalls + kLevelRows * kColumns;
+inline constexpr std::size_t kPuzzleHeaderSize = kRecordingHeaderSize + kPuzzleTagSize;
+inline constexpr std::size_t kLargestHeaderSize = kPuzzleHeaderSize;
 inline constexpr std::size_t kVersionedHeaderSize = 16;  // versions 1 and 2
 inline constexpr std::size_t kUnversionedHeaderSize = 8; // level and mode only
 inline constexpr std::uint8_t kRecordingTag[4] = {'P', 'L', 'R', 'V'};
@@ -77,6 +88,18 @@ struct GameSeed {
 // The key prefix and file stem of a game mode (Strategy and Marathon share one).
 inline constexpr std::string_view RecordNameForMode(int mode) { return ModeOf(mode).recordName; }
 
+// The level a Puzzle recording plays, and where it came from.
+struct PuzzleTag {
+    std::string pack; // the pack's name
+    int index = 0;    // the level's place in it, from 0
+    Level level;      // its name, difficulty and solution are not recorded
+
+    bool operator==(const PuzzleTag& other) const {
+        return pack == other.pack && index == other.index && level.SameBoard(other.level) &&
+               level.shots == other.level.shots;
+    }
+};
+
 // Set in the mode word of a game in which the aim guide was on at a shot.
 inline constexpr std::int32_t kGuideUsedBit = 0x100;
 
@@ -86,6 +109,9 @@ struct RecordingHeader {
     std::int32_t version = RecordingVersionFor(mode); // what the game writes for the mode
     bool guideUsed = false;
     GameSeed seed{}; // from version 3 on
+    // A Puzzle recording's level (from version 4 on); DecodeHeader refuses a
+    // Puzzle header without one.
+    std::optional<PuzzleTag> puzzle{};
 
     // Level and mode in range, and a version this game can read that can
     // hold the mode (Versus only from the version that records the computer's side).
@@ -93,11 +119,15 @@ struct RecordingHeader {
         return IsSkillLevel(level) && IsGameMode(mode) && version <= kRecordingVersion &&
                version >= OldestRecordingVersionFor(mode) &&
                (!Seeded() ||
-                (seed.origin >= SeedOrigin::kOffline && seed.origin <= SeedOrigin::kDaily));
+                (seed.origin >= SeedOrigin::kOffline && seed.origin <= SeedOrigin::kDaily)) &&
+               (mode != kPuzzle || puzzle.has_value());
     }
     bool Seeded() const { return version >= kSeededVersion; }
     // Where the first record starts.
     std::size_t Size() const {
+        if (puzzle) {
+            return kPuzzleHeaderSize;
+        }
         return version == 0 ? kUnversionedHeaderSize
                             : (Seeded() ? kRecordingHeaderSize : kVersionedHeaderSize);
     }

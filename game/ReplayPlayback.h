@@ -50,6 +50,10 @@ public:
     // The records have run out and the game starts over on its next frame.
     bool RestartPending() const { return restartPending_; }
 
+    // The header of the open replay.
+    std::optional<RecordingHeader> Header() const {
+        return replay_ ? replay_->OpenReplayHeader() : std::nullopt;
+    }
     std::size_t Position() const { return replay_ ? replay_->ReplayPosition() : 0; }
     // The recorder with its reader where it stands, for the next level.
     std::unique_ptr<ReplayRecorder> HandOver();

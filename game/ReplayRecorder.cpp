@@ -24,7 +24,7 @@ bool ReadHeaderOf(const fs::path& path, RecordingHeader& header, std::uintmax_t&
     if (error) {
         return false;
     }
-    std::uint8_t bytes[kRecordingHeaderSize] = {};
+    std::uint8_t bytes[kLargestHeaderSize] = {};
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         return false;
@@ -67,7 +67,8 @@ void ReplayRecorder::PlayBytes(std::vector<std::uint8_t> bytes) {
     playBytes_ = std::move(bytes);
 }
 
-void ReplayRecorder::StartRecording(int level, int mode, GameSeed seed) {
+void ReplayRecorder::StartRecording(int level, int mode, GameSeed seed,
+                                    std::optional<PuzzleTag> puzzle) {
     if (Watching() || file_) {
         return;
     }
@@ -84,7 +85,7 @@ void ReplayRecorder::StartRecording(int level, int mode, GameSeed seed) {
     checksum_ = 0;
     partial_ = false;
     std::vector<std::uint8_t> header;
-    AppendHeader(header, {level, mode, RecordingVersionFor(mode), false, seed});
+    AppendHeader(header, {level, mode, RecordingVersionFor(mode), false, seed, std::move(puzzle)});
     Append(header);
     Flush();
     if (!file_) {
@@ -182,7 +183,7 @@ void ReplayRecorder::MarkGuideUsed() {
     if (!file) {
         return;
     }
-    std::uint8_t bytes[kRecordingHeaderSize] = {};
+    std::uint8_t bytes[kLargestHeaderSize] = {};
     RecordingHeader header;
     const std::size_t read = std::fread(bytes, 1, sizeof bytes, file);
     if (DecodeHeader(bytes, read, header) && header.Size() <= read && !header.guideUsed) {

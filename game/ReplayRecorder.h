@@ -60,9 +60,10 @@ public:
     const std::filesystem::path& ReplayPath() const { return replayPath_; }
 
     // A fresh game: a new current-game file with the header (and the seed of
-    // its colours, for the modes whose recordings hold one), unless one is
-    // open already.
-    void StartRecording(int level, int mode, GameSeed seed = {});
+    // its colours, for the modes whose recordings hold one, and a Puzzle
+    // game's level), unless one is open already.
+    void StartRecording(int level, int mode, GameSeed seed = {},
+                        std::optional<PuzzleTag> puzzle = std::nullopt);
     using Mark = RecordingMark;
 
     // Goes on with the current-game file of an interrupted game (or of the

@@ -1,6 +1,7 @@
 #include "main/CommandLine.h"
 
 #include "game/DailyChallenge.h"
+#include "game/LevelPack.h"
 #include "online/MatchCode.h"
 #include "persist/ModeTable.h"
 #include "persist/Players.h"
@@ -102,6 +103,8 @@ private:
             return Daily();
         } else if (name == "--online" || name == "--match" || name == "--as") {
             return Online(name);
+        } else if (name == "--puzzle-level") {
+            return PuzzleLevel();
         } else {
             return Format(Tr("unknown argument '%s' (see --help)"), std::string(name).c_str());
         }
@@ -274,6 +277,24 @@ private:
         return {};
     }
 
+    std::string PuzzleLevel() {
+        std::string error;
+        const auto value = Value("--puzzle-level", error);
+        if (!value) {
+            return error;
+        }
+        int level = 0;
+        const auto [end, failure] =
+            std::from_chars(value->data(), value->data() + value->size(), level);
+        if (failure != std::errc() || end != value->data() + value->size() || level < 1 ||
+            level > static_cast<int>(kMaxLevels)) {
+            return Format(Tr("--puzzle-level: '%s' is not a level from 1 to %d"),
+                          std::string(*value).c_str(), static_cast<int>(kMaxLevels));
+        }
+        options_.puzzleLevel = level;
+        return {};
+    }
+
     std::string Check() const {
         const bool online = options_.online || options_.match || options_.as;
         if (online && (!options_.headless || !options_.online || !options_.match ||
@@ -308,6 +329,9 @@ private:
             }
             return Format(Tr("--daily goes with --headless, --clicks and --mode %s"),
                           daily.c_str());
+        }
+        if (options_.puzzleLevel && (!options_.mode || *options_.mode != kPuzzle)) {
+            return Tr("--puzzle-level goes with --mode puzzle");
         }
         if (options_.timedemo && !options_.replay) {
             return Tr("--timedemo goes with --replay");
@@ -375,11 +399,16 @@ A bad argument or an unreadable file ends the program with exit status 2.
 
 Pelloria is free software under the GNU General Public License, version 3 or later.
 )");
+    const std::string puzzle = Tr(R"(
+Puzzle levels:
+  --mode puzzle    (or 5) designed levels from a level pack
+  --puzzle-level N with --mode puzzle: play level N of the shipped level pack
+)");
     const std::string daily = Tr(R"(
 Daily challenge:
   --daily DATE     with --headless, --clicks and --mode strategy or sniper: play the daily
                    board of that UTC day (YYYY-MM-DD), the same for every player
-)");
+)") + puzzle;
     // Among the options, before the paragraphs on errors and the licence.
     const auto licence = help.rfind("\n\n");
     const auto errors = licence == std::string::npos || licence == 0

@@ -25,6 +25,8 @@ struct RunOptions {
     std::optional<std::filesystem::path> statdump;
     // --daily YYYY-MM-DD: the scripted game plays that UTC day's daily board.
     std::optional<std::string> daily;
+    // --puzzle-level N: the Puzzle game plays level N (from 1) of the shipped pack.
+    std::optional<int> puzzleLevel;
     bool timedemo = false;
     bool help = false;
     // --versus A B: computer against computer, `games` matches from `seed`.

@@ -1,5 +1,7 @@
 #include "main/GameApp.h"
 
+#include "persist/PuzzleChoice.h"
+
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
 #include "main/ResourceLoader.h"
@@ -155,6 +157,9 @@ void GameApp::ApplyRunOptions() {
     }
     if (run_.level) {
         store_.options.level = *run_.level;
+    }
+    if (run_.puzzleLevel) {
+        WritePuzzleChoice(store_.optionsTree, {kShippedPackFile, *run_.puzzleLevel - 1});
     }
     if (run_.speed) {
         store_.options.fastSpeed = *run_.speed;

@@ -16,7 +16,9 @@ GameDialogs::GameDialogs(OMainWindow& window, GameScreen& screen, ProfileStore& 
       help_(&window), question_(&window), result_(&window, MakeResultLinks()),
       result2_(&window, MakeResultLinks()),
       versusResult_(&window, [this] { screen_.OnResultsClosed(); }),
-      top10_(&window, MakeResultLinks()), clear_(&window, store), exit_(&window) {
+      top10_(&window, MakeResultLinks()), clear_(&window, store), exit_(&window),
+      levels_(&window, store.options, store.optionsTree, screen.GameFolder() / "levels",
+              gameLink_) {
     help_.onClosedAlone = [this] { GameLink::Run(hooks_.startGame); };
     pick_.SetNewPlayerWindow(&newPlayer_);
     // The top-10 window shows its table anew as the question closes, and
@@ -35,7 +37,8 @@ std::string GameDialogs::MissingFile() const {
          {&menu_.MissingFile(), &newPlayer_.MissingFile(), &pick_.MissingFile(),
           &options_.MissingFile(), &help_.MissingFile(), &question_.MissingFile(),
           &result_.MissingFile(), &result2_.MissingFile(), &versusResult_.MissingFile(),
-          &top10_.MissingFile(), &clear_.MissingFile(), &exit_.MissingFile()}) {
+          &top10_.MissingFile(), &clear_.MissingFile(), &exit_.MissingFile(),
+          &levels_.MissingFile()}) {
         if (!missing->empty()) {
             return *missing;
         }
@@ -56,6 +59,7 @@ GameLink GameDialogs::MakeGameLink() {
     link.applySkins = [this] { screen_.ApplySkins(); };
     link.applySpeed = [this] { screen_.ApplyFrameInterval(); };
     link.quit = [this] { screen_.CloseProgram(); };
+    link.levelSelect = [this] { Open(levels_); };
     return link;
 }
 

@@ -8,6 +8,7 @@
 #include "screens/AWndClear.h"
 #include "screens/AWndExit.h"
 #include "screens/AWndHelp.h"
+#include "screens/AWndLevels.h"
 #include "screens/AWndMenu.h"
 #include "screens/AWndOptions.h"
 #include "screens/AWndRest.h"
@@ -47,6 +48,7 @@ public:
         return sniper ? static_cast<AWndResult&>(result2_) : result_;
     }
     AWndVersusResult& VersusResultWindow() { return versusResult_; }
+    AWndLevels& LevelSelect() { return levels_; }
 
 private:
     // What the exit question says becomes of the game in play.
@@ -103,6 +105,7 @@ private:
     Closed<AWndTop10> top10_;
     Closed<AWndClear> clear_;
     Closed<AWndExit> exit_;
+    Closed<AWndLevels> levels_;
 };
 
 } // namespace pelloria

@@ -14,6 +14,7 @@ enum GameMode : int {
     kSniper = 2,   // the score is the shots needed to clear the board
     kMarathon = 3, // black balls, and a harder level after each cleared board
     kVersus = 4,   // Strategy's rules against a computer player
+    kPuzzle = 5,   // designed levels from a level pack, cleared within a shot budget
 };
 
 // "Game.Options.Level": "Easy Ride", "Novice", "Expert", "Master".

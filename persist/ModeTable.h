@@ -79,7 +79,7 @@ struct ModeRecord {
 };
 
 // Indexed by the mode's number.
-inline constexpr std::array<ModeRecord, 5> kModeRecords{{
+inline constexpr std::array<ModeRecord, 6> kModeRecords{{
     {.number = kStrategy,
      .name = "Strategy",
      .switchName = "strategy",
@@ -152,6 +152,22 @@ inline constexpr std::array<ModeRecord, 5> kModeRecords{{
      .movesAlone = true,
      .recordingVersion = 2, // it records the computer's side too
      .firstRecordingVersion = 2,
+     .resultCategories = {0, 0, 0, 0}},
+    // The skill level plays no part: a level's board, balls and budget are its own.
+    {.number = kPuzzle,
+     .name = "Puzzle",
+     .switchName = "puzzle",
+     .recordName = "GamePuzzle",
+     .rows = RowRule::kMisses, // none come: the board is the level's
+     .pace = kPlayersSpeed,
+     .pause = PauseRule::kFree,
+     .score = ScoreKind::kShots,
+     .levels = false,
+     .demonstrated = false,
+     .hasTop10 = true,
+     .movesAlone = false,
+     .recordingVersion = 4, // with the level played
+     .firstRecordingVersion = 4,
      .resultCategories = {0, 0, 0, 0}},
 }};
 

@@ -25,7 +25,12 @@ constexpr int kLabelX = 54;
 constexpr int kMarkX = 196; // room for the longer level names of other languages
 constexpr int kButtonY = 396;
 
-constexpr int kVersusY = 404;
+// Where the modes without a picture have their boxes, in the table's order.
+struct BoxPlace {
+    int x, y, labelWidth;
+};
+constexpr std::array<BoxPlace, 2> kBoxPlaces{{{kLevelX, 404, 300}, {300, 244, 300}}};
+constexpr int kAboutY = 286, kAboutHeight = 100;
 
 } // namespace
 
@@ -37,10 +42,18 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
     background->panel = true;
     AddSprite(std::move(background));
     int place = 0;
+    std::size_t boxPlace = 0;
     for (int mode = 0; mode < kModeCount; ++mode) {
         const int picture = PlayOf(mode).menuPicture;
         if (picture == kNoMenuPicture) {
-            boxMode_ = mode;
+            if (boxPlace < kBoxPlaces.size()) {
+                const BoxPlace at = kBoxPlaces[boxPlace++];
+                boxes_[static_cast<std::size_t>(mode)] = AddControl(loader_.Load<ADialogCheckBox>(
+                    PackFile(names::kGeneralFile, names::kCheckBox), at.x, at.y, 20 + mode));
+                AddSprite(
+                    MakeLabel(mode == kVersus ? Tr("Versus the computer") : Tr("Puzzle levels"),
+                              at.x + kLabelX - kLevelX, at.y + 6, at.labelWidth, 22));
+            }
             continue;
         }
         auto area = loader_.Load<OClipButton>(PackFile(names::kGeneralFile, picture),
@@ -56,12 +69,9 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
         AddSprite(MakeLabel(SkillLevelName(level), kLabelX, y + 6, kMarkX - kLabelX - 4, 22));
         AddSprite(loader_.General(names::kLevelMarks + level, kMarkX, y + 6));
     }
-    versus_ = AddControl(loader_.Load<ADialogCheckBox>(
-        PackFile(names::kGeneralFile, names::kCheckBox), kLevelX, kVersusY, 9));
-    AddSprite(MakeLabel(Tr("Versus the computer"), kLabelX, kVersusY + 6, 300, 22));
     const TextStyle style = MakeTextStyle(0x123A5A, 0x010203, 0, 14, "Arial");
-    about_ = AddSprite(std::make_unique<AScrollText>(&style, 300, 250, 360, 120, std::string_view{},
-                                                     kAlignLeft, false));
+    about_ = AddSprite(std::make_unique<AScrollText>(&style, 300, kAboutY, 360, kAboutHeight,
+                                                     std::string_view{}, kAlignLeft, false));
     accept_ = AddControl(loader_.Button(names::kButtonOk, 410, kButtonY, kAcceptId));
     cancel_ = AddControl(loader_.Button(names::kButtonCancel, 540, kButtonY, kCancelId));
     SortByDepth();
@@ -87,8 +97,10 @@ void AWndMenu::ShowChoice() {
             box->SetChecked(level == options_.level);
         }
     }
-    if (versus_) {
-        versus_->SetChecked(chosenMode_ == boxMode_);
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        if (ADialogCheckBox* box = boxes_[static_cast<std::size_t>(mode)]) {
+            box->SetChecked(mode == chosenMode_);
+        }
     }
     if (about_ && IsGameMode(chosenMode_)) {
         about_->SetText(Tr(PlayOf(chosenMode_).about), kAlignLeft);
@@ -107,11 +119,12 @@ void AWndMenu::OnButtonCommand(OClipControl* control) {
             options_.level = level;
         }
     }
-    if (control == versus_ && versus_) {
-        // The box turns its mode on, and off again to the mode played before (or Strategy).
-        const bool wasOn = chosenMode_ == boxMode_;
-        chosenMode_ =
-            !wasOn ? boxMode_ : (rememberedMode_ == boxMode_ ? kStrategy : rememberedMode_);
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        if (control && control == boxes_[static_cast<std::size_t>(mode)]) {
+            // A box turns its mode on, and off again to the mode played before (or Strategy).
+            const bool wasOn = chosenMode_ == mode;
+            chosenMode_ = !wasOn ? mode : (rememberedMode_ == mode ? kStrategy : rememberedMode_);
+        }
     }
     if (control == accept_) {
         Accept();
@@ -132,10 +145,17 @@ void AWndMenu::OnKeyDown(int key, int modifiers) {
     }
 }
 
+void AWndMenu::OpenLevelSelect() {
+    if (options_.gameType == kPuzzle) {
+        GameLink::Run(game_.levelSelect);
+    }
+}
+
 void AWndMenu::Accept() {
     if (chosenMode_ == rememberedMode_) {
-        if (options_.level == rememberedLevel_) {
-            Close(0);
+        if (options_.level == rememberedLevel_ || chosenMode_ == kPuzzle) {
+            Close(0); // a puzzle's level comes from its select, not from the skill level
+            OpenLevelSelect();
         } else if (!game_.GameHasScore()) {
             Close(0);
             GameLink::Run(game_.leaveDemonstration);
@@ -153,6 +173,7 @@ void AWndMenu::Accept() {
     Close(0);
     options_.gameType = chosenMode_;
     GameLink::Run(game_.newGame);
+    OpenLevelSelect();
 }
 
 void AWndMenu::AskFirst() { question_.Ask(this, AWndRest::kNewGame); }
@@ -171,6 +192,7 @@ void AWndMenu::OnAnswer(AWndRest&, int, int answer) {
     } else {
         GameLink::Run(game_.restartGame);
     }
+    OpenLevelSelect();
 }
 
 } // namespace pelloria

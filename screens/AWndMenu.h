@@ -13,10 +13,10 @@ namespace pelloria {
 
 class AScrollText;
 
-// The game menu: the modes as pictures, the one without a picture (Versus) as
-// a check box, the skill levels as check boxes (in Versus, the computer's strength), accept and
-// cancel. A level takes effect as soon as it is clicked; a mode only on accept, which may ask first
-// whether to give up the game.
+// The game menu: the modes as pictures, those without a picture (Versus, Puzzle) as
+// check boxes, the skill levels as check boxes (in Versus, the computer's strength), accept and
+// cancel. Accepting Puzzle opens the level select over its game. A level takes effect as soon as it
+// is clicked; a mode only on accept, which may ask first whether to give up the game.
 class AWndMenu : public ADialog, public AQuestionAsker {
 public:
     static constexpr int kWidth = 680;
@@ -37,7 +37,9 @@ public:
     // Null for the mode of the check box.
     OClipButton* ModeArea(int mode) const { return modes_[static_cast<std::size_t>(mode)]; }
     ADialogCheckBox* LevelBox(int level) const { return levels_[static_cast<std::size_t>(level)]; }
-    ADialogCheckBox* VersusBox() const { return versus_; }
+    ADialogCheckBox* VersusBox() const { return boxes_[kVersus]; }
+    // The check box of a mode without a picture, else null.
+    ADialogCheckBox* ModeBox(int mode) const { return boxes_[static_cast<std::size_t>(mode)]; }
     OClipButton* AcceptButton() const { return accept_; }
     OClipButton* CancelButton() const { return cancel_; }
 
@@ -46,17 +48,18 @@ private:
     void ShowChoice();
     void Accept();
     void AskFirst();
+    // Puzzle's level select opens over its game.
+    void OpenLevelSelect();
 
     Options& options_;
     const GameLink& game_;
     AWndRest& question_;
-    std::array<OClipButton*, kModeCount> modes_{}; // null for the mode of the box
+    std::array<OClipButton*, kModeCount> modes_{};     // null for the modes of the boxes
+    std::array<ADialogCheckBox*, kModeCount> boxes_{}; // null for the modes of the pictures
     std::array<ADialogCheckBox*, kLevels> levels_{};
-    ADialogCheckBox* versus_ = nullptr;
     AScrollText* about_ = nullptr;
     OClipButton* accept_ = nullptr;
     OClipButton* cancel_ = nullptr;
-    int boxMode_ = kVersus; // the mode without a picture: a box of its own below them
     int chosenMode_ = 0;
     int rememberedMode_ = 0;
     int rememberedLevel_ = 0;

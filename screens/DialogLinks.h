@@ -15,6 +15,7 @@ struct GameLink {
     std::function<void()> applySkins;         // the running game takes the ball pictures
     std::function<void()> applySpeed;         // the frame interval from the speed setting
     std::function<void()> quit;               // end the program (default: close the main window)
+    std::function<void()> levelSelect;        // open the puzzle levels' select
 
     bool GameUnderWay() const { return gameUnderWay && gameUnderWay(); }
     bool GameHasScore() const { return gameHasScore && gameHasScore(); }

@@ -50,7 +50,9 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
     } cases[] = {
         {{"--frobnicate"}, "unknown argument '--frobnicate'"},
         {{"--mode"}, "--mode needs a value"},
-        {{"--mode", "puzzle"}, "--mode: 'puzzle' is none of"},
+        {{"--mode", "zen"}, "--mode: 'zen' is none of"},
+        {{"--puzzle-level", "0"}, "--puzzle-level: '0' is not a level"},
+        {{"--puzzle-level", "3"}, "--puzzle-level goes with --mode puzzle"},
         {{"--level", "4"}, "--level: '4' is none of"},
         {{"--speed", "9"}, "--speed: '9' is not a speed"},
         {{"--speed", "99999999999999999999"}, "--speed: '99999999999999999999'"},

@@ -238,7 +238,7 @@ TEST_F(ProfileStoreTest, VersusWinsAndLossesPerStrengthSurviveARestart) {
     }
     // A damaged record keeps what is sound and counts nothing for the rest.
     Encode("sv_NONAME.dat",
-           "Game.Versus.Wins=[3 -4]\nGame.Versus.Losses=7\nGame.Options.GameType=5\n");
+           "Game.Versus.Wins=[3 -4]\nGame.Versus.Losses=7\nGame.Options.GameType=9\n");
     ProfileStore store(folder_, &hooks_);
     store.ReadOptions();
     EXPECT_EQ(store.options.versusWins, (std::array<int, 4>{3, 0, 0, 0}));

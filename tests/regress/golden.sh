@@ -21,7 +21,10 @@ follows="result mode level score bonus shots left max_left colours colours_remov
 rows_pushed board winner computer_shots sent received computer_board"
 
 record_name() {
-    case "$1" in arcade) echo GameTime ;; sniper) echo GameSniper ;; versus) echo GameVersus ;; *) echo GameOrig ;; esac
+    case "$1" in
+    arcade) echo GameTime ;; sniper) echo GameSniper ;; versus) echo GameVersus ;;
+    puzzle) echo GamePuzzle ;; *) echo GameOrig ;;
+    esac
 }
 
 check() { # label expected-file written-file
@@ -34,12 +37,13 @@ check() { # label expected-file written-file
     fi
 }
 
-while read -r name mode level; do
+while read -r name mode level puzzle; do
     [ -z "$name" ] || [ "${name:0:1}" = "#" ] && continue
     [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || continue
     rm -rf "$work/data/save" "$work/$name".*
+    # shellcheck disable=SC2086
     "$bin/pelloria" --headless --data "$work/data" --player REGRESS --mode "$mode" --level "$level" \
-        --clicks "$here/$name.clicks" --statdump "$work/$name.game" ||
+        ${puzzle:+--puzzle-level $puzzle} --clicks "$here/$name.clicks" --statdump "$work/$name.game" ||
         { echo "FAIL $name: the run failed"; failures=$((failures + 1)); continue; }
     check "$name" "$expected/$name.jsonl" "$work/$name.game"
     replay="$work/data/save/$(record_name "$mode")_REGRESS_repl.dat"
