@@ -2,6 +2,7 @@
 
 #include "game/RecordingFormat.h"
 
+#include <functional>
 #include <optional>
 
 // Where the next fresh game's seed comes from: one offered for it (a daily
@@ -14,8 +15,12 @@ namespace pelloria {
 void OfferGameSeed(const GameSeed& seed);
 // The seed offered and not yet taken, if any.
 std::optional<GameSeed> OfferedGameSeed();
-// Takes the offered seed, or draws an offline one from the game's generator
-// (so that a scripted game is the same on every run).
+// Where seeds come from when none is offered (the result server's); empty for none.
+void SetGameSeedSupply(std::function<std::optional<GameSeed>()> supply);
+// Takes the offered seed, else one from the supply, else draws an offline one
+// from the game's generator (so that a scripted game is the same on every run).
 GameSeed TakeGameSeed();
+// A seed the game draws itself.
+GameSeed OfflineGameSeed();
 
 } // namespace pelloria

@@ -6,6 +6,7 @@
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
 #include "screens/AWndClear.h"
+#include "screens/AWndDaily.h"
 #include "screens/AWndExit.h"
 #include "screens/AWndHelp.h"
 #include "screens/AWndMenu.h"
@@ -103,6 +104,7 @@ private:
     Closed<AWndTop10> top10_;
     Closed<AWndClear> clear_;
     Closed<AWndExit> exit_;
+    Closed<AWndDaily> archive_;
 };
 
 } // namespace pelloria

@@ -2,7 +2,9 @@
 
 #include "screens/AWndMenu.h"
 
+#include "game/DailyGames.h"
 #include "game/ModePlay.h"
+#include "game/SeedSource.h"
 #include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
@@ -26,6 +28,10 @@ constexpr int kMarkX = 196; // room for the longer level names of other language
 constexpr int kButtonY = 396;
 
 constexpr int kVersusY = 404;
+constexpr int kAboutX = 300;
+constexpr int kDailyY = 334;
+constexpr int kDailyLabelX = 340;
+constexpr int kArchiveX = 270;
 
 } // namespace
 
@@ -60,8 +66,11 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
         PackFile(names::kGeneralFile, names::kCheckBox), kLevelX, kVersusY, 9));
     AddSprite(MakeLabel(Tr("Versus the computer"), kLabelX, kVersusY + 6, 300, 22));
     const TextStyle style = MakeTextStyle(0x123A5A, 0x010203, 0, 14, "Arial");
-    about_ = AddSprite(std::make_unique<AScrollText>(&style, 300, 250, 360, 120, std::string_view{},
-                                                     kAlignLeft, false));
+    about_ = AddSprite(std::make_unique<AScrollText>(&style, kAboutX, 232, 360, 100,
+                                                     std::string_view{}, kAlignLeft, false));
+    daily_ = AddControl(loader_.Load<ADialogCheckBox>(
+        PackFile(names::kGeneralFile, names::kCheckBox), kAboutX, kDailyY, kDailyId));
+    archive_ = AddControl(loader_.Button(names::kButtonArchive, kArchiveX, kButtonY, kArchiveId));
     accept_ = AddControl(loader_.Button(names::kButtonOk, 410, kButtonY, kAcceptId));
     cancel_ = AddControl(loader_.Button(names::kButtonCancel, 540, kButtonY, kCancelId));
     SortByDepth();
@@ -71,6 +80,7 @@ void AWndMenu::Open(OEngine** activeSlot) {
     rememberedLevel_ = options_.level;
     rememberedMode_ = options_.gameType;
     chosenMode_ = options_.gameType;
+    dailyDay_.reset();
     ShowChoice();
     ADialog::Open(activeSlot);
 }
@@ -94,13 +104,65 @@ void AWndMenu::ShowChoice() {
         about_->SetText(Tr(PlayOf(chosenMode_).about), kAlignLeft);
         about_->DrawFromPixel(0);
     }
+    ShowDaily();
+}
+
+// The day's board with its date, and whether a game of it now would be ranked.
+void AWndMenu::ShowDaily() {
+    Drop(dailyLabel_);
+    Drop(dailyState_);
+    const std::time_t now = clock();
+    const DayDate day = dailyDay_.value_or(UtcDay(now));
+    const int mode = IsDailyMode(chosenMode_) ? chosenMode_ : kStrategy;
+    if (daily_) {
+        daily_->SetChecked(dailyDay_.has_value());
+    }
+    dailyLabel_ = AddSprite(MakeLabel(Format(Tr("Daily challenge: %s"), DayText(day).c_str()),
+                                      kDailyLabelX, kDailyY + 6, 320, 22));
+    const bool ranked = DailyStartSeed(options_.daily, day, mode, now).origin == SeedOrigin::kDaily;
+    std::string state;
+    if (ranked) {
+        state = Format(Tr("Ranked game of %s."), Tr(ModeOf(mode).name));
+        if (const std::string streak = StreakText(options_.daily, now); !streak.empty()) {
+            state += " " + streak;
+        }
+    } else {
+        state = day == UtcDay(now) ? Tr("Practice: its ranked game is played.")
+                                   : Tr("Practice: a past day is never ranked.");
+    }
+    dailyState_ = AddSprite(MakeLabel(state, kDailyLabelX, kDailyY + 28, 320, 20, 12));
+    SortByDepth();
+}
+
+void AWndMenu::ChooseDailyDay(const DayDate& day) {
+    dailyDay_ = day;
+    if (!IsDailyMode(chosenMode_)) {
+        chosenMode_ = kStrategy;
+    }
+    ShowChoice();
 }
 
 void AWndMenu::OnButtonCommand(OClipControl* control) {
     for (int mode = 0; mode < kModeCount; ++mode) {
         if (control && control == modes_[static_cast<std::size_t>(mode)]) {
             chosenMode_ = mode;
+            if (!IsDailyMode(mode)) {
+                dailyDay_.reset(); // only the daily modes have a board of the day
+            }
         }
+    }
+    if (control && control == daily_) {
+        if (dailyDay_) {
+            dailyDay_.reset();
+        } else {
+            ChooseDailyDay(UtcDay(clock()));
+        }
+    }
+    if (control && control == archive_) {
+        if (openArchive) {
+            openArchive();
+        }
+        return;
     }
     for (int level = 0; level < kLevels; ++level) {
         if (control == levels_[static_cast<std::size_t>(level)]) {
@@ -112,6 +174,9 @@ void AWndMenu::OnButtonCommand(OClipControl* control) {
         const bool wasOn = chosenMode_ == boxMode_;
         chosenMode_ =
             !wasOn ? boxMode_ : (rememberedMode_ == boxMode_ ? kStrategy : rememberedMode_);
+        if (!IsDailyMode(chosenMode_)) {
+            dailyDay_.reset();
+        }
     }
     if (control == accept_) {
         Accept();
@@ -133,6 +198,15 @@ void AWndMenu::OnKeyDown(int key, int modifiers) {
 }
 
 void AWndMenu::Accept() {
+    if (dailyDay_) {
+        // A daily board is always a new game.
+        if (game_.GameUnderWay()) {
+            AskFirst();
+        } else {
+            StartChosenGame();
+        }
+        return;
+    }
     if (chosenMode_ == rememberedMode_) {
         if (options_.level == rememberedLevel_) {
             Close(0);
@@ -149,10 +223,7 @@ void AWndMenu::Accept() {
         AskFirst();
         return;
     }
-    GameLink::Run(game_.leaveDemonstration);
-    Close(0);
-    options_.gameType = chosenMode_;
-    GameLink::Run(game_.newGame);
+    StartChosenGame();
 }
 
 void AWndMenu::AskFirst() { question_.Ask(this, AWndRest::kNewGame); }
@@ -164,6 +235,10 @@ void AWndMenu::OnAnswer(AWndRest&, int, int answer) {
         ShowChoice();
         return;
     }
+    if (dailyDay_) {
+        StartChosenGame();
+        return;
+    }
     Close(0);
     if (chosenMode_ != rememberedMode_) {
         options_.gameType = chosenMode_;
@@ -171,6 +246,17 @@ void AWndMenu::OnAnswer(AWndRest&, int, int answer) {
     } else {
         GameLink::Run(game_.restartGame);
     }
+}
+
+// The chosen mode's new game, on the chosen daily board when one is ticked.
+void AWndMenu::StartChosenGame() {
+    GameLink::Run(game_.leaveDemonstration);
+    Close(0);
+    options_.gameType = chosenMode_;
+    if (dailyDay_) {
+        OfferGameSeed(DailyStartSeed(options_.daily, *dailyDay_, chosenMode_, clock()));
+    }
+    GameLink::Run(game_.newGame);
 }
 
 } // namespace pelloria
