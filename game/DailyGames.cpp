@@ -32,8 +32,7 @@ std::optional<std::string> KeepDailyGame(DailyRecord& record, const GameSeed& se
         return Format(Tr("Daily challenge of %s: your ranked game. %s"), day.c_str(),
                       StreakText(record, now).c_str());
     }
-    return Format(Tr("Daily challenge of %s: practice. Only the first game of a day is ranked."),
-                  day.c_str());
+    return Format(Tr("Daily challenge of %s: practice, not ranked."), day.c_str());
 }
 
 std::string StreakText(const DailyRecord& record, std::time_t now) {
