@@ -388,6 +388,7 @@ const std::map<int, PillLook>& Pills() {
         {34, {TrNoop("PLAYERS"), 0x1CC2C9, 120}},
         {35, {TrNoop("TOP 10"), 0xF7A21B, 110}},
         {36, {TrNoop("KEYS"), 0x9B4BD6, 120}},
+        {37, {TrNoop("ARCHIVE"), 0xF7A21B, 130}},
     };
     return pills;
 }
@@ -427,12 +428,12 @@ ClpFile ThreeLooks(const std::vector<ClpImage>& looks) {
 
 bool HasDialogPicture(int number) {
     return (number >= 5 && number <= 10) || (number >= 14 && number <= 23) ||
-           (number >= 25 && number <= 28) || (number >= 30 && number <= 42);
+           (number >= 25 && number <= 28) || (number >= 30 && number <= 42) || number == 45;
 }
 
 ClpFile DialogPicture(int number) {
     switch (number) {
-    case 5: return Panel(680, 460, 0x2F7DE1, TrNoop("GAME MENU"));
+    case 5: return Panel(680, 520, 0x2F7DE1, TrNoop("GAME MENU"));
     case 6: return Panel(520, 520, 0x1CC2C9, "");
     case 7: return Panel(600, 500, 0x35B548, TrNoop("HOW TO PLAY"));
     case 8: return Panel(380, 260, 0xF7A21B, "");
@@ -441,6 +442,7 @@ ClpFile DialogPicture(int number) {
     case 14: return Panel(580, 570, 0x2F7DE1, "");
     case 15: return Panel(420, 430, 0x1CC2C9, TrNoop("PLAYERS"));
     case 16: return Panel(680, 400, 0x9B4BD6, TrNoop("NEW PLAYER"));
+    case 45: return Panel(560, 440, 0xF7A21B, TrNoop("DAILY CHALLENGES"));
     case 17:
     case 18:
     case 19:

@@ -504,8 +504,8 @@ void AMainWindow::Tick(int elapsedMs) {
         // The level won stays until the next one is built: a replay reads on from it.
         std::unique_ptr<Game> levelBefore = std::move(game_);
         CreateGameAfter(levelBefore.get(), GameStart::kFresh, next);
-        if (game_ && levelBefore && levelBefore->GuideUsed()) {
-            game_->MarkGuideUsed(); // one game across its levels
+        if (game_ && levelBefore) {
+            game_->GoOnFrom(*levelBefore);
         }
     }
 }

@@ -64,6 +64,7 @@ std::optional<GameReport> AMainWindow::Report() const {
     report.falls = game.BallsFallen();
     report.rowsPushed = game.RowsPushed();
     report.guideUsed = game.GuideUsed();
+    report.seed = game.Seed();
     report.board = game.Board().Cells();
     const TurnState state = game.State();
     report.settling = state == TurnState::kSettle;

@@ -201,9 +201,7 @@ void Game::Resume() {
     const SavedGameState& saved = read.state;
     switch (read.outcome) {
     case SavedGameOutcome::kRestore: RestoreState(saved); break;
-    case SavedGameOutcome::kScoreOnly:
-        Start(false, saved.score, saved.oldBonus, saved.levelNumber);
-        break;
+    case SavedGameOutcome::kScoreOnly: RestoreScoreOnly(saved); break;
     case SavedGameOutcome::kStartAfresh: Start(false, 0, 0, 0); break;
     case SavedGameOutcome::kNewer: PlayBesideNewerGame(); break;
     }
@@ -220,6 +218,25 @@ void Game::PlayBesideNewerGame() {
     Start(false, 0, 0, 0);
 }
 
+void Game::GoOnFrom(Game& levelBefore) {
+    if (levelBefore.GuideUsed()) {
+        MarkGuideUsed();
+    }
+    if (levelBefore.Recorder().Partial()) {
+        recorder_.MarkPartial();
+    }
+}
+
+// The board is gone, so a new one is dealt under the kept score: the new
+// recording starts from no score, so it never leads to this game and is
+// never offered as a replay nor sent to be checked (nor on later levels).
+void Game::RestoreScoreOnly(const SavedGameState& saved) {
+    Start(false, saved.score, saved.oldBonus, saved.levelNumber);
+    if (saved.score != 0 || saved.oldBonus != 0 || saved.levelNumber != 0) {
+        recorder_.MarkPartial();
+    }
+}
+
 void Game::RestoreState(const SavedGameState& saved) {
     Start(true, saved.score, saved.oldBonus, saved.levelNumber);
     recorder_.ContinueRecording(Level(), Mode(),
@@ -227,6 +244,9 @@ void Game::RestoreState(const SavedGameState& saved) {
     guideUsed_ = saved.guideUsed;
     if (saved.colourStream) {
         ColourSrand(*saved.colourStream);
+    } else if (recorder_.Seed() != GameSeed{}) {
+        // A seeded recording whose colours can no longer follow its seed.
+        recorder_.MarkPartial();
     }
     colours_.SetCount(saved.colourCount);
     // Only the slots in play: those beyond keep their own colour, which
@@ -521,7 +541,8 @@ int Game::ColoursRemoved() { return pelloria::ColoursRemoved(Level(), colours_.C
 int Game::RandomColour(int n) { return n == 0 ? 0 : ColourRand() % n; }
 
 void Game::StartSeededRecording() {
-    const GameSeed seed = TakeGameSeed();
+    // A watched game records nothing: it leaves the offered and issued seeds to the player's.
+    const GameSeed seed = host_.Watching() ? OfflineGameSeed() : TakeGameSeed();
     ColourSrand(seed.seed);
     recorder_.StartRecording(Level(), Mode(), seed);
 }

@@ -84,6 +84,10 @@ public:
     // The aim guide is on at a shot: the game cannot enter the top 10.
     void MarkGuideUsed();
     bool GuideUsed() const { return guideUsed_; }
+    const GameSeed& Seed() const { return recorder_.Seed(); }
+    // This level goes on with the game of the level before: one game, and one
+    // recording, across its levels.
+    void GoOnFrom(Game& levelBefore);
     // Where every playing mode's click ends, and replays shoot.
     void Shoot(int x, int y);
 
@@ -144,6 +148,7 @@ protected:
     // A fresh game's recording: the colours' stream is seeded and the seed
     // goes into the header.
     void StartSeededRecording();
+    void RestoreScoreOnly(const SavedGameState& saved);
     // The game state as SaveState writes it, and the resumed game's own.
     SavedGameState StateToSave() const;
     void RestoreState(const SavedGameState& saved);

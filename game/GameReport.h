@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/RecordingFormat.h"
+
 #include <array>
 #include <optional>
 #include <vector>
@@ -37,6 +39,7 @@ struct GameReport {
     int falls = 0;
     int rowsPushed = 0;
     bool guideUsed = false;
+    GameSeed seed{};        // of the game's colours, and where it came from
     std::vector<int> board; // the cells, row by row
     // Where the turn stands.
     bool settling = false;    // a demonstration's board still settling

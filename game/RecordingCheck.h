@@ -13,7 +13,7 @@
 namespace pelloria {
 
 // Where the game's seed came from (the numbers of the recording's header).
-enum class CheckedSeed { kOffline = 0, kServer = 1, kDaily = 2 };
+enum class CheckedSeed { kOffline = 0, kServer = 1, kDaily = 2, kDailyPractice = 3 };
 
 struct CheckedGame {
     // Why the recording does not count, in a few plain words; empty when it does.

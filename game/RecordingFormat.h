@@ -73,8 +73,9 @@ inline constexpr std::int32_t OldestRecordingVersionFor(int mode) {
 
 // Where a game's seed came from: picked by the game itself (offline, so
 // possibly picked among many), issued once by the result server, or derived
-// from the day of a daily challenge. Stored: the numbers never change.
-enum class SeedOrigin : std::int32_t { kOffline = 0, kServer = 1, kDaily = 2 };
+// from the day of a daily challenge; or a daily board played again, or on a
+// past day, which is practice and never ranked. Stored: the numbers never change.
+enum class SeedOrigin : std::int32_t { kOffline = 0, kServer = 1, kDaily = 2, kDailyPractice = 3 };
 
 // The seed of a game's colours with its origin. `originValue` is the server's
 // ticket number, or the daily challenge's day as YYYYMMDD, or 0 offline.
@@ -118,8 +119,8 @@ struct RecordingHeader {
     bool Valid() const {
         return IsSkillLevel(level) && IsGameMode(mode) && version <= kRecordingVersion &&
                version >= OldestRecordingVersionFor(mode) &&
-               (!Seeded() ||
-                (seed.origin >= SeedOrigin::kOffline && seed.origin <= SeedOrigin::kDaily)) &&
+               (!Seeded() || (seed.origin >= SeedOrigin::kOffline &&
+                              seed.origin <= SeedOrigin::kDailyPractice)) &&
                (mode != kPuzzle || puzzle.has_value());
     }
     bool Seeded() const { return version >= kSeededVersion; }

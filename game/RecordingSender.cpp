@@ -133,7 +133,7 @@ std::optional<fs::path> CheckableLastGame(const fs::path& gameFolder, const std:
     recorder.SetFiles(recordName, player);
     const auto header = recorder.ReplayInfo();
     if (!header || header->mode != mode || header->level != level || !header->Seeded() ||
-        header->guideUsed) {
+        header->guideUsed || header->seed.origin == SeedOrigin::kDailyPractice) {
         return std::nullopt;
     }
     return recorder.ReplayPath();

@@ -84,6 +84,7 @@ void ReplayRecorder::StartRecording(int level, int mode, GameSeed seed,
     fileLength_ = 0;
     checksum_ = 0;
     partial_ = false;
+    seed_ = seed;
     std::vector<std::uint8_t> header;
     AppendHeader(header, {level, mode, RecordingVersionFor(mode), false, seed, std::move(puzzle)});
     Append(header);
@@ -171,6 +172,7 @@ bool ReplayRecorder::OpenForAppend(int level, int mode, const Mark& mark) {
     }
     file_ = std::fopen(currentPath_.c_str(), "ab");
     fileLength_ = size;
+    seed_ = header.seed;
     return file_ != nullptr;
 }
 

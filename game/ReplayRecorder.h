@@ -79,6 +79,7 @@ public:
     // The game goes on from a state its recording does not lead to: this
     // recording never becomes a replay.
     void MarkPartial() { partial_ = true; }
+    bool Partial() const { return partial_; }
     // Marks the recording as one of a game played with the aim guide.
     void MarkGuideUsed();
     // Nothing is written any more: the files under these names belong to a
@@ -98,6 +99,8 @@ public:
     void FinishRecording();
 
     bool IsRecording() const { return file_ != nullptr; }
+    // The seed in the header of the recording being written (or last written).
+    const GameSeed& Seed() const { return seed_; }
     // The recording's length including what is still buffered; stored with
     // the saved game so a resume can go on from exactly there.
     std::optional<std::int32_t> RecordedLength() const;
@@ -143,7 +146,8 @@ private:
     std::uintmax_t fileLength_ = 0;
     std::uint32_t checksum_ = 0; // of the file's bytes and the buffered ones
     bool partial_ = false;       // begun after the game: no replay
-    bool stopped_ = false;       // StopWriting
+    GameSeed seed_{};
+    bool stopped_ = false; // StopWriting
     std::filesystem::path keptAside_;
     std::vector<std::uint8_t> buffer_;
     std::optional<ClickRecord> lastClick_;

@@ -12,6 +12,7 @@ namespace pelloria {
 namespace {
 // Games start on the main thread; another thread's games draw their own.
 thread_local std::optional<GameSeed> offered;
+thread_local std::function<std::optional<GameSeed>()> supplied;
 // Set once at start, before other threads run.
 std::function<std::uint32_t()> offlineDraw;
 
@@ -24,6 +25,10 @@ std::uint32_t SeedFromGameRand() {
 }
 } // namespace
 
+void SetGameSeedSupply(std::function<std::optional<GameSeed>()> supply) {
+    supplied = std::move(supply);
+}
+
 void OfferGameSeed(const GameSeed& seed) { offered = seed; }
 
 std::optional<GameSeed> OfferedGameSeed() { return offered; }
@@ -34,6 +39,15 @@ GameSeed TakeGameSeed() {
         offered.reset();
         return seed;
     }
+    if (supplied) {
+        if (const auto seed = supplied()) {
+            return *seed;
+        }
+    }
+    return OfflineGameSeed();
+}
+
+GameSeed OfflineGameSeed() {
     return {offlineDraw ? offlineDraw() : SeedFromGameRand(), SeedOrigin::kOffline, 0};
 }
 

@@ -16,10 +16,14 @@ namespace pelloria {
 void OfferGameSeed(const GameSeed& seed);
 // The seed offered and not yet taken, if any.
 std::optional<GameSeed> OfferedGameSeed();
-// Takes the offered seed, or draws an offline one: from the game's generator
-// (so that a scripted game is the same on every run), or from the draw set
-// below.
+// Where seeds come from when none is offered (the result server's); empty for none.
+void SetGameSeedSupply(std::function<std::optional<GameSeed>()> supply);
+// Takes the offered seed, else one from the supply, else draws an offline one:
+// from the game's generator (so that a scripted game is the same on every
+// run), or from the draw set below.
 GameSeed TakeGameSeed();
+// A seed the game draws itself.
+GameSeed OfflineGameSeed();
 
 // Draws offline seeds from `draw` instead of the game's generator, for every
 // thread; an empty function goes back to the generator. A game in a window

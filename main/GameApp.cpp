@@ -1,6 +1,8 @@
 #include "main/GameApp.h"
 
+#include "game/SeedSource.h"
 #include "persist/PuzzleChoice.h"
+#include "submission/ResultSubmission.h"
 
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
@@ -53,10 +55,29 @@ GameApp::GameApp(const RunOptions& run, std::filesystem::path saveRoot)
 }
 
 GameApp::~GameApp() {
+    SetGameSeedSupply(nullptr);
     // The screen's sprites may hold particles: the screen goes first.
     dialogs_.reset();
     screen_.reset();
     intro_.reset();
+}
+
+// A game played in the window starts from a seed the result server issued,
+// once the player has sent a game there: nobody is sent anything unasked.
+void GameApp::AskServerForSeeds() {
+    if (run_.headless) {
+        return;
+    }
+    seeds_ = std::make_unique<ServerSeeds>(ResultServerAddress());
+    SetGameSeedSupply([this]() -> std::optional<GameSeed> {
+        if (!store_.options.onlineSeeds) {
+            return std::nullopt;
+        }
+        return seeds_->Take();
+    });
+    if (store_.options.onlineSeeds) {
+        seeds_->Ask();
+    }
 }
 
 bool GameApp::Create() {
@@ -96,6 +117,7 @@ bool GameApp::OnCreate() {
     store_.SetHooks(this); // from here on a change of player loads and saves that player's files
     ApplyRunOptions();
     ApplyOptions();
+    AskServerForSeeds();
     for (const std::string& notice : notices) {
         Notice(notice);
     }

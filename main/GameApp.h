@@ -4,6 +4,7 @@
 #include "field/SmallBalls.h"
 #include "game/GameResources.h"
 #include "game/GameScreen.h"
+#include "game/ServerSeeds.h"
 #include "main/CommandLine.h"
 #include "main/GameDialogs.h"
 #include "persist/ProfileStore.h"
@@ -59,6 +60,7 @@ private:
     void OnDestroy();
     void ShowIntro();
     void CreateWindows();
+    void AskServerForSeeds();
     void LoadPlayers();
     void ApplyRunOptions();
     void ApplyOptions();
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<AWndIntro> intro_;
     std::unique_ptr<GameScreen> screen_;
     std::unique_ptr<GameDialogs> dialogs_;
+    std::unique_ptr<ServerSeeds> seeds_; // in a window, once the player has reached the server
     bool firstStart_ = false;
 };
 

@@ -1,6 +1,9 @@
 #include "main/GameDialogs.h"
 
+#include "game/DailyGames.h"
 #include "platform/Translate.h"
+
+#include <ctime>
 
 namespace pelloria {
 
@@ -17,8 +20,10 @@ GameDialogs::GameDialogs(OMainWindow& window, GameScreen& screen, ProfileStore& 
       result2_(&window, MakeResultLinks()),
       versusResult_(&window, [this] { screen_.OnResultsClosed(); }),
       top10_(&window, MakeResultLinks()), clear_(&window, store), exit_(&window),
-      levels_(&window, store.options, store.optionsTree, screen.GameFolder() / "levels",
-              gameLink_) {
+      levels_(&window, store.options, store.optionsTree, screen.GameFolder() / "levels", gameLink_),
+      archive_(&window, store.options) {
+    menu_.openArchive = [this] { Open(archive_); };
+    archive_.onChoose = [this](const DayDate& day) { menu_.ChooseDailyDay(day); };
     help_.onClosedAlone = [this] { GameLink::Run(hooks_.startGame); };
     pick_.SetNewPlayerWindow(&newPlayer_);
     // The top-10 window shows its table anew as the question closes, and
@@ -38,7 +43,7 @@ std::string GameDialogs::MissingFile() const {
           &options_.MissingFile(), &help_.MissingFile(), &question_.MissingFile(),
           &result_.MissingFile(), &result2_.MissingFile(), &versusResult_.MissingFile(),
           &top10_.MissingFile(), &clear_.MissingFile(), &exit_.MissingFile(),
-          &levels_.MissingFile()}) {
+          &levels_.MissingFile(), &archive_.MissingFile()}) {
         if (!missing->empty()) {
             return *missing;
         }
@@ -143,6 +148,12 @@ void GameDialogs::OpenResults(bool sniper) {
         return;
     }
     const FinishedGame finished{game->score, game->bonus, game->colours, game->guideUsed};
+    const auto daily = KeepDailyGame(store_.options.daily, game->seed, game->mode, game->score,
+                                     std::time(nullptr));
+    if (daily) {
+        store_.SaveTurn();
+    }
+    ResultWindow(sniper).SetDailyNote(daily.value_or(std::string()));
     ResultWindow(sniper).Open(Slot(), finished);
     openingResults_ = false;
 }

@@ -6,6 +6,7 @@
 #include "screens/ANewPlayerWnd.h"
 #include "screens/APickPlayerWnd.h"
 #include "screens/AWndClear.h"
+#include "screens/AWndDaily.h"
 #include "screens/AWndExit.h"
 #include "screens/AWndHelp.h"
 #include "screens/AWndLevels.h"
@@ -106,6 +107,7 @@ private:
     Closed<AWndClear> clear_;
     Closed<AWndExit> exit_;
     Closed<AWndLevels> levels_;
+    Closed<AWndDaily> archive_;
 };
 
 } // namespace pelloria

@@ -117,7 +117,8 @@ inline constexpr int kBannerBonus = 38;  // also 40..42, in other colours
 inline constexpr int kLargeLetters = 39; // as the fonts: 0..9, 10..35, 36 "-", 37 "?", 38..
 inline constexpr int kVersusTitle = 43;
 inline constexpr int kPuzzleTitle = 44;
-inline constexpr int kLastGeneralPicture = 44;
+inline constexpr int kDailyBackground = 45;
+inline constexpr int kLastGeneralPicture = 45;
 
 // Buttons, clp/buttons/N.clp: sequences 0 normal, 1 pressed, 2 highlighted.
 inline constexpr const char* kButtonFile = "clp/buttons/%d.clp";
@@ -147,8 +148,10 @@ inline constexpr int kButtonNewEdit = 22;
 inline constexpr int kButtonDelete = 23;
 inline constexpr int kButtonPhotoLeft = 24;
 inline constexpr int kButtonPhotoRight = 25;
-inline constexpr int kButtonKeys = 36; // the options window's way to the keys page
-inline constexpr int kLastButton = 36;
+inline constexpr int kButtonPlay = 26;
+inline constexpr int kButtonKeys = 36;    // the options window's way to the keys page
+inline constexpr int kButtonArchive = 37; // the menu's way to the past daily challenges
+inline constexpr int kLastButton = 37;
 
 // The scroll buttons and the intro picture.
 inline constexpr const char* kScrollUpFile = "clp/t_up.clp";

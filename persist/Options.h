@@ -1,6 +1,7 @@
 #pragma once
 
 #include "packnames/AssetNames.h"
+#include "persist/DailyRecord.h"
 #include "persist/KeyBindings.h"
 #include "persist/ModeTable.h"
 
@@ -40,6 +41,8 @@ struct Options {
     std::array<int, kSkillLevels> versusWins{};
     std::array<int, kSkillLevels> versusLosses{};
     bool aimGuide = false; // the dotted path to where a shot would stop
+    DailyRecord daily;
+    bool onlineSeeds = false; // games start from seeds the result server issues
     KeyBindings keys;
 
     // GameNumber x 100 + Level x 10 + GameType + 1. Every row of the score

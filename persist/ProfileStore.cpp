@@ -262,6 +262,8 @@ void ProfileStore::ReadOptionKeys() {
     ReadVersusRecord(tree, "Game.Versus.Wins", o.versusWins);
     ReadVersusRecord(tree, "Game.Versus.Losses", o.versusLosses);
     o.aimGuide = tree.GetInt("Game.Options.AimGuide", 0) != 0;
+    o.daily = DailyRecord::FromStored(tree.GetIntArray("Game.Daily.Played"));
+    o.onlineSeeds = tree.GetInt("Game.Options.OnlineSeeds", 0) != 0;
     // A damaged set of keys falls back to the defaults as a whole.
     o.keys = KeyBindings{};
     const std::vector<std::int32_t> keys = tree.GetIntArray("Game.Options.Keys");
@@ -315,6 +317,13 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
                                                                              o.versusLosses.end()));
     }
     stored &= tree.SetInt("Game.Options.AimGuide", o.aimGuide);
+    if (o.onlineSeeds) {
+        stored &= tree.SetInt("Game.Options.OnlineSeeds", 1);
+    }
+    // Written once a daily game was played, so that other players' files stay as they were.
+    if (!o.daily.Plays().empty()) {
+        stored &= tree.SetIntArray("Game.Daily.Played", o.daily.Stored());
+    }
     stored &= tree.SetIntArray("Game.Options.Keys",
                                std::vector<std::int32_t>(o.keys.keys.begin(), o.keys.keys.end()));
     stored &=

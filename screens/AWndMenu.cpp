@@ -2,7 +2,9 @@
 
 #include "screens/AWndMenu.h"
 
+#include "game/DailyGames.h"
 #include "game/ModePlay.h"
+#include "game/SeedSource.h"
 #include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
@@ -23,14 +25,18 @@ constexpr int kLevelTop = 254;
 constexpr int kLevelPitch = 35;
 constexpr int kLabelX = 54;
 constexpr int kMarkX = 196; // room for the longer level names of other languages
-constexpr int kButtonY = 396;
+constexpr int kButtonY = 456;
 
 // Where the modes without a picture have their boxes, in the table's order.
 struct BoxPlace {
     int x, y, labelWidth;
 };
-constexpr std::array<BoxPlace, 2> kBoxPlaces{{{kLevelX, 404, 300}, {300, 244, 300}}};
-constexpr int kAboutY = 286, kAboutHeight = 100;
+constexpr std::array<BoxPlace, 2> kBoxPlaces{{{kLevelX, 414, 290}, {300, 232, 300}}};
+constexpr int kAboutX = 300;
+constexpr int kAboutY = 262, kAboutHeight = 100;
+constexpr int kDailyY = 372;
+constexpr int kDailyLabelX = 340;
+constexpr int kArchiveX = 270;
 
 } // namespace
 
@@ -70,8 +76,11 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
         AddSprite(loader_.General(names::kLevelMarks + level, kMarkX, y + 6));
     }
     const TextStyle style = MakeTextStyle(0x123A5A, 0x010203, 0, 14, "Arial");
-    about_ = AddSprite(std::make_unique<AScrollText>(&style, 300, kAboutY, 360, kAboutHeight,
+    about_ = AddSprite(std::make_unique<AScrollText>(&style, kAboutX, kAboutY, 360, kAboutHeight,
                                                      std::string_view{}, kAlignLeft, false));
+    daily_ = AddControl(loader_.Load<ADialogCheckBox>(
+        PackFile(names::kGeneralFile, names::kCheckBox), kAboutX, kDailyY, kDailyId));
+    archive_ = AddControl(loader_.Button(names::kButtonArchive, kArchiveX, kButtonY, kArchiveId));
     accept_ = AddControl(loader_.Button(names::kButtonOk, 410, kButtonY, kAcceptId));
     cancel_ = AddControl(loader_.Button(names::kButtonCancel, 540, kButtonY, kCancelId));
     SortByDepth();
@@ -81,6 +90,7 @@ void AWndMenu::Open(OEngine** activeSlot) {
     rememberedLevel_ = options_.level;
     rememberedMode_ = options_.gameType;
     chosenMode_ = options_.gameType;
+    dailyDay_.reset();
     ShowChoice();
     ADialog::Open(activeSlot);
 }
@@ -106,13 +116,65 @@ void AWndMenu::ShowChoice() {
         about_->SetText(Tr(PlayOf(chosenMode_).about), kAlignLeft);
         about_->DrawFromPixel(0);
     }
+    ShowDaily();
+}
+
+// The day's board with its date, and whether a game of it now would be ranked.
+void AWndMenu::ShowDaily() {
+    Drop(dailyLabel_);
+    Drop(dailyState_);
+    const std::time_t now = clock();
+    const DayDate day = dailyDay_.value_or(UtcDay(now));
+    const int mode = IsDailyMode(chosenMode_) ? chosenMode_ : kStrategy;
+    if (daily_) {
+        daily_->SetChecked(dailyDay_.has_value());
+    }
+    dailyLabel_ = AddSprite(MakeLabel(Format(Tr("Daily challenge: %s"), DayText(day).c_str()),
+                                      kDailyLabelX, kDailyY + 6, 320, 22));
+    const bool ranked = DailyStartSeed(options_.daily, day, mode, now).origin == SeedOrigin::kDaily;
+    std::string state;
+    if (ranked) {
+        state = Format(Tr("Ranked game of %s."), Tr(ModeOf(mode).name));
+        if (const std::string streak = StreakText(options_.daily, now); !streak.empty()) {
+            state += " " + streak;
+        }
+    } else {
+        state = day == UtcDay(now) ? Tr("Practice: its ranked game is played.")
+                                   : Tr("Practice: a past day is never ranked.");
+    }
+    dailyState_ = AddSprite(MakeLabel(state, kDailyLabelX, kDailyY + 28, 320, 20, 12));
+    SortByDepth();
+}
+
+void AWndMenu::ChooseDailyDay(const DayDate& day) {
+    dailyDay_ = day;
+    if (!IsDailyMode(chosenMode_)) {
+        chosenMode_ = kStrategy;
+    }
+    ShowChoice();
 }
 
 void AWndMenu::OnButtonCommand(OClipControl* control) {
     for (int mode = 0; mode < kModeCount; ++mode) {
         if (control && control == modes_[static_cast<std::size_t>(mode)]) {
             chosenMode_ = mode;
+            if (!IsDailyMode(mode)) {
+                dailyDay_.reset(); // only the daily modes have a board of the day
+            }
         }
+    }
+    if (control && control == daily_) {
+        if (dailyDay_) {
+            dailyDay_.reset();
+        } else {
+            ChooseDailyDay(UtcDay(clock()));
+        }
+    }
+    if (control && control == archive_) {
+        if (openArchive) {
+            openArchive();
+        }
+        return;
     }
     for (int level = 0; level < kLevels; ++level) {
         if (control == levels_[static_cast<std::size_t>(level)]) {
@@ -124,6 +186,9 @@ void AWndMenu::OnButtonCommand(OClipControl* control) {
             // A box turns its mode on, and off again to the mode played before (or Strategy).
             const bool wasOn = chosenMode_ == mode;
             chosenMode_ = !wasOn ? mode : (rememberedMode_ == mode ? kStrategy : rememberedMode_);
+            if (!IsDailyMode(chosenMode_)) {
+                dailyDay_.reset();
+            }
         }
     }
     if (control == accept_) {
@@ -152,6 +217,15 @@ void AWndMenu::OpenLevelSelect() {
 }
 
 void AWndMenu::Accept() {
+    if (dailyDay_) {
+        // A daily board is always a new game.
+        if (game_.GameUnderWay()) {
+            AskFirst();
+        } else {
+            StartChosenGame();
+        }
+        return;
+    }
     if (chosenMode_ == rememberedMode_) {
         if (options_.level == rememberedLevel_ || chosenMode_ == kPuzzle) {
             Close(0); // a puzzle's level comes from its select, not from the skill level
@@ -169,11 +243,7 @@ void AWndMenu::Accept() {
         AskFirst();
         return;
     }
-    GameLink::Run(game_.leaveDemonstration);
-    Close(0);
-    options_.gameType = chosenMode_;
-    GameLink::Run(game_.newGame);
-    OpenLevelSelect();
+    StartChosenGame();
 }
 
 void AWndMenu::AskFirst() { question_.Ask(this, AWndRest::kNewGame); }
@@ -185,6 +255,10 @@ void AWndMenu::OnAnswer(AWndRest&, int, int answer) {
         ShowChoice();
         return;
     }
+    if (dailyDay_) {
+        StartChosenGame();
+        return;
+    }
     Close(0);
     if (chosenMode_ != rememberedMode_) {
         options_.gameType = chosenMode_;
@@ -192,6 +266,18 @@ void AWndMenu::OnAnswer(AWndRest&, int, int answer) {
     } else {
         GameLink::Run(game_.restartGame);
     }
+    OpenLevelSelect();
+}
+
+// The chosen mode's new game, on the chosen daily board when one is ticked.
+void AWndMenu::StartChosenGame() {
+    GameLink::Run(game_.leaveDemonstration);
+    Close(0);
+    options_.gameType = chosenMode_;
+    if (dailyDay_) {
+        OfferGameSeed(DailyStartSeed(options_.daily, *dailyDay_, chosenMode_, clock()));
+    }
+    GameLink::Run(game_.newGame);
     OpenLevelSelect();
 }
 

@@ -7,7 +7,12 @@
 #include "screens/DialogLinks.h"
 #include "screens/DialogParts.h"
 
+#include "game/DailyChallenge.h"
+
 #include <array>
+#include <ctime>
+#include <functional>
+#include <optional>
 
 namespace pelloria {
 
@@ -20,10 +25,12 @@ class AScrollText;
 class AWndMenu : public ADialog, public AQuestionAsker {
 public:
     static constexpr int kWidth = 680;
-    static constexpr int kHeight = 460;
+    static constexpr int kHeight = 520;
     static constexpr int kLevels = kSkillLevels;
     static constexpr int kAcceptId = 12; // bursts in green
     static constexpr int kCancelId = 10; // bursts in red
+    static constexpr int kDailyId = 0;   // below the bursting ids: a box never bursts
+    static constexpr int kArchiveId = 14;
 
     // `question` is the window that asks before a game is given up.
     AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& game, AWndRest& question);
@@ -32,6 +39,15 @@ public:
     void OnButtonCommand(OClipControl* control) override;
     void OnKeyDown(int key, int modifiers) override;
     void OnAnswer(AWndRest& window, int question, int answer) override;
+
+    // Opens the archive of daily challenges over the menu.
+    std::function<void()> openArchive;
+    std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+    // The daily board of `day` is the one to play (from the archive).
+    void ChooseDailyDay(const DayDate& day);
+    std::optional<DayDate> DailyDay() const { return dailyDay_; }
+    ADialogCheckBox* DailyBox() const { return daily_; }
+    OClipButton* ArchiveButton() const { return archive_; }
 
     int ChosenMode() const { return chosenMode_; }
     // Null for the mode of the check box.
@@ -50,6 +66,8 @@ private:
     void AskFirst();
     // Puzzle's level select opens over its game.
     void OpenLevelSelect();
+    void StartChosenGame();
+    void ShowDaily();
 
     Options& options_;
     const GameLink& game_;
@@ -57,6 +75,11 @@ private:
     std::array<OClipButton*, kModeCount> modes_{};     // null for the modes of the boxes
     std::array<ADialogCheckBox*, kModeCount> boxes_{}; // null for the modes of the pictures
     std::array<ADialogCheckBox*, kLevels> levels_{};
+    ADialogCheckBox* daily_ = nullptr;
+    OClipButton* archive_ = nullptr;
+    AScrollText* dailyLabel_ = nullptr;
+    AScrollText* dailyState_ = nullptr;
+    std::optional<DayDate> dailyDay_; // the daily board to play, when ticked
     AScrollText* about_ = nullptr;
     OClipButton* accept_ = nullptr;
     OClipButton* cancel_ = nullptr;

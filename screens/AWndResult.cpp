@@ -114,6 +114,16 @@ void AWndResult::Finish() {
 // for no name that would go nowhere.
 void AWndResult::ShowGuideNote() {
     Drop(guideNote_);
+    Drop(dailyNote_);
+    if (!dailyText_.empty()) {
+        TextStyle style;
+        style.textColour = 0x123A5A;
+        style.flags = TextStyle::kBold;
+        style.points = 13;
+        dailyNote_ =
+            AddSystemText(dailyText_, style, 0, kGuideNoteY + (game_.guideUsed ? kNoteLine : 0));
+        dailyNote_->x = (kWidth - dailyNote_->width) / 2;
+    }
     if (!game_.guideUsed) {
         return;
     }

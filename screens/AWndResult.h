@@ -33,6 +33,10 @@ public:
     static constexpr const char* kGuideNote =
         TrNoop("Played with the aim guide: this result does not enter the top 10.");
     static constexpr int kGuideNoteY = 68;
+    static constexpr int kNoteLine = 20;
+    const OClip* DailyNote() const { return dailyNote_; }
+    // What the next opening says of a daily board's game; empty for none.
+    void SetDailyNote(std::string text) { dailyText_ = std::move(text); }
     const OClip* GuideNote() const { return guideNote_; }
     void Cancel();
 
@@ -69,6 +73,8 @@ private:
     SpriteText* bonus_ = nullptr;
     SpriteText* totalText_ = nullptr;
     OClip* guideNote_ = nullptr;
+    OClip* dailyNote_ = nullptr;
+    std::string dailyText_;
     OClip* wonTitle_ = nullptr; // the title says how the game ended
     OClip* lostTitle_ = nullptr;
 };

@@ -254,6 +254,7 @@ void AWndTop10::ShowSubmitFailure() {
 
 void AWndTop10::ShowSubmitNote(const std::string& text, int colour) {
     Drop(submitNote_);
+    submitNoteText_ = text;
     TextStyle style;
     style.textColour = colour;
     style.flags = TextStyle::kBold;
@@ -286,6 +287,10 @@ bool AWndTop10::SendLastGame(const std::string& name) {
 
 void AWndTop10::ShowSendOutcome(const SendOutcome& outcome) {
     using Kind = SendOutcome::Kind;
+    if (outcome.kind != Kind::kUnreachable && links_.store) {
+        // The server answers: the next games start from seeds it issues.
+        links_.store->options.onlineSeeds = true;
+    }
     switch (outcome.kind) {
     case Kind::kRanked:
         ShowSubmitNote(Format(Tr("Checked and ranked: number %d."), outcome.rank), kNoteColour);

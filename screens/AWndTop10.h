@@ -61,6 +61,7 @@ public:
     // Shows what came of a sent recording; opens the browser at a ranked one's page.
     void ShowSendOutcome(const SendOutcome& outcome);
     const OClip* SubmitNote() const { return submitNote_; }
+    const std::string& SubmitNoteText() const { return submitNoteText_; }
     // Rebuilds the title, headers and rows from the table.
     void Fill();
 
@@ -101,6 +102,7 @@ private:
     OClipButton* clear_ = nullptr;
     OClipButton* submit_ = nullptr;
     OClip* submitNote_ = nullptr;
+    std::string submitNoteText_;
 };
 
 } // namespace pelloria

@@ -129,7 +129,8 @@ std::string Trimmed(std::string_view text) {
 
 ResultServer::ResultServer(ResultStore& store, ServerOptions options)
     : store_(store), options_(options), secret_(store.Secret()),
-      limiter_(options.submissionsPerMinute),
+      limiter_(options.submissionsPerMinute), seedLimiter_(options.seedsPerMinute),
+      tickets_(secret_),
       http_([this](const HttpRequest& request) { return Handle(request); },
             [this](const HttpRequest& request) { return Quick(request); }, HttpOptions(options)) {}
 
@@ -163,6 +164,9 @@ std::optional<HttpResponse> ResultServer::Route(const HttpRequest& request, bool
     }
     if (request.path == "/api/recordings") {
         return quick ? std::nullopt : std::optional(SubmitRecording(request));
+    }
+    if (request.path == "/api/seed") {
+        return IssueSeed(request);
     }
     if (request.method == "POST") {
         HttpResponse refused =
@@ -262,10 +266,23 @@ HttpResponse ResultServer::SubmitRecording(const HttpRequest& request) {
     if (!game.refusal.empty()) {
         return JsonRefusal(game.refusal == kTooLargeRefusal ? 413 : 422, game.refusal);
     }
-    if (game.seedOrigin == CheckedSeed::kServer) {
-        return JsonRefusal(422, "its seed was not issued by this server");
+    if (game.seedOrigin == CheckedSeed::kDailyPractice) {
+        return JsonRefusal(422, "it is a practice game of a daily board");
     }
     const std::time_t now = std::time(nullptr);
+    std::optional<std::time_t> ticketIssued;
+    if (game.seedOrigin == CheckedSeed::kServer) {
+        ticketIssued = tickets_.IssuedAt(game.seedValue);
+        switch (tickets_.Take(game.seed, game.seedValue, now)) {
+        case SeedTickets::Use::kTaken: break;
+        case SeedTickets::Use::kForged:
+            return JsonRefusal(422, "its seed was not issued by this server");
+        case SeedTickets::Use::kUnknown:
+            return JsonRefusal(422, "its seed was used already or is no longer known here");
+        case SeedTickets::Use::kExpired:
+            return JsonRefusal(422, "its seed was issued more than a day before");
+        }
+    }
     const bool offline = game.seedOrigin == CheckedSeed::kOffline;
     int list = ListNumber(game.category, offline ? ListKind::kOffline : ListKind::kRanked);
     std::string page = "/top?category=" + std::to_string(game.category);
@@ -282,7 +299,15 @@ HttpResponse ResultServer::SubmitRecording(const HttpRequest& request) {
     }
     const ResultRow row{static_cast<std::int64_t>(now), list, game.value, ShownName(name),
                         HashAddress(secret_, SenderOf(request))};
-    const bool stored = store_.Add(row);
+    bool stored = false;
+    try {
+        stored = store_.Add(row);
+    } catch (...) {
+        if (ticketIssued) {
+            tickets_.GiveBack(game.seedValue, *ticketIssued); // sending again must work
+        }
+        throw;
+    }
     if (stored) {
         Forget(list);
     }
@@ -294,6 +319,30 @@ HttpResponse ResultServer::SubmitRecording(const HttpRequest& request) {
                             {"daily", game.seedOrigin == CheckedSeed::kDaily},
                             {"stored", stored},
                             {"page", page}});
+}
+
+// A seed for a game about to start: the game ranked on it is checked to have
+// started from it, and only one game takes it.
+HttpResponse ResultServer::IssueSeed(const HttpRequest& request) {
+    if (request.method != "POST") {
+        HttpResponse refused = JsonRefusal(405, "ask for a seed with POST");
+        refused.headers.emplace_back("Allow", "POST");
+        return refused;
+    }
+    if (!seedLimiter_.Allow(NetworkOf(SenderOf(request)), RateLimiter::Clock::now())) {
+        HttpResponse refused = JsonRefusal(429, "too many seeds asked for: wait a minute");
+        refused.headers.emplace_back("Retry-After", "60");
+        return refused;
+    }
+    const auto issued = tickets_.Issue(std::time(nullptr));
+    if (!issued) {
+        HttpResponse refused = JsonRefusal(503, "no seed can be issued just now");
+        refused.headers.emplace_back("Retry-After", "60");
+        return refused;
+    }
+    return JsonAnswer(200, {{"seed", issued->seed},
+                            {"ticket", issued->ticket},
+                            {"validSeconds", SeedTickets::kValidFor}});
 }
 
 // One day's table of a daily mode's category, made afresh each time.

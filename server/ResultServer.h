@@ -5,6 +5,7 @@
 #include "server/Pages.h"
 #include "server/RateLimiter.h"
 #include "server/ResultStore.h"
+#include "server/SeedTickets.h"
 
 #include <array>
 #include <atomic>
@@ -32,6 +33,7 @@ struct ServerOptions {
     // refused. Real games take a few milliseconds.
     std::chrono::milliseconds checkBudget{2000};
     HttpServerOptions http = {};
+    int seedsPerMinute = 60; // per IPv4 address or IPv6 /64, for the seeds games start from
 };
 
 class ResultServer {
@@ -56,6 +58,7 @@ private:
     std::optional<HttpResponse> Route(const HttpRequest& request, bool quick);
     HttpResponse Submit(const HttpRequest& request);
     HttpResponse SubmitRecording(const HttpRequest& request);
+    HttpResponse IssueSeed(const HttpRequest& request);
     // Nothing when the sender may send now, else the refusal.
     std::optional<HttpResponse> Throttle(const HttpRequest& request, bool json);
     std::optional<HttpResponse> ShowTop(const HttpRequest& request, bool json, bool quick);
@@ -74,6 +77,8 @@ private:
     const ServerOptions options_;
     const std::string secret_;
     RateLimiter limiter_;
+    RateLimiter seedLimiter_;
+    SeedTickets tickets_;
     HttpServer http_;
 
     std::mutex cacheMutex_;

@@ -326,5 +326,39 @@ TEST(Recording, AMarathonGameIsOneRecordingAcrossItsLevels) {
     ExpectReplay(f, {1, kMarathon}, played);
 }
 
+// A Marathon game on its second level whose save kept only the score goes on
+// with a new board: its recording no longer leads to that game, so it never
+// becomes a replay (which the result server would refuse), here nor on the
+// levels after.
+TEST(Recording, AGameResumedFromItsScoreAloneIsNeverOfferedAsAReplay) {
+    GameFixture f(kMarathon);
+    f.Start();
+    f.Click(200, 300);
+    f.Replace();
+    f.game->Start(false, 900, 40, 1); // the next level, as the screen starts it
+    ASSERT_TRUE(f.RunUntil(TurnState::kReady));
+    f.Click(350, 220);
+    ConfigTree older; // the board and level gone: only the score is left
+    older.SetInt("GameOrig.Score", f.host.tree.GetInt("GameOrig.Score", 0));
+    older.SetInt("GameOrig.OldBonus", 40);
+    f.host.tree = older;
+    f.Replace();
+    f.game->Resume();
+    EXPECT_GT(f.game->Score(), 0);
+    ASSERT_TRUE(f.RunUntil(TurnState::kReady));
+    f.Click(300, 250);
+    auto levelBefore = std::move(f.game); // the screen keeps it until the next is built
+    f.Replace();
+    f.game->Start(false, 1500, 60, 1); // past its first level again
+    f.game->GoOnFrom(*levelBefore);
+    levelBefore.reset();
+    ASSERT_TRUE(f.RunUntil(TurnState::kReady));
+    f.Click(300, 250);
+    f.game->OnGameFinished();
+    ReplayRecorder reader(f.host.folder);
+    reader.SetFiles(f.game->RecordName(), "ANNA");
+    EXPECT_FALSE(reader.ReplayInfo());
+}
+
 } // namespace
 } // namespace pelloria

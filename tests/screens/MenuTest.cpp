@@ -1,4 +1,7 @@
 #include "DialogFixture.h"
+#include "game/DailyGames.h"
+#include "game/SeedSource.h"
+#include "screens/AWndDaily.h"
 #include "screens/AWndMenu.h"
 
 namespace pelloria {
@@ -120,6 +123,75 @@ TEST_F(MenuTest, GivingUpAScoredGameIsAskedFirst) {
     EXPECT_EQ(Active(), &screen_);
     EXPECT_EQ(options_.level, 0);
     EXPECT_EQ(game_.restarts, 1);
+}
+
+// Noon of 2026-12-13, UTC.
+constexpr DayDate kToday{2026, 12, 13};
+std::time_t Noon(const DayDate& day) {
+    return static_cast<std::time_t>(DaysSinceEpoch(day) * 86400 + 43200);
+}
+
+TEST_F(MenuTest, TheDailyChallengeIsRankedOnceADayThenPractice) {
+    menu_.clock = [] { return Noon(kToday); };
+    game_.underWay = false;
+    Show(menu_);
+    ClickOn(menu_, menu_.ModeArea(kSniper), 2);
+    ClickOn(menu_, menu_.DailyBox(), 2);
+    EXPECT_EQ(menu_.DailyDay(), kToday);
+    EXPECT_EQ(menu_.ChosenMode(), kSniper); // a daily mode keeps its choice
+    WriteScreen("menu-daily");
+    ClickOn(menu_, menu_.AcceptButton());
+    EXPECT_EQ(game_.newGames, 1);
+    EXPECT_EQ(options_.gameType, kSniper);
+    EXPECT_EQ(TakeGameSeed(), DailyGameSeed(kToday, kSniper)); // ranked
+
+    // The day's ranked game is played: the same board again is practice.
+    options_.daily.KeepFirst({DayIndex(kToday), kSniper, 14});
+    Show(menu_);
+    ClickOn(menu_, menu_.DailyBox(), 2);
+    WriteScreen("menu-daily-practice");
+    ClickOn(menu_, menu_.AcceptButton());
+    GameSeed practice = DailyGameSeed(kToday, kSniper);
+    practice.origin = SeedOrigin::kDailyPractice;
+    EXPECT_EQ(TakeGameSeed(), practice);
+
+    // A mode without a daily board unticks it, and a plain game takes no daily seed.
+    Show(menu_);
+    ClickOn(menu_, menu_.DailyBox(), 2);
+    ClickOn(menu_, menu_.ModeArea(kArcade), 2);
+    EXPECT_FALSE(menu_.DailyDay());
+    EXPECT_FALSE(menu_.DailyBox()->checked);
+    ClickOn(menu_, menu_.AcceptButton());
+    EXPECT_FALSE(OfferedGameSeed());
+}
+
+TEST_F(MenuTest, TheArchiveHandsAPastDayToTheMenuAsPractice) {
+    AWndDaily archive{&harness_.window, options_};
+    ASSERT_EQ(archive.MissingFile(), "");
+    archive.clock = menu_.clock = [] { return Noon(kToday); };
+    menu_.openArchive = [&] { archive.Open(&harness_.ActiveWindow()); };
+    archive.onChoose = [&](const DayDate& day) { menu_.ChooseDailyDay(day); };
+    options_.daily.KeepFirst({DayIndex(kToday) - 2, kStrategy, 4321});
+    options_.daily.KeepFirst({DayIndex(kToday) - 1, kSniper, 17});
+    options_.daily.KeepFirst({DayIndex(kToday), kStrategy, 1200});
+    Show(menu_);
+    ClickOn(menu_, menu_.ArchiveButton());
+    ASSERT_EQ(Active(), &archive);
+    EXPECT_EQ(archive.DayOfRow(0), kToday);
+    EXPECT_EQ(archive.DayOfRow(2), (DayDate{2026, 12, 11}));
+    WriteScreen("daily-archive");
+    ClickOn(archive, archive.DayBox(2), 2);
+    EXPECT_EQ(archive.ChosenRow(), 2);
+    ClickOn(archive, archive.OlderButton()); // a week further back
+    EXPECT_EQ(archive.DayOfRow(2), (DayDate{2026, 12, 4}));
+    ClickOn(archive, archive.PlayButton());
+    EXPECT_EQ(Active(), &menu_);
+    EXPECT_EQ(menu_.DailyDay(), (DayDate{2026, 12, 4}));
+    EXPECT_EQ(menu_.ChosenMode(), kStrategy);
+    ClickOn(menu_, menu_.AcceptButton());
+    const GameSeed seed = TakeGameSeed();
+    EXPECT_EQ(seed.seed, DailySeed({2026, 12, 4}, kStrategy));
+    EXPECT_EQ(seed.origin, SeedOrigin::kDailyPractice); // a past day is never ranked
 }
 
 } // namespace

@@ -204,6 +204,31 @@ TEST_F(ResultWindowsTest, AGamePlayedWithTheAimGuideSaysWhyItStoresNoRow) {
     EXPECT_EQ(Rows().size(), 1u);
 }
 
+// A daily board's game says whether it was the day's ranked one, under the
+// guide's note when there is one; the next opening without it shows none.
+TEST_F(ResultWindowsTest, ADailyGameSaysWhetherItWasRanked) {
+    SetMode(kStrategy, 0);
+    AWndResult window(&harness_.window, links_);
+    const std::string note = "Daily challenge of 2026-12-13: your ranked game. Streak: 3 days.";
+    for (bool guide : {false, true}) {
+        window.SetDailyNote(note);
+        window.Open(&harness_.ActiveWindow(), {500, 100, 0, guide});
+        ASSERT_NE(window.DailyNote(), nullptr);
+        EXPECT_TRUE(window.DailyNote()->visible);
+        if (guide) {
+            EXPECT_GT(window.DailyNote()->y, window.GuideNote()->y) << "under the guide's note";
+        } else {
+            harness_.Frames(5);
+            WriteShown(window, "result-daily");
+        }
+        window.Cancel();
+    }
+    window.SetDailyNote({});
+    window.Open(&harness_.ActiveWindow(), {500, 100, 0, false});
+    EXPECT_EQ(window.DailyNote(), nullptr);
+    window.Cancel();
+}
+
 TEST_F(ResultWindowsTest, TheResultWindowsShowTheGameAndTakeATypedName) {
     SetMode(0, 1);
     AWndResult window(&harness_.window, links_);

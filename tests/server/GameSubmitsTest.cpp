@@ -1,13 +1,20 @@
 #include "ServerFixture.h"
 #include "engine/WindowHarness.h"
+#include "game/PlayedRecording.h"
+#include "game/ReplayRecorder.h"
+#include "game/ServerSeeds.h"
+#include "platform/AtomicFile.h"
 #include "screens/AWndTop10.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace pelloria::results {
 namespace {
@@ -78,6 +85,111 @@ TEST(GameToServer, TheTop10WindowsSubmitShowsOnTheServersPage) {
     const auto page = server.Client().Get("/top?category=2");
     ASSERT_TRUE(page);
     EXPECT_NE(page->body.find("<td>ACE</td><td class=\"n\">1234</td>"), std::string::npos);
+}
+
+// A seed asked of the server comes back on a thread of its own, once; an
+// answer that holds no sound seed gives none.
+TEST(GameToServer, SeedsComeFromTheServerAndNothingElseCountsAsOne) {
+    RunningServer server;
+    ServerSeeds seeds(server.Address());
+    seeds.Ask();
+    seeds.Wait();
+    const auto seed = seeds.Take();
+    ASSERT_TRUE(seed);
+    EXPECT_EQ(seed->origin, SeedOrigin::kServer);
+    EXPECT_GT(seed->originValue, 0);
+    seeds.Wait(); // the next one, asked for as this one was taken
+    const auto next = seeds.Take();
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->originValue, seed->originValue);
+
+    const struct {
+        const char* what;
+        HttpPostAnswer answer;
+    } unsound[] = {
+        {"not reached", {false, 0, "", "refused"}},
+        {"refused", {true, 429, R"({"error":"wait"})", ""}},
+        {"no JSON", {true, 200, "<html>", ""}},
+        {"no ticket", {true, 200, R"({"seed":5})", ""}},
+        {"a seed past 32 bits", {true, 200, R"({"seed":4294967296,"ticket":3})", ""}},
+        {"a ticket of 0", {true, 200, R"({"seed":5,"ticket":0})", ""}},
+        {"a negative seed", {true, 200, R"({"seed":-5,"ticket":3})", ""}},
+    };
+    for (const auto& c : unsound) {
+        EXPECT_FALSE(ReadIssuedSeed(c.answer)) << c.what;
+    }
+    EXPECT_EQ(ReadIssuedSeed({true, 200, R"({"seed":5,"ticket":3})", ""}),
+              (GameSeed{5, SeedOrigin::kServer, 3}));
+}
+
+// The window's own way: the top 10's submit finds the player's last game,
+// libcurl takes its recording to the server, the server replays and ranks it,
+// and the window says so, opens the page and lets the next games take the
+// server's seeds.
+TEST(GameToServer, TheTop10WindowSendsTheLastGameAndSaysWhatCameOfIt) {
+    RunningServer server;
+    TemporaryFolder folder;
+    setenv("PELLORIA_RESULT_SERVER", server.Address().c_str(), 1);
+    ServerSeeds seeds(server.Address());
+    seeds.Ask();
+    seeds.Wait();
+    const auto seed = seeds.Take();
+    ASSERT_TRUE(seed);
+    const auto game =
+        testing::PlayRecordedGame(seed->seed, RecordingVersionFor(kStrategy), 3000, *seed);
+    {
+        ReplayRecorder recorder(folder.Path());
+        recorder.SetFiles(std::string(RecordNameForMode(kStrategy)), "FATHER");
+        fs::create_directories(recorder.ReplayPath().parent_path());
+        ASSERT_TRUE(WriteFileAtomically(
+            recorder.ReplayPath(),
+            {reinterpret_cast<const char*>(game.bytes.data()), game.bytes.size()}));
+    }
+    std::vector<std::string> opened;
+    std::string note;
+    bool seedsOn = false;
+    const fs::path saved = fs::current_path();
+    fs::current_path(PELLORIA_PACK_DIR);
+    {
+        testing::WindowHarness harness;
+        OEngine screen{&harness.window, 0, 0, 800, 600};
+        screen.Open(&harness.ActiveWindow());
+        ProfileStore store(folder.Path());
+        store.UseDefaultPlayers();
+        store.SelectPlayer("FATHER", true, true);
+        store.options.gameType = kStrategy;
+        store.options.level = kEasyRide;
+        store.scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "ACE"),
+                                            store.ScoreCategory(), game.shown));
+        ResultLinks links;
+        links.store = &store;
+        links.gameFolder = folder.Path();
+        links.openUrl = [&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        AWndTop10 top10(&harness.window, links);
+        top10.Open(&harness.ActiveWindow());
+        top10.Submit();
+        EXPECT_EQ(top10.SubmitNoteText(), "Sending your last game...");
+        for (int i = 0; i < 2000 && top10.IsBusy(); ++i) {
+            harness.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        harness.Frames(2);
+        note = top10.SubmitNoteText();
+        seedsOn = store.options.onlineSeeds;
+    }
+    fs::current_path(saved);
+    unsetenv("PELLORIA_RESULT_SERVER");
+    EXPECT_EQ(note, "Checked and ranked: number 1.");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], server.Address() + "/top?category=13");
+    EXPECT_TRUE(seedsOn);
+    const auto top = nlohmann::json::parse(server.Client().Get("/api/top?category=13")->body);
+    ASSERT_EQ(top["rows"].size(), 1u);
+    EXPECT_EQ(top["rows"][0]["name"], "ACE");
+    EXPECT_EQ(top["rows"][0]["value"], game.shown);
 }
 
 } // namespace

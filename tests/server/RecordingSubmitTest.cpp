@@ -3,6 +3,7 @@
 #include "game/DailyChallenge.h"
 #include "game/ModelReplay.h"
 #include "game/PlayedRecording.h"
+#include "server/SeedTickets.h"
 #include "submission/ResultSubmission.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,11 @@ TEST(RecordingSubmission, ATamperedOrForeignRecordingIsRefusedWithItsReason) {
     const DayDate today = UtcDay(std::time(nullptr));
     const Bytes pickedDaily =
         PlayRecordedGame(77, RecordingVersionFor(kStrategy), 3000, DailyOf(today)).bytes;
+    GameSeed practiceSeed = DailyOf(today);
+    practiceSeed.origin = SeedOrigin::kDailyPractice;
+    const Bytes practice = PlayRecordedGame(DailySeed(today, kStrategy),
+                                            RecordingVersionFor(kStrategy), 3000, practiceSeed)
+                               .bytes;
     const Bytes issued =
         PlayRecordedGame(78, RecordingVersionFor(kStrategy), 3000, {0, SeedOrigin::kServer, 5})
             .bytes;
@@ -102,6 +108,7 @@ TEST(RecordingSubmission, ATamperedOrForeignRecordingIsRefusedWithItsReason) {
         {"a daily game of a past day", oldDay, 422, "it is a daily game of another day"},
         {"a daily game on a seed of its own", pickedDaily, 422,
          "its seed is not the daily seed of its day"},
+        {"a daily board played again", practice, 422, "it is a practice game of a daily board"},
         {"a seed the server never issued", issued, 422, "its seed was not issued by this server"},
         {"no game at all", Bytes(300, 0x41), 422, "it is not a recording of Pelloria"},
         {"too large", Bytes(pelloria::kMostCheckedBytes + 10, 0), 413,
@@ -120,6 +127,63 @@ TEST(RecordingSubmission, ATamperedOrForeignRecordingIsRefusedWithItsReason) {
     EXPECT_EQ(Send(server, game.bytes, "%01")->status, 400) << "a name the game cannot type";
     EXPECT_EQ(server.Client().Get("/api/recordings")->status, 405);
     EXPECT_EQ(server.StoredRows(), 0);
+}
+
+// A seed the server issued ranks the one game played on it, within a day;
+// a pair of seed and ticket the server did not make is refused.
+TEST(RecordingSubmission, AGameOnAnIssuedSeedIsRankedOnceAndAForgedOneRefused) {
+    RunningServer server;
+    const auto issue = [&] {
+        const auto response = server.Client().Post("/api/seed", "", "application/octet-stream");
+        EXPECT_EQ(response->status, 200) << response->body;
+        const auto answer = Json(response);
+        return GameSeed{answer["seed"].get<std::uint32_t>(), SeedOrigin::kServer,
+                        answer["ticket"].get<std::int32_t>()};
+    };
+    const GameSeed seed = issue();
+    const GameSeed other = issue();
+    EXPECT_NE(seed.originValue, other.originValue);
+    const auto game = PlayRecordedGame(seed.seed, RecordingVersionFor(kStrategy), 3000, seed);
+    GameSeed forged = seed;
+    forged.originValue = other.originValue; // a ticket of its own, with another's seed
+    const auto swapped = PlayRecordedGame(seed.seed, RecordingVersionFor(kStrategy), 3000, forged);
+
+    const auto ranked = Send(server, game.bytes, "ANNA");
+    ASSERT_EQ(ranked->status, 200) << ranked->body;
+    EXPECT_EQ(Json(ranked)["offline"], false);
+    EXPECT_EQ(Json(ranked)["score"], game.shown);
+    const auto top = Json(server.Client().Get("/api/top?category=13"));
+    ASSERT_EQ(top["rows"].size(), 1u);
+    EXPECT_EQ(top["rows"][0]["name"], "ANNA");
+
+    const auto again = Send(server, game.bytes, "BO");
+    EXPECT_EQ(again->status, 422);
+    EXPECT_EQ(Json(again)["error"], "its seed was used already or is no longer known here");
+    const auto refused = Send(server, swapped.bytes, "BO");
+    EXPECT_EQ(refused->status, 422);
+    EXPECT_EQ(Json(refused)["error"], "its seed was not issued by this server");
+    EXPECT_EQ(server.Client().Get("/api/seed")->status, 405);
+}
+
+// Tickets expire a day after they were issued and are taken once.
+TEST(SeedTickets, ATicketIsTakenOnceWithinADayAndOnlyWithItsSeed) {
+    SeedTickets tickets("secret", 2);
+    const auto first = tickets.Issue(1000);
+    const auto second = tickets.Issue(1000);
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(tickets.Issue(1000)) << "no more than the most waiting";
+    using Use = SeedTickets::Use;
+    EXPECT_EQ(tickets.Take(first->seed + 1, first->ticket, 1000), Use::kForged);
+    EXPECT_EQ(tickets.Take(first->seed, first->ticket, 2000), Use::kTaken);
+    EXPECT_EQ(tickets.Take(first->seed, first->ticket, 2000), Use::kUnknown);
+    EXPECT_EQ(tickets.Take(second->seed, second->ticket, 1000 + SeedTickets::kValidFor + 1),
+              Use::kExpired);
+    // Another server's secret makes other seeds.
+    EXPECT_NE(SeedTickets("other").SeedOf(first->ticket), first->seed);
+    // Expired tickets make room.
+    EXPECT_TRUE(tickets.Issue(1000));
+    EXPECT_TRUE(tickets.Issue(1000));
+    EXPECT_TRUE(tickets.Issue(1000 + SeedTickets::kValidFor + 5));
 }
 
 // The old scrambled line is taken as it always was, but stays apart from
