@@ -117,7 +117,9 @@ inline constexpr int kBannerBonus = 38;  // also 40..42, in other colours
 inline constexpr int kLargeLetters = 39; // as the fonts: 0..9, 10..35, 36 "-", 37 "?", 38..
 inline constexpr int kVersusTitle = 43;
 inline constexpr int kPuzzleTitle = 44;
-inline constexpr int kLastGeneralPicture = 44;
+inline constexpr int kLevelsBackground = 45;
+inline constexpr int kPuzzleResultBackground = 46;
+inline constexpr int kLastGeneralPicture = 46;
 
 // Buttons, clp/buttons/N.clp: sequences 0 normal, 1 pressed, 2 highlighted.
 inline constexpr const char* kButtonFile = "clp/buttons/%d.clp";
