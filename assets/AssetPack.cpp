@@ -167,8 +167,8 @@ void WritePhotoSheet(const std::vector<Photo>& photos, const fs::path& png) {
 
 // General pictures and buttons that carry words.
 bool GeneralCarriesWords(int number) {
-    constexpr int kNumbers[] = {3,  4,  5,  7,  9,  10, 11, 12, 13, 15, 16, 17, 18, 19,
-                                20, 24, 29, 30, 31, 32, 33, 38, 40, 41, 42, 43, 44, 45};
+    constexpr int kNumbers[] = {3,  4,  5,  7,  9,  10, 11, 12, 13, 15, 16, 17, 18, 19, 20,
+                                24, 29, 30, 31, 32, 33, 38, 40, 41, 42, 43, 44, 45, 46, 47};
     return std::find(std::begin(kNumbers), std::end(kNumbers), number) != std::end(kNumbers);
 }
 

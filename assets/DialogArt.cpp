@@ -428,12 +428,15 @@ ClpFile ThreeLooks(const std::vector<ClpImage>& looks) {
 
 bool HasDialogPicture(int number) {
     return (number >= 5 && number <= 10) || (number >= 14 && number <= 23) ||
-           (number >= 25 && number <= 28) || (number >= 30 && number <= 42) || number == 45;
+           (number >= 25 && number <= 28) || (number >= 30 && number <= 42) ||
+           (number >= 45 && number <= 47);
 }
 
 ClpFile DialogPicture(int number) {
     switch (number) {
     case 5: return Panel(680, 520, 0x2F7DE1, TrNoop("GAME MENU"));
+    case 46: return Panel(680, 460, 0x2F7DE1, TrNoop("PUZZLE LEVELS"));
+    case 47: return Panel(600, 380, 0x35B548, TrNoop("PUZZLE"));
     case 6: return Panel(520, 520, 0x1CC2C9, "");
     case 7: return Panel(600, 500, 0x35B548, TrNoop("HOW TO PLAY"));
     case 8: return Panel(380, 260, 0xF7A21B, "");

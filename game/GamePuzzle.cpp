@@ -49,6 +49,8 @@ void GamePuzzle::Start(bool restoring, int score, int oldBonus, int levelNumber)
     }
     if (playing_) {
         deal_.emplace(playing_->level.balls);
+        host_.Settings().puzzleCategory = PuzzleCategory(playing_->pack, playing_->level);
+        host_.Settings().puzzleLevel = playing_->index + 1;
         if (!host_.Watching()) {
             recorder_.CloseRecording();
             recorder_.StartRecording(Level(), Mode(), {playing_->level.balls.seed}, *playing_);
@@ -174,7 +176,14 @@ void GamePuzzle::KeepResult() {
 
 void GamePuzzle::OnGameFinished() {
     recorder_.FinishRecording();
-    Start(false, 0, 0, 0); // the next open level after a cleared one, else the same again
+    // A cleared level offers its row in the level's table; the result window
+    // starts the next open level as it closes. A lost one starts again at once.
+    if (playing_ && state_ == TurnState::kWon && !host_.Watching()) {
+        StopFieldView();
+        host_.OpenResults(true);
+        return;
+    }
+    Start(false, 0, 0, 0);
 }
 
 } // namespace pelloria

@@ -2,6 +2,7 @@
 
 #include "game/PuzzleSolver.h"
 #include "persist/ConfigTree.h"
+#include "persist/ModeTable.h"
 #include "platform/AtomicFile.h"
 
 #include <algorithm>
@@ -43,6 +44,16 @@ std::string LevelKey(const Level& level) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
+}
+
+int PuzzleCategory(const std::string& packName, const Level& level) {
+    // FNV-1a over the name, the level's key and its budget.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : packName + '\n' + LevelKey(level) + '\n' + std::to_string(level.shots)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return kFirstPuzzleCategory + static_cast<int>(hash % kPuzzleCategorySpan);
 }
 
 void PuzzleProgress::Load(ConfigTree& tree) {

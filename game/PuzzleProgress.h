@@ -26,6 +26,10 @@ inline constexpr std::size_t kMaxKeptResults = 2000;
 // Sixteen hex digits that stand for the level's board and balls.
 std::string LevelKey(const Level& level);
 
+// The category of the level's table of results within the pack named
+// `packName`: the same on every machine, for the result server too.
+int PuzzleCategory(const std::string& packName, const Level& level);
+
 class PuzzleProgress {
 public:
     // Reads "Game.Puzzle.Best.KEY" entries; anything else there is ignored.

@@ -1,5 +1,6 @@
 #include "game/RecordingCheck.h"
 
+#include "game/PuzzleProgress.h"
 #include "persist/ModeTable.h"
 
 namespace pelloria {
@@ -18,6 +19,9 @@ std::string JudgeEnd(const ModelReplayResult& played, const GameSummary& last) {
         return "the game was played with the aim guide";
     }
     const ModeRecord& mode = ModeOf(played.header.mode);
+    if (mode.number == kPuzzle && last.result != GameEnd::kWon) {
+        return "a Puzzle game counts only when its level was cleared";
+    }
     if (mode.CountsShots() && last.result != GameEnd::kWon) {
         return "a Sniper game counts only when its board was cleared";
     }
@@ -60,7 +64,9 @@ CheckedGame CheckRecording(std::vector<std::uint8_t> bytes, const ModelReplayBud
     }
     const GameSummary& last = played.lines.back();
     const ModeRecord& mode = ModeOf(header.mode);
-    game.category = mode.resultCategories[static_cast<std::size_t>(header.level)];
+    // A level's table is the one of the level played, whatever its recording claims besides.
+    game.category = header.puzzle ? PuzzleCategory(header.puzzle->pack, header.puzzle->level)
+                                  : mode.resultCategories[static_cast<std::size_t>(header.level)];
     game.value =
         mode.CountsShots() ? last.shots : static_cast<std::int64_t>(last.score) + last.bonus;
     return game;

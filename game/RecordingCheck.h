@@ -20,7 +20,8 @@ struct CheckedGame {
     std::string refusal;
     int mode = 0;
     int level = 0;
-    int category = 0;       // the result server's category of the mode and level
+    int category = 0;       // the result server's category of the mode and level (a puzzle
+                            // level's: PuzzleCategory)
     std::int64_t value = 0; // the total score, or the shots of a cleared Sniper board
     std::uint32_t seed = 0;
     CheckedSeed seedOrigin = CheckedSeed::kOffline;

@@ -23,9 +23,10 @@ constexpr const char* kLocaleFolder = "locale"; // in the pack
 // The general pictures only dialogs show: their pixels are kept only while
 // a dialog shows them.
 constexpr std::array kDialogPanels{
-    names::kMenuBackground,     names::kOptionsBackground,    names::kHelpBackground,
-    names::kQuestionBackground, names::kResultBackground,     names::kSniperResultBackground,
-    names::kTop10Background,    names::kPickPlayerBackground, names::kNewPlayerBackground};
+    names::kMenuBackground,     names::kOptionsBackground,     names::kHelpBackground,
+    names::kQuestionBackground, names::kResultBackground,      names::kSniperResultBackground,
+    names::kTop10Background,    names::kPickPlayerBackground,  names::kNewPlayerBackground,
+    names::kLevelsBackground,   names::kPuzzleResultBackground};
 
 // The help keeps a picture of the screen under it: the demonstration's
 // balls must have come onto the board by then, or the help stands over an

@@ -18,6 +18,7 @@ GameDialogs::GameDialogs(OMainWindow& window, GameScreen& screen, ProfileStore& 
       pick_(&window, MakePlayerLinks(pickAsker_)), options_(&window, store.options, gameLink_),
       help_(&window), question_(&window), result_(&window, MakeResultLinks()),
       result2_(&window, MakeResultLinks()),
+      puzzleResult_(&window, MakeResultLinks(), assetnames::kPuzzleResultBackground),
       versusResult_(&window, [this] { screen_.OnResultsClosed(); }),
       top10_(&window, MakeResultLinks()), clear_(&window, store), exit_(&window),
       levels_(&window, store.options, store.optionsTree, screen.GameFolder() / "levels", gameLink_),
@@ -41,9 +42,9 @@ std::string GameDialogs::MissingFile() const {
     for (const std::string* missing :
          {&menu_.MissingFile(), &newPlayer_.MissingFile(), &pick_.MissingFile(),
           &options_.MissingFile(), &help_.MissingFile(), &question_.MissingFile(),
-          &result_.MissingFile(), &result2_.MissingFile(), &versusResult_.MissingFile(),
-          &top10_.MissingFile(), &clear_.MissingFile(), &exit_.MissingFile(),
-          &levels_.MissingFile(), &archive_.MissingFile()}) {
+          &result_.MissingFile(), &result2_.MissingFile(), &puzzleResult_.MissingFile(),
+          &versusResult_.MissingFile(), &top10_.MissingFile(), &clear_.MissingFile(),
+          &exit_.MissingFile(), &levels_.MissingFile(), &archive_.MissingFile()}) {
         if (!missing->empty()) {
             return *missing;
         }

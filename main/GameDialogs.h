@@ -46,6 +46,9 @@ public:
     // The result window of the game that just ended, opened over the screen.
     void OpenResults(bool sniper);
     AWndResult& ResultWindow(bool sniper) {
+        if (sniper && store_.options.gameType == kPuzzle) {
+            return puzzleResult_;
+        }
         return sniper ? static_cast<AWndResult&>(result2_) : result_;
     }
     AWndVersusResult& VersusResultWindow() { return versusResult_; }
@@ -102,6 +105,7 @@ private:
     Closed<AWndRest> question_;
     Closed<AWndResult> result_;
     Closed<AWndResult2> result2_;
+    Closed<AWndResult2> puzzleResult_; // a cleared level: its shots
     Closed<AWndVersusResult> versusResult_;
     Closed<AWndTop10> top10_;
     Closed<AWndClear> clear_;

@@ -118,7 +118,9 @@ inline constexpr int kLargeLetters = 39; // as the fonts: 0..9, 10..35, 36 "-", 
 inline constexpr int kVersusTitle = 43;
 inline constexpr int kPuzzleTitle = 44;
 inline constexpr int kDailyBackground = 45;
-inline constexpr int kLastGeneralPicture = 45;
+inline constexpr int kLevelsBackground = 46;
+inline constexpr int kPuzzleResultBackground = 47;
+inline constexpr int kLastGeneralPicture = 47;
 
 // Buttons, clp/buttons/N.clp: sequences 0 normal, 1 pressed, 2 highlighted.
 inline constexpr const char* kButtonFile = "clp/buttons/%d.clp";

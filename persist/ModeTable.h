@@ -173,6 +173,16 @@ inline constexpr std::array<ModeRecord, 6> kModeRecords{{
 
 inline constexpr int kModeCount = static_cast<int>(kModeRecords.size());
 
+// A puzzle level's results have a table of their own per pack: its category
+// is this plus a number drawn from the pack's name and the level, far above
+// the other modes' categories and lists.
+inline constexpr int kFirstPuzzleCategory = 1'000'000'000;
+inline constexpr int kPuzzleCategorySpan = 1'000'000'000;
+constexpr bool IsPuzzleCategory(int category) {
+    return category >= kFirstPuzzleCategory &&
+           category - kFirstPuzzleCategory < kPuzzleCategorySpan;
+}
+
 constexpr bool IsGameMode(int mode) { return mode >= 0 && mode < kModeCount; }
 constexpr bool IsSkillLevel(int level) { return level >= 0 && level < kSkillLevels; }
 

@@ -48,7 +48,15 @@ struct Options {
     // GameNumber x 100 + Level x 10 + GameType + 1. Every row of the score
     // table stores this number, so neither the formula nor the modes'
     // numbers may change.
-    int ScoreCategory() const { return gameNumber * 100 + level * 10 + gameType + 1; }
+    int ScoreCategory() const {
+        return gameType == kPuzzle && IsPuzzleCategory(puzzleCategory)
+                   ? puzzleCategory
+                   : gameNumber * 100 + level * 10 + gameType + 1;
+    }
+    // The table of the puzzle level last played (PuzzleCategory), 0 before one was;
+    // not saved: the game sets it as a level starts.
+    int puzzleCategory = 0;
+    int puzzleLevel = 0; // its place in its pack, from 1
 };
 
 // The frame interval of a "Game.Options.FastSpeed", from the slowest (30 ms)

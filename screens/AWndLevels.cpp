@@ -30,7 +30,7 @@ AWndLevels::AWndLevels(OMainWindow* mainWindow, Options& options, ConfigTree& tr
                        std::filesystem::path players, const GameLink& game)
     : ADialog(mainWindow, kWidth, kHeight), options_(options), tree_(tree),
       players_(std::move(players)), game_(game) {
-    auto background = loader_.General(names::kMenuBackground, 0, 0);
+    auto background = loader_.General(names::kLevelsBackground, 0, 0);
     background->z = kBackgroundDepth;
     background->panel = true;
     AddSprite(std::move(background));

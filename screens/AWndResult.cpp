@@ -165,8 +165,8 @@ void AWndResult::OnKeyDown(int key, int modifiers) {
     }
 }
 
-AWndResult2::AWndResult2(OMainWindow* mainWindow, ResultLinks links)
-    : AWndResult(mainWindow, std::move(links), names::kSniperResultBackground) {
+AWndResult2::AWndResult2(OMainWindow* mainWindow, ResultLinks links, int background)
+    : AWndResult(mainWindow, std::move(links), background) {
     AddSpriteText(names::kLabelFont, kLabelX, kShotsY, Tr("SHOTS"));
     shots_ = AddSpriteText(names::kDigitFont, 0, kShotsY, "0");
     auto banner =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "packnames/AssetNames.h"
 #include "platform/Translate.h"
 #include "screens/ADialog.h"
 #include "screens/ResultLinks.h"
@@ -83,7 +84,9 @@ private:
 // the row goes under; a lost game stores nothing.
 class AWndResult2 : public AWndResult {
 public:
-    AWndResult2(OMainWindow* mainWindow, ResultLinks links);
+    // `background` titles it: Sniper's, or Puzzle's.
+    AWndResult2(OMainWindow* mainWindow, ResultLinks links,
+                int background = assetnames::kSniperResultBackground);
 
 protected:
     void Prepare() override;

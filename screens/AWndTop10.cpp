@@ -105,7 +105,10 @@ void AWndTop10::SetTitle(int gameMode) {
 }
 
 void AWndTop10::SetLevelLabel(int level) {
-    const std::string name = SkillLevelName(level);
+    // Puzzle keeps a table per level of a pack: the one of the level last played.
+    const std::string name = shownMode_ == kPuzzle
+                                 ? Format(Tr("Level %d"), links_.store->options.puzzleLevel)
+                                 : SkillLevelName(level);
     SpriteText measure(Font(names::kLabelFont));
     measure.SetText(name);
     TellShownText(name, measure.width <= kLevelWidth, "level between its arrows");

@@ -44,7 +44,9 @@ std::string CategoryTitle(int category) {
     return ModeName(category) + " \u00b7 " + LevelName(category);
 }
 
-bool LowerIsBetter(int category) { return RecordOf(CategoryOfList(category)).CountsShots(); }
+bool LowerIsBetter(int category) {
+    return IsPuzzleCategory(category) || RecordOf(CategoryOfList(category)).CountsShots();
+}
 
 std::string ValueLabel(int category) { return LowerIsBetter(category) ? "shots" : "score"; }
 

@@ -286,7 +286,11 @@ HttpResponse ResultServer::SubmitRecording(const HttpRequest& request) {
     const bool offline = game.seedOrigin == CheckedSeed::kOffline;
     int list = ListNumber(game.category, offline ? ListKind::kOffline : ListKind::kRanked);
     std::string page = "/top?category=" + std::to_string(game.category);
-    if (game.seedOrigin == CheckedSeed::kDaily) {
+    if (IsPuzzleCategory(game.category)) {
+        // A level's balls come from the level, not from a seed: one list per level and pack.
+        list = game.category;
+        page = "/top";
+    } else if (game.seedOrigin == CheckedSeed::kDaily) {
         const auto day = DayOfNumber(game.seedValue);
         if (!day || !IsDailyMode(game.mode) || game.seed != DailySeed(*day, game.mode)) {
             return JsonRefusal(422, "its seed is not the daily seed of its day");
@@ -366,7 +370,9 @@ HttpResponse ResultServer::ShowDaily(const HttpRequest& request, bool json) {
 
 void ResultServer::Forget(int list) {
     std::lock_guard lock(cacheMutex_);
-    ++generations_[static_cast<std::size_t>(CategoryOfList(list))];
+    if (!IsPuzzleCategory(list)) { // no page shows a level's list yet
+        ++generations_[static_cast<std::size_t>(CategoryOfList(list))];
+    }
     ++generations_[kAll];
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 // A game played to its end on the rules and recorded as the game records it:
@@ -56,6 +57,33 @@ inline PlayedRecording PlayRecordedGame(std::uint32_t seed,
     EXPECT_TRUE(model.Ended() || mostShots == 0);
     game.shown = model.Score() + model.Bonus();
     return game;
+}
+
+// A Puzzle recording of `level` from the pack named `pack`, at place
+// `index`, shooting at `aims` as the game records them.
+inline std::vector<std::uint8_t> PuzzleRecording(const Level& level,
+                                                 const std::vector<CellPoint>& aims,
+                                                 const std::string& pack = "Pelloria",
+                                                 int index = 3) {
+    RecordingHeader header;
+    header.mode = kPuzzle;
+    header.version = RecordingVersionFor(kPuzzle);
+    header.seed.seed = level.balls.seed;
+    header.puzzle = PuzzleTag{pack, index, level};
+    std::vector<std::uint8_t> bytes;
+    AppendHeader(bytes, header);
+    for (const CellPoint& aim : aims) {
+        AppendClick(bytes, {aim.x, aim.y});
+    }
+    return bytes;
+}
+
+// A level of the pack the game ships.
+inline Level ShippedLevel(std::size_t index) {
+    const LevelPackReading reading =
+        ReadLevelPackFile(PELLORIA_SOURCE_DIR "/assets/levels/pelloria.levels");
+    EXPECT_TRUE(reading.Ok()) << reading.error;
+    return reading.pack.levels.at(index);
 }
 
 } // namespace pelloria::testing

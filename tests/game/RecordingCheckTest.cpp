@@ -1,11 +1,13 @@
 #include "game/RecordingCheck.h"
 #include "game/PlayedRecording.h"
+#include "game/PuzzleProgress.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace pelloria {
 namespace {
@@ -25,6 +27,28 @@ TEST(RecordingCheck, AGenuineGameCountsWithTheScoreItShowed) {
         EXPECT_EQ(checked.seed, seed);
         EXPECT_EQ(checked.seedOrigin, CheckedSeed::kOffline);
     }
+}
+
+// A cleared level counts by its shots, in the table of that level of that
+// pack; a level not cleared counts nothing.
+TEST(RecordingCheck, APuzzleLevelCountsItsShotsInTheTableOfItsPackAndLevel) {
+    const Level level = testing::ShippedLevel(3);
+    const CheckedGame cleared = Check(testing::PuzzleRecording(level, level.solution));
+    EXPECT_EQ(cleared.refusal, "");
+    EXPECT_EQ(cleared.mode, kPuzzle);
+    EXPECT_EQ(cleared.value, static_cast<std::int64_t>(level.solution.size()));
+    EXPECT_EQ(cleared.category, PuzzleCategory("Pelloria", level));
+    EXPECT_TRUE(IsPuzzleCategory(cleared.category));
+
+    const Level other = testing::ShippedLevel(4);
+    const std::set<int> tables{
+        cleared.category, Check(testing::PuzzleRecording(level, level.solution, "Mine")).category,
+        Check(testing::PuzzleRecording(other, other.solution)).category};
+    EXPECT_EQ(tables.size(), 3u) << "another pack or level has a table of its own";
+
+    std::vector<CellPoint> short1 = level.solution;
+    short1.pop_back();
+    EXPECT_EQ(Check(testing::PuzzleRecording(level, short1)).refusal, "the game was not finished");
 }
 
 // Each change a sender could make to a genuine recording is refused, saying why.

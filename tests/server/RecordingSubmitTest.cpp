@@ -3,6 +3,7 @@
 #include "game/DailyChallenge.h"
 #include "game/ModelReplay.h"
 #include "game/PlayedRecording.h"
+#include "game/PuzzleProgress.h"
 #include "server/SeedTickets.h"
 #include "submission/ResultSubmission.h"
 
@@ -184,6 +185,43 @@ TEST(SeedTickets, ATicketIsTakenOnceWithinADayAndOnlyWithItsSeed) {
     EXPECT_TRUE(tickets.Issue(1000));
     EXPECT_TRUE(tickets.Issue(1000));
     EXPECT_TRUE(tickets.Issue(1000 + SeedTickets::kValidFor + 5));
+}
+
+// A cleared puzzle level is ranked by its shots, fewest first, in the table of
+// its pack and level; a recording changed to claim a clear it never made is not.
+TEST(RecordingSubmission, APuzzleLevelIsRankedByItsShotsAndATamperedOneRefused) {
+    RunningServer server;
+    const Level level = pelloria::testing::ShippedLevel(3);
+    const Bytes genuine = pelloria::testing::PuzzleRecording(level, level.solution);
+    const auto sent = Send(server, genuine, "ANNA");
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->status, 200) << sent->body;
+    const auto answer = Json(sent);
+    EXPECT_EQ(answer["checked"], true);
+    EXPECT_EQ(answer["category"], PuzzleCategory("Pelloria", level));
+    EXPECT_EQ(answer["score"], level.solution.size());
+    EXPECT_EQ(answer["rank"], 1);
+    EXPECT_EQ(answer["stored"], true);
+
+    std::vector<CellPoint> shorter = level.solution;
+    shorter.pop_back();
+    Bytes late = genuine;
+    AppendClick(late, {kFieldLeft + 100, kFieldTop + 100});
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::string says;
+    } cases[] = {
+        {"its last shot taken away", pelloria::testing::PuzzleRecording(level, shorter),
+         "the game was not finished"},
+        {"a shot after the clear", late, "records follow the end of the game"},
+    };
+    for (const auto& c : cases) {
+        const auto response = Send(server, c.bytes, "BO");
+        ASSERT_TRUE(response) << c.what;
+        EXPECT_EQ(response->status, 422) << c.what << ": " << response->body;
+        EXPECT_EQ(Json(response)["error"], c.says) << c.what;
+    }
 }
 
 // The old scrambled line is taken as it always was, but stays apart from
