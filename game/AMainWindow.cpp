@@ -475,7 +475,7 @@ void AMainWindow::BlinkSign(int elapsedMs) {
         signAlpha_ = std::clamp(signAlpha_, 0, 255);
         signStep_ = -signStep_;
     }
-    SetClipTransparency(*sign, signAlpha_);
+    SetClipTransparency(*sign, options_.reduceMotion ? 0 : signAlpha_); // steady when calm
 }
 
 void AMainWindow::Tick(int elapsedMs) {
@@ -486,6 +486,9 @@ void AMainWindow::Tick(int elapsedMs) {
     }
     if (watch_.Watching()) {
         BlinkSign(elapsedMs);
+    }
+    if (ParticleEffects* particles = Context() ? Context()->particles : nullptr) {
+        particles->calm = options_.reduceMotion;
     }
     SortByDepth();
     if (game_) {

@@ -1,5 +1,7 @@
 #include "main/GameApp.h"
 
+#include "platform/DesktopMotion.h"
+
 #include "engine/OMusicPlayer.h"
 #include "engine/OSoundPlayer.h"
 #include "main/ResourceLoader.h"
@@ -64,6 +66,9 @@ bool GameApp::Create() {
 }
 
 int GameApp::Run() { return window_.Run(); }
+
+// A headless run plays alike on every machine, whatever its desktop says.
+bool GameApp::DesktopReducesMotion() { return !run_.headless && pelloria::DesktopReducesMotion(); }
 
 bool GameApp::OnCreate() {
     // The player's language gives the words of every picture and window: it comes first.

@@ -40,6 +40,8 @@ struct Options {
     std::array<int, kSkillLevels> versusWins{};
     std::array<int, kSkillLevels> versusLosses{};
     bool aimGuide = false; // the dotted path to where a shot would stop
+    // No shaking, blinking, fireworks, particles or shards; play and its timing stay alike.
+    bool reduceMotion = false;
     KeyBindings keys;
 
     // GameNumber x 100 + Level x 10 + GameType + 1. Every row of the score

@@ -262,6 +262,9 @@ void ProfileStore::ReadOptionKeys() {
     ReadVersusRecord(tree, "Game.Versus.Wins", o.versusWins);
     ReadVersusRecord(tree, "Game.Versus.Losses", o.versusLosses);
     o.aimGuide = tree.GetInt("Game.Options.AimGuide", 0) != 0;
+    desktopReducesMotion_ = hooks_->DesktopReducesMotion();
+    const int reduceMotion = tree.GetInt("Game.Options.ReduceMotion", -1);
+    o.reduceMotion = reduceMotion < 0 ? desktopReducesMotion_ : reduceMotion != 0;
     // A damaged set of keys falls back to the defaults as a whole.
     o.keys = KeyBindings{};
     const std::vector<std::int32_t> keys = tree.GetIntArray("Game.Options.Keys");
@@ -315,6 +318,10 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
                                                                              o.versusLosses.end()));
     }
     stored &= tree.SetInt("Game.Options.AimGuide", o.aimGuide);
+    if (o.reduceMotion != desktopReducesMotion_ ||
+        tree.GetInt("Game.Options.ReduceMotion", -1) >= 0) {
+        stored &= tree.SetInt("Game.Options.ReduceMotion", o.reduceMotion);
+    }
     stored &= tree.SetIntArray("Game.Options.Keys",
                                std::vector<std::int32_t>(o.keys.keys.begin(), o.keys.keys.end()));
     stored &=

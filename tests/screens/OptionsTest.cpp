@@ -132,6 +132,7 @@ TEST_F(OptionsTest, DraggingAlongABarFollowsTheMouse) {
 TEST_F(OptionsTest, DefaultsShowTheFirstSettingsAndTheWindowStays) {
     options_.autoSave = false;
     options_.soundOn = false;
+    options_.reduceMotion = true; // a need rather than a taste: Defaults leave it
     Show(options_window_);
     ClickOn(options_window_, options_window_.DefaultsButton());
     EXPECT_EQ(Active(), &options_window_);
@@ -274,6 +275,9 @@ TEST_F(OptionsTest, TheAimGuideIsTakenOnAcceptAndTheKeysPageBindsKeys) {
     Show(options_window_);
     ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kAimGuide));
     EXPECT_FALSE(options_.aimGuide); // only on accept
+    ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kReduceMotion));
+    EXPECT_FALSE(options_.reduceMotion);
+    WriteScreen("options-reduce-motion");
 
     ClickOn(options_window_, options_window_.KeysButton());
     AWndKeys& keys = options_window_.KeysPage();
@@ -304,6 +308,7 @@ TEST_F(OptionsTest, TheAimGuideIsTakenOnAcceptAndTheKeysPageBindsKeys) {
     EXPECT_EQ(Active(), &options_window_);
     ClickOn(options_window_, options_window_.AcceptButton());
     EXPECT_TRUE(options_.aimGuide);
+    EXPECT_TRUE(options_.reduceMotion);
 }
 
 } // namespace
