@@ -1,5 +1,6 @@
 #include "DialogFixture.h"
 #include "platform/KeyCodes.h"
+#include "platform/PadLayout.h"
 #include "screens/AWndOptions.h"
 
 #include <algorithm>
@@ -309,6 +310,17 @@ TEST_F(OptionsTest, TheAimGuideIsTakenOnAcceptAndTheKeysPageBindsKeys) {
     ClickOn(options_window_, options_window_.AcceptButton());
     EXPECT_TRUE(options_.aimGuide);
     EXPECT_TRUE(options_.reduceMotion);
+}
+
+TEST_F(OptionsTest, TheKeysPageNamesThePadsButtonsByTheirMarks) {
+    SetPadLayoutInUse(PadLayout::kPlayStation);
+    Show(options_window_);
+    ClickOn(options_window_, options_window_.KeysButton());
+    AWndKeys& keys = options_window_.KeysPage();
+    ASSERT_EQ(Active(), &keys);
+    EXPECT_EQ(keys.ButtonCell(kShootAction)->Text(), "Pad Cross");
+    WriteScreen("keys-page-playstation");
+    SetPadLayoutInUse(PadLayout::kXbox);
 }
 
 } // namespace
