@@ -51,7 +51,7 @@ constexpr std::array<ButtonPlace, AMainWindow::kButtonCount> kButtons{{
     {names::kButtonTop10, 705, 175, 13, true},
     {names::kButtonPlayers, 652, 236, 15, true},
     {names::kButtonDemo, 624, 166, 14, true},
-    {names::kButtonReplay, 579, 142, 17, false},
+    {names::kButtonReplay, 573, 136, 17, false},
     {names::kButtonHelp, 694, 24, 25, true},
     {names::kButtonFullScreen, 661, -1, 25, true},
     {names::kButtonMinimise, 727, 10, 25, true},
