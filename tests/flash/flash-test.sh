@@ -21,11 +21,12 @@ options() { # calm: 0 or 1 -> the player's options with reduce motion so
     "$bin/pelloria-save" encode "$work/options.txt" "$file"
 }
 
-scene() { # name script mode level calm
-    { echo "celebrate 4000"; cat "$regress/$2"; } >"$work/scene.clicks"
+scene() { # name script mode level calm [first ms]
+    { echo "celebrate 3000"; cat "$regress/$2"; } >"$work/scene.clicks"
     options "$5"
     rm -rf "$work/frames-$1-$5"
-    PELLORIA_FRAMES_DIR="$work/frames-$1-$5" "$bin/pelloria" --headless --data "$work/data" \
+    PELLORIA_FRAMES_FROM_MS="${6:-0}" PELLORIA_FRAMES_DIR="$work/frames-$1-$5" \
+        "$bin/pelloria" --headless --data "$work/data" \
         --player REGRESS --mode "$3" --level "$4" --clicks "$work/scene.clicks" \
         --statdump "$work/$1-$5.jsonl" ||
         { echo "FAIL $1: the run failed"; failures=$((failures + 1)); return; }
@@ -35,7 +36,8 @@ scene() { # name script mode level calm
 }
 
 for calm in 0 1; do
-    scene full-board strategy-master-lost.clicks strategy master "$calm"
+    # Its first twelve seconds only load the board: the frames begin before its end.
+    scene full-board strategy-master-lost.clicks strategy master "$calm" 12000
     scene paused arcade-easy-paused-lost.clicks arcade easy-ride "$calm"
 done
 
@@ -55,6 +57,7 @@ options 1
 for name in full-board paused; do
     loud=$(wc -l <"$work/frames-$name-0/frames.txt") calm=$(wc -l <"$work/frames-$name-1/frames.txt")
     echo "$name: $loud frames shown, $calm with reduce motion"
+    [ "$calm" -ge 200 ] || { echo "FAIL $name: too few frames to judge"; failures=$((failures + 1)); }
 done
 
 # A second of the screen alternating with its negative, planted in the calm run, fails.
