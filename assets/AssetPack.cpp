@@ -223,6 +223,12 @@ bool WriteLocalisedPictures(PackWriter& pack, const fs::path& folder) {
             ok = !ButtonCarriesWords(number) ||
                  pack.LocalisedSprite(code, FileName(kButtonFile, number), ButtonFile(number));
         }
+        // The pseudo-language's words are longer than any language's, to try
+        // the fit: only real ones must also stay large enough to read.
+        if (code != kPseudoLanguage) {
+            UnfitWords().insert(UnfitWords().end(), SmallWords().begin(), SmallWords().end());
+        }
+        SmallWords().clear();
         for (const std::string& word : UnfitWords()) {
             unfit += (unfit.empty() ? "" : ", ") + code + " \"" + word + "\"";
         }
@@ -267,6 +273,10 @@ std::vector<std::string> WriteAssetPack(const fs::path& folder, const fs::path& 
     }
     if (ok && !UnfitWords().empty()) {
         pack.failure = "too long for its place: " + UnfitWords().front();
+        ok = false;
+    }
+    if (ok && !SmallWords().empty()) {
+        pack.failure = "under 9 pixels high, too small for a handheld: " + SmallWords().front();
         ok = false;
     }
     ok = ok && WriteLocalisedPictures(pack, folder);

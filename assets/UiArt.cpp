@@ -503,8 +503,8 @@ ClpImage BubbleLook(const ButtonLook& b, int look) {
     DrawIcon(cr, b.icon, c, labelled ? c - r * 0.18 : c, r * (labelled ? 0.5 : 0.62));
     if (labelled) {
         const char* label = TrC("round button", b.label);
-        // The word keeps inside the bubble's lower chord.
-        const double size = FittedSize(cr, label, std::max(9.0, r * 0.3), r * 1.55);
+        // The word keeps inside the bubble's chord at its baseline.
+        const double size = FittedSize(cr, label, std::max(9.0, r * 0.3), r * 1.6);
         cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
         cairo_set_font_size(cr, size);
         cairo_text_extents_t e;
@@ -537,7 +537,7 @@ const std::map<int, ButtonLook>& GameScreenButtons() {
         {3, {62, 0x2F7DE1, TrNoopC("round button", "TOP 10"), kIconTrophy}},
         {4, {64, 0x1CC2C9, TrNoopC("round button", "PLAYERS"), kIconPlayers}},
         {5, {58, 0x9B4BD6, TrNoopC("round button", "DEMO"), kIconDemo}},
-        {6, {44, 0xB8C4DA, TrNoopC("round button", "REPLAY"), kIconReplay}},
+        {6, {56, 0xB8C4DA, TrNoopC("round button", "REPLAY"), kIconReplay}},
         {7, {30, 0x1CC2C9, "", kIconHelp}},
         {8, {30, 0x1CC2C9, "", kIconFullScreen}},
         {9, {30, 0x1CC2C9, "", kIconMinimise}},

@@ -1,6 +1,7 @@
 // Text and lines on pictures, in the shared text, pen and brush styles.
 
 #include "engine/OBitmap.h"
+#include "engine/TextWatch.h"
 #include "platform/FontRenderer.h"
 
 #include <cstdlib>
@@ -42,9 +43,11 @@ bool OBitmap::DrawText(std::string_view text, int x, int y) {
     }
     const TextStyle& style = SharedTextStyle();
     TextCoverage coverage;
-    if (!RenderText(RequestFromStyle(style), text, coverage)) {
+    const FontRequest font = RequestFromStyle(style);
+    if (!RenderText(font, text, coverage)) {
         return false;
     }
+    TellDrawnText(text, font.pixelHeight, "system font");
     // The text cell is painted in the background colour, the glyphs blended
     // over it in the text colour.
     for (int row = 0; row < coverage.height; ++row) {

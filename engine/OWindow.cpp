@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace pelloria {
 
@@ -25,6 +26,20 @@ bool SamePixels(const OBitmap& a, const OBitmap& b) {
 // An idle window still looks this often whether a signal asked it to end,
 // should the signal's own wake-up event not have reached it.
 constexpr int kLongestIdleWaitMs = 5000;
+
+void WriteFrame(const OBitmap& screen, const std::filesystem::path& path) {
+    // Every frame of a run: quick to write rather than small.
+    RgbaImage image{screen.Width(), screen.Height(), {}};
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint8_t* pixel =
+            screen.PixelPointer() + static_cast<std::size_t>(y) * screen.Stride();
+        for (int x = 0; x < image.width; ++x, pixel += 3) {
+            image.pixels.insert(image.pixels.end(), {pixel[2], pixel[1], pixel[0], 255});
+        }
+    }
+    WritePngQuickly(path, image);
+}
 } // namespace
 
 OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
@@ -32,6 +47,9 @@ OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
         framesFolder_ = folder;
         std::error_code error;
         std::filesystem::create_directories(framesFolder_, error);
+        if (const char* from = std::getenv("PELLORIA_FRAMES_FROM_MS")) {
+            framesFromMs_ = static_cast<std::uint32_t>(std::strtoul(from, nullptr, 10));
+        }
     }
     const char* showTime = std::getenv("PELLORIA_SHOW_FRAME_TIME");
     showFrameTime_ = showTime && *showTime && *showTime != '0';
@@ -331,10 +349,13 @@ void OWindow::DebugOverlays() {
         scope.Style().points = 9;
         screen_->DrawText(text, 2, 2);
     }
-    if (!framesFolder_.empty()) {
+    if (!framesFolder_.empty() && TimeMs() >= framesFromMs_) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06d.png", framesWritten_++);
-        screen_->WritePng(std::filesystem::path(framesFolder_) / name);
+        WriteFrame(*screen_, std::filesystem::path(framesFolder_) / name);
+        // When each was shown: a frame stays until the next one.
+        std::ofstream(std::filesystem::path(framesFolder_) / "frames.txt", std::ios::app)
+            << name << ' ' << TimeMs() << '\n';
     }
 }
 

@@ -136,6 +136,7 @@ private:
     std::string framesFolder_;
     bool showFrameTime_ = false;
     int framesWritten_ = 0;
+    std::uint32_t framesFromMs_ = 0; // PELLORIA_FRAMES_FROM_MS: the clock's time of the first
     int lastElapsed_ = 0;
     std::uint32_t lastPresent_ = 0;
     int presentInterval_ = 16; // one display refresh

@@ -51,6 +51,10 @@ public:
     virtual void Animate(int elapsedMs) = 0;
     // True while any particle lives (and so moves).
     virtual bool IsBusy() const = 0;
+
+    // Calm: particles and shards live and end as ever, unseen, so that
+    // nothing that waits for them waits otherwise.
+    bool calm = false;
 };
 
 } // namespace pelloria

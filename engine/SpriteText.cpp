@@ -1,5 +1,7 @@
 #include "engine/SpriteText.h"
 
+#include "engine/TextWatch.h"
+
 #include "engine/TextStyleScope.h"
 #include "packnames/AssetNames.h"
 #include "platform/Utf8.h"
@@ -99,6 +101,7 @@ void SpriteText::Rebuild(std::string_view text, int cellWidth, int questionShift
     }
     // Only the letters are drawn: the line is see-through and holds no pixels.
     blank_ = OBitmap::SeeThrough(std::max(1, lineWidth), lineHeight);
+    TellDrawnText(text, lineHeight, "sprite font");
     blank_->colourKey = kBlankKey;
     width = blank_->Width();
     height = blank_->Height();

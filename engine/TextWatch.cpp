@@ -7,4 +7,9 @@ std::function<void(const ShownText&)>& TextWatcher() {
     return watcher;
 }
 
+std::function<void(const DrawnText&)>& DrawnTextWatcher() {
+    static std::function<void(const DrawnText&)> watcher;
+    return watcher;
+}
+
 } // namespace pelloria

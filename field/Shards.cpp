@@ -82,7 +82,7 @@ void Shards::Clear() {
 }
 
 void Shards::Shatter(OEngine* host, const OBitmap& picture, double x, double y, double vx,
-                     double vy) {
+                     double vy, bool seen) {
     if (!host || live_.size() >= kMostShards) {
         return;
     }
@@ -92,12 +92,13 @@ void Shards::Shatter(OEngine* host, const OBitmap& picture, double x, double y, 
     }
     const double left = x + picture.xOffset, top = y + picture.yOffset;
     for (int piece = 0; piece < static_cast<int>(turned->pieces.size()); ++piece) {
-        Launch(host, turned->pieces[static_cast<std::size_t>(piece)], picture, left, top, vx, vy);
+        Launch(host, turned->pieces[static_cast<std::size_t>(piece)], picture, left, top, vx, vy,
+               seen);
     }
 }
 
 void Shards::Launch(OEngine* host, const TurnedBall::Piece& piece, const OBitmap& upright,
-                    double left, double top, double vx, double vy) {
+                    double left, double top, double vx, double vy, bool seen) {
     // Outwards from the ball's middle; the middle piece pops up.
     double dx = piece.middleX - upright.Width() / 2.0, dy = piece.middleY - upright.Height() / 2.0;
     const double length = std::hypot(dx, dy);
@@ -110,6 +111,7 @@ void Shards::Launch(OEngine* host, const TurnedBall::Piece& piece, const OBitmap
     shard->x = left + piece.middleX;
     shard->y = top + piece.middleY;
     shard->z = Shards::kDepth;
+    shard->visible = seen;
     shard->speedX = vx + dx / norm * speed;
     shard->speedY = vy + dy / norm * speed - kLift;
     shard->spin = (U() < 0.5 ? -1 : 1) * (kLeastSpin + kMoreSpin * U());

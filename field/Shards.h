@@ -52,8 +52,10 @@ public:
     Shards& operator=(const Shards&) = delete;
 
     // Breaks `picture`, shown with its top-left at (x, y) and moving at
-    // (vx, vy) pixels per second, into shards in the host's sprites.
-    void Shatter(OEngine* host, const OBitmap& picture, double x, double y, double vx, double vy);
+    // (vx, vy) pixels per second, into shards in the host's sprites; unseen
+    // shards fly all the same.
+    void Shatter(OEngine* host, const OBitmap& picture, double x, double y, double vx, double vy,
+                 bool seen = true);
     // Every shard ends (its host removes it).
     void Clear();
     std::size_t Count() const { return live_.size(); }
@@ -63,7 +65,7 @@ public:
 private:
     double U() { return random_.Next() / static_cast<double>(kGameRandMax); }
     void Launch(OEngine* host, const TurnedBall::Piece& piece, const OBitmap& upright, double left,
-                double top, double vx, double vy);
+                double top, double vx, double vy, bool seen);
 
     std::vector<AShard*> live_;
     GameRandomState random_{20261213};

@@ -181,6 +181,7 @@ void SmallBalls::Launch(std::unique_ptr<AKillBall> particle, OEngine* host, int 
     particle->z = kParticleDepth;
     particle->subPixel = true;
     particle->SetFrame(startFrame, -1);
+    particle->visible = !calm;
     particles_.push_back(particle.get());
     host->AddSprite(std::move(particle)); // one refused forgets itself as it goes
 }

@@ -60,7 +60,7 @@ public:
                  double vx0, double vy0) override;
     void Shatter(OEngine* host, const OBitmap& picture, double x, double y, double vx,
                  double vy) override {
-        shards_.Shatter(host, picture, x, y, vx, vy);
+        shards_.Shatter(host, picture, x, y, vx, vy, !calm);
     }
     void ClearParticles() override;
     void Animate(int elapsedMs) override;

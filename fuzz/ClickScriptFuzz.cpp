@@ -25,7 +25,8 @@ bool Valid(const pelloria::ScriptStep& step) {
     switch (step.kind) {
     case Kind::kClick:
     case Kind::kRightClick: return step.x >= 0 && step.x < 800 && step.y >= 0 && step.y < 600;
-    case Kind::kWait: return step.milliseconds >= 0 && step.milliseconds <= 3600 * 1000;
+    case Kind::kWait:
+    case Kind::kCelebrate: return step.milliseconds >= 0 && step.milliseconds <= 3600 * 1000;
     case Kind::kKey: {
         // The name as written, Shift+ only when Shift is held, naming the code read.
         std::string_view name = step.key;

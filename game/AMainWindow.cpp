@@ -51,7 +51,7 @@ constexpr std::array<ButtonPlace, AMainWindow::kButtonCount> kButtons{{
     {names::kButtonTop10, 705, 175, 13, true},
     {names::kButtonPlayers, 652, 236, 15, true},
     {names::kButtonDemo, 624, 166, 14, true},
-    {names::kButtonReplay, 579, 142, 17, false},
+    {names::kButtonReplay, 573, 136, 17, false},
     {names::kButtonHelp, 694, 24, 25, true},
     {names::kButtonFullScreen, 661, -1, 25, true},
     {names::kButtonMinimise, 727, 10, 25, true},
@@ -475,7 +475,7 @@ void AMainWindow::BlinkSign(int elapsedMs) {
         signAlpha_ = std::clamp(signAlpha_, 0, 255);
         signStep_ = -signStep_;
     }
-    SetClipTransparency(*sign, signAlpha_);
+    SetClipTransparency(*sign, options_.reduceMotion ? 0 : signAlpha_); // steady when calm
 }
 
 void AMainWindow::Tick(int elapsedMs) {
@@ -486,6 +486,9 @@ void AMainWindow::Tick(int elapsedMs) {
     }
     if (watch_.Watching()) {
         BlinkSign(elapsedMs);
+    }
+    if (ParticleEffects* particles = Context() ? Context()->particles : nullptr) {
+        particles->calm = options_.reduceMotion;
     }
     SortByDepth();
     if (game_) {

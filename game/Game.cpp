@@ -107,8 +107,9 @@ int Game::FieldLink::LauncherColourId() const {
 
 ViewSettings Game::FieldLink::Settings() const {
     const Options& options = game_.host_.Settings();
-    return {options.fastSpeed, options.vibrationOn, options.vibrationVolume, game_.Mode(),
-            game_.host_.Watching()};
+    // Calm motion keeps the board from shaking; the springs decide nothing of play.
+    return {options.fastSpeed, options.vibrationOn && !options.reduceMotion,
+            options.vibrationVolume, game_.Mode(), game_.host_.Watching()};
 }
 
 const OClip* Game::FieldLink::BallPicture(int slot) const {
@@ -660,6 +661,7 @@ void Game::LaunchRocket() {
         return;
     }
     rocket->z = kRocketDepth;
+    rocket->visible = !host_.Settings().reduceMotion; // it flies all the same, unseen
     rocket->SetFrame(0, kRocketSequence);
     const CellPoint to = field_.CellPosition(GameRand() % kCells);
     rocket->path = {{static_cast<double>(to.x), static_cast<double>(to.y), 0, kRocketSpeed}};

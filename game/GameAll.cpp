@@ -97,7 +97,9 @@ void GameAll::BlinkPauseSign(int elapsedMs) {
         blinkStep_ = 1;
     }
     // Never fainter than half: the sign must read at every step.
-    SetClipTransparency(*pauseSign_, blinkAlpha_ * kFaintest / 255);
+    // A calm sign stands still, at its clearest.
+    SetClipTransparency(*pauseSign_,
+                        host_.Settings().reduceMotion ? 0 : blinkAlpha_ * kFaintest / 255);
 }
 
 } // namespace pelloria

@@ -61,10 +61,11 @@ std::string Point(std::span<const std::string_view> words, ScriptStep& step) {
 std::string Step(const std::vector<std::string_view>& words, ScriptStep& step) {
     const std::string_view verb = words[0];
     const std::span<const std::string_view> rest(words.begin() + 1, words.end());
-    if (verb == "wait") {
-        step.kind = ScriptStep::Kind::kWait;
+    if (verb == "wait" || verb == "celebrate") {
+        step.kind = verb == "wait" ? ScriptStep::Kind::kWait : ScriptStep::Kind::kCelebrate;
         if (rest.size() != 1 || !Number(rest[0], 0, kMaxWaitMs, step.milliseconds)) {
-            return Tr("wait needs milliseconds from 0 to 3600000");
+            return verb == "wait" ? Tr("wait needs milliseconds from 0 to 3600000")
+                                  : Tr("celebrate needs milliseconds from 0 to 3600000");
         }
         return {};
     }

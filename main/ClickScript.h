@@ -9,10 +9,11 @@ namespace pelloria {
 
 // One line of a scripted game.
 struct ScriptStep {
-    enum class Kind { kClick, kRightClick, kWait, kKey, kAim };
+    // kCelebrate: an ended game's celebration runs `milliseconds` before it is clicked away.
+    enum class Kind { kClick, kRightClick, kWait, kKey, kAim, kCelebrate };
     Kind kind = Kind::kClick;
     int x = 0, y = 0;     // clicks, in the 800 x 600 client area
-    int milliseconds = 0; // waits
+    int milliseconds = 0; // waits and celebrations
     std::string key;      // keys: the name as written, e.g. "Left" or "Shift+Right"
     int keyCode = 0;      // its key or gamepad code
     int modifiers = 0;    // 1 with "Shift+"

@@ -2,6 +2,7 @@
 
 #include "game/SeedSource.h"
 #include "persist/PuzzleChoice.h"
+#include "platform/DesktopMotion.h"
 #include "submission/ResultSubmission.h"
 
 #include "engine/OMusicPlayer.h"
@@ -88,6 +89,9 @@ bool GameApp::Create() {
 }
 
 int GameApp::Run() { return window_.Run(); }
+
+// A headless run plays alike on every machine, whatever its desktop says.
+bool GameApp::DesktopReducesMotion() { return !run_.headless && pelloria::DesktopReducesMotion(); }
 
 bool GameApp::OnCreate() {
     // The player's language gives the words of every picture and window: it comes first.

@@ -53,6 +53,7 @@ public:
     void EnableSound(bool on) override;
     void SetSoundVolume(int volume) override;
     bool ActualFullScreen(bool) override { return window_.IsFullScreen(); }
+    bool DesktopReducesMotion() override;
     void Notice(const std::string& text) override;
 
 private:

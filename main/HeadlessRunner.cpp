@@ -123,6 +123,9 @@ void HeadlessRunner::BeforeFrame(int intervalMs) {
     if (!active || (active != screen_ && active->WindowUnder() != screen_)) {
         return; // the intro still shows
     }
+    if (ended_ && celebrateLeftMs_ > 0) {
+        celebrateLeftMs_ -= intervalMs;
+    }
     FollowGame();
     ++frames_;
     gameMs_ += intervalMs;
@@ -203,7 +206,7 @@ void HeadlessRunner::FollowGame() {
         }
         return;
     }
-    if (ended_ && game->celebrating && !celebrationClicked_) {
+    if (ended_ && game->celebrating && !celebrationClicked_ && celebrateLeftMs_ <= 0) {
         celebrationClicked_ = true;
         Click(kFieldX, kFieldY);
     } else if (ended_ && !game->celebrating && !game->finished) {
@@ -278,6 +281,10 @@ void HeadlessRunner::FeedScript(int intervalMs) {
         break;
     case ScriptStep::Kind::kWait:
         waitLeft_ = step.milliseconds;
+        ++next_;
+        break;
+    case ScriptStep::Kind::kCelebrate:
+        celebrateLeftMs_ = step.milliseconds;
         ++next_;
         break;
     }

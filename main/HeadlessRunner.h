@@ -59,6 +59,7 @@ private:
     std::uint32_t now_ = 1;
     std::size_t next_ = 0;
     int waitLeft_ = 0;
+    int celebrateLeftMs_ = 0; // of the ended game's celebration, before it is clicked away
     bool finishing_ = false;
     bool writeFailed_ = false;
     // The game being followed, with its frames and time so far.

@@ -43,6 +43,8 @@ struct Options {
     bool aimGuide = false; // the dotted path to where a shot would stop
     DailyRecord daily;
     bool onlineSeeds = false; // games start from seeds the result server issues
+    // No shaking, blinking, fireworks, particles or shards; play and its timing stay alike.
+    bool reduceMotion = false;
     KeyBindings keys;
 
     // GameNumber x 100 + Level x 10 + GameType + 1. Every row of the score

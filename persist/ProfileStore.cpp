@@ -264,6 +264,9 @@ void ProfileStore::ReadOptionKeys() {
     o.aimGuide = tree.GetInt("Game.Options.AimGuide", 0) != 0;
     o.daily = DailyRecord::FromStored(tree.GetIntArray("Game.Daily.Played"));
     o.onlineSeeds = tree.GetInt("Game.Options.OnlineSeeds", 0) != 0;
+    desktopReducesMotion_ = hooks_->DesktopReducesMotion();
+    const int reduceMotion = tree.GetInt("Game.Options.ReduceMotion", -1);
+    o.reduceMotion = reduceMotion < 0 ? desktopReducesMotion_ : reduceMotion != 0;
     // A damaged set of keys falls back to the defaults as a whole.
     o.keys = KeyBindings{};
     const std::vector<std::int32_t> keys = tree.GetIntArray("Game.Options.Keys");
@@ -323,6 +326,10 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
     // Written once a daily game was played, so that other players' files stay as they were.
     if (!o.daily.Plays().empty()) {
         stored &= tree.SetIntArray("Game.Daily.Played", o.daily.Stored());
+    }
+    if (o.reduceMotion != desktopReducesMotion_ ||
+        tree.GetInt("Game.Options.ReduceMotion", -1) >= 0) {
+        stored &= tree.SetInt("Game.Options.ReduceMotion", o.reduceMotion);
     }
     stored &= tree.SetIntArray("Game.Options.Keys",
                                std::vector<std::int32_t>(o.keys.keys.begin(), o.keys.keys.end()));

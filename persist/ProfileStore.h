@@ -25,6 +25,8 @@ public:
     // The effects' output volume 0..65535, or -1 when there is no audio device.
     virtual int MixerVolume() { return -1; }
     virtual void SetDirectSound(bool) {}
+    // The desktop asks for fewer animations: a player's first "reduce motion".
+    virtual bool DesktopReducesMotion() { return false; }
     virtual void EnableSound(bool) {}
     virtual void SetSoundVolume(int /*0..65535*/) {}
     // The modes actually in force, written in place of the settings.
@@ -104,6 +106,9 @@ private:
     std::filesystem::path folder_;
     StoreHooks noHooks_;
     StoreHooks* hooks_;
+    // What the desktop asked for when the options were read: the choice is
+    // stored once it differs, so that the desktop's later word does not undo it.
+    bool desktopReducesMotion_ = false;
     std::optional<std::filesystem::path> lastWrittenOptions_;
     std::map<std::filesystem::path, std::string> lastText_; // as last queued, per file
     bool failureTold_ = false;                              // until a write succeeds again

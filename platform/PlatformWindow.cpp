@@ -2,6 +2,7 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/Log.h"
+#include "platform/PadLayout.h"
 
 #include <SDL.h>
 
@@ -119,6 +120,9 @@ bool PlatformWindow::Create(const std::string& title, int width, int height) {
     // reads right after the focus: under X, every click that waited in the
     // queue while the game loaded, such as the one that ends the intro.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Pad buttons by their place, whatever their marks: A shoots with the
+    // lowest face button on every pad (the keys page and help name its mark).
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log("window", LogLevel::kWarning, std::string("no window system: ") + SDL_GetError());
         return false;
@@ -167,6 +171,7 @@ void PlatformWindow::OpenPad(int deviceIndex) {
             }
         }
         pads_.push_back(pad);
+        SetPadLayoutInUse(PadLayoutOfType(SDL_GameControllerGetType(pad)));
     }
 }
 
@@ -189,6 +194,9 @@ bool PlatformWindow::TranslatePad(const void* raw, WindowMessage& message) {
     case SDL_CONTROLLERBUTTONUP:
         if (kPadBase + event.cbutton.button > kPadLast) {
             return false;
+        }
+        if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cbutton.which)) {
+            SetPadLayoutInUse(PadLayoutOfType(SDL_GameControllerGetType(pad)));
         }
         message.key = kPadBase + event.cbutton.button;
         message.modifiers = 0;

@@ -15,6 +15,8 @@ struct RgbaImage {
 };
 
 bool WritePng(const std::filesystem::path& path, const RgbaImage& image);
+// Larger files, written several times faster: for dumps of every frame.
+bool WritePngQuickly(const std::filesystem::path& path, const RgbaImage& image);
 bool ReadPng(const std::filesystem::path& path, RgbaImage& image, std::string* error = nullptr);
 
 } // namespace pelloria

@@ -104,6 +104,14 @@ int AWndHelp::NextDeadlineMs() const {
     return under ? std::min(own, under->NextDeadlineMs()) : own;
 }
 
+void AWndHelp::Open(OEngine** activeSlot) {
+    if (layout_ != PadLayoutInUse()) {
+        layout_ = PadLayoutInUse();
+        box_->SetText(HelpText());
+    }
+    OKillWindowButton::Open(activeSlot);
+}
+
 void AWndHelp::Close(int result) {
     underPlays = false; // opened again from its button, it stops the game as every window does
     OKillWindowButton::Close(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/OKillWindowButton.h"
+#include "platform/PadLayout.h"
 #include "screens/ATextBox.h"
 
 #include <functional>
@@ -38,6 +39,8 @@ public:
     bool IsBusy() const override;
     int NextDeadlineMs() const override;
     void Close(int result) override;
+    // The gamepad's buttons are named by the marks of the pad last used.
+    void Open(OEngine** activeSlot) override;
 
     void OnButtonCommand(OClipControl* control) override;
     OClipControl* OnLButtonDown(int x, int y) override;
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<Clip> Load(const std::string& path, int x, int y, int id = 0);
 
     std::unique_ptr<ATextBox> box_;
+    PadLayout layout_ = PadLayoutInUse(); // whose marks the words name
     OClipButton* close_ = nullptr;
     std::string missingFile_;
 };

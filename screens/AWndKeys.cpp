@@ -3,6 +3,7 @@
 #include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
+#include "screens/PadMarks.h"
 
 namespace pelloria {
 
@@ -34,11 +35,9 @@ TextStyle LabelStyle() {
 }
 
 // Key and action names are kept in English in the saved options and scripts;
-// the page shows them in the player's language.
-std::string ShownKey(int key) {
-    const std::string name = KeyName(key);
-    return TrC("key", name.c_str());
-}
+// the page shows them in the player's language, pad buttons by the marks of
+// the pad last used.
+std::string ShownKey(int key) { return ShownKeyName(key, PadLayoutInUse()); }
 
 std::string ActionName(int action) { return TrC("key action", KeyActionName(action)); }
 

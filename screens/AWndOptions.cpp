@@ -3,6 +3,7 @@
 #include "screens/AWndOptions.h"
 
 #include "engine/OMainWindow.h"
+#include "engine/TextStyleScope.h"
 #include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
@@ -36,26 +37,33 @@ constexpr BoxPlace kBoxPlaces[] = {
     {74, TrNoop("Music"), Beside::kBar},
     {117, TrNoop("Sounds"), Beside::kBar},
     {174, TrNoop("Keep an unfinished game"), Beside::kKeys},
-    {272, TrNoop("Rest between frames"), Beside::kNothing},
+    {272, TrNoop("Rest between frames"), Beside::kGuide},
     {386, TrNoop("Springs"), Beside::kBar},
     {27, TrNoop("Aim guide"), Beside::kNothing},
+    {272, TrNoop("Reduce motion"), Beside::kNothing},
 };
-// The aim guide's box shares the first line.
+// The aim guide's box shares the first line, calm motion the idle wait's
+// (a little further left, for its longer label).
 constexpr int kGuideBoxX = 330;
+constexpr int kCalmBoxX = 300;
 // The keys button stands beside the keep-game box, its middle on the box's.
 constexpr int kKeysX = 356, kKeysY = 168;
 // A label sharing its line wraps a longer translation onto a second line,
 // which the gap to the next row leaves free.
 constexpr int kOneLine = 24, kTwoLines = 50;
 
+bool RightColumn(int box) {
+    return box == AWndOptions::kAimGuide || box == AWndOptions::kReduceMotion;
+}
+
 int LabelRight(int box) {
     switch (kBoxPlaces[box].beside) {
     case Beside::kBar: return kBarX - 4;
-    case Beside::kGuide: return kGuideBoxX - 4;
+    case Beside::kGuide: return (box == AWndOptions::kIdleWait ? kCalmBoxX : kGuideBoxX) - 4;
     case Beside::kKeys: return kKeysX - 4;
     case Beside::kNothing: break;
     }
-    return box == AWndOptions::kAimGuide ? AWndOptions::kWidth - 24 : AWndOptions::kWidth - 40;
+    return RightColumn(box) ? AWndOptions::kWidth - 24 : AWndOptions::kWidth - 40;
 }
 // The lower rows stand 38 pixels apart, so that a long label of one keeps
 // clear of the next.
@@ -63,6 +71,16 @@ constexpr int kBarY[] = {75, 123, 351, 392};
 constexpr int kLanguageY = 314; // between idle wait and speed
 constexpr int kNoteY = 422;
 constexpr int kButtonsY = 448; // the three buttons on one line
+
+// The idle wait and calm motion share a line with the language's right under
+// it: a label a line too long there is drawn a size smaller, when that fits.
+int SharedLineSize(const std::string& label, int width) {
+    constexpr int kUsual = 14, kSmaller = 12;
+    const TextStyleScope scope(MakeTextStyle(0, 0, TextStyle::kBold, kUsual, "Arial"));
+    int usual = 0, height = 0;
+    OBitmap().TextExtent(label, usual, height);
+    return usual + 2 <= width ? kUsual : kSmaller; // the shadow takes a pixel or two
+}
 
 TextStyle ChoiceStyle() {
     return MakeTextStyle(0x0B4F8A, 0x000000, TextStyle::kBold | TextStyle::kUnderline, 14, "Arial");
@@ -104,6 +122,7 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
         balls_[static_cast<std::size_t>(colour)] = AddControl(std::move(ball));
     }
     AddBox(kIdleWait);
+    AddBox(kReduceMotion);
     AddSprite(MakeLabel(Tr("Language"), kBoxX, kLanguageY, kBarX - kBoxX - 4, 24));
     auto choice = std::make_unique<AChoiceText>();
     choice->x = kBarX, choice->y = kLanguageY + 2;
@@ -121,14 +140,17 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
 
 void AWndOptions::AddBox(Box box) {
     const BoxPlace& place = kBoxPlaces[box];
-    const int boxX = box == kAimGuide ? kGuideBoxX : kBoxX;
+    const int boxX = box == kReduceMotion ? kCalmBoxX : RightColumn(box) ? kGuideBoxX : kBoxX;
     boxes_[box] = AddControl(loader_.Load<ADialogCheckBox>(
         PackFile(names::kGeneralFile, names::kCheckBox), boxX, place.y, 1 + box));
     const int labelX = boxX + kLabelX - kBoxX;
     const bool shared =
-        place.beside == Beside::kGuide || place.beside == Beside::kKeys || box == kAimGuide;
-    AddSprite(MakeLabel(Tr(place.label), labelX, place.y + 5, LabelRight(box) - labelX,
-                        shared ? kTwoLines : kOneLine, 14, shared));
+        place.beside == Beside::kGuide || place.beside == Beside::kKeys || RightColumn(box);
+    const std::string label = Tr(place.label);
+    const int width = LabelRight(box) - labelX;
+    const bool calmLine = box == kIdleWait || box == kReduceMotion;
+    AddSprite(MakeLabel(label, labelX, place.y + 5, width, shared ? kTwoLines : kOneLine,
+                        calmLine ? SharedLineSize(label, width) : 14, shared));
 }
 
 void AWndOptions::AddBar(Bar bar) {
@@ -158,6 +180,7 @@ void AWndOptions::Open(OEngine** activeSlot) {
     Check(kIdleWait, options_.safeMode);
     Check(kSprings, options_.vibrationOn);
     Check(kAimGuide, options_.aimGuide);
+    Check(kReduceMotion, options_.reduceMotion);
     bars_[kMusicVolume]->SetValue(options_.musicVolume);
     bars_[kSoundVolume]->SetValue(options_.soundVolume);
     bars_[kSpeed]->SetValue(options_.fastSpeed);
@@ -333,6 +356,7 @@ void AWndOptions::Accept() {
     audio_.SetDirectSound(options_.directSound);
     options_.autoSave = Checked(kKeepGame);
     options_.aimGuide = Checked(kAimGuide);
+    options_.reduceMotion = Checked(kReduceMotion);
     options_.safeMode = Checked(kIdleWait);
     if (MainWindow()) {
         MainWindow()->idleWait = options_.safeMode;

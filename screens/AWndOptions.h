@@ -43,7 +43,17 @@ public:
     static constexpr int kDefaultsId = 11; // yellow
     static constexpr int kKeysId = 14;     // purple
 
-    enum Box { kDirectSound, kMusic, kSound, kKeepGame, kIdleWait, kSprings, kAimGuide, kBoxes };
+    enum Box {
+        kDirectSound,
+        kMusic,
+        kSound,
+        kKeepGame,
+        kIdleWait,
+        kSprings,
+        kAimGuide,
+        kReduceMotion,
+        kBoxes
+    };
     enum Bar { kMusicVolume, kSoundVolume, kSpeed, kSpringStrength, kBars };
 
     AWndOptions(OMainWindow* mainWindow, Options& options, const GameLink& game,

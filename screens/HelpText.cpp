@@ -7,6 +7,7 @@
 #include "packnames/AssetNames.h"
 #include "platform/Translate.h"
 #include "screens/PackFile.h"
+#include "screens/PadMarks.h"
 
 namespace pelloria {
 
@@ -137,7 +138,7 @@ std::string HelpText() {
     for (char& c : words) {
         c = c == '\n' ? ' ' : c;
     }
-    return PictureTags() + words;
+    return PictureTags() + WithPadMarks(words, PadLayoutInUse());
 }
 
 } // namespace pelloria

@@ -1,5 +1,6 @@
 #include "assets/AssetPack.h"
 #include "assets/Canvas.h"
+#include "assets/WordFit.h"
 #include "engine/OClip.h"
 #include "engine/WavFile.h"
 #include "packnames/AssetNames.h"
@@ -220,6 +221,33 @@ TEST_F(AssetPackTest, TheSameBytesEveryTime) {
         EXPECT_EQ(Read(folder_ / name), Read(again / name)) << name;
     }
     fs::remove_all(again);
+}
+
+TEST(WordFit, WordsShrinkToFitButNotPastReadingOnAHandheld) {
+    using assets::FittedSize, assets::SmallWords, assets::UnfitWords;
+    assets::Canvas canvas(10, 10);
+    const struct {
+        const char* word;
+        double size, maxWidth;
+        bool unfit, small;
+    } cases[] = {
+        {"REPLAY", 12, 0, false, false}, // no bound
+        {"REPLAY", 12, 1000, false, false},
+        {"REPLAY", 8, 1000, false, true}, // drawn too small from the start
+        {"REPLAY", 12, 30, false, true},  // shrunk under 9 pixels
+        {"REPLAY", 30, 80, false, false}, // shrunk, still large
+        {"REPLAY", 30, 10, true, false},  // would need more than the shrinking allowed
+    };
+    for (const auto& c : cases) {
+        UnfitWords().clear();
+        SmallWords().clear();
+        const double size = FittedSize(*canvas, c.word, c.size, c.maxWidth);
+        EXPECT_LE(size, c.size);
+        EXPECT_EQ(!UnfitWords().empty(), c.unfit) << c.size << " in " << c.maxWidth;
+        EXPECT_EQ(!SmallWords().empty(), c.small) << c.size << " in " << c.maxWidth;
+    }
+    UnfitWords().clear();
+    SmallWords().clear();
 }
 
 } // namespace

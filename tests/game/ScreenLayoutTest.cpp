@@ -62,7 +62,11 @@ class ScreenLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = fs::current_path();
-        folder_ = testing::TestOutputFolder() / "screen-layout";
+        // A folder of each test's own: ctest runs them side by side, and one
+        // clearing a shared folder pulled the saves from under another.
+        folder_ = testing::TestOutputFolder() /
+                  ("screen-layout-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::current_path(PELLORIA_PACK_DIR);
         LoadTable(resources_.fonts, names::kFontFile);

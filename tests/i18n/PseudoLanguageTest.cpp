@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -44,10 +46,16 @@ protected:
         shots_ = fs::path(PELLORIA_BUILD_DIR) / "pseudo-shots";
         fs::create_directories(shots_);
         TextWatcher() = [this](const ShownText& shown) { seen_.push_back({shown, window_}); };
+        DrawnTextWatcher() = [this](const DrawnText& text) {
+            if (text.text.find_first_not_of(' ') != std::string::npos) {
+                drawn_.push_back({text, window_});
+            }
+        };
     }
 
     void TearDown() override {
         TextWatcher() = nullptr;
+        DrawnTextWatcher() = nullptr;
         SetLanguage("locale", "en");
         unsetenv("LANGUAGE");
         fs::current_path(startFolder_);
@@ -63,6 +71,11 @@ protected:
     fs::path startFolder_;
     fs::path shots_;
     std::vector<Seen> seen_;
+    struct Drawn {
+        DrawnText text;
+        std::string window;
+    };
+    std::vector<Drawn> drawn_;
     std::string window_ = "the start";
 };
 
@@ -173,6 +186,22 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
         }
     }
     EXPECT_GT(checked, 20) << "the windows showed almost no text";
+
+    // On a handheld's 1280 x 800 screen the game fills the height at 4/3:
+    // every letter drawn must stand at least 12 pixels high there.
+    const double scale = std::min(1280.0 / 800, 800.0 / 600);
+    const auto smallest = std::min_element(drawn_.begin(), drawn_.end(), [](auto& a, auto& b) {
+        return a.text.pixelHeight < b.text.pixelHeight;
+    });
+    ASSERT_NE(smallest, drawn_.end());
+    std::printf("%zu texts drawn; the smallest %d px high (%.1f px at 1280 x 800): %s, %s\n",
+                drawn_.size(), smallest->text.pixelHeight, smallest->text.pixelHeight * scale,
+                smallest->text.how, smallest->text.text.c_str());
+    for (const Drawn& drawn : drawn_) {
+        EXPECT_GE(drawn.text.pixelHeight * scale, 12.0)
+            << drawn.text.how << " " << drawn.text.pixelHeight << " px (" << drawn.window
+            << "): " << drawn.text.text;
+    }
 }
 
 } // namespace

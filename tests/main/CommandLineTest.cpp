@@ -97,8 +97,12 @@ TEST(ClickScript, ReadsClicksWaitsAndKeys) {
     EXPECT_EQ(script.steps[3].keyCode, kKeyF5);
 
     // Keyboard and gamepad play: any key by name, Shift held, an aim in degrees.
-    ASSERT_TRUE(ParseClickScript("key Shift+Left\nkey PadA\naim -12.5\n", script, error)) << error;
-    ASSERT_EQ(script.steps.size(), 3u);
+    ASSERT_TRUE(
+        ParseClickScript("key Shift+Left\nkey PadA\naim -12.5\ncelebrate 8000\n", script, error))
+        << error;
+    ASSERT_EQ(script.steps.size(), 4u);
+    EXPECT_EQ(script.steps[3].kind, ScriptStep::Kind::kCelebrate);
+    EXPECT_EQ(script.steps[3].milliseconds, 8000);
     EXPECT_EQ(script.steps[0].keyCode, kKeyLeft);
     EXPECT_EQ(script.steps[0].modifiers, kModShift);
     EXPECT_EQ(script.steps[1].keyCode, kPadA);
@@ -116,6 +120,7 @@ TEST(ClickScript, BadLinesNameTheirNumber) {
         {"-1 10", "line 1: a click must lie within"},
         {"wait", "line 1: wait needs milliseconds"},
         {"wait 3600001", "line 1: wait needs milliseconds"},
+        {"celebrate -1", "line 1: celebrate needs milliseconds"},
         {"key Nothing", "line 1: key needs a key name"},
         {"key Shift+", "line 1: key needs a key name"},
         {"aim", "line 1: aim needs degrees"},

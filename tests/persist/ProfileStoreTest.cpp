@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 class RecordingHooks : public StoreHooks {
 public:
     int MixerVolume() override { return mixer; }
+    bool DesktopReducesMotion() override { return desktopCalm; }
     void SetDirectSound(bool on) override { log += on ? "direct;" : "wave;"; }
     void EnableSound(bool on) override { log += on ? "enable;" : "disable;"; }
     void SetSoundVolume(int volume) override { log += "volume " + std::to_string(volume) + ";"; }
@@ -33,6 +34,7 @@ public:
     void Notice(const std::string& text) override { notices.push_back(text); }
 
     int mixer = 65535;
+    bool desktopCalm = false;
     std::vector<std::string> notices;
     bool screen = true;
     std::string log;
@@ -296,6 +298,39 @@ TEST_F(ProfileStoreTest, StoredOptionsAreBroughtIntoRange) {
 
 // A chosen language comes back; one that could name another folder is dropped,
 // and following the desktop again leaves no key behind.
+TEST_F(ProfileStoreTest, ReduceMotionFollowsTheDesktopUntilThePlayerChoosesOtherwise) {
+    const struct {
+        bool desktopAtFirst;
+        bool chosen;
+        bool desktopLater;
+        bool expected;
+        bool stored; // the file holds the choice
+    } cases[] = {
+        {false, false, true, true, false}, // never chosen: the desktop's word, now and later
+        {true, true, false, false, false}, // taken from the desktop, never chosen either
+        {false, true, false, true, true},  // chosen against the desktop: kept
+        {true, false, true, false, true},  // turned off on a calm desktop: stays off
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder_ / "save");
+        hooks_.desktopCalm = c.desktopAtFirst;
+        {
+            ProfileStore store(folder_, &hooks_);
+            store.LoadAtStart();
+            EXPECT_EQ(store.options.reduceMotion, c.desktopAtFirst);
+            store.options.reduceMotion = c.chosen;
+            store.SaveAtEnd();
+        }
+        hooks_.desktopCalm = c.desktopLater;
+        ProfileStore store(folder_, &hooks_);
+        store.LoadAtStart();
+        EXPECT_EQ(store.options.reduceMotion, c.expected)
+            << c.desktopAtFirst << c.chosen << c.desktopLater;
+        EXPECT_EQ(Decoded("sv_NONAME.dat").find("ReduceMotion") != std::string::npos, c.stored)
+            << c.desktopAtFirst << c.chosen << c.desktopLater;
+    }
+}
+
 TEST_F(ProfileStoreTest, TheChosenLanguageIsACodeOrNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"pt_BR", "pt_BR"}, {"../../etc", ""}, {"de/x", ""}, {"abcdefghijklmnopq", ""}, {"", ""}};

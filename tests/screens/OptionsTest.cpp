@@ -1,5 +1,6 @@
 #include "DialogFixture.h"
 #include "platform/KeyCodes.h"
+#include "platform/PadLayout.h"
 #include "screens/AWndOptions.h"
 
 #include <algorithm>
@@ -132,6 +133,7 @@ TEST_F(OptionsTest, DraggingAlongABarFollowsTheMouse) {
 TEST_F(OptionsTest, DefaultsShowTheFirstSettingsAndTheWindowStays) {
     options_.autoSave = false;
     options_.soundOn = false;
+    options_.reduceMotion = true; // a need rather than a taste: Defaults leave it
     Show(options_window_);
     ClickOn(options_window_, options_window_.DefaultsButton());
     EXPECT_EQ(Active(), &options_window_);
@@ -274,6 +276,9 @@ TEST_F(OptionsTest, TheAimGuideIsTakenOnAcceptAndTheKeysPageBindsKeys) {
     Show(options_window_);
     ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kAimGuide));
     EXPECT_FALSE(options_.aimGuide); // only on accept
+    ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kReduceMotion));
+    EXPECT_FALSE(options_.reduceMotion);
+    WriteScreen("options-reduce-motion");
 
     ClickOn(options_window_, options_window_.KeysButton());
     AWndKeys& keys = options_window_.KeysPage();
@@ -304,6 +309,18 @@ TEST_F(OptionsTest, TheAimGuideIsTakenOnAcceptAndTheKeysPageBindsKeys) {
     EXPECT_EQ(Active(), &options_window_);
     ClickOn(options_window_, options_window_.AcceptButton());
     EXPECT_TRUE(options_.aimGuide);
+    EXPECT_TRUE(options_.reduceMotion);
+}
+
+TEST_F(OptionsTest, TheKeysPageNamesThePadsButtonsByTheirMarks) {
+    SetPadLayoutInUse(PadLayout::kPlayStation);
+    Show(options_window_);
+    ClickOn(options_window_, options_window_.KeysButton());
+    AWndKeys& keys = options_window_.KeysPage();
+    ASSERT_EQ(Active(), &keys);
+    EXPECT_EQ(keys.ButtonCell(kShootAction)->Text(), "Pad Cross");
+    WriteScreen("keys-page-playstation");
+    SetPadLayoutInUse(PadLayout::kXbox);
 }
 
 } // namespace
