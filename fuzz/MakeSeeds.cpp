@@ -154,5 +154,20 @@ int main(int argc, char** argv) {
           "level Two\nshots 9\nballs random 7\ndifficulty 0.250\n"
           "|r y r y . . . . . . . . . . . . .\n| y r y . . . . . . . . . . . . . .\n"
           "solution 40,300 60,300 300,100\nend\n");
+    // Versus clients, one message a line, the lines going to three clients in turn: two meet in
+    // the quick match and shoot, the third greets by a code no match has.
+    Write(root / "versus_messages" / "quick.txt",
+          std::string(R"({"type":"hello","player":"Anna","match":"quick"})"
+                      "\n"
+                      R"({"type":"hello","player":"Bob","match":"quick"})"
+                      "\n"
+                      R"({"type":"hello","player":"Cleo","match":"ABCDE"})"
+                      "\n"
+                      R"({"type":"shot","side":0,"x":300,"y":120})"
+                      "\n"
+                      R"({"type":"shot","side":1,"x":40,"y":200})"
+                      "\n"
+                      R"({"type":"hello","resume":"0123456789abcdef"})"
+                      "\n"));
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "main/OnlinePlayer.h"
 
-#include "game/VersusContest.h"
+#include "online/ComputerAim.h"
 #include "online/VersusConnection.h"
 #include "platform/Translate.h"
 
@@ -84,7 +84,7 @@ private:
         start_ = start;
         lostAt_.reset(); // back in the match
         if (first) {
-            player_.emplace(run_.as, start.seed * 2654435761u + static_cast<unsigned>(start.side));
+            player_.emplace(run_.as, online::ComputerSeed(start.seed, start.side));
         }
     }
 
@@ -114,14 +114,12 @@ private:
         if (!ready_ || over_ || !connected_) {
             return;
         }
-        const VersusSideState& state = states_[start_->side];
-        VersusSide side(state.cells, kVersusBoardLevel, MatchSeeds(start_->seed));
-        if (!side.Restore(state)) {
+        const auto aim = online::ComputerAim(*player_, states_[start_->side], start_->seed);
+        if (!aim) {
             return;
         }
-        const CellPoint aim = player_->Choose(side);
         ready_ = false;
-        connection_->Send(online::WriteShot({start_->side, aim.x, aim.y}));
+        connection_->Send(online::WriteShot({start_->side, aim->x, aim->y}));
     }
 
     void Finish(const online::MatchEnd& end) {
