@@ -9,7 +9,7 @@
 //   bench_versus_server [MATCHES] [SECONDS] [SPEED] [STRENGTH]
 // SPEED is --versus-speed (how many times faster than the game's own pace; 1 is real play).
 
-#include "online/ComputerAim.h"
+#include "main/ComputerAim.h"
 #include "online/VersusConnection.h"
 
 #include <boost/asio/post.hpp>
@@ -40,7 +40,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using pelloria::CellPoint;
+using pelloria::ComputerAim;
 using pelloria::ComputerPlayer;
+using pelloria::ComputerSeed;
 using pelloria::Contestant;
 using namespace pelloria::online;
 

@@ -1,6 +1,6 @@
 #include "main/OnlinePlayer.h"
 
-#include "online/ComputerAim.h"
+#include "main/ComputerAim.h"
 #include "online/VersusConnection.h"
 #include "platform/Translate.h"
 
@@ -84,7 +84,7 @@ private:
         start_ = start;
         lostAt_.reset(); // back in the match
         if (first) {
-            player_.emplace(run_.as, online::ComputerSeed(start.seed, start.side));
+            player_.emplace(run_.as, ComputerSeed(start.seed, start.side));
         }
     }
 
@@ -114,7 +114,7 @@ private:
         if (!ready_ || over_ || !connected_) {
             return;
         }
-        const auto aim = online::ComputerAim(*player_, states_[start_->side], start_->seed);
+        const auto aim = ComputerAim(*player_, states_[start_->side], start_->seed);
         if (!aim) {
             return;
         }
