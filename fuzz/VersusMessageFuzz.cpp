@@ -34,7 +34,7 @@ public:
     bool dismissed = false;
 };
 
-void CheckRead(std::string_view text, const online::ClientMessage& message) {
+void CheckRead(const online::ClientMessage& message) {
     const int kinds = int(message.hello.has_value()) + int(message.shot.has_value()) +
                       int(!message.hostile.empty());
     if (kinds != 1) {
@@ -58,7 +58,6 @@ void CheckRead(std::string_view text, const online::ClientMessage& message) {
             std::abort();
         }
     }
-    (void)text;
 }
 
 } // namespace
@@ -66,7 +65,7 @@ void CheckRead(std::string_view text, const online::ClientMessage& message) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // The whole input as one message too: the longest ones are refused unread.
-    CheckRead(bytes, online::ReadClientMessage(bytes));
+    CheckRead(online::ReadClientMessage(bytes));
 
     boost::asio::io_context io;
     {
@@ -85,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 continue; // its connection no longer reads
             }
             const auto message = online::ReadClientMessage(line);
-            CheckRead(line, message);
+            CheckRead(message);
             lobby.Receive(client, line);
             if (!message.hostile.empty() && !client->dismissed) {
                 std::abort();
