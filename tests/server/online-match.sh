@@ -7,19 +7,31 @@
 set -eu
 bin=$1
 work=$(mktemp -d)
-server=""
-trap 'kill $server 2>/dev/null || true; rm -rf "$work"' EXIT
+servers=""
+trap 'kill $servers 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 
+# Starts a result server playing Versus SPEED times the game's pace: NAME SPEED;
+# sets address to its Versus address.
+serve() {
+    "$bin/pelloria-results" --port 0 --versus-speed "$2" --db "$work/$1.sqlite" >"$1.log" 2>&1 &
+    servers="$servers $!"
+    for _ in $(seq 100); do
+        grep -q "Versus at" "$1.log" && break
+        sleep 0.1
+    done
+    address=$(sed -n 's/.*Versus at \(ws:[^ ]*\).*/\1/p' "$1.log")
+}
 # Fifty times the game's pace, so that a whole match takes seconds.
-"$bin/pelloria-results" --port 0 --versus-speed 50 --db "$work/results.sqlite" >server.out 2>&1 &
-server=$!
-for _ in $(seq 100); do
-    grep -q "Versus at" server.out && break
-    sleep 0.1
-done
-url=$(sed -n 's/.*Versus at \(ws:[^ ]*\).*/\1/p' server.out)
-[ -n "$url" ] || { echo "no Versus address: $(cat server.out)"; exit 1; }
+serve fast 50
+fast=$address
+# The game's own pace for the match whose player is killed: at fifty times it
+# could end before the kill, or the one left could bury its own board in the
+# ten seconds it waits.
+serve paced 1
+paced=$address
+[ -n "$fast" ] && [ -n "$paced" ] || { echo "no Versus address: $(cat fast.log paced.log)"; exit 1; }
+url=$fast
 
 fail() {
     echo "FAIL: $*"
@@ -52,13 +64,14 @@ carol=$!
 sleep 0.3
 client DAVE quick expert
 dave=$!
+url=$paced
 client ERIN new expert
 erin=$!
 code=$(code_of ERIN)
 client FRANK "$code" expert
 frank=$!
 
-sleep 2
+sleep 3
 kill -9 $frank
 killed=$(date +%s)
 wait $erin || fail "ERIN did not finish"
