@@ -97,6 +97,16 @@ void Game::HideOutcome() {
 
 int Game::Mode() const { return InRange(host_.Settings().gameType, 0, kModeCount - 1, 0); }
 int Game::Level() const { return InRange(host_.Settings().level, 0, kSkillLevels - 1, 0); }
+OClip* Game::AddModeTitle(int z) {
+    std::unique_ptr<OClip> title = host_.NewPicture(GamePicture::kModeTitle);
+    title->x = 398;
+    title->y = 537;
+    title->z = z;
+    OClip* added = host_.AddSprite(std::move(title));
+    host_.SortByDepth();
+    return added;
+}
+
 int Game::SpeedIndex() const { return std::clamp(host_.Settings().fastSpeed, 0, 8); }
 
 int Game::SlotColourId(int slot) const { return colours_.ColourOf(slot); }

@@ -125,6 +125,8 @@ public:
     std::string RecordName() const override { return std::string(Rules().recordName); }
 
 protected:
+    // The mode's title picture on the panel under the board, at depth z.
+    OClip* AddModeTitle(int z);
     // A new board: the mode's starting rows, or none when a saved one follows.
     virtual void DealBoard(bool restoring) { field_.NewBoard(restoring); }
     // The colours in play when a board starts.

@@ -16,12 +16,7 @@ constexpr int kShotsY = 510;
 } // namespace
 
 GamePuzzle::GamePuzzle(GameHost& host) : Game(host) {
-    std::unique_ptr<OClip> title = host_.NewPicture(GamePicture::kModeTitle);
-    title->x = 398;
-    title->y = 537;
-    title->z = -100;
-    title_ = host_.AddSprite(std::move(title));
-    host_.SortByDepth();
+    title_ = AddModeTitle(-100);
     NameRecordings();
 }
 

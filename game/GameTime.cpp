@@ -17,12 +17,7 @@ constexpr std::array<int, 4> kRowTimes{6500, 5500, 4000, 4000};
 } // namespace
 
 GameTime::GameTime(GameHost& host) : Game(host), indicator_(host), rowTime_(RowTimeFor(Level())) {
-    std::unique_ptr<OClip> title = host_.NewPicture(GamePicture::kModeTitle);
-    title->x = 398;
-    title->y = 537;
-    title->z = -1;
-    title_ = host_.AddSprite(std::move(title));
-    host_.SortByDepth();
+    title_ = AddModeTitle(-1);
     NameRecordings();
 }
 
