@@ -4,11 +4,14 @@
 # an Arcade game paused and lost. With "reduce motion" and without, no quarter
 # of the screen flashes more than three times a second; a planted second of
 # flashing fails the check; and calm motion changes nothing of the play.
-# Usage: flash-test.sh BIN_DIR DATA_DIR
+# Usage: flash-test.sh BIN_DIR DATA_DIR full-board|paused (one scene a test,
+# so the two run side by side)
 source "$(dirname "$0")/../regress/setup.sh"
 regress="$here/../regress"
-# Frames go to files here; the changed-rectangle check would draw each twice.
-unset PELLORIA_CHECK_DIRTY
+scene_name="$3"
+# Frames go to files here; the changed-rectangle check would draw each twice,
+# and the golden games already check idle frames with every picture drawn.
+unset PELLORIA_CHECK_DIRTY PELLORIA_CHECK_IDLE
 
 options() { # calm: 0 or 1 -> the player's options with reduce motion so
     rm -rf "$work/data/save"
@@ -36,35 +39,39 @@ scene() { # name script mode level calm [first ms]
 }
 
 for calm in 0 1; do
+    case "$scene_name" in
     # Its first twelve seconds only load the board: the frames begin before its end.
-    scene full-board strategy-master-lost.clicks strategy master "$calm" 12000
-    scene paused arcade-easy-paused-lost.clicks arcade easy-ride "$calm"
+    full-board) scene full-board strategy-master-lost.clicks strategy master "$calm" 12000 ;;
+    paused) scene paused arcade-easy-paused-lost.clicks arcade easy-ride "$calm" ;;
+    *) echo "unknown scene $scene_name"; exit 2 ;;
+    esac
 done
 
 # Calm motion shows less and plays alike: the same lines, frames and game time included.
-for name in full-board paused; do
-    "$bin/regress_statdiff" "$name with reduce motion" "$work/$name-0.jsonl" "$work/$name-1.jsonl" ||
-        failures=$((failures + 1))
-done
-# A game of many bursts and falls, with calm motion, writes its golden line.
-options 1
-"$bin/pelloria" --headless --data "$work/data" --player REGRESS --mode strategy --level easy-ride \
-    --clicks "$regress/strategy-easy-hundred.clicks" --statdump "$work/hundred.jsonl"
-"$bin/regress_statdiff" "strategy-easy-hundred with reduce motion" \
-    "$regress/expected/strategy-easy-hundred.jsonl" "$work/hundred.jsonl" || failures=$((failures + 1))
+"$bin/regress_statdiff" "$scene_name with reduce motion" "$work/$scene_name-0.jsonl" \
+    "$work/$scene_name-1.jsonl" || failures=$((failures + 1))
 
 # The celebration was seen on screen: the calm run holds fewer changing frames.
-for name in full-board paused; do
-    loud=$(wc -l <"$work/frames-$name-0/frames.txt") calm=$(wc -l <"$work/frames-$name-1/frames.txt")
-    echo "$name: $loud frames shown, $calm with reduce motion"
-    [ "$calm" -ge 200 ] || { echo "FAIL $name: too few frames to judge"; failures=$((failures + 1)); }
-done
+loud=$(wc -l <"$work/frames-$scene_name-0/frames.txt") calm=$(wc -l <"$work/frames-$scene_name-1/frames.txt")
+echo "$scene_name: $loud frames shown, $calm with reduce motion"
+[ "$calm" -ge 200 ] || { echo "FAIL $scene_name: too few frames to judge"; failures=$((failures + 1)); }
 
-# A second of the screen alternating with its negative, planted in the calm run, fails.
-if "$bin/flash_check" "$work/frames-full-board-1" --plant 1 >"$work/planted"; then
-    echo "FAIL the planted flashing passed: $(cat "$work/planted")"; failures=$((failures + 1))
+if [ "$scene_name" = full-board ]; then
+    # A second of the screen alternating with its negative, planted in the calm run, fails.
+    if "$bin/flash_check" "$work/frames-full-board-1" --plant 1 >"$work/planted"; then
+        echo "FAIL the planted flashing passed: $(cat "$work/planted")"; failures=$((failures + 1))
+    else
+        echo "planted: $(cat "$work/planted")"
+    fi
 else
-    echo "planted: $(cat "$work/planted")"
+    # A game of many bursts and falls, with calm motion, writes its golden line; only
+    # its statistics are compared, so its pictures need not be drawn.
+    options 1
+    PELLORIA_SKIP_DRAWING=1 "$bin/pelloria" --headless --data "$work/data" --player REGRESS \
+        --mode strategy --level easy-ride --clicks "$regress/strategy-easy-hundred.clicks" \
+        --statdump "$work/hundred.jsonl"
+    "$bin/regress_statdiff" "strategy-easy-hundred with reduce motion" \
+        "$regress/expected/strategy-easy-hundred.jsonl" "$work/hundred.jsonl" || failures=$((failures + 1))
 fi
 
 [ "$failures" = 0 ] && echo "flash check passed"
