@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ExitSignals.h"
 #include "platform/KeyCodes.h"
+#include "platform/Luminance.h"
 #include "platform/PngCodec.h"
 #include "platform/Translate.h"
 
@@ -40,6 +41,18 @@ void WriteFrame(const OBitmap& screen, const std::filesystem::path& path) {
     }
     WritePngQuickly(path, image);
 }
+
+// A frame's luminance in squares of 8 pixels, after its time: all a flash
+// count needs, at a hundredth of the cost of a picture file.
+void WriteLuminance(const OBitmap& screen, std::uint32_t ms, std::ofstream& file) {
+    const LuminanceCells cells = CellLuminance(screen.PixelPointer(), screen.Width(),
+                                               screen.Height(), screen.Stride(), {3, 2, 1, 0});
+    const std::uint32_t head[] = {ms, static_cast<std::uint32_t>(cells.columns),
+                                  static_cast<std::uint32_t>(cells.rows)};
+    file.write(reinterpret_cast<const char*>(head), sizeof head);
+    file.write(reinterpret_cast<const char*>(cells.values.data()),
+               static_cast<std::streamsize>(cells.values.size() * sizeof(float)));
+}
 } // namespace
 
 OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
@@ -47,9 +60,12 @@ OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
         framesFolder_ = folder;
         std::error_code error;
         std::filesystem::create_directories(framesFolder_, error);
-        if (const char* from = std::getenv("PELLORIA_FRAMES_FROM_MS")) {
-            framesFromMs_ = static_cast<std::uint32_t>(std::strtoul(from, nullptr, 10));
-        }
+    }
+    if (const char* file = std::getenv("PELLORIA_FRAMES_LUMINANCE")) {
+        luminanceFile_ = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
+    }
+    if (const char* from = std::getenv("PELLORIA_FRAMES_FROM_MS")) {
+        framesFromMs_ = static_cast<std::uint32_t>(std::strtoul(from, nullptr, 10));
     }
     const char* showTime = std::getenv("PELLORIA_SHOW_FRAME_TIME");
     showFrameTime_ = showTime && *showTime && *showTime != '0';
@@ -57,7 +73,7 @@ OWindow::OWindow() : screen_(std::make_unique<OBitmap>(800, 600, nullptr, 0)) {
     checkIdle_ = checkIdle && *checkIdle && *checkIdle != '0';
     const char* skipDrawing = std::getenv("PELLORIA_SKIP_DRAWING");
     const char* checkDirty = std::getenv("PELLORIA_CHECK_DIRTY");
-    const bool looked = checkIdle_ || !framesFolder_.empty() || showFrameTime_ ||
+    const bool looked = checkIdle_ || !framesFolder_.empty() || luminanceFile_ || showFrameTime_ ||
                         (checkDirty && *checkDirty && *checkDirty != '0');
     skipDrawing_ = !looked && skipDrawing && *skipDrawing && *skipDrawing != '0';
 }
@@ -356,6 +372,9 @@ void OWindow::DebugOverlays() {
         // When each was shown: a frame stays until the next one.
         std::ofstream(std::filesystem::path(framesFolder_) / "frames.txt", std::ios::app)
             << name << ' ' << TimeMs() << '\n';
+    }
+    if (luminanceFile_ && TimeMs() >= framesFromMs_) {
+        WriteLuminance(*screen_, TimeMs(), *luminanceFile_);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/VirtualPad.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -132,8 +133,11 @@ private:
     bool quit_ = false;
     bool running_ = false;
     // Debug switches: PELLORIA_FRAMES_DIR writes every shown frame to PNG
-    // files there; PELLORIA_SHOW_FRAME_TIME prints the frame time on screen.
+    // files there; PELLORIA_FRAMES_LUMINANCE writes each one's luminance in
+    // squares of 8 pixels to a file (what the flash check reads);
+    // PELLORIA_SHOW_FRAME_TIME prints the frame time on screen.
     std::string framesFolder_;
+    std::unique_ptr<std::ofstream> luminanceFile_;
     bool showFrameTime_ = false;
     int framesWritten_ = 0;
     std::uint32_t framesFromMs_ = 0; // PELLORIA_FRAMES_FROM_MS: the clock's time of the first

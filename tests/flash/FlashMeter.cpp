@@ -1,52 +1,23 @@
 #include "flash/FlashMeter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace pelloria {
 
-namespace {
-
-const std::array<double, 256>& Linear() {
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> t{};
-        for (int v = 0; v < 256; ++v) {
-            const double c = v / 255.0;
-            t[v] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        }
-        return t;
-    }();
-    return table;
-}
-
-} // namespace
-
-double RelativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    const auto& linear = Linear();
-    return 0.2126 * linear[r] + 0.7152 * linear[g] + 0.0722 * linear[b];
-}
-
 void FlashMeter::Add(const RgbaImage& frame, std::uint32_t ms) {
+    Add(CellLuminance(frame.pixels.data(), frame.width, frame.height, frame.width * 4, {},
+                      cellSize_),
+        ms);
+}
+
+void FlashMeter::Add(const LuminanceCells& frame, std::uint32_t ms) {
     if (cells_.empty()) {
-        width_ = (frame.width + cellSize_ - 1) / cellSize_;
-        height_ = (frame.height + cellSize_ - 1) / cellSize_;
-        cells_.resize(static_cast<std::size_t>(width_) * height_);
-    }
-    std::vector<double> sum(cells_.size(), 0.0);
-    std::vector<int> count(cells_.size(), 0);
-    for (int y = 0; y < frame.height; ++y) {
-        const std::uint8_t* pixel =
-            frame.pixels.data() + static_cast<std::size_t>(y) * frame.width * 4;
-        for (int x = 0; x < frame.width; ++x, pixel += 4) {
-            const std::size_t at = static_cast<std::size_t>(y / cellSize_) * width_ + x / cellSize_;
-            sum[at] += RelativeLuminance(pixel[0], pixel[1], pixel[2]);
-            ++count[at];
-        }
+        cells_.resize(frame.values.size());
     }
     const bool first = times_.empty();
-    for (std::size_t at = 0; at < cells_.size(); ++at) {
-        const double luminance = count[at] ? sum[at] / count[at] : 0;
+    for (std::size_t at = 0; at < cells_.size() && at < frame.values.size(); ++at) {
+        const double luminance = frame.values[at];
         if (first) {
             cells_[at].low = cells_[at].high = cells_[at].extreme = luminance;
         } else {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Luminance.h"
 #include "platform/PngCodec.h"
 
 #include <cstdint>
@@ -33,6 +34,8 @@ public:
     // The next frame, shown from `ms` on; frames come in order of time and
     // of one size.
     void Add(const RgbaImage& frame, std::uint32_t ms);
+    // The same, measured already (cells of the meter's size).
+    void Add(const LuminanceCells& frame, std::uint32_t ms);
     FlashFigures Figures() const;
 
 private:
@@ -44,12 +47,8 @@ private:
     void Follow(Cell& cell, double luminance, std::uint32_t ms);
 
     int cellSize_;
-    int width_ = 0, height_ = 0;
     std::vector<Cell> cells_;
     std::vector<std::uint32_t> times_;
 };
-
-// Relative luminance (0..1) of an sRGB colour.
-double RelativeLuminance(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 } // namespace pelloria

@@ -9,7 +9,7 @@
 source "$(dirname "$0")/../regress/setup.sh"
 regress="$here/../regress"
 scene_name="$3"
-# Frames go to files here; the changed-rectangle check would draw each twice,
+# Frames are measured as they are shown; the changed-rectangle check would draw each twice,
 # and the golden games already check idle frames with every picture drawn.
 unset PELLORIA_CHECK_DIRTY PELLORIA_CHECK_IDLE
 
@@ -27,15 +27,14 @@ options() { # calm: 0 or 1 -> the player's options with reduce motion so
 scene() { # name script mode level calm [first ms]
     { echo "celebrate 3000"; cat "$regress/$2"; } >"$work/scene.clicks"
     options "$5"
-    rm -rf "$work/frames-$1-$5"
-    PELLORIA_FRAMES_FROM_MS="${6:-0}" PELLORIA_FRAMES_DIR="$work/frames-$1-$5" \
+    PELLORIA_FRAMES_FROM_MS="${6:-0}" PELLORIA_FRAMES_LUMINANCE="$work/frames-$1-$5" \
         "$bin/pelloria" --headless --data "$work/data" \
         --player REGRESS --mode "$3" --level "$4" --clicks "$work/scene.clicks" \
         --statdump "$work/$1-$5.jsonl" ||
         { echo "FAIL $1: the run failed"; failures=$((failures + 1)); return; }
-    echo -n "$1, reduce motion $5: "
-    "$bin/flash_check" "$work/frames-$1-$5" ||
+    "$bin/flash_check" "$work/frames-$1-$5" >"$work/figures-$1-$5" ||
         { echo "FAIL $1 (reduce motion $5) flashes too much"; failures=$((failures + 1)); }
+    echo "$1, reduce motion $5: $(cat "$work/figures-$1-$5")"
 }
 
 for calm in 0 1; do
@@ -52,7 +51,8 @@ done
     "$work/$scene_name-1.jsonl" || failures=$((failures + 1))
 
 # The celebration was seen on screen: the calm run holds fewer changing frames.
-loud=$(wc -l <"$work/frames-$scene_name-0/frames.txt") calm=$(wc -l <"$work/frames-$scene_name-1/frames.txt")
+frames() { cut -d' ' -f1 "$work/figures-$scene_name-$1"; }
+loud=$(frames 0) calm=$(frames 1)
 echo "$scene_name: $loud frames shown, $calm with reduce motion"
 [ "$calm" -ge 200 ] || { echo "FAIL $scene_name: too few frames to judge"; failures=$((failures + 1)); }
 
