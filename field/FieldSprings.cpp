@@ -5,7 +5,6 @@
 #include "field/ABall.h"
 #include "field/Field.h"
 #include "field/FieldVisual.h"
-#include "platform/GameRandom.h"
 
 #include <algorithm>
 #include <array>
@@ -157,9 +156,7 @@ void FieldVisual::Kick(int cell, double fromX, double fromY, double strength) {
         }
         Vec u{other->x - fromX, other->y - fromY};
         const double distance = std::sqrt(Dot(u, u));
-        // The game's generator, as always: so the springs option changes the
-        // colours that follow (the scripted games play with the defaults).
-        const double kick = weakest + (GameRand() / 32767.0) * (strength - weakest);
+        const double kick = weakest + Decoration() * (strength - weakest);
         if (distance <= 0) {
             continue;
         }

@@ -167,6 +167,11 @@ void FieldVisual::Tumble(ABall& ball) {
     ball.Tumble(aside, -(kLeastHop + kMoreHop * u()), spin, true);
 }
 
+double FieldVisual::Decoration() const {
+    EngineContext* context = host_.Context();
+    return context ? context->DecorationRandom() / 32768.0 : 0.5;
+}
+
 void FieldVisual::DropSprite(int cell) {
     ABall* ball = Sprite(cell);
     if (!ball) {
@@ -441,10 +446,7 @@ void FieldVisual::FallStep(const ViewSettings& /*settings*/) {
         }
         ball->reportHost = &host_;
     } else {
-        // From the game's generator, unlike the tumble: the draw was always
-        // here, as each ball is shown falling, and the colours drawn after it
-        // (by a pause's rockets too) follow from it.
-        drop = kFallBase + 2 * (GameRand() % 32);
+        drop = kFallBase + 2 * static_cast<int>(Decoration() * 32);
     }
     StartDrop(cell, *ball, drop);
     Show(Shown::kFall, cell);

@@ -112,6 +112,9 @@ private:
     void SpringStep(const Springs& springs, const ABall* launcher);
     void MoveBallOnSprings(int cell, ABall& ball, const Springs& springs, const ABall* launcher);
     void Kick(int cell, double fromX, double fromY, double strength);
+    // A number in [0, 1) from the decoration's generator (the middle without
+    // one): what only shows never draws from the game's.
+    double Decoration() const;
     void AppearStep();
     void BurstStep(const ViewSettings& settings);
     void MoveStep(const ViewSettings& settings);

@@ -4,9 +4,7 @@
 
 namespace pelloria {
 
-namespace {
-constexpr int kFallBase = 32; // a coloured ball falls up to three rows, as the animated view
-} // namespace
+namespace {} // namespace
 
 int InstantView::ScoreNow() const { return field_.Game() ? field_.Game()->Score() : 0; }
 
@@ -64,19 +62,15 @@ void InstantView::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end());
 
 void InstantView::ShuffleMoves() { ShuffleMoveSections(moves_); }
 
-void InstantView::NoteFalls(bool drawDrops) {
+void InstantView::NoteFalls() {
     for (const auto& [cell, colour] : falls_) {
-        const bool black = colour == kBlackBall;
-        // A coloured ball's drop is drawn from the game's generator, as the
-        // animated view draws it.
-        const int drop = black || !drawDrops ? 0 : kFallBase + 2 * (GameRand() % 32);
-        field_.CountFall(black);
-        Note(TurnEvent::Kind::kFall, cell, drop, ScoreNow());
+        field_.CountFall(colour == kBlackBall);
+        Note(TurnEvent::Kind::kFall, cell, colour, ScoreNow());
     }
     falls_.clear();
 }
 
-bool InstantView::TakePiece(bool drawDrops) {
+bool InstantView::TakePiece() {
     if (taken_) {
         return false;
     }
@@ -101,7 +95,7 @@ bool InstantView::TakePiece(bool drawDrops) {
         }
         moves_.clear();
         break;
-    case ViewState::kFalling: NoteFalls(drawDrops); break;
+    case ViewState::kFalling: NoteFalls(); break;
     default: return false;
     }
     taken_ = true;

@@ -17,7 +17,7 @@ void ShownView::RemoveAllSprites() {
 
 void ShownView::HandOver() {
     TakeEvents(); // balls put in, dropped or exploded were shown as it happened
-    if (!visual_->Playing() && TakePiece(false)) {
+    if (!visual_->Playing() && TakePiece()) {
         visual_->Play(State(), TakeEvents());
     }
 }

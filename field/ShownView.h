@@ -9,10 +9,9 @@ namespace pelloria {
 
 // The view of a board on screen: the rules' events, piece by piece, played
 // back by a FieldVisual. The rules go on after a piece only once it has been
-// shown, because two things the rules depend on happen while it plays: the
-// springs' kicks of a burst and the drops of falling balls draw from the
-// game's generator before the colours of the rows that follow, and a pause
-// during the falls takes the waiting ball before the colours are pruned.
+// shown, because a pause during the falls takes the waiting ball before the
+// colours are pruned. (The springs' kicks and the drops of falling balls only
+// show: they draw from the decoration's generator.)
 class ShownView : public InstantView {
 public:
     ShownView(Field& field, std::unique_ptr<FieldVisual> visual);

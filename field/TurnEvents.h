@@ -15,7 +15,7 @@ struct TurnEvent {
     enum class Kind {
         kStuck,   // the shot ball came to rest in `cell` (value: its colour)
         kBurst,   // a ball of the burst group left `cell`
-        kFall,    // the ball of `cell` fell (value: the drop in pixels, 0 to the floor)
+        kFall,    // the ball of `cell` fell (value: its colour)
         kDrop,    // the ball of `cell` dropped to the floor at the board's end
         kMove,    // the ball of `cell` slid one row down (to cell + 17)
         kRowMark, // the moves of the next row follow
@@ -43,9 +43,8 @@ public:
     // Plays out the piece under way; false when there was none.
     bool Finish();
     // Notes the events of the piece under way, which stays under way until
-    // EndPiece; false when none is, or it was taken. A coloured ball's drop
-    // is drawn here unless the one who shows the falls draws it.
-    bool TakePiece(bool drawDrops = true);
+    // EndPiece; false when none is, or it was taken.
+    bool TakePiece();
     void EndPiece();
     bool PieceTaken() const { return taken_; }
     std::vector<TurnEvent> TakeEvents() { return std::exchange(events_, {}); }
@@ -76,7 +75,7 @@ private:
     }
     int ScoreNow() const;
     int ColourAt(int cell) const;
-    void NoteFalls(bool drawDrops);
+    void NoteFalls();
 
     Field& field_;
     ViewState state_ = ViewState::kInitial;

@@ -617,6 +617,11 @@ void Game::LoadWaiting(int slot) {
     waiting_ = NewBall(chosen, kWaitingX, kWaitingY, kSequenceDelayMs);
 }
 
+int Game::Decoration() const {
+    EngineContext* context = host_.Screen().Context();
+    return context ? context->DecorationRandom() : 0;
+}
+
 void Game::Explode(int x, int y, int colourId) {
     EngineContext* context = host_.Screen().Context();
     if (context && context->particles) {
@@ -651,8 +656,8 @@ void Game::Celebrate(int elapsedMs) {
     }
     if (burstTimer_ > kBurstEveryMs) {
         burstTimer_ = 0;
-        const int colour = GameRand() % 6;
-        const CellPoint at = field_.CellPosition(GameRand() % kCells);
+        const int colour = Decoration() % 6;
+        const CellPoint at = field_.CellPosition(Decoration() % kCells);
         Explode(at.x, at.y, colour);
     }
 }
@@ -666,14 +671,14 @@ void Game::LoseWaitingBall() {
 }
 
 void Game::LaunchRocket() {
-    ABall* rocket = NewBall(GameRand() % 6, kLauncherX, kLauncherY, 0);
+    ABall* rocket = NewBall(Decoration() % 6, kLauncherX, kLauncherY, 0);
     if (!rocket) {
         return;
     }
     rocket->z = kRocketDepth;
     rocket->visible = !host_.Settings().reduceMotion; // it flies all the same, unseen
     rocket->SetFrame(0, kRocketSequence);
-    const CellPoint to = field_.CellPosition(GameRand() % kCells);
+    const CellPoint to = field_.CellPosition(Decoration() % kCells);
     rocket->path = {{static_cast<double>(to.x), static_cast<double>(to.y), 0, kRocketSpeed}};
     rocket->moving = true;
     rockets_.push_back(rocket);

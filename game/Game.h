@@ -218,6 +218,9 @@ private:
     void EndOfBoard();
     void Celebrate(int elapsedMs);
     void LaunchRocket();
+    // The decoration's generator (0 without one): the celebration's rockets and
+    // bursts only show, so they leave the game's sequence alone.
+    int Decoration() const;
     void Explode(int x, int y, int colourId);
     void Explode(const OClip& ball, int colourId);
     // A ball of colour slot `slot` at (x, y), growing in, on the screen.
