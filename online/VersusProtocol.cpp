@@ -138,6 +138,7 @@ BoardEvent EventOf(const Json& object) {
         event.shot.sent = object.at("sent").get<int>();
         event.shot.rows = object.at("rows").get<int>();
         event.shot.settleMs = object.at("settle").get<int>();
+        event.byClock = object.value("clock", false);
     }
     if (event.kind == SideEvent::kArrive) {
         for (const Json& ball : object.at("arrived")) {
@@ -215,6 +216,9 @@ std::string WriteEvent(const BoardEvent& event) {
         object["sent"] = event.shot.sent;
         object["rows"] = event.shot.rows;
         object["settle"] = event.shot.settleMs;
+        if (event.byClock) {
+            object["clock"] = true;
+        }
     }
     if (event.kind == SideEvent::kArrive) {
         Json balls = Json::array();

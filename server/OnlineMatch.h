@@ -18,11 +18,18 @@
 
 namespace pelloria::results {
 
+struct MatchPace {
+    // How many times faster than the game's own pace matches are played: for trials.
+    int speed = 1;
+    // How long a loaded ball may wait for its shot.
+    int turnSeconds = online::kTurnSeconds;
+};
+
 class OnlineMatch : public std::enable_shared_from_this<OnlineMatch> {
 public:
     using Ended = std::function<void(OnlineMatch&)>;
 
-    OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed, int speed,
+    OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed, MatchPace pace,
                 Ended ended);
 
     const std::string& Code() const { return code_; }
@@ -43,6 +50,9 @@ private:
     void Broadcast(const std::string& message);
     void SendTo(int side, const std::string& message);
     online::BoardEvent EventOf(online::SideEvent kind, int side) const;
+    void Play(int side, int x, int y, bool byClock);
+    // A loaded ball not shot within the time allowed is shot for its player.
+    void WindTurnClock(int side);
     void LoadBall(int side);
     void LetArrive(int side);
     void JudgeOrGoOn();
@@ -52,6 +62,7 @@ private:
     const std::string code_;
     const std::uint32_t seed_;
     const int speed_;
+    const int turnSeconds_;
     Ended ended_;
     VersusReferee match_;
     std::array<std::string, 2> players_;
@@ -61,6 +72,7 @@ private:
     std::array<bool, 2> away_ = {false, false};
     std::array<std::unique_ptr<boost::asio::steady_timer>, 2> loading_;
     std::array<std::unique_ptr<boost::asio::steady_timer>, 2> awayClock_;
+    std::array<std::unique_ptr<boost::asio::steady_timer>, 2> turnClock_;
     bool started_ = false;
     bool over_ = false;
 };

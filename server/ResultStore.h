@@ -48,5 +48,6 @@ public:
 // "postgresql://..." or "postgres://..." opens PostgreSQL, anything else is an SQLite file.
 // Throws std::runtime_error with the database's message when it cannot be opened.
 std::unique_ptr<ResultStore> OpenResultStore(const std::string& where);
+bool IsPostgresAddress(const std::string& where);
 
 } // namespace pelloria::results

@@ -3,6 +3,7 @@
 #include "online/VersusProtocol.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -56,8 +57,14 @@ public:
         if (dismissed_ || !open_) {
             return;
         }
-        Send(online::WriteError(why));
+        if (!why.empty()) {
+            Send(online::WriteError(why));
+        }
         dismissed_ = true;
+        if (queue_.empty()) {
+            // Later, so that the lobby does not hear of it while it is dismissing.
+            boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Close(); });
+        }
     }
 
 private:
@@ -123,7 +130,7 @@ private:
 };
 
 VersusChannel::VersusChannel(VersusChannelOptions options)
-    : options_(options), acceptor_(io_), lobby_(io_, options.speed) {}
+    : options_(options), acceptor_(io_), lobby_(io_, {options.speed, options.turnSeconds}) {}
 
 VersusChannel::~VersusChannel() = default;
 

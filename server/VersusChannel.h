@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/VersusProtocol.h"
 #include "server/VersusLobby.h"
 
 #include <boost/asio/io_context.hpp>
@@ -23,6 +24,8 @@ struct VersusChannelOptions {
     int idleSeconds = 10;
     // How many times faster than the game's own pace matches are played: for trials.
     int speed = 1;
+    // How long a loaded ball may wait before the server shoots it.
+    int turnSeconds = online::kTurnSeconds;
 };
 
 class VersusChannel {
@@ -34,6 +37,11 @@ public:
 
     // Port 0 takes a free one. Returns the port, or -1 when it cannot listen there.
     int Bind(const std::string& host, int port);
+    // Shares the lobby with the other servers on the PostgreSQL `database`, which reach this
+    // one's channel at `self` (a ws:// address). Before Run.
+    void Share(const std::string& database, const std::string& self) {
+        lobby_.Share(database, self);
+    }
     // Serves until Stop.
     void Run();
     // From any thread.
