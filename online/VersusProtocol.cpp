@@ -247,12 +247,15 @@ std::string WriteError(const std::string& why) {
 }
 
 std::string WriteEnd(const MatchEnd& end) {
-    return Json{{"type", "end"},
-                {"winner", end.winner},
-                {"why", end.why},
-                {"shots", end.shots},
-                {"sent", end.sent}}
-        .dump();
+    Json object = {{"type", "end"},
+                   {"winner", end.winner},
+                   {"why", end.why},
+                   {"shots", end.shots},
+                   {"sent", end.sent}};
+    if (!end.recording.empty()) {
+        object["recording"] = end.recording;
+    }
+    return object.dump();
 }
 
 ServerMessage ReadServerMessage(std::string_view text) {
@@ -289,6 +292,7 @@ ServerMessage ReadServerMessage(std::string_view text) {
             end.why = object.at("why").get<std::string>();
             end.shots = object.at("shots").get<std::array<int, 2>>();
             end.sent = object.at("sent").get<std::array<int, 2>>();
+            end.recording = object.value("recording", std::string());
             message.end = end;
         } else {
             return message;

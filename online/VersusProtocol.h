@@ -85,6 +85,8 @@ struct MatchEnd {
     std::string why; // "cleared", "buried" or "left"
     std::array<int, 2> shots{};
     std::array<int, 2> sent{};
+    // Where the server's record of the match can be fetched: a path on its HTTP side.
+    std::string recording;
 };
 
 std::string WriteCode(const std::string& code);

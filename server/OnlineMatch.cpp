@@ -89,6 +89,7 @@ void OnlineMatch::Play(int side, int x, int y, bool byClock) {
     ready_[side] = false;
     turnClock_[side]->cancel();
     const RefereeShot played = match_.Shoot(side, x, y);
+    steps_.push_back({side, false, x, y, byClock});
     BoardEvent event = EventOf(SideEvent::kShot, side);
     event.x = x;
     event.y = y;
@@ -138,6 +139,7 @@ void OnlineMatch::LetArrive(int side) {
     }
     BoardEvent event = EventOf(SideEvent::kArrive, side);
     event.arrived = match_.Arrive(side);
+    steps_.push_back({side, true, 0, 0, false});
     event.state = match_.State(side);
     event.ended = match_.Ended(side);
     Broadcast(online::WriteEvent(event));
@@ -165,6 +167,9 @@ void OnlineMatch::Finish(int winner, const std::string& why) {
         loading_[side]->cancel();
         awayClock_[side]->cancel();
         turnClock_[side]->cancel();
+    }
+    if (keep_) {
+        end.recording = keep_({code_, seed_, players_, std::move(steps_), end});
     }
     Broadcast(online::WriteEnd(end));
     if (ended_) {

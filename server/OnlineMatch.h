@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/VersusReferee.h"
+#include "online/MatchRecord.h"
 #include "online/VersusProtocol.h"
 #include "server/VersusPeer.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One online Versus match, held by the server: both boards run here, the
 // clients send only where they aim, and every change of either board goes to
@@ -28,6 +30,8 @@ struct MatchPace {
 class OnlineMatch : public std::enable_shared_from_this<OnlineMatch> {
 public:
     using Ended = std::function<void(OnlineMatch&)>;
+    // Keeps the record of a match that has ended; answers where it can be fetched.
+    using Keep = std::function<std::string(online::MatchRecord)>;
 
     OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed, MatchPace pace,
                 Ended ended);
@@ -40,6 +44,7 @@ public:
     void Seat(int side, const std::string& player, std::weak_ptr<VersusPeer> peer,
               std::string token);
     void Start();
+    void KeepRecordWith(Keep keep) { keep_ = std::move(keep); }
     // A player coming back within the time allowed: it gets the match as it stands.
     void Return(int side, std::weak_ptr<VersusPeer> peer);
     void Leave(int side);
@@ -64,6 +69,8 @@ private:
     const int speed_;
     const int turnSeconds_;
     Ended ended_;
+    Keep keep_;
+    std::vector<online::MatchStep> steps_;
     VersusReferee match_;
     std::array<std::string, 2> players_;
     std::array<std::string, 2> tokens_;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "online/VersusProtocol.h"
+#include "server/ResultStore.h"
 #include "server/VersusLobby.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
 #include <cstddef>
@@ -42,6 +44,8 @@ public:
     void Share(const std::string& database, const std::string& self) {
         lobby_.Share(database, self);
     }
+    // Keeps the record of every match that ends in `store`, which outlives the channel.
+    void KeepRecords(ResultStore& store);
     // Serves until Stop.
     void Run();
     // From any thread.
@@ -58,6 +62,8 @@ private:
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     VersusLobby lobby_;
+    // Records are written here, so that a slow database holds up no match.
+    boost::asio::thread_pool records_{1};
     std::atomic<std::size_t> connections_ = 0;
 };
 

@@ -130,6 +130,7 @@ std::shared_ptr<OnlineMatch> VersusLobby::Make(const std::shared_ptr<VersusPeer>
     const auto seed = static_cast<std::uint32_t>(random_());
     auto match = std::make_shared<OnlineMatch>(io_, code, seed, pace_,
                                                [this](OnlineMatch& ended) { Ended(ended); });
+    match->KeepRecordWith(keep_);
     const std::string token = NewToken();
     match->Seat(0, player, peer, token);
     byCode_[code] = match;

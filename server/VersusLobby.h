@@ -43,6 +43,8 @@ public:
     LobbyCounts Counts() const;
     // Meets the players of the other servers on `database`, which reach this one at `self`.
     void Share(const std::string& database, const std::string& self);
+    // Every match that ends from now on gives its record to `keep`.
+    void KeepRecordsWith(OnlineMatch::Keep keep) { keep_ = std::move(keep); }
 
 private:
     struct Seat {
@@ -78,6 +80,7 @@ private:
     std::map<std::string, Seat> byToken_;
     std::deque<std::shared_ptr<OnlineMatch>> quick_;
     std::unique_ptr<SharedLobby> shared_;
+    OnlineMatch::Keep keep_;
     // Greeted, waiting for the shared lobby's answer.
     std::set<VersusPeer*> asking_;
     std::map<VersusPeer*, std::unique_ptr<VersusRelay>> relays_;

@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
             }
             versus.Share(settings.database, self);
         }
+        versus.KeepRecords(*store);
         std::cout << "pelloria-results: serving http://" << settings.host << ":" << port << "/"
                   << std::endl;
         std::cout << "pelloria-results: Versus at ws://" << settings.host << ":" << versusPort

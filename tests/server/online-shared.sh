@@ -2,10 +2,12 @@
 # Two result servers on one PostgreSQL database share the lobby: a match made
 # on one is joined by its code through the other, and two players who asked
 # the two servers for a quick match are paired. Both players of each match
-# write the same result. Skipped (77) where no PostgreSQL server can be started.
+# write the same result, and the record of each match, fetched through the
+# server that did not hold it, replays to that result. Skipped (77) where no PostgreSQL server can be started.
 # Usage: online-shared.sh BIN_DIR
 set -eu
 bin=$1
+. "$(dirname "$0")/match-record.sh"
 work=$(mktemp -d)
 servers=""
 postgres=""
@@ -53,12 +55,15 @@ serve() {
         sleep 0.1
     done
     address=$(sed -n 's/.*Versus at \(ws:[^ ]*\).*/\1/p' "$1.log")
+    web=$(sed -n 's/.*serving \(http:[^ ]*\)\/$/\1/p' "$1.log")
     [ -n "$address" ] || fail "$1 did not start"
 }
 serve one
 one=$address
+oneweb=$web
 serve two
 two=$address
+twoweb=$web
 
 # Starts a client: NAME SERVER MATCH STRENGTH; its output in NAME.out, its line in NAME.json.
 client() {
@@ -92,4 +97,8 @@ grep -Eq '"a":"ALICE","b":"BOB","winner":"[ab]","why":"(cleared|buried)"' ALICE.
     fail "no result by code: $(cat ALICE.json)"
 grep -Eq '"a":"CAROL","b":"DAVE","winner":"[ab]","why":"(cleared|buried)"' CAROL.json ||
     fail "quick match did not pair CAROL and DAVE: $(cat CAROL.json)"
+# Each record is fetched from the server its match did not run on: ALICE's match ran on
+# one, CAROL's on two.
+replays ALICE "$twoweb"
+replays CAROL "$oneweb"
 echo "matches across two servers: $(cat ALICE.json) $(cat CAROL.json)"
