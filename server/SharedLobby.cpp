@@ -163,9 +163,20 @@ void SharedLobby::Quick(const std::string& code, Answer answer) {
             if (!asked) {
                 found = {};
             }
+            found.taken = asked && found.owner.has_value();
             return asked;
         },
         std::move(answer));
+}
+
+void SharedLobby::Requeue(const std::string& code, const std::string& owner) {
+    Later(
+        [this, code, owner](Found&) {
+            return Ask("INSERT INTO versus_waiting (code, owner, quick) VALUES ($1, $2, true)"
+                       " ON CONFLICT DO NOTHING",
+                       {code, owner});
+        },
+        nullptr);
 }
 
 void SharedLobby::Withdraw(const std::string& code) {

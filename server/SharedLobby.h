@@ -34,6 +34,7 @@ public:
         bool reached = false;
         std::optional<std::string> code;
         std::optional<std::string> owner;
+        bool taken = false; // a quick match taken from the queue
     };
     using Answer = std::function<void(const Found&)>;
 
@@ -46,6 +47,8 @@ public:
     // else is paired with it; when none waits, `code` made here joins the queue instead
     // (answered with `code` and no owner). One server decides at a time.
     void Quick(const std::string& code, Answer answer);
+    // A quick match taken from the queue for a player who left meanwhile waits again.
+    void Requeue(const std::string& code, const std::string& owner);
     // The match under `code` waits no more (joined, or its maker left).
     void Withdraw(const std::string& code);
     // The server holding the match `token` comes back to.

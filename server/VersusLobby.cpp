@@ -151,6 +151,8 @@ void VersusLobby::AskShared(const std::shared_ptr<VersusPeer>& peer,
             // Gone meanwhile: what was offered for it waits no more.
             if (found.code && !found.owner) {
                 shared_->Withdraw(*found.code);
+            } else if (found.taken) {
+                shared_->Requeue(*found.code, *found.owner);
             }
             return;
         }
