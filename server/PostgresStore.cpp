@@ -61,6 +61,7 @@ const Statement kStatements[] = {
     {"record_add", "INSERT INTO versus_records (id, finished, record) VALUES ($1, $2, $3)"
                    " ON CONFLICT DO NOTHING"},
     {"record", "SELECT record FROM versus_records WHERE id = $1"},
+    {"records", "SELECT record FROM versus_records ORDER BY finished DESC, id LIMIT $1"},
 };
 
 // Waits until the socket can be read (or written), at most until the deadline.
@@ -290,6 +291,15 @@ std::optional<std::string> PostgresStore::MatchRecord(const std::string& id) {
         return std::nullopt;
     }
     return result.Text(0, 0);
+}
+
+std::vector<std::string> PostgresStore::LatestMatchRecords(int count) {
+    Result result = Run("records", {std::to_string(count)}, PGRES_TUPLES_OK);
+    std::vector<std::string> records;
+    for (int row = 0; row < result.Rows(); ++row) {
+        records.push_back(result.Text(row, 0));
+    }
+    return records;
 }
 
 } // namespace pelloria::results

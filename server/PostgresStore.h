@@ -39,6 +39,7 @@ public:
     void AddMatchRecord(const std::string& id, std::int64_t finished,
                         const std::string& record) override;
     std::optional<std::string> MatchRecord(const std::string& id) override;
+    std::vector<std::string> LatestMatchRecords(int count) override;
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -186,12 +186,30 @@ std::optional<HttpResponse> ResultServer::Route(const HttpRequest& request, bool
         return quick ? std::nullopt
                      : std::optional(ShowDaily(request, request.path == "/api/daily"));
     }
+    if (request.path == "/versus" || request.path == "/api/versus") {
+        return quick ? std::nullopt : std::optional(ShowVersus(request.path == "/api/versus"));
+    }
     if (request.path.starts_with(kMatchRecordPath)) {
         return quick ? std::nullopt
                      : std::optional(
                            ShowMatchRecord(request.path.substr(std::strlen(kMatchRecordPath))));
     }
     return Refuse(404, "Not found", "There is no such page here.");
+}
+
+HttpResponse ResultServer::ShowVersus(bool json) {
+    // The latest matches: enough for every player of a busy server's recent weeks.
+    constexpr int kMatchesCounted = 20000;
+    try {
+        const auto standings = VersusStandings(store_.LatestMatchRecords(kMatchesCounted));
+        return json ? HttpResponse::Text(200, VersusJson(standings) + "\n", kJson)
+                    : HttpResponse::Text(200, VersusPage(standings), kHtml);
+    } catch (const std::exception& e) {
+        std::cerr << "pelloria-results: " << e.what() << '\n';
+        return json ? JsonRefusal(503, "the matches cannot be read just now")
+                    : Refuse(503, "Results unavailable",
+                             "The matches cannot be shown just now; please try again later.");
+    }
 }
 
 HttpResponse ResultServer::ShowMatchRecord(const std::string& id) {

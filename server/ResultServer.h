@@ -65,6 +65,8 @@ private:
     HttpResponse ShowDaily(const HttpRequest& request, bool json);
     // The record of an online Versus match, as the end of the match named it.
     HttpResponse ShowMatchRecord(const std::string& id);
+    // The players' online Versus wins and losses.
+    HttpResponse ShowVersus(bool json);
     std::string SenderOf(const HttpRequest& request) const;
     CategoryList ListOf(int category);
     Body Section(int category);

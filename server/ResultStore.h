@@ -50,6 +50,8 @@ public:
     virtual void AddMatchRecord(const std::string& id, std::int64_t finished,
                                 const std::string& record) = 0;
     virtual std::optional<std::string> MatchRecord(const std::string& id) = 0;
+    // The records of the `count` matches that ended last.
+    virtual std::vector<std::string> LatestMatchRecords(int count) = 0;
 };
 
 // Where the record of an online match is fetched, followed by its id.

@@ -269,4 +269,22 @@ std::optional<std::string> SqliteStore::MatchRecord(const std::string& id) {
     return record;
 }
 
+std::vector<std::string> SqliteStore::LatestMatchRecords(int count) {
+    std::lock_guard lock(mutex_);
+    CheckFile();
+    sqlite3_stmt* statement =
+        Prepare("SELECT record FROM versus_records ORDER BY finished DESC, id LIMIT ?1");
+    sqlite3_bind_int(statement, 1, count);
+    std::vector<std::string> records;
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        records.push_back(TextOf(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE) {
+        Fail("reading the records of matches");
+    }
+    return records;
+}
+
 } // namespace pelloria::results

@@ -32,6 +32,7 @@ public:
     void AddMatchRecord(const std::string& id, std::int64_t finished,
                         const std::string& record) override;
     std::optional<std::string> MatchRecord(const std::string& id) override;
+    std::vector<std::string> LatestMatchRecords(int count) override;
 
 private:
     void Open();
