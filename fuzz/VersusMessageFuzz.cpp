@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     boost::asio::io_context io;
     {
-        VersusLobby lobby(io, online::kFastestSpeed);
+        VersusLobby lobby(io, {online::kFastestSpeed});
         std::array<std::shared_ptr<Client>, 3> clients;
         for (auto& client : clients) {
             client = std::make_shared<Client>();

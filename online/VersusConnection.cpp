@@ -62,8 +62,8 @@ public:
     Socket(boost::asio::io_context& io, ServerAddress address)
         : resolver_(io), ws_(io), address_(std::move(address)) {}
 
-    void Open(std::string greeting, OnMessage message, OnGone gone) {
-        message_ = std::move(message);
+    void Open(std::string greeting, OnText text, OnGone gone) {
+        text_ = std::move(text);
         gone_ = std::move(gone);
         queue_.push_back(std::move(greeting));
         resolver_.async_resolve(
@@ -102,7 +102,7 @@ public:
     // The caller knows: it is told nothing more.
     void Drop() {
         ended_ = true;
-        message_ = nullptr;
+        text_ = nullptr;
         gone_ = nullptr;
         beast::error_code ignored;
         beast::get_lowest_layer(ws_).socket().close(ignored);
@@ -147,9 +147,8 @@ private:
             }
             const std::string text = beast::buffers_to_string(self->buffer_.data());
             self->buffer_.consume(self->buffer_.size());
-            const ServerMessage message = ReadServerMessage(text);
-            if (!self->ended_ && self->message_) {
-                self->message_(message);
+            if (!self->ended_ && self->text_) {
+                self->text_(text);
             }
             self->Read();
         });
@@ -187,7 +186,7 @@ private:
     ServerAddress address_;
     beast::flat_buffer buffer_;
     std::deque<std::string> queue_;
-    OnMessage message_;
+    OnText text_;
     OnGone gone_;
     bool open_ = false;
     bool ended_ = false;
@@ -200,7 +199,16 @@ VersusConnection::VersusConnection(boost::asio::io_context& io, ServerAddress ad
 VersusConnection::~VersusConnection() { socket_->Drop(); }
 
 void VersusConnection::Open(std::string greeting, OnMessage message, OnGone gone) {
-    socket_->Open(std::move(greeting), std::move(message), std::move(gone));
+    socket_->Open(
+        std::move(greeting),
+        [message = std::move(message)](const std::string& text) {
+            message(ReadServerMessage(text));
+        },
+        std::move(gone));
+}
+
+void VersusConnection::OpenText(std::string greeting, OnText text, OnGone gone) {
+    socket_->Open(std::move(greeting), std::move(text), std::move(gone));
 }
 
 void VersusConnection::Send(std::string text) { socket_->Send(std::move(text)); }

@@ -42,6 +42,10 @@ public:
     // Connects and sends `greeting` first; then every message goes to `message` until the
     // connection goes, which `gone` is told once.
     void Open(std::string greeting, OnMessage message, OnGone gone);
+    // The same, handing on each message as the text that came, unread (for a server that
+    // passes them on).
+    using OnText = std::function<void(const std::string&)>;
+    void OpenText(std::string greeting, OnText text, OnGone gone);
     // Any text, so that tests can send what a hostile client would.
     void Send(std::string text);
     // Ends the connection with a close message.

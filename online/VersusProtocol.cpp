@@ -138,6 +138,7 @@ BoardEvent EventOf(const Json& object) {
         event.shot.sent = object.at("sent").get<int>();
         event.shot.rows = object.at("rows").get<int>();
         event.shot.settleMs = object.at("settle").get<int>();
+        event.byClock = object.value("clock", false);
     }
     if (event.kind == SideEvent::kArrive) {
         for (const Json& ball : object.at("arrived")) {
@@ -215,6 +216,9 @@ std::string WriteEvent(const BoardEvent& event) {
         object["sent"] = event.shot.sent;
         object["rows"] = event.shot.rows;
         object["settle"] = event.shot.settleMs;
+        if (event.byClock) {
+            object["clock"] = true;
+        }
     }
     if (event.kind == SideEvent::kArrive) {
         Json balls = Json::array();
@@ -243,12 +247,15 @@ std::string WriteError(const std::string& why) {
 }
 
 std::string WriteEnd(const MatchEnd& end) {
-    return Json{{"type", "end"},
-                {"winner", end.winner},
-                {"why", end.why},
-                {"shots", end.shots},
-                {"sent", end.sent}}
-        .dump();
+    Json object = {{"type", "end"},
+                   {"winner", end.winner},
+                   {"why", end.why},
+                   {"shots", end.shots},
+                   {"sent", end.sent}};
+    if (!end.recording.empty()) {
+        object["recording"] = end.recording;
+    }
+    return object.dump();
 }
 
 ServerMessage ReadServerMessage(std::string_view text) {
@@ -285,6 +292,7 @@ ServerMessage ReadServerMessage(std::string_view text) {
             end.why = object.at("why").get<std::string>();
             end.shots = object.at("shots").get<std::array<int, 2>>();
             end.sent = object.at("sent").get<std::array<int, 2>>();
+            end.recording = object.value("recording", std::string());
             message.end = end;
         } else {
             return message;

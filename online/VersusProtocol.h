@@ -23,6 +23,10 @@ inline constexpr std::size_t kLargestMessage = 16 * 1024;
 inline constexpr std::size_t kLongestName = 32;
 // A player away longer than this loses the match.
 inline constexpr int kAwaySeconds = 10;
+// A loaded ball not shot within this is shot for its player, so that a silent
+// client cannot hold a match up. Counted in real seconds whatever the pace, as
+// the time away is.
+inline constexpr int kTurnSeconds = 15;
 // The most a server may speed its matches up.
 inline constexpr int kFastestSpeed = 100;
 
@@ -62,6 +66,7 @@ struct BoardEvent {
     std::vector<ArrivedBall> arrived; // kArrive
     VersusSideState state;            // the side after the event
     bool ended = false;               // the side's board has ended
+    bool byClock = false;             // kShot: the server shot, the player's time being up
 };
 
 struct MatchStart {
@@ -80,6 +85,8 @@ struct MatchEnd {
     std::string why; // "cleared", "buried" or "left"
     std::array<int, 2> shots{};
     std::array<int, 2> sent{};
+    // Where the server's record of the match can be fetched: a path on its HTTP side.
+    std::string recording;
 };
 
 std::string WriteCode(const std::string& code);

@@ -1,5 +1,7 @@
 #include "server/OnlineMatch.h"
 
+#include "field/FieldGeometry.h"
+
 #include <chrono>
 
 namespace pelloria::results {
@@ -8,12 +10,13 @@ using online::BoardEvent;
 using online::SideEvent;
 
 OnlineMatch::OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed,
-                         int speed, Ended ended)
-    : io_(io), code_(std::move(code)), seed_(seed), speed_(speed), ended_(std::move(ended)),
-      match_(seed) {
+                         MatchPace pace, Ended ended)
+    : io_(io), code_(std::move(code)), seed_(seed), speed_(pace.speed),
+      turnSeconds_(pace.turnSeconds), ended_(std::move(ended)), match_(seed) {
     for (int side = 0; side < 2; ++side) {
         loading_[side] = std::make_unique<boost::asio::steady_timer>(io_);
         awayClock_[side] = std::make_unique<boost::asio::steady_timer>(io_);
+        turnClock_[side] = std::make_unique<boost::asio::steady_timer>(io_);
     }
 }
 
@@ -33,6 +36,7 @@ void OnlineMatch::Start() {
     for (int side = 0; side < 2; ++side) {
         ready_[side] = true;
         Broadcast(online::WriteEvent(EventOf(SideEvent::kReady, side)));
+        WindTurnClock(side);
     }
 }
 
@@ -78,27 +82,43 @@ void OnlineMatch::TakeShot(int seatSide, const online::Shot& shot) {
         peer->Send(online::WriteRefused("the ball is not loaded yet"));
         return;
     }
-    ready_[seatSide] = false;
-    const RefereeShot played = match_.Shoot(seatSide, shot.x, shot.y);
-    BoardEvent event = EventOf(SideEvent::kShot, seatSide);
-    event.x = shot.x;
-    event.y = shot.y;
+    Play(seatSide, shot.x, shot.y, false);
+}
+
+void OnlineMatch::Play(int side, int x, int y, bool byClock) {
+    ready_[side] = false;
+    turnClock_[side]->cancel();
+    const RefereeShot played = match_.Shoot(side, x, y);
+    steps_.push_back({side, false, x, y, byClock});
+    BoardEvent event = EventOf(SideEvent::kShot, side);
+    event.x = x;
+    event.y = y;
     event.shot = played;
+    event.byClock = byClock;
     Broadcast(online::WriteEvent(event));
-    if (played.sent > 0 && ready_[1 - seatSide]) {
-        LetArrive(1 - seatSide);
+    if (played.sent > 0 && ready_[1 - side]) {
+        LetArrive(1 - side);
     }
     JudgeOrGoOn();
     if (over_) {
         return;
     }
-    loading_[seatSide]->expires_after(std::chrono::milliseconds(played.settleMs / speed_));
-    loading_[seatSide]->async_wait(
-        [self = shared_from_this(), seatSide](boost::system::error_code e) {
-            if (!e && !self->over_) {
-                self->LoadBall(seatSide);
-            }
-        });
+    loading_[side]->expires_after(std::chrono::milliseconds(played.settleMs / speed_));
+    loading_[side]->async_wait([self = shared_from_this(), side](boost::system::error_code e) {
+        if (!e && !self->over_) {
+            self->LoadBall(side);
+        }
+    });
+}
+
+void OnlineMatch::WindTurnClock(int side) {
+    turnClock_[side]->expires_after(std::chrono::seconds(turnSeconds_));
+    turnClock_[side]->async_wait([self = shared_from_this(), side](boost::system::error_code e) {
+        if (!e && self->ready_[side] && !self->over_) {
+            // Straight up: no aim of the server's choosing favours either player.
+            self->Play(side, kLauncherX + kBallSize / 2, 0, true);
+        }
+    });
 }
 
 void OnlineMatch::LoadBall(int side) {
@@ -110,6 +130,7 @@ void OnlineMatch::LoadBall(int side) {
     }
     ready_[side] = true;
     Broadcast(online::WriteEvent(EventOf(SideEvent::kReady, side)));
+    WindTurnClock(side);
 }
 
 void OnlineMatch::LetArrive(int side) {
@@ -118,6 +139,7 @@ void OnlineMatch::LetArrive(int side) {
     }
     BoardEvent event = EventOf(SideEvent::kArrive, side);
     event.arrived = match_.Arrive(side);
+    steps_.push_back({side, true, 0, 0, false});
     event.state = match_.State(side);
     event.ended = match_.Ended(side);
     Broadcast(online::WriteEvent(event));
@@ -144,6 +166,10 @@ void OnlineMatch::Finish(int winner, const std::string& why) {
         end.sent[side] = match_.Sent(side);
         loading_[side]->cancel();
         awayClock_[side]->cancel();
+        turnClock_[side]->cancel();
+    }
+    if (keep_) {
+        end.recording = keep_({code_, seed_, players_, std::move(steps_), end});
     }
     Broadcast(online::WriteEnd(end));
     if (ended_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/VersusReferee.h"
+#include "online/MatchRecord.h"
 #include "online/VersusProtocol.h"
 #include "server/VersusPeer.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // One online Versus match, held by the server: both boards run here, the
 // clients send only where they aim, and every change of either board goes to
@@ -18,11 +20,20 @@
 
 namespace pelloria::results {
 
+struct MatchPace {
+    // How many times faster than the game's own pace matches are played: for trials.
+    int speed = 1;
+    // How long a loaded ball may wait for its shot.
+    int turnSeconds = online::kTurnSeconds;
+};
+
 class OnlineMatch : public std::enable_shared_from_this<OnlineMatch> {
 public:
     using Ended = std::function<void(OnlineMatch&)>;
+    // Keeps the record of a match that has ended; answers where it can be fetched.
+    using Keep = std::function<std::string(online::MatchRecord)>;
 
-    OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed, int speed,
+    OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed, MatchPace pace,
                 Ended ended);
 
     const std::string& Code() const { return code_; }
@@ -33,6 +44,7 @@ public:
     void Seat(int side, const std::string& player, std::weak_ptr<VersusPeer> peer,
               std::string token);
     void Start();
+    void KeepRecordWith(Keep keep) { keep_ = std::move(keep); }
     // A player coming back within the time allowed: it gets the match as it stands.
     void Return(int side, std::weak_ptr<VersusPeer> peer);
     void Leave(int side);
@@ -43,6 +55,9 @@ private:
     void Broadcast(const std::string& message);
     void SendTo(int side, const std::string& message);
     online::BoardEvent EventOf(online::SideEvent kind, int side) const;
+    void Play(int side, int x, int y, bool byClock);
+    // A loaded ball not shot within the time allowed is shot for its player.
+    void WindTurnClock(int side);
     void LoadBall(int side);
     void LetArrive(int side);
     void JudgeOrGoOn();
@@ -52,7 +67,10 @@ private:
     const std::string code_;
     const std::uint32_t seed_;
     const int speed_;
+    const int turnSeconds_;
     Ended ended_;
+    Keep keep_;
+    std::vector<online::MatchStep> steps_;
     VersusReferee match_;
     std::array<std::string, 2> players_;
     std::array<std::string, 2> tokens_;
@@ -61,6 +79,7 @@ private:
     std::array<bool, 2> away_ = {false, false};
     std::array<std::unique_ptr<boost::asio::steady_timer>, 2> loading_;
     std::array<std::unique_ptr<boost::asio::steady_timer>, 2> awayClock_;
+    std::array<std::unique_ptr<boost::asio::steady_timer>, 2> turnClock_;
     bool started_ = false;
     bool over_ = false;
 };

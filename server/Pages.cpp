@@ -1,10 +1,14 @@
 #include "server/Pages.h"
 
+#include "online/MatchRecord.h"
 #include "server/Categories.h"
+#include "server/ValidText.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 
 namespace pelloria::results {
 
@@ -49,7 +53,7 @@ std::string Navigation() {
         nav += "<a href=\"/top?category=" + std::to_string(category) + "\">" +
                EscapeHtml(CategoryTitle(category)) + "</a> ";
     }
-    return nav + "</nav>\n";
+    return nav + "<a href=\"/versus\">Versus online</a></nav>\n";
 }
 
 constexpr std::string_view kTail = "</main></body></html>\n";
@@ -210,6 +214,55 @@ std::string AllCategoriesJson(const std::vector<std::string>& categories) {
         json += (i ? "," : "") + categories[i];
     }
     return json + "]}";
+}
+
+std::vector<VersusStanding> VersusStandings(const std::vector<std::string>& records) {
+    std::map<std::string, VersusStanding> players;
+    for (const std::string& text : records) {
+        const auto record = online::ReadMatchRecord(text);
+        if (!record) {
+            continue;
+        }
+        for (int side = 0; side < 2; ++side) {
+            VersusStanding& player = players[record->players[side]];
+            player.name = record->players[side];
+            (side == record->end.winner ? player.won : player.lost) += 1;
+        }
+    }
+    std::vector<VersusStanding> standings;
+    for (auto& [name, player] : players) {
+        standings.push_back(std::move(player));
+    }
+    std::stable_sort(standings.begin(), standings.end(), [](const auto& a, const auto& b) {
+        return a.won != b.won ? a.won > b.won : a.lost < b.lost;
+    });
+    return standings;
+}
+
+std::string VersusPage(const std::vector<VersusStanding>& standings) {
+    std::string page = Head("Pelloria results: Versus online");
+    page += Navigation();
+    page += "<main>\n<section><h2>Versus online</h2>\n<p class=\"note\">Matches between people "
+            "played through this server, whose rules it kept; games against the computer are "
+            "not among them.</p>\n";
+    page += "<table><thead><tr><th>name</th><th class=\"n\">won</th><th class=\"n\">lost</th>"
+            "</tr></thead><tbody>\n";
+    for (const VersusStanding& player : standings) {
+        page += "<tr>" + Cell(EscapeHtml(ValidUtf8(player.name))) +
+                Cell(std::to_string(player.won), true) + Cell(std::to_string(player.lost), true) +
+                "</tr>\n";
+    }
+    page += "</tbody></table>\n</section>\n";
+    return page + std::string(kTail);
+}
+
+std::string VersusJson(const std::vector<VersusStanding>& standings) {
+    nlohmann::json players = nlohmann::json::array();
+    for (const VersusStanding& player : standings) {
+        players.push_back({{"name", player.name}, {"won", player.won}, {"lost", player.lost}});
+    }
+    return nlohmann::json{{"players", players}}.dump(-1, ' ', false,
+                                                     nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace pelloria::results

@@ -45,6 +45,20 @@ std::string SubmittedPage(const ResultRow& row, bool stored, int rank, int total
 // A page that says why the request was refused.
 std::string RefusedPage(std::string_view title, std::string_view reason);
 
+// A player's online Versus matches against other people, apart from any against the computer.
+struct VersusStanding {
+    std::string name;
+    int won = 0;
+    int lost = 0;
+};
+
+// The standings of the players of the kept match records (the JSON texts the server keeps),
+// the most wins first.
+std::vector<VersusStanding> VersusStandings(const std::vector<std::string>& records);
+std::string VersusPage(const std::vector<VersusStanding>& standings);
+// {"players": [{"name": ..., "won": ..., "lost": ...}, ...]}
+std::string VersusJson(const std::vector<VersusStanding>& standings);
+
 // One category's lists as a JSON object: "rows" holds the ranked games, "offline" and
 // "unchecked" the others; each row says whether the server checked it.
 std::string CategoryJson(const CategoryList& list);

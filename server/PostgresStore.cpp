@@ -58,6 +58,10 @@ const Statement kStatements[] = {
     {"secret_add",
      "INSERT INTO settings (key, value) VALUES ('secret', $1) ON CONFLICT DO NOTHING"},
     {"secret", "SELECT value FROM settings WHERE key = 'secret'"},
+    {"record_add", "INSERT INTO versus_records (id, finished, record) VALUES ($1, $2, $3)"
+                   " ON CONFLICT DO NOTHING"},
+    {"record", "SELECT record FROM versus_records WHERE id = $1"},
+    {"records", "SELECT record FROM versus_records ORDER BY finished DESC, id LIMIT $1"},
 };
 
 // Waits until the socket can be read (or written), at most until the deadline.
@@ -113,8 +117,8 @@ pg_conn* PostgresStore::Connect(std::string& problem) {
         // "IF NOT EXISTS" does not hold when two servers create the same table at once: the
         // second trips over the first's entry in the catalogue. One at a time, the second
         // finds the tables made; the lock ends with the transaction.
-        for (const char* sql :
-             {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex, kCreateSettings, "COMMIT"}) {
+        for (const char* sql : {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex,
+                                kCreateSettings, kCreateMatchRecords, "COMMIT"}) {
             const auto status = PQsendQuery(connection, sql)
                                     ? PQresultStatus(Wait(connection, ready).get())
                                     : PGRES_FATAL_ERROR;
@@ -274,6 +278,28 @@ std::string PostgresStore::Secret() {
         throw std::runtime_error("PostgreSQL: the secret for sender addresses is missing");
     }
     return result.Text(0, 0);
+}
+
+void PostgresStore::AddMatchRecord(const std::string& id, std::int64_t finished,
+                                   const std::string& record) {
+    Run("record_add", {id, std::to_string(finished), record}, PGRES_COMMAND_OK);
+}
+
+std::optional<std::string> PostgresStore::MatchRecord(const std::string& id) {
+    Result result = Run("record", {id}, PGRES_TUPLES_OK);
+    if (result.Rows() == 0) {
+        return std::nullopt;
+    }
+    return result.Text(0, 0);
+}
+
+std::vector<std::string> PostgresStore::LatestMatchRecords(int count) {
+    Result result = Run("records", {std::to_string(count)}, PGRES_TUPLES_OK);
+    std::vector<std::string> records;
+    for (int row = 0; row < result.Rows(); ++row) {
+        records.push_back(result.Text(row, 0));
+    }
+    return records;
 }
 
 } // namespace pelloria::results

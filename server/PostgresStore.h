@@ -36,6 +36,10 @@ public:
     std::vector<ResultRow> Best(int category, int count) override;
     int Count(int category) override;
     std::string Secret() override;
+    void AddMatchRecord(const std::string& id, std::int64_t finished,
+                        const std::string& record) override;
+    std::optional<std::string> MatchRecord(const std::string& id) override;
+    std::vector<std::string> LatestMatchRecords(int count) override;
 
 private:
     using Clock = std::chrono::steady_clock;

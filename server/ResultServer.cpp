@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 
@@ -184,7 +186,49 @@ std::optional<HttpResponse> ResultServer::Route(const HttpRequest& request, bool
         return quick ? std::nullopt
                      : std::optional(ShowDaily(request, request.path == "/api/daily"));
     }
+    if (request.path == "/versus" || request.path == "/api/versus") {
+        return quick ? std::nullopt : std::optional(ShowVersus(request.path == "/api/versus"));
+    }
+    if (request.path.starts_with(kMatchRecordPath)) {
+        return quick ? std::nullopt
+                     : std::optional(
+                           ShowMatchRecord(request.path.substr(std::strlen(kMatchRecordPath))));
+    }
     return Refuse(404, "Not found", "There is no such page here.");
+}
+
+HttpResponse ResultServer::ShowVersus(bool json) {
+    // The latest matches: enough for every player of a busy server's recent weeks.
+    constexpr int kMatchesCounted = 20000;
+    try {
+        const auto standings = VersusStandings(store_.LatestMatchRecords(kMatchesCounted));
+        return json ? HttpResponse::Text(200, VersusJson(standings) + "\n", kJson)
+                    : HttpResponse::Text(200, VersusPage(standings), kHtml);
+    } catch (const std::exception& e) {
+        std::cerr << "pelloria-results: " << e.what() << '\n';
+        return json ? JsonRefusal(503, "the matches cannot be read just now")
+                    : Refuse(503, "Results unavailable",
+                             "The matches cannot be shown just now; please try again later.");
+    }
+}
+
+HttpResponse ResultServer::ShowMatchRecord(const std::string& id) {
+    const bool wellFormed = id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
+                                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                            });
+    try {
+        if (const auto record = wellFormed ? store_.MatchRecord(id) : std::nullopt) {
+            return HttpResponse::Text(200, *record + "\n", kJson);
+        }
+        return JsonRefusal(404, "no match was kept under that id");
+    } catch (const StoreUnavailable&) {
+        HttpResponse refused = JsonRefusal(503, "the records cannot be reached just now");
+        refused.headers.emplace_back("Retry-After", "2");
+        return refused;
+    } catch (const std::exception& e) {
+        std::cerr << "pelloria-results: " << e.what() << '\n';
+        return JsonRefusal(500, "the records cannot be read just now");
+    }
 }
 
 std::string ResultServer::SenderOf(const HttpRequest& request) const {

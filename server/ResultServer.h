@@ -63,6 +63,10 @@ private:
     std::optional<HttpResponse> Throttle(const HttpRequest& request, bool json);
     std::optional<HttpResponse> ShowTop(const HttpRequest& request, bool json, bool quick);
     HttpResponse ShowDaily(const HttpRequest& request, bool json);
+    // The record of an online Versus match, as the end of the match named it.
+    HttpResponse ShowMatchRecord(const std::string& id);
+    // The players' online Versus wins and losses.
+    HttpResponse ShowVersus(bool json);
     std::string SenderOf(const HttpRequest& request) const;
     CategoryList ListOf(int category);
     Body Section(int category);

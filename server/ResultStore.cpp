@@ -5,8 +5,12 @@
 
 namespace pelloria::results {
 
+bool IsPostgresAddress(const std::string& where) {
+    return where.starts_with("postgresql://") || where.starts_with("postgres://");
+}
+
 std::unique_ptr<ResultStore> OpenResultStore(const std::string& where) {
-    if (where.starts_with("postgresql://") || where.starts_with("postgres://")) {
+    if (IsPostgresAddress(where)) {
         return std::make_unique<PostgresStore>(where);
     }
     return std::make_unique<SqliteStore>(where);

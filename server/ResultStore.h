@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,10 +44,22 @@ public:
 
     // A random secret made on first use and kept with the rows, for hashing addresses.
     virtual std::string Secret() = 0;
+
+    // The record of an online Versus match under `id`, ended at `finished` (seconds since
+    // 1970, UTC); and the record kept under `id`, if any.
+    virtual void AddMatchRecord(const std::string& id, std::int64_t finished,
+                                const std::string& record) = 0;
+    virtual std::optional<std::string> MatchRecord(const std::string& id) = 0;
+    // The records of the `count` matches that ended last.
+    virtual std::vector<std::string> LatestMatchRecords(int count) = 0;
 };
+
+// Where the record of an online match is fetched, followed by its id.
+inline constexpr const char* kMatchRecordPath = "/api/versus-records/";
 
 // "postgresql://..." or "postgres://..." opens PostgreSQL, anything else is an SQLite file.
 // Throws std::runtime_error with the database's message when it cannot be opened.
 std::unique_ptr<ResultStore> OpenResultStore(const std::string& where);
+bool IsPostgresAddress(const std::string& where);
 
 } // namespace pelloria::results

@@ -62,6 +62,7 @@ void SqliteStore::Open() {
         Execute(kCreateResults);
         Execute(kCreateRankIndex);
         Execute(kCreateSettings);
+        Execute(kCreateMatchRecords);
         insert_ = Prepare("INSERT OR IGNORE INTO results (received, category, value, name, sender)"
                           " VALUES (?1, ?2, ?3, ?4, ?5)");
         bestHigh_ = Prepare((std::string(kBestColumns) + "DESC, received LIMIT ?2").c_str());
@@ -233,6 +234,57 @@ std::string SqliteStore::Secret() {
         Fail("reading the secret");
     }
     return secret;
+}
+
+void SqliteStore::AddMatchRecord(const std::string& id, std::int64_t finished,
+                                 const std::string& record) {
+    std::lock_guard lock(mutex_);
+    CheckFile();
+    sqlite3_stmt* add =
+        Prepare("INSERT OR IGNORE INTO versus_records (id, finished, record) VALUES (?1, ?2, ?3)");
+    sqlite3_bind_text(add, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(add, 2, finished);
+    sqlite3_bind_text(add, 3, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+    const int added = sqlite3_step(add);
+    sqlite3_finalize(add);
+    if (added != SQLITE_DONE) {
+        Fail("keeping the record of a match");
+    }
+}
+
+std::optional<std::string> SqliteStore::MatchRecord(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    CheckFile();
+    sqlite3_stmt* statement = Prepare("SELECT record FROM versus_records WHERE id = ?1");
+    sqlite3_bind_text(statement, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
+    std::optional<std::string> record;
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_ROW) {
+        record = TextOf(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_ROW && step != SQLITE_DONE) {
+        Fail("reading the record of a match");
+    }
+    return record;
+}
+
+std::vector<std::string> SqliteStore::LatestMatchRecords(int count) {
+    std::lock_guard lock(mutex_);
+    CheckFile();
+    sqlite3_stmt* statement =
+        Prepare("SELECT record FROM versus_records ORDER BY finished DESC, id LIMIT ?1");
+    sqlite3_bind_int(statement, 1, count);
+    std::vector<std::string> records;
+    int step;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        records.push_back(TextOf(statement, 0));
+    }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE) {
+        Fail("reading the records of matches");
+    }
+    return records;
 }
 
 } // namespace pelloria::results

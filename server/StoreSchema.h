@@ -16,6 +16,11 @@ inline constexpr const char* kCreateRankIndex =
 inline constexpr const char* kCreateSettings =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)";
 
+// The records of online Versus matches, each a JSON text, by a random id.
+inline constexpr const char* kCreateMatchRecords =
+    "CREATE TABLE IF NOT EXISTS versus_records ("
+    " id TEXT PRIMARY KEY, finished BIGINT NOT NULL, record TEXT NOT NULL)";
+
 // 32 random bytes as hexadecimal.
 std::string NewSecret();
 

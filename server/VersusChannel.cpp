@@ -1,14 +1,18 @@
 #include "server/VersusChannel.h"
 
+#include "online/MatchRecord.h"
 #include "online/VersusProtocol.h"
 
 #include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
 #include <chrono>
 #include <deque>
+#include <iostream>
 #include <memory>
+#include <random>
 
 namespace pelloria::results {
 
@@ -56,8 +60,14 @@ public:
         if (dismissed_ || !open_) {
             return;
         }
-        Send(online::WriteError(why));
+        if (!why.empty()) {
+            Send(online::WriteError(why));
+        }
         dismissed_ = true;
+        if (queue_.empty()) {
+            // Later, so that the lobby does not hear of it while it is dismissing.
+            boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Close(); });
+        }
     }
 
 private:
@@ -123,9 +133,37 @@ private:
 };
 
 VersusChannel::VersusChannel(VersusChannelOptions options)
-    : options_(options), acceptor_(io_), lobby_(io_, options.speed) {}
+    : options_(options), acceptor_(io_), lobby_(io_, {options.speed, options.turnSeconds}) {}
 
-VersusChannel::~VersusChannel() = default;
+VersusChannel::~VersusChannel() {
+    records_.join(); // every record of an ended match is written
+}
+
+void VersusChannel::KeepRecords(ResultStore& store) {
+    lobby_.KeepRecordsWith([this, &store](online::MatchRecord record) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::random_device entropy;
+        std::string id;
+        for (int word = 0; word < 4; ++word) {
+            const std::uint32_t bits = entropy();
+            for (int nibble = 0; nibble < 8; ++nibble) {
+                id += kHex[(bits >> (4 * nibble)) & 15];
+            }
+        }
+        const auto finished = std::chrono::duration_cast<std::chrono::seconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+        boost::asio::post(records_, [&store, id, finished, record = std::move(record)] {
+            try {
+                store.AddMatchRecord(id, finished, online::WriteMatchRecord(record));
+            } catch (const std::exception& e) {
+                std::cerr << "pelloria-results: the record of match " << record.code
+                          << " is lost: " << e.what() << "\n";
+            }
+        });
+        return std::string(kMatchRecordPath) + id;
+    });
+}
 
 int VersusChannel::Bind(const std::string& host, int port) {
     beast::error_code e;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "online/VersusProtocol.h"
+#include "server/ResultStore.h"
 #include "server/VersusLobby.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
 #include <cstddef>
@@ -23,6 +26,8 @@ struct VersusChannelOptions {
     int idleSeconds = 10;
     // How many times faster than the game's own pace matches are played: for trials.
     int speed = 1;
+    // How long a loaded ball may wait before the server shoots it.
+    int turnSeconds = online::kTurnSeconds;
 };
 
 class VersusChannel {
@@ -34,6 +39,13 @@ public:
 
     // Port 0 takes a free one. Returns the port, or -1 when it cannot listen there.
     int Bind(const std::string& host, int port);
+    // Shares the lobby with the other servers on the PostgreSQL `database`, which reach this
+    // one's channel at `self` (a ws:// address). Before Run.
+    void Share(const std::string& database, const std::string& self) {
+        lobby_.Share(database, self);
+    }
+    // Keeps the record of every match that ends in `store`, which outlives the channel.
+    void KeepRecords(ResultStore& store);
     // Serves until Stop.
     void Run();
     // From any thread.
@@ -50,6 +62,8 @@ private:
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     VersusLobby lobby_;
+    // Records are written here, so that a slow database holds up no match.
+    boost::asio::thread_pool records_{1};
     std::atomic<std::size_t> connections_ = 0;
 };
 

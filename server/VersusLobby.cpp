@@ -4,8 +4,11 @@
 
 namespace pelloria::results {
 
-VersusLobby::VersusLobby(boost::asio::io_context& io, int speed)
-    : io_(io), speed_(speed), random_((static_cast<std::uint64_t>(entropy_()) << 32) ^ entropy_()) {
+VersusLobby::VersusLobby(boost::asio::io_context& io, MatchPace pace)
+    : io_(io), pace_(pace), random_((static_cast<std::uint64_t>(entropy_()) << 32) ^ entropy_()) {}
+
+void VersusLobby::Share(const std::string& database, const std::string& self) {
+    shared_ = std::make_unique<SharedLobby>(io_, database, self);
 }
 
 void VersusLobby::Receive(const std::shared_ptr<VersusPeer>& peer, std::string_view text) {
@@ -15,12 +18,19 @@ void VersusLobby::Receive(const std::shared_ptr<VersusPeer>& peer, std::string_v
         return;
     }
     const auto seat = seats_.find(peer.get());
+    const auto relay = relays_.find(peer.get());
+    const bool greeted =
+        seat != seats_.end() || relay != relays_.end() || asking_.contains(peer.get());
     if (message.hello) {
-        if (seat != seats_.end()) {
+        if (greeted) {
             peer->Dismiss("a second greeting");
             return;
         }
         Greet(peer, *message.hello);
+        return;
+    }
+    if (relay != relays_.end()) {
+        relay->second->Forward(std::string(text));
         return;
     }
     if (seat == seats_.end()) {
@@ -38,6 +48,27 @@ void VersusLobby::Greet(const std::shared_ptr<VersusPeer>& peer, const online::H
     } else if (hello.match == "new") {
         Create(peer, hello.player, false);
     } else if (hello.match == "quick") {
+        Quick(peer, hello.player);
+    } else if (const auto found = byCode_.find(hello.match);
+               found != byCode_.end() && !found->second->Started()) {
+        Join(peer, hello.player, found->second);
+    } else if (shared_) {
+        AskShared(
+            peer, [&](SharedLobby::Answer answer) { shared_->Find(hello.match, answer); },
+            [this, peer, hello](const SharedLobby::Found& found) {
+                if (found.owner && *found.owner != shared_->Self()) {
+                    Relay(peer, *found.owner, hello);
+                } else {
+                    peer->Dismiss("no match waits under that code");
+                }
+            });
+    } else {
+        peer->Dismiss("no match waits under that code");
+    }
+}
+
+void VersusLobby::Quick(const std::shared_ptr<VersusPeer>& peer, const std::string& player) {
+    if (!shared_) {
         // The longest waiting first; a match left by its maker goes from the queue when it closes.
         while (!quick_.empty() && quick_.front()->Started()) {
             quick_.pop_front(); // joined by its code meanwhile
@@ -45,34 +76,103 @@ void VersusLobby::Greet(const std::shared_ptr<VersusPeer>& peer, const online::H
         if (!quick_.empty()) {
             const auto match = quick_.front();
             quick_.pop_front();
-            Join(peer, hello.player, match);
+            Join(peer, player, match);
         } else {
-            Create(peer, hello.player, true);
+            Create(peer, player, true);
         }
-    } else if (const auto found = byCode_.find(hello.match);
-               found != byCode_.end() && !found->second->Started()) {
-        Join(peer, hello.player, found->second);
-    } else {
-        peer->Dismiss("no match waits under that code");
+        return;
     }
+    const std::string code = NewCode();
+    AskShared(
+        peer, [&](SharedLobby::Answer answer) { shared_->Quick(code, answer); },
+        [this, peer, player, code](const SharedLobby::Found& found) {
+            if (!found.owner && found.code) {
+                Make(peer, player, code); // waits in the shared queue
+            } else if (!found.owner) {
+                Quick(peer, player); // its code was taken elsewhere meanwhile
+            } else if (*found.owner != shared_->Self()) {
+                Relay(peer, *found.owner, {player, *found.code, ""});
+            } else if (const auto match = byCode_.find(*found.code);
+                       match != byCode_.end() && !match->second->Started()) {
+                Join(peer, player, match->second);
+            } else {
+                peer->Dismiss("no match waits under that code");
+            }
+        });
 }
 
 void VersusLobby::Create(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
                          bool quick) {
-    const std::string code = NewCode();
+    if (shared_) {
+        const std::string code = NewCode();
+        AskShared(
+            peer, [&](SharedLobby::Answer answer) { shared_->Offer(code, answer); },
+            [this, peer, player, code](const SharedLobby::Found& found) {
+                if (!found.code) {
+                    Create(peer, player, false); // its code was taken elsewhere meanwhile
+                    return;
+                }
+                Make(peer, player, code);
+                peer->Send(online::WriteCode(code));
+            });
+        return;
+    }
+    const auto match = Make(peer, player, NewCode());
+    if (quick) {
+        quick_.push_back(match);
+    } else {
+        peer->Send(online::WriteCode(match->Code()));
+    }
+}
+
+std::shared_ptr<OnlineMatch> VersusLobby::Make(const std::shared_ptr<VersusPeer>& peer,
+                                               const std::string& player, const std::string& code) {
     const auto seed = static_cast<std::uint32_t>(random_());
-    auto match = std::make_shared<OnlineMatch>(io_, code, seed, speed_,
+    auto match = std::make_shared<OnlineMatch>(io_, code, seed, pace_,
                                                [this](OnlineMatch& ended) { Ended(ended); });
+    match->KeepRecordWith(keep_);
     const std::string token = NewToken();
     match->Seat(0, player, peer, token);
     byCode_[code] = match;
     byToken_[token] = {match, 0};
     seats_[peer.get()] = {match, 0};
-    if (quick) {
-        quick_.push_back(match);
-    } else {
-        peer->Send(online::WriteCode(code));
+    if (shared_) {
+        shared_->Keep(token);
     }
+    return match;
+}
+
+void VersusLobby::AskShared(const std::shared_ptr<VersusPeer>& peer,
+                            const std::function<void(SharedLobby::Answer)>& ask,
+                            std::function<void(const SharedLobby::Found&)> then) {
+    asking_.insert(peer.get());
+    ask([this, peer, then = std::move(then)](const SharedLobby::Found& found) {
+        if (asking_.erase(peer.get()) == 0) {
+            // Gone meanwhile: what was offered for it waits no more.
+            if (found.code && !found.owner) {
+                shared_->Withdraw(*found.code);
+            } else if (found.taken) {
+                shared_->Requeue(*found.code, *found.owner);
+            }
+            return;
+        }
+        if (!found.reached) {
+            peer->Dismiss("the lobby cannot be reached just now");
+            return;
+        }
+        then(found);
+    });
+}
+
+void VersusLobby::Relay(const std::shared_ptr<VersusPeer>& peer, const std::string& owner,
+                        const online::Hello& hello) {
+    const auto address = online::ParseServerAddress(owner);
+    if (!address) {
+        peer->Dismiss("the server holding the match cannot be reached");
+        return;
+    }
+    relays_[peer.get()] =
+        std::make_unique<VersusRelay>(io_, *address, peer, online::WriteHello(hello));
 }
 
 void VersusLobby::Join(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
@@ -81,11 +181,27 @@ void VersusLobby::Join(const std::shared_ptr<VersusPeer>& peer, const std::strin
     match->Seat(1, player, peer, token);
     byToken_[token] = {match, 1};
     seats_[peer.get()] = {match, 1};
+    if (shared_) {
+        shared_->Withdraw(match->Code());
+        shared_->Keep(token);
+    }
     match->Start();
 }
 
 void VersusLobby::Resume(const std::shared_ptr<VersusPeer>& peer, const std::string& token) {
     const auto found = byToken_.find(token);
+    if (found == byToken_.end() && shared_) {
+        AskShared(
+            peer, [&](SharedLobby::Answer answer) { shared_->FindToken(token, answer); },
+            [this, peer, token](const SharedLobby::Found& found) {
+                if (found.owner && *found.owner != shared_->Self()) {
+                    Relay(peer, *found.owner, {"", "", token});
+                } else {
+                    peer->Dismiss("no match to come back to");
+                }
+            });
+        return;
+    }
     if (found == byToken_.end() || !found->second.match->Started()) {
         peer->Dismiss("no match to come back to");
         return;
@@ -101,6 +217,12 @@ void VersusLobby::Resume(const std::shared_ptr<VersusPeer>& peer, const std::str
 }
 
 void VersusLobby::Closed(VersusPeer* peer) {
+    asking_.erase(peer);
+    if (const auto relay = relays_.find(peer); relay != relays_.end()) {
+        relay->second->ClientGone();
+        relays_.erase(relay);
+        return;
+    }
     const auto seat = seats_.find(peer);
     if (seat == seats_.end()) {
         return;
@@ -115,6 +237,10 @@ void VersusLobby::Closed(VersusPeer* peer) {
     byCode_.erase(seated.match->Code());
     byToken_.erase(seated.match->Token(0));
     std::erase(quick_, seated.match);
+    if (shared_) {
+        shared_->Withdraw(seated.match->Code());
+        shared_->Forget(seated.match->Token(0));
+    }
 }
 
 void VersusLobby::Ended(OnlineMatch& match) {
@@ -122,6 +248,9 @@ void VersusLobby::Ended(OnlineMatch& match) {
     byCode_.erase(match.Code());
     for (int side = 0; side < 2; ++side) {
         byToken_.erase(match.Token(side));
+        if (shared_) {
+            shared_->Forget(match.Token(side));
+        }
     }
     std::erase_if(seats_, [&](const auto& seat) { return seat.second.match.get() == &match; });
 }

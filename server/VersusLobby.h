@@ -2,7 +2,9 @@
 
 #include "online/VersusProtocol.h"
 #include "server/OnlineMatch.h"
+#include "server/SharedLobby.h"
 #include "server/VersusPeer.h"
+#include "server/VersusRelay.h"
 
 #include <boost/asio/io_context.hpp>
 
@@ -11,12 +13,16 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <string_view>
 
 // Where Versus clients meet: a match made under a short code that a friend
 // joins, or the quick-match queue; and a token for each player to come back
 // with after a dropped connection. Runs on one thread with its matches.
+// Servers sharing one PostgreSQL database share the codes, the queue and the
+// tokens: a match runs in the process its maker reached, and a player who
+// reached another is relayed there.
 
 namespace pelloria::results {
 
@@ -28,14 +34,17 @@ struct LobbyCounts {
 
 class VersusLobby {
 public:
-    // `speed`: how many times faster than the game's own pace matches are played.
-    VersusLobby(boost::asio::io_context& io, int speed);
+    VersusLobby(boost::asio::io_context& io, MatchPace pace);
 
     // One message from `peer`, as text.
     void Receive(const std::shared_ptr<VersusPeer>& peer, std::string_view text);
     // `peer`'s connection has gone.
     void Closed(VersusPeer* peer);
     LobbyCounts Counts() const;
+    // Meets the players of the other servers on `database`, which reach this one at `self`.
+    void Share(const std::string& database, const std::string& self);
+    // Every match that ends from now on gives its record to `keep`.
+    void KeepRecordsWith(OnlineMatch::Keep keep) { keep_ = std::move(keep); }
 
 private:
     struct Seat {
@@ -48,18 +57,33 @@ private:
     void Join(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
               const std::shared_ptr<OnlineMatch>& match);
     void Resume(const std::shared_ptr<VersusPeer>& peer, const std::string& token);
+    void Quick(const std::shared_ptr<VersusPeer>& peer, const std::string& player);
+    void Offer(const std::shared_ptr<VersusPeer>& peer, const std::string& player, bool quick);
+    // Asks the shared lobby on behalf of `peer`; `then` runs if `peer` is still there.
+    void AskShared(const std::shared_ptr<VersusPeer>& peer,
+                   const std::function<void(SharedLobby::Answer)>& ask,
+                   std::function<void(const SharedLobby::Found&)> then);
+    void Relay(const std::shared_ptr<VersusPeer>& peer, const std::string& owner,
+               const online::Hello& hello);
+    std::shared_ptr<OnlineMatch> Make(const std::shared_ptr<VersusPeer>& peer,
+                                      const std::string& player, const std::string& code);
     void Ended(OnlineMatch& match);
     std::string NewCode();
     std::string NewToken();
 
     boost::asio::io_context& io_;
-    const int speed_;
+    const MatchPace pace_;
     std::random_device entropy_;
     std::mt19937_64 random_;
     std::map<VersusPeer*, Seat> seats_;
     std::map<std::string, std::shared_ptr<OnlineMatch>> byCode_;
     std::map<std::string, Seat> byToken_;
     std::deque<std::shared_ptr<OnlineMatch>> quick_;
+    std::unique_ptr<SharedLobby> shared_;
+    OnlineMatch::Keep keep_;
+    // Greeted, waiting for the shared lobby's answer.
+    std::set<VersusPeer*> asking_;
+    std::map<VersusPeer*, std::unique_ptr<VersusRelay>> relays_;
     std::size_t ended_ = 0;
 };
 

@@ -12,7 +12,8 @@ public:
     virtual ~VersusPeer() = default;
     // Queues one message for the client.
     virtual void Send(std::string message) = 0;
-    // Tells the client why, then closes its connection; nothing else it sends is read.
+    // Tells the client why (unless `why` is empty), then closes its connection; nothing else
+    // it sends is read.
     virtual void Dismiss(const std::string& why) = 0;
 };
 

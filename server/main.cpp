@@ -1,4 +1,5 @@
 #include "server/ResultServer.h"
+#include "server/ResultStore.h"
 #include "server/VersusChannel.h"
 
 #include <fcntl.h>
@@ -32,6 +33,13 @@ the best of each category.
   --port N          the port (default 8080; 0 takes a free one)
   --versus-port N   the port of online Versus matches, a WebSocket at /versus (default the
                     port after --port; 0 takes a free one)
+  --versus-address URL
+                    with PostgreSQL, the address at which the other servers on the same
+                    database reach this one's Versus channel (default ws://HOST:PORT/versus
+                    of the Versus port, 127.0.0.1 for a HOST of 0.0.0.0): a player who
+                    reached another server is relayed to the one holding the match
+  --versus-turn S   the seconds a loaded ball may wait for its shot before the server shoots
+                    it straight up for its player (default 15)
   --versus-speed N  plays Versus matches N times faster than the game does (1 to 100,
                     default 1), for trials of the server
   --limit N         results one IPv4 address or IPv6 /64 may send a minute (default 5;
@@ -50,6 +58,7 @@ struct Settings {
     std::string host = "127.0.0.1";
     int port = 8080;
     std::optional<int> versusPort;
+    std::string versusAddress;
     pelloria::results::VersusChannelOptions versus;
     pelloria::results::ServerOptions options;
 };
@@ -101,6 +110,7 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
         if (!hasValue &&
             (argument == "--db" || argument == "--db-file" || argument == "--host" ||
              argument == "--port" || argument == "--versus-port" || argument == "--versus-speed" ||
+             argument == "--versus-address" || argument == "--versus-turn" ||
              argument == "--limit" || argument == "--connections" || argument == "--check-ms")) {
             std::cerr << "pelloria-results: " << argument << " needs a value\n" << kUsage;
             return 2;
@@ -133,6 +143,17 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
                 return 2;
             }
             settings.versusPort = port;
+        } else if (argument == "--versus-address" && hasValue) {
+            settings.versusAddress = argv[++i];
+            if (!settings.versusAddress.starts_with("ws://")) {
+                std::cerr << "pelloria-results: the Versus address must begin with ws://\n";
+                return 2;
+            }
+        } else if (argument == "--versus-turn" && hasValue) {
+            if (!ReadInt(argv[++i], 1, 3600, settings.versus.turnSeconds)) {
+                std::cerr << "pelloria-results: the Versus turn must be 1 to 3600 seconds\n";
+                return 2;
+            }
         } else if (argument == "--versus-speed" && hasValue) {
             if (!ReadInt(argv[++i], 1, 100, settings.versus.speed)) {
                 std::cerr << "pelloria-results: the Versus speed must be 1 to 100\n";
@@ -209,6 +230,19 @@ int main(int argc, char** argv) {
                       << " port " << wanted << "\n";
             return 1;
         }
+        if (pelloria::results::IsPostgresAddress(settings.database)) {
+            std::string self = settings.versusAddress;
+            if (self.empty()) {
+                const bool everywhere = settings.host == "0.0.0.0" || settings.host == "::";
+                const std::string host = everywhere ? std::string("127.0.0.1")
+                                         : settings.host.find(':') != std::string::npos
+                                             ? "[" + settings.host + "]"
+                                             : settings.host;
+                self = "ws://" + host + ":" + std::to_string(versusPort) + "/versus";
+            }
+            versus.Share(settings.database, self);
+        }
+        versus.KeepRecords(*store);
         std::cout << "pelloria-results: serving http://" << settings.host << ":" << port << "/"
                   << std::endl;
         std::cout << "pelloria-results: Versus at ws://" << settings.host << ":" << versusPort

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 class Server {
 public:
-    Server() {
+    explicit Server(results::VersusChannelOptions options = {.speed = 20}) : channel_(options) {
         port_ = channel_.Bind("127.0.0.1", 0);
         thread_ = std::thread([this] { channel_.Run(); });
     }
@@ -31,7 +31,7 @@ public:
     ServerAddress Address() const { return {"127.0.0.1", std::to_string(port_), "/versus"}; }
 
 private:
-    results::VersusChannel channel_{results::VersusChannelOptions{.speed = 20}};
+    results::VersusChannel channel_;
     int port_ = 0;
     std::thread thread_;
 };
@@ -221,6 +221,45 @@ TEST(VersusChannel, APlayerAwayLongerThanTenSecondsLosesTheMatch) {
     EXPECT_GE(std::chrono::steady_clock::now() - dropped, 9s);
     EXPECT_EQ(pair.a.Find("end")->end->winner, 0);
     EXPECT_EQ(pair.a.Find("end")->end->why, "left");
+}
+
+// A client that never shoots holds nobody up: its loaded ball is shot for it, and both see it.
+TEST(VersusChannel, ABallNotShotInTimeIsShotForItsPlayer) {
+    Server server({.speed = 20, .turnSeconds = 1});
+    Pair pair(server);
+    const auto started = std::chrono::steady_clock::now();
+    // b shoots at once; a says nothing.
+    pair.b.Send(R"({"type":"shot","side":1,"x":290,"y":300})");
+    ASSERT_TRUE(RunUntil(
+        pair.io,
+        [&] {
+            return pair.a.Count(SideEvent::kShot, 0) >= 1 && pair.b.Count(SideEvent::kShot, 0) >= 1;
+        },
+        4000ms));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, 900ms) << "shot before its time was up";
+    for (const Client* client : {&pair.a, &pair.b}) {
+        const ServerMessage* shot = nullptr;
+        for (const ServerMessage& message : client->messages) {
+            if (message.event && message.event->kind == SideEvent::kShot &&
+                message.event->side == 0) {
+                shot = &message;
+                break;
+            }
+        }
+        ASSERT_NE(shot, nullptr);
+        EXPECT_TRUE(shot->event->byClock);
+    }
+    // b's own shots are its own.
+    for (const ServerMessage& message : pair.a.messages) {
+        if (message.event && message.event->kind == SideEvent::kShot && message.event->side == 1) {
+            EXPECT_FALSE(message.event->byClock);
+        }
+    }
+    // The clock goes on with the next ball, and the match with it.
+    EXPECT_TRUE(RunUntil(
+        pair.io, [&] { return pair.b.Count(SideEvent::kShot, 0) >= 2; }, 4000ms));
+    EXPECT_FALSE(pair.a.Gone());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ServerFixture.h"
 
+#include "online/MatchRecord.h"
 #include "submission/ResultSubmission.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,53 @@ TEST(ResultServer, ResultsAreRefusedWhileTheDatabaseFileIsGoneAndStoredOnceItIsB
     EXPECT_EQ(server.SubmitAsTheGame(95, 2, "AGAIN")->status, 200);
     EXPECT_EQ(server.Store().Count(2), 2);
     EXPECT_EQ(SqliteStore(server.DatabaseFile().string()).Count(2), 2);
+}
+
+} // namespace
+} // namespace pelloria::results
+
+namespace pelloria::results {
+namespace {
+
+// A kept record of a match between `a` and `b` that `winner` (0 or 1) won.
+std::string KeptMatch(const std::string& a, const std::string& b, int winner) {
+    online::MatchRecord record;
+    record.code = "ABCDE";
+    record.players = {a, b};
+    record.end.winner = winner;
+    record.end.why = "left";
+    return online::WriteMatchRecord(record);
+}
+
+TEST(ResultServer, KeptMatchesAreServedByIdAndCountedForTheirPlayers) {
+    RunningServer server;
+    const std::string first(32, 'a');
+    server.Store().AddMatchRecord(first, 100, KeptMatch("ANNA", "BO", 0));
+    server.Store().AddMatchRecord(std::string(32, 'b'), 200, KeptMatch("BO", "ANNA", 1));
+    server.Store().AddMatchRecord(std::string(32, 'c'), 300, KeptMatch("CY", "ANNA", 0));
+    server.Store().AddMatchRecord(std::string(32, 'd'), 400, "not a record");
+    auto client = server.Client();
+
+    const auto kept = client.Get(kMatchRecordPath + first);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->status, 200);
+    EXPECT_EQ(kept->body, KeptMatch("ANNA", "BO", 0) + "\n");
+    for (const std::string id : {std::string(32, 'e'), std::string("../../etc/passwd"),
+                                 std::string(32, 'A'), std::string()}) {
+        EXPECT_EQ(client.Get(kMatchRecordPath + id)->status, 404) << id;
+    }
+
+    const auto json = client.Get("/api/versus");
+    ASSERT_TRUE(json);
+    EXPECT_EQ(json->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(json->body),
+              nlohmann::json::parse(R"({"players":[{"name":"ANNA","won":2,"lost":1},)"
+                                    R"({"name":"CY","won":1,"lost":0},)"
+                                    R"({"name":"BO","won":0,"lost":2}]})"));
+    const auto page = client.Get("/versus");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(Has(page->body, "<td>ANNA</td><td class=\"n\">2</td><td class=\"n\">1</td>"));
+    EXPECT_TRUE(Has(client.Get("/")->body, "<a href=\"/versus\">Versus online</a>"));
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 # Headless clients play online Versus through pelloria-results: two play a
 # match made by code to its end and write the same line, two meet by quick
 # match, and a client killed mid-match leaves the other the winner within 15 s.
+# The server keeps each match's record: fetched from it, the record replays to
+# the line both players wrote.
 # Reconnection and lies are tested on the channel itself (test_online).
 # Usage: online-match.sh BIN_DIR
 set -eu
 bin=$1
+. "$(dirname "$0")/match-record.sh"
 work=$(mktemp -d)
 servers=""
 trap 'kill $servers 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -21,15 +24,18 @@ serve() {
         sleep 0.1
     done
     address=$(sed -n 's/.*Versus at \(ws:[^ ]*\).*/\1/p' "$1.log")
+    web=$(sed -n 's/.*serving \(http:[^ ]*\)\/$/\1/p' "$1.log")
 }
 # Fifty times the game's pace, so that a whole match takes seconds.
 serve fast 50
 fast=$address
+fastweb=$web
 # The game's own pace for the match whose player is killed: at fifty times it
 # could end before the kill, or the one left could bury its own board in the
 # ten seconds it waits.
 serve paced 1
 paced=$address
+pacedweb=$web
 [ -n "$fast" ] && [ -n "$paced" ] || { echo "no Versus address: $(cat fast.log paced.log)"; exit 1; }
 url=$fast
 
@@ -88,4 +94,8 @@ grep -Eq '"a":"ALICE","b":"BOB","winner":"[ab]","why":"(cleared|buried)"' ALICE.
     fail "no result: $(cat ALICE.json)"
 grep -q '"a":"CAROL","b":"DAVE"' CAROL.json || fail "quick match did not pair CAROL and DAVE"
 [ "$(wc -l <ALICE.json)" = 1 ] || fail "more than one line"
+
+replays ALICE "$fastweb"
+replays CAROL "$fastweb"
+replays ERIN "$pacedweb"
 echo "online matches played: $(cat ALICE.json)"

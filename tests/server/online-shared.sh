@@ -1,0 +1,104 @@
+#!/bin/sh
+# Two result servers on one PostgreSQL database share the lobby: a match made
+# on one is joined by its code through the other, and two players who asked
+# the two servers for a quick match are paired. Both players of each match
+# write the same result, and the record of each match, fetched through the
+# server that did not hold it, replays to that result. Skipped (77) where no PostgreSQL server can be started.
+# Usage: online-shared.sh BIN_DIR
+set -eu
+bin=$1
+. "$(dirname "$0")/match-record.sh"
+work=$(mktemp -d)
+servers=""
+postgres=""
+cleanup() {
+    kill $servers 2>/dev/null || true
+    # The cluster stops when its input ends.
+    exec 3>&- 2>/dev/null || true
+    [ -z "$postgres" ] || wait "$postgres" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+mkfifo postgres.in
+"$bin/throwaway-postgres" <postgres.in >postgres.out 2>postgres.err &
+postgres=$!
+exec 3>postgres.in
+for _ in $(seq 300); do
+    [ -s postgres.out ] && break
+    kill -0 "$postgres" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -s postgres.out ]; then
+    status=0
+    wait "$postgres" || status=$?
+    cat postgres.err
+    [ "$status" = 77 ] && exit 77
+    echo "FAIL: no throwaway PostgreSQL"
+    exit 1
+fi
+database=$(head -n 1 postgres.out)
+
+fail() {
+    echo "FAIL: $*"
+    for f in *.log *.out *.err *.json; do [ -f "$f" ] && { echo "--- $f"; cat "$f"; }; done
+    exit 1
+}
+
+# Starts a result server on the database: NAME; sets address to its Versus address.
+serve() {
+    "$bin/pelloria-results" --port 0 --versus-speed 50 --db "$database" >"$1.log" 2>&1 &
+    servers="$servers $!"
+    for _ in $(seq 100); do
+        grep -q "Versus at" "$1.log" && break
+        sleep 0.1
+    done
+    address=$(sed -n 's/.*Versus at \(ws:[^ ]*\).*/\1/p' "$1.log")
+    web=$(sed -n 's/.*serving \(http:[^ ]*\)\/$/\1/p' "$1.log")
+    [ -n "$address" ] || fail "$1 did not start"
+}
+serve one
+one=$address
+oneweb=$web
+serve two
+two=$address
+twoweb=$web
+
+# Starts a client: NAME SERVER MATCH STRENGTH; its output in NAME.out, its line in NAME.json.
+client() {
+    "$bin/pelloria" --headless --online "$2" --match "$3" --as "$4" --player "$1" \
+        --statdump "$work/$1.json" >"$1.out" 2>"$1.err" &
+}
+
+client ALICE "$one" new master
+alice=$!
+for _ in $(seq 100); do
+    [ -s ALICE.out ] && break
+    sleep 0.1
+done
+code=$(head -n 1 ALICE.out)
+echo "$code" | grep -Eq '^[A-Z2-9]{5}$' || fail "no code: '$code'"
+client BOB "$two" "$code" novice
+bob=$!
+client CAROL "$two" quick easy
+carol=$!
+# CAROL waits in the queue before DAVE asks the other server.
+sleep 1
+client DAVE "$one" quick expert
+dave=$!
+
+for pid in $alice $bob $carol $dave; do
+    wait $pid || fail "a client ended with an error"
+done
+cmp ALICE.json BOB.json || fail "ALICE and BOB wrote different results"
+cmp CAROL.json DAVE.json || fail "CAROL and DAVE wrote different results"
+grep -Eq '"a":"ALICE","b":"BOB","winner":"[ab]","why":"(cleared|buried)"' ALICE.json ||
+    fail "no result by code: $(cat ALICE.json)"
+grep -Eq '"a":"CAROL","b":"DAVE","winner":"[ab]","why":"(cleared|buried)"' CAROL.json ||
+    fail "quick match did not pair CAROL and DAVE: $(cat CAROL.json)"
+# Each record is fetched from the server its match did not run on: ALICE's match ran on
+# one, CAROL's on two.
+replays ALICE "$twoweb"
+replays CAROL "$oneweb"
+echo "matches across two servers: $(cat ALICE.json) $(cat CAROL.json)"
