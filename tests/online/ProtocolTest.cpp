@@ -89,7 +89,7 @@ TEST(VersusProtocol, WhatEitherEndWritesTheOtherReadsBack) {
     ASSERT_EQ(arrived.event->arrived.size(), 2u);
     EXPECT_EQ(arrived.event->arrived[1].cell, 40);
 
-    const ServerMessage end = ReadServerMessage(WriteEnd({1, "left", {30, 28}, {4, 9}}));
+    const ServerMessage end = ReadServerMessage(WriteEnd({1, "left", {30, 28}, {4, 9}, ""}));
     ASSERT_TRUE(end.end);
     EXPECT_EQ(end.end->why, "left");
     EXPECT_EQ(end.end->sent[1], 9);

@@ -343,8 +343,8 @@ TEST(ResultServer, KeptMatchesAreServedByIdAndCountedForTheirPlayers) {
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->status, 200);
     EXPECT_EQ(kept->body, KeptMatch("ANNA", "BO", 0) + "\n");
-    for (const std::string id : {std::string(32, 'e'), std::string("../../etc/passwd"),
-                                 std::string(32, 'A'), std::string()}) {
+    for (const std::string& id : {std::string(32, 'e'), std::string("../../etc/passwd"),
+                                  std::string(32, 'A'), std::string()}) {
         EXPECT_EQ(client.Get(kMatchRecordPath + id)->status, 404) << id;
     }
 
