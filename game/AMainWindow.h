@@ -109,6 +109,8 @@ public:
     void OnSwitchPress() override;
     void OnSwitchHold() override;
     void OnSwitchFrame(int elapsedMs, const OneSwitch& oneSwitch) override;
+    // With one switch, a window closed gives back the board, not the button.
+    void OnChildClosed(OEngine* child, int result) override;
 
     // Keyboard and gamepad aim, and what the screen shows of it.
     AimControl& Aim() { return aim_; }

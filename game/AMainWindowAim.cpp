@@ -97,6 +97,13 @@ void AMainWindow::OnSwitchHold() {
     }
 }
 
+void AMainWindow::OnChildClosed(OEngine* child, int result) {
+    GameScreen::OnChildClosed(child, result);
+    if (MainWindow() && MainWindow()->oneSwitch.On()) {
+        keyFocus_.Reset();
+    }
+}
+
 void AMainWindow::OnSwitchFrame(int elapsedMs, const OneSwitch& oneSwitch) {
     if (keyFocus_.Focused()) {
         keyFocus_.Scan(elapsedMs, oneSwitch.ScanStepMs(), false);

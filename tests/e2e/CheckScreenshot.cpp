@@ -5,7 +5,8 @@
 //     exit status 0 when the share of pixels of the rectangle that differ
 //     between the two dumps lies between MIN and MAX per cent.
 //   CheckScreenshot --framed FILE WINDOW_X WINDOW_Y X Y
-//     exit status 0 when the keyboard's focus frame surrounds the point.
+//     exit status 0 when the keyboard's focus frame surrounds the point
+//     (on three sides at least).
 
 #include "platform/PngCodec.h"
 
@@ -166,7 +167,8 @@ int CheckDifference(char** argv) {
 
 // Whether the keyboard's focus frame (its colour, unlike any in the art)
 // encloses the point: met going left, right, up and down from it within
-// 150 pixels, at least 3 pixels thick.
+// 150 pixels, at least 3 pixels thick, on three sides at least (a window's
+// edge cuts the frame of a control that stands close to it).
 int CheckFramed(char** argv) {
     const auto dump = Dump::Load(argv[2]);
     if (!dump) {
@@ -187,7 +189,7 @@ int CheckFramed(char** argv) {
         found += run >= kThickness ? 1 : 0;
     }
     std::printf("(%s, %s): the focus frame on %d sides of 4\n", argv[5], argv[6], found);
-    return found == 4 ? 0 : 1;
+    return found >= 3 ? 0 : 1;
 }
 
 // A dump as a PNG file, to look at.

@@ -35,8 +35,14 @@ on_virtual_screen 1024x768x24 bash -c '
         sleep 1.4
         xdotool keyup --window "$window" space
     }
-    # The focus frame surrounds the point (X Y in the 800 x 600 game).
-    framed() { geometry; shot focus; "$bin/e2e-check-screenshot" --framed "$work/focus.xwd" "$X" "$Y" "$1" "$2"; }
+    # The focus frame surrounds the point (X Y in the 800 x 600 game, which
+    # full screen letterboxes: a new player starts from full screen).
+    framed() {
+        geometry
+        shot focus
+        "$bin/e2e-check-screenshot" --framed "$work/focus.xwd" $((X + (WIDTH - 800) / 2)) \
+            $((Y + (HEIGHT - 600) / 2)) "$1" "$2"
+    }
     # Waits for the scan to reach the control at X Y, then chooses it.
     choose() { # x y what
         within 30 framed "$1" "$2" || { shot stuck; fail "the scan did not reach $3"; }
@@ -65,14 +71,15 @@ on_virtual_screen 1024x768x24 bash -c '
     choose 310 455 "accept"
     within 10 rests field 9 9 561 478 || fail "the board did not come back"
 
-    # Shots at the sweeping aim until the game is lost (Master allows one miss).
+    # The change of player ended the first game; shots at the sweeping aim
+    # until the game of the new player is lost (Master allows one miss).
+    lost() { grep -q "\"result\":\"lost\"" "$work/stats" 2>/dev/null; }
     for _ in $(seq 300); do
-        [ -s "$work/stats" ] && break
+        lost && break
         press
         sleep 0.4
     done
-    [ -s "$work/stats" ] || { shot stuck; fail "no game ended"; }
-    grep -q "\"result\":\"lost\"" "$work/stats" || fail "the game did not end lost: $(cat "$work/stats")"
+    lost || { shot stuck; fail "no game was lost: $(cat "$work/stats" 2>/dev/null)"; }
     choose 300 457 "OK in the result window"
     within 10 rests field 9 9 561 478 || fail "the result window did not close"
     shot before-top10
@@ -84,5 +91,8 @@ on_virtual_screen 1024x768x24 bash -c '
 
 # The new player and the row under its name were saved as the game ended.
 "$bin/pelloria-save" decode "$work/data/save/sv.dat" >"$work/saved.txt"
-grep -q "BEE" "$work/saved.txt" || { echo "one-switch-test: no player BEE saved"; cat "$work/saved.txt"; exit 1; }
+grep -q 'CurrentPlayerName="BEE"' "$work/saved.txt" ||
+    { echo "one-switch-test: the player BEE was not saved"; cat "$work/saved.txt"; exit 1; }
+grep -Eq 'Table=".*BEE' "$work/saved.txt" ||
+    { echo "one-switch-test: no row under BEE in the top 10"; cat "$work/saved.txt"; exit 1; }
 echo "1 passed, 0 failed"
