@@ -26,7 +26,7 @@ constexpr int kBallY = 225;
 constexpr int kBallPitch = 32;
 
 // What stands to the right of a check box's label, where the label must end.
-enum class Beside { kNothing, kBar, kGuide, kKeys };
+enum class Beside { kNothing, kBar, kGuide, kKeys, kPace };
 
 struct BoxPlace {
     int y;
@@ -43,7 +43,7 @@ constexpr BoxPlace kBoxPlaces[] = {
     {27, TrNoop("Aim guide"), Beside::kNothing},
     {272, TrNoop("Reduce motion"), Beside::kNothing},
     {426, TrNoop("Colour-safe balls"), Beside::kNothing},
-    {466, TrNoop("One switch"), Beside::kBar},
+    {466, TrNoop("One switch"), Beside::kPace},
 };
 // The aim guide's box shares the first line, calm motion the idle wait's
 // (a little further left, for its longer label).
@@ -51,6 +51,8 @@ constexpr int kGuideBoxX = 330;
 constexpr int kCalmBoxX = 300;
 // The keys button stands beside the keep-game box, its middle on the box's.
 constexpr int kKeysX = 356, kKeysY = 168;
+// The one switch's pace stands beside its label.
+constexpr int kPaceX = 290;
 // A label sharing its line wraps a longer translation onto a second line,
 // which the gap to the next row leaves free.
 constexpr int kOneLine = 24, kTwoLines = 50;
@@ -71,6 +73,7 @@ int LabelRight(int box) {
     case Beside::kBar: return kBarX - 4;
     case Beside::kGuide: return (box == AWndOptions::kIdleWait ? kCalmBoxX : kGuideBoxX) - 4;
     case Beside::kKeys: return kKeysX - 4;
+    case Beside::kPace: return kPaceX - 4;
     case Beside::kNothing: break;
     }
     return RightColumn(box) ? AWndOptions::kWidth - 24 : AWndOptions::kWidth - 40;
@@ -146,7 +149,7 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
     AddBox(kColourSafe);
     AddBox(kOneSwitch);
     auto pace = std::make_unique<AChoiceText>();
-    pace->x = kBarX, pace->y = kPaceY;
+    pace->x = kPaceX, pace->y = kPaceY;
     pace->SetText(" ", ChoiceStyle());
     paceChoice_ = AddControl(std::move(pace));
     defaults_ = AddControl(loader_.Button(names::kButtonDefaults, 65, kButtonsY, kDefaultsId));
@@ -473,7 +476,7 @@ void AWndOptions::ShowPace() {
                                              TrNoop("Pace: fast")};
     if (paceChoice_) {
         paceChoice_->SetText(Tr(kPaces[std::clamp(pace_, kSlowPace, kFastPace)]), ChoiceStyle());
-        TellShownText(Tr(kPaces[pace_]), kBarX + paceChoice_->width <= kWidth - 24, "text line");
+        TellShownText(Tr(kPaces[pace_]), kPaceX + paceChoice_->width <= kWidth - 24, "text line");
         if (Picture()) {
             Draw();
         }

@@ -1,6 +1,10 @@
 #include "DialogFixture.h"
+#include "engine/EnterFieldClp.h"
+#include "engine/TextWatch.h"
 #include "platform/KeyCodes.h"
 #include "platform/PadLayout.h"
+#include "platform/Translate.h"
+#include "screens/ANewPlayerWnd.h"
 #include "screens/AWndOptions.h"
 
 #include <algorithm>
@@ -223,6 +227,39 @@ TEST_F(OptionsTest, ColourSafeBallsAndOneSwitchAreTakenOnAccept) {
     ClickOn(options_window_, options_window_.AcceptButton());
     EXPECT_FALSE(options_.colourSafe);
     EXPECT_EQ(ShownSkin(options_, 2), 3);
+}
+
+// The longest of the catalogues' new option lines and keyboard keys fit, in
+// every language; the German pictures are kept to look at.
+TEST_F(OptionsTest, TheOneSwitchLinesAndTheKeyboardFitInEveryLanguage) {
+    std::vector<ShownText> unfit;
+    TextWatcher() = [&](const ShownText& shown) {
+        if (!shown.fits) {
+            unfit.push_back(shown);
+        }
+    };
+    for (const char* language : {"de", "es", "fr", "it", "pl", "pt_BR"}) {
+        ASSERT_EQ(SetLanguage("locale", language), language);
+        AWndOptions options(&harness_.window, options_, link_, audio_);
+        options_.oneSwitch = true, options_.switchPace = kSlowPace, options_.colourSafe = true;
+        Show(options);
+        PlayerLinks links;
+        ANewPlayerWnd edit(&harness_.window, links);
+        EnterFieldClp& field = edit.NameField();
+        edit.Keyboard().Open(&harness_.ActiveWindow(), field);
+        harness_.Frame();
+        if (std::string(language) == "de") {
+            options.Picture()->WritePng(output_ / "options-de.png");
+            edit.Keyboard().Picture()->WritePng(output_ / "on-screen-keyboard-de.png");
+        }
+        edit.Keyboard().Close(0);
+        options.Close(0);
+    }
+    TextWatcher() = nullptr;
+    SetLanguage("locale", "en");
+    for (const ShownText& shown : unfit) {
+        ADD_FAILURE() << "does not fit (" << shown.where << "): " << shown.text;
+    }
 }
 
 TEST_F(OptionsTest, TheLevelBarsTakeTheFocusAndLeftAndRightStepThem) {
