@@ -1,6 +1,6 @@
 #include "screens/AWndKeyboard.h"
 
-#include "engine/EnterField.h"
+#include "engine/EnterFieldClp.h"
 #include "engine/SpriteText.h"
 #include "engine/TextWatch.h"
 #include "platform/KeyCodes.h"
@@ -79,7 +79,7 @@ AWndKeyboard::AWndKeyboard(OMainWindow* mainWindow) : ADialog(mainWindow, kWidth
     AddSprite(std::move(panel));
 }
 
-void AWndKeyboard::Open(OEngine** activeSlot, EnterField& field) {
+void AWndKeyboard::Open(OEngine** activeSlot, EnterFieldClp& field) {
     field_ = &field;
     // Letters as names keep them, upper case, and what else the field allows.
     const std::string& allowed = field.allowedCharacters;

@@ -8,7 +8,7 @@
 
 namespace pelloria {
 
-class EnterField;
+class EnterFieldClp;
 
 // A key of the on-screen keyboard: a click, Enter or the switch presses it.
 class AKeyCap : public OClipControl {
@@ -31,7 +31,7 @@ public:
     explicit AWndKeyboard(OMainWindow* mainWindow);
 
     // Opens over the active window object and types into `field`.
-    void Open(OEngine** activeSlot, EnterField& field);
+    void Open(OEngine** activeSlot, EnterFieldClp& field);
     using ADialog::Open;
 
     void OnButtonCommand(OClipControl* control) override;
@@ -56,7 +56,7 @@ private:
     void ShowText();
     void Done();
 
-    EnterField* field_ = nullptr;
+    EnterFieldClp* field_ = nullptr;
     std::string built_; // the characters the keys were made for
     std::vector<std::pair<char, OClipControl*>> keys_;
     OClip* shown_ = nullptr;
