@@ -437,7 +437,7 @@ ClpFile DialogPicture(int number) {
     case 5: return Panel(680, 520, 0x2F7DE1, TrNoop("GAME MENU"));
     case 46: return Panel(680, 460, 0x2F7DE1, TrNoop("PUZZLE LEVELS"));
     case 47: return Panel(600, 380, 0x35B548, TrNoop("PUZZLE"));
-    case 6: return Panel(520, 520, 0x1CC2C9, "");
+    case 6: return Panel(520, 580, 0x1CC2C9, "");
     case 7: return Panel(600, 500, 0x35B548, TrNoop("HOW TO PLAY"));
     case 8: return Panel(380, 260, 0xF7A21B, "");
     case 9: return Panel(600, 380, 0x9B4BD6, ""); // titled by the outcome

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pelloria {
@@ -126,6 +127,42 @@ bool KeyFocus::Move(int step) {
                     ? (step > 0 ? 0 : count - 1)
                     : (static_cast<int>(at - controls.begin()) + step + count) % count;
     FocusOn(controls[index]);
+    return true;
+}
+
+bool KeyFocus::Scan(int elapsedMs, int stepMs, bool wrap) {
+    scanMs_ += elapsedMs;
+    if (scanMs_ < stepMs) {
+        return false;
+    }
+    scanMs_ = 0;
+    std::vector<OClipControl*> controls = FocusableControls(window_);
+    std::erase_if(controls, [](const OClipControl* control) { return IsEdit(control); });
+    if (controls.empty()) {
+        return false;
+    }
+    const auto at = std::find(controls.begin(), controls.end(), Focused());
+    if (at == controls.end() || std::exchange(restart_, false)) {
+        FocusOn(controls.front());
+    } else if (at + 1 != controls.end()) {
+        FocusOn(*(at + 1));
+    } else if (wrap) {
+        FocusOn(controls.front());
+    } else {
+        Reset();
+    }
+    return true;
+}
+
+void KeyFocus::RestartScan() { restart_ = true; }
+
+bool KeyFocus::Choose() {
+    OClipControl* focused = Focused();
+    if (!focused) {
+        return false;
+    }
+    scanMs_ = 0; // the choice stays framed a whole step
+    Activate(*focused);
     return true;
 }
 

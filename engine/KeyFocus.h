@@ -29,6 +29,15 @@ public:
     void Withdraw();
     void Restore();
 
+    // One switch: the focus rests `stepMs` on each control, then moves on by
+    // itself, past the fields that take typing; true when it moved. Without
+    // `wrap`, the step past the last control leaves the focus nowhere.
+    bool Scan(int elapsedMs, int stepMs, bool wrap = true);
+    // The next step of the scan goes to the first control.
+    void RestartScan();
+    // Presses the control in focus as Enter does; false when there is none.
+    bool Choose();
+
 private:
     bool Move(int step);
     void FocusOn(OClipControl* control);
@@ -39,6 +48,8 @@ private:
     OEngine& window_;
     const OClipControl* focused_ = nullptr;
     const OClipControl* withdrawn_ = nullptr;
+    int scanMs_ = 0;
+    bool restart_ = false;
     OClip* frame_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/KeyFocus.h"
 #include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
+#include "engine/OneSwitch.h"
 #include "engine/PlainPointers.h"
 #include "engine/SpriteCanvas.h"
 
@@ -84,6 +85,13 @@ public:
     // Where the focus lands in this window when it opens from the keys;
     // null for its first control.
     virtual const OClipControl* FirstKeyFocus() const { return nullptr; }
+    // One switch (OneSwitch): a press chooses the control in focus; a hold
+    // does what a window gives it; each frame moves the focus on at the pace.
+    virtual void OnSwitchPress() { keyFocus_.Choose(); }
+    virtual void OnSwitchHold() {}
+    virtual void OnSwitchFrame(int elapsedMs, const OneSwitch& oneSwitch) {
+        keyFocus_.Scan(elapsedMs, oneSwitch.ScanStepMs());
+    }
     virtual void OnSpriteRemoved(OClip*) {}
     virtual void OnSpriteWaypoint(OClip*) {}
     virtual void OnSpriteArrived(OClip*) {}

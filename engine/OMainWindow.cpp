@@ -55,10 +55,19 @@ void OMainWindow::OnFrame(int elapsedMs) {
     } else if (OEngine* active = context_.activeWindow) {
         active->Tick(elapsedMs);
     }
+    if (oneSwitch.On()) {
+        if (oneSwitch.Tick(elapsedMs) && context_.activeWindow) {
+            context_.activeWindow->OnSwitchHold();
+        }
+        if (OEngine* active = context_.activeWindow) {
+            active->OnSwitchFrame(elapsedMs, oneSwitch);
+        }
+    }
 }
 
 bool OMainWindow::NeedsFrame() const {
-    if (dragging || (context_.particles && context_.particles->IsBusy())) {
+    // The aim sweeps and the focus moves on with nothing pressed.
+    if (oneSwitch.On() || dragging || (context_.particles && context_.particles->IsBusy())) {
         return true;
     }
     return context_.activeWindow && context_.activeWindow->IsBusy();
@@ -103,7 +112,30 @@ void OMainWindow::OnMouseMove(int mx, int my) {
     }
 }
 
+// With one switch, Space, Enter, the pad's A and the mouse button are that
+// switch alone: what they did before would be a second way to play.
+bool OMainWindow::SwitchDown(int key) {
+    if (!oneSwitch.On() || !OneSwitch::IsSwitchKey(key)) {
+        return false;
+    }
+    oneSwitch.Down();
+    return true;
+}
+
+bool OMainWindow::SwitchUp(int key) {
+    if (!oneSwitch.On() || !OneSwitch::IsSwitchKey(key)) {
+        return false;
+    }
+    if (oneSwitch.Up() && context_.activeWindow) {
+        context_.activeWindow->OnSwitchPress();
+    }
+    return true;
+}
+
 void OMainWindow::OnLButtonDown(int mx, int my) {
+    if (SwitchDown(kSwitchMouse)) {
+        return;
+    }
     OClipControl* taken = nullptr;
     if (OEngine* active = context_.activeWindow) {
         taken = active->OnLButtonDown(mx, my);
@@ -119,6 +151,9 @@ void OMainWindow::OnLButtonDown(int mx, int my) {
 
 void OMainWindow::OnLButtonUp(int mx, int my) {
     dragging = false;
+    if (SwitchUp(kSwitchMouse)) {
+        return;
+    }
     if (OEngine* active = context_.activeWindow) {
         active->OnLButtonUp(mx, my);
     }
@@ -137,6 +172,9 @@ void OMainWindow::OnMouseWheel(int mx, int my, int delta) {
 }
 
 void OMainWindow::OnKeyDown(int key, int modifiers) {
+    if (SwitchDown(key)) {
+        return;
+    }
     if (OEngine* active = context_.activeWindow) {
         if (!active->TakesPadCodes()) {
             key = PadAsKey(key);
@@ -148,12 +186,18 @@ void OMainWindow::OnKeyDown(int key, int modifiers) {
 }
 
 void OMainWindow::OnKeyUp(int key, int modifiers) {
+    if (SwitchUp(key)) {
+        return;
+    }
     if (OEngine* active = context_.activeWindow) {
         active->OnKeyUp(active->TakesPadCodes() ? key : PadAsKey(key), modifiers);
     }
 }
 
 void OMainWindow::OnChar(int ch, int modifiers) {
+    if (oneSwitch.On() && (ch == ' ' || ch == kKeyReturn)) {
+        return; // the switch's Space and Enter type nothing
+    }
     if (OEngine* active = context_.activeWindow) {
         active->OnChar(ch, modifiers);
     }

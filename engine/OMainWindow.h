@@ -3,6 +3,7 @@
 #include "engine/EngineContext.h"
 #include "engine/OEngine.h"
 #include "engine/OWindow.h"
+#include "engine/OneSwitch.h"
 
 #include <functional>
 
@@ -27,6 +28,8 @@ public:
     void OnMouseMove(int x, int y) override;
     void OnLButtonDown(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
+    // A second quick press of the switch comes as a double click.
+    void OnLButtonDblClk(int, int) override { SwitchDown(kSwitchMouse); }
     void OnRButtonUp(int x, int y) override;
     void OnMouseWheel(int x, int y, int delta) override;
     void OnKeyDown(int key, int modifiers) override;
@@ -43,6 +46,9 @@ public:
     // particle manager, the sparkles' rhythm and generator, the drift.
     EngineContext& Context() { return context_; }
 
+    // Off unless the player chose to play with one switch.
+    OneSwitch oneSwitch;
+
     bool dragging = false;
     int dragStartX = 0;
     int dragStartY = 0;
@@ -53,6 +59,10 @@ public:
 
 private:
     void DropClosedPanels();
+    // The switch's key or button went down or up: true when it was the switch.
+    bool SwitchDown(int key);
+    static constexpr int kSwitchMouse = 0x0D; // the mouse button counts as Enter
+    bool SwitchUp(int key);
 
     EngineContext context_;
 };

@@ -149,6 +149,7 @@ void AMainWindow::CreateGame(GameStart how) { CreateGameAfter(nullptr, how, Next
 
 void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLevel& carried) {
     SetFrameInterval(GameFrameInterval());
+    ApplySwitch(); // a new player's options may have brought it
     if (game_) {
         lastScore_ = game_->Score();
         EndGame(GameEnd::kQuit);
@@ -527,6 +528,7 @@ int AMainWindow::NextDeadlineMs() const {
 void AMainWindow::Open(OEngine** activeSlot) {
     card_.Show(card_.Name(), card_.Photo());
     SetFrameInterval(GameFrameInterval());
+    ApplySwitch();
     OKillWindowButton::Open(activeSlot);
 }
 

@@ -60,7 +60,10 @@ public:
     StartReplay(const std::optional<std::filesystem::path>& file = std::nullopt) override;
     bool HasGameToLose() const override;
     void OnRestartAnswer(int answer) override;
-    void ApplyFrameInterval() override { SetFrameInterval(GameFrameInterval()); }
+    void ApplyFrameInterval() override {
+        SetFrameInterval(GameFrameInterval());
+        ApplySwitch();
+    }
     void OnResultsClosed() override;
     void EndRun() override;
     void SetPlayer(const std::string& name, const std::filesystem::path& photo) override;
@@ -101,6 +104,13 @@ public:
     // buttons, and Enter or A presses the one in focus.
     bool OnNavigationKey(int key, int modifiers) override;
     bool TakesPadCodes() const override { return true; }
+    // One switch: the aim sweeps and a press shoots; a hold goes through the
+    // screen's buttons, and past the last one back to the board.
+    void OnSwitchPress() override;
+    void OnSwitchHold() override;
+    void OnSwitchFrame(int elapsedMs, const OneSwitch& oneSwitch) override;
+    // With one switch, a window closed gives back the board, not the button.
+    void OnChildClosed(OEngine* child, int result) override;
 
     // Keyboard and gamepad aim, and what the screen shows of it.
     AimControl& Aim() { return aim_; }
@@ -169,6 +179,8 @@ private:
     void OnActionKeyUp(int action);
     void ShootAtAim();
     void RefreshAim();
+    // The main window's switch as the player's options have it.
+    void ApplySwitch();
 
     const GameResources& resources_;
     Options& options_;
@@ -191,6 +203,7 @@ private:
     AimControl aim_;
     AimSprites aimSprites_{*this};
     bool fineAim_ = false; // Shift is down
+    int sweep_ = 1;        // the one switch's sweep: 1 to the right, -1 to the left
 };
 
 } // namespace pelloria

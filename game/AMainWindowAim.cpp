@@ -3,9 +3,13 @@
 
 #include "game/AMainWindow.h"
 
+#include "engine/OMainWindow.h"
 #include "field/ABall.h"
 #include "field/AimGuide.h"
 #include "platform/KeyCodes.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace pelloria {
 
@@ -68,9 +72,59 @@ bool AMainWindow::OnKeyUp(int key, int /*modifiers*/) {
     return false;
 }
 
+void AMainWindow::ApplySwitch() {
+    if (MainWindow()) {
+        MainWindow()->oneSwitch.SetOn(options_.oneSwitch, options_.switchPace);
+    }
+}
+
+void AMainWindow::OnSwitchPress() {
+    if (keyFocus_.Choose()) {
+        return;
+    }
+    if (watch_.Watching()) {
+        ReturnToOwnGame();
+    } else if (game_ && game_->Paused()) {
+        game_->SetPaused(false);
+    } else {
+        ShootAtAim();
+    }
+}
+
+void AMainWindow::OnSwitchHold() {
+    if (!keyFocus_.Focused()) {
+        keyFocus_.Scan(0, 0, false); // at once to the first button
+    }
+}
+
+void AMainWindow::OnChildClosed(OEngine* child, int result) {
+    GameScreen::OnChildClosed(child, result);
+    if (MainWindow() && MainWindow()->oneSwitch.On()) {
+        keyFocus_.Reset();
+    }
+}
+
+void AMainWindow::OnSwitchFrame(int elapsedMs, const OneSwitch& oneSwitch) {
+    if (keyFocus_.Focused()) {
+        keyFocus_.Scan(elapsedMs, oneSwitch.ScanStepMs(), false);
+        return;
+    }
+    if (!ReadyToShoot() || watch_.Watching()) {
+        return;
+    }
+    double degrees = aim_.Degrees() + sweep_ * oneSwitch.SweepRate() * elapsedMs / 1000.0;
+    if (std::abs(degrees) >= AimControl::kMostDegrees) {
+        degrees = std::clamp(degrees, -AimControl::kMostDegrees, AimControl::kMostDegrees);
+        sweep_ = -sweep_;
+    }
+    AimAt(degrees);
+}
+
 OClipControl* AMainWindow::OnMouseMove(int x, int y) {
     OClipControl* over = OKillWindowButton::OnMouseMove(x, y);
-    if (InGameField(x, y) && !aim_.Turning()) {
+    // The one switch's sweep aims; the mouse is its button alone.
+    const bool sweeping = MainWindow() && MainWindow()->oneSwitch.On();
+    if (InGameField(x, y) && !aim_.Turning() && !sweeping) {
         aim_.AimAtPoint(x, y);
         RefreshAim();
     }

@@ -86,7 +86,7 @@ const OClip* ScreenPictures::BallPicture(int colourId) const {
         return plain;
     }
     // The skin chosen in the options, made once for each choice.
-    const int skin = options_.skins[colourId];
+    const int skin = ShownSkin(options_, colourId);
     if (skinnedAs_[colourId] != skin) {
         skinned_[colourId] = SkinnedBall(*plain, *resources_.skins[colourId], skin);
         skinnedAs_[colourId] = skin;

@@ -18,6 +18,7 @@ namespace pelloria {
 inline constexpr int kMaxVolume = 9;      // volumes 0..9; 9 only from the system volume
 inline constexpr int kSpeedSteps = 9;     // FastSpeed indexes a table of 9 frame intervals
 inline constexpr int kVibrationSteps = 9; // VibrationVolume indexes the spring table
+inline constexpr int kSlowPace = 0, kNormalPace = 1, kFastPace = 2; // the one switch's paces
 
 struct Options {
     int level = kEasyRide;    // a SkillLevel
@@ -45,6 +46,12 @@ struct Options {
     bool onlineSeeds = false; // games start from seeds the result server issues
     // No shaking, blinking, fireworks, particles or shards; play and its timing stay alike.
     bool reduceMotion = false;
+    // One switch plays: the aim sweeps and a press shoots, the windows' focus
+    // moves on by itself and a press chooses; SwitchPace paces both.
+    bool oneSwitch = false;
+    int switchPace = kNormalPace;
+    // Every ball shows its colour's symbol, whatever each colour's own picture.
+    bool colourSafe = false;
     KeyBindings keys;
 
     // GameNumber x 100 + Level x 10 + GameType + 1. Every row of the score
@@ -60,6 +67,12 @@ struct Options {
     int puzzleCategory = 0;
     int puzzleLevel = 0; // its place in its pack, from 1
 };
+
+// The picture a colour's balls show: its own choice, or its symbol for colour-safe balls.
+inline int ShownSkin(const Options& options, int colour) {
+    return options.colourSafe ? assetnames::kSkinSymbol
+                              : options.skins[static_cast<std::size_t>(colour)];
+}
 
 // The frame interval of a "Game.Options.FastSpeed", from the slowest (30 ms)
 // to the fastest (1 ms); a speed out of range counts as the nearest end.

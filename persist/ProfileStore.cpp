@@ -267,6 +267,10 @@ void ProfileStore::ReadOptionKeys() {
     desktopReducesMotion_ = hooks_->DesktopReducesMotion();
     const int reduceMotion = tree.GetInt("Game.Options.ReduceMotion", -1);
     o.reduceMotion = reduceMotion < 0 ? desktopReducesMotion_ : reduceMotion != 0;
+    o.oneSwitch = tree.GetInt("Game.Options.OneSwitch", 0) != 0;
+    o.switchPace = InRangeOr(tree.GetInt("Game.Options.SwitchPace", kNormalPace), kSlowPace,
+                             kFastPace, kNormalPace);
+    o.colourSafe = tree.GetInt("Game.Options.ColourSafe", 0) != 0;
     // A damaged set of keys falls back to the defaults as a whole.
     o.keys = KeyBindings{};
     const std::vector<std::int32_t> keys = tree.GetIntArray("Game.Options.Keys");
@@ -331,6 +335,15 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
         tree.GetInt("Game.Options.ReduceMotion", -1) >= 0) {
         stored &= tree.SetInt("Game.Options.ReduceMotion", o.reduceMotion);
     }
+    // Written once chosen, so that other players' files stay as they were.
+    const auto keep = [&](const char* key, int value, int unchosen) {
+        if (value != unchosen || tree.GetInt(key, unchosen) != unchosen) {
+            stored &= tree.SetInt(key, value);
+        }
+    };
+    keep("Game.Options.OneSwitch", o.oneSwitch, 0);
+    keep("Game.Options.SwitchPace", o.switchPace, kNormalPace);
+    keep("Game.Options.ColourSafe", o.colourSafe, 0);
     stored &= tree.SetIntArray("Game.Options.Keys",
                                std::vector<std::int32_t>(o.keys.keys.begin(), o.keys.keys.end()));
     stored &=

@@ -1,6 +1,7 @@
 #include "screens/ANewPlayerWnd.h"
 
 #include "engine/EnterFieldClp.h"
+#include "engine/TextWatch.h"
 #include "packnames/AssetNames.h"
 #include "persist/Players.h"
 #include "platform/KeyCodes.h"
@@ -30,6 +31,15 @@ constexpr int kHalfTransparent = 128;
 constexpr int kPhotoDepth = 10;
 constexpr int kSlotDepth = 5;
 constexpr int kRefusalY = 306;
+constexpr int kKeyboardLineY = 148;
+
+TextStyle KeyboardLineStyle() {
+    TextStyle style;
+    style.textColour = 0x0B4F8A;
+    style.flags = TextStyle::kBold | TextStyle::kUnderline;
+    style.points = 12;
+    return style;
+}
 
 // Told when the list is full: the store keeps no player beyond it.
 TextStyle RefusalStyle() {
@@ -49,7 +59,7 @@ std::string UpperCase(std::string text) {
 } // namespace
 
 ANewPlayerWnd::ANewPlayerWnd(OMainWindow* mainWindow, PlayerLinks links)
-    : ADialog(mainWindow, kWidth, kHeight), links_(std::move(links)) {
+    : ADialog(mainWindow, kWidth, kHeight), links_(std::move(links)), keyboard_(mainWindow) {
     AddBackground(names::kNewPlayerBackground);
     nameLabel_ = AddSpriteText(names::kLabelFont, kNameLabelX, kNameLabelY, Tr("NAME"));
     // A longer word for "name" pushes the field right; its end stays, and the
@@ -65,8 +75,19 @@ ANewPlayerWnd::ANewPlayerWnd(OMainWindow* mainWindow, PlayerLinks links)
     AddSprite(std::move(slot));
     AddButton(names::kButtonPhotoLeft, kLeftArrowX, kArrowY, kLeftId);
     AddButton(names::kButtonPhotoRight, kRightArrowX, kArrowY, kRightId);
-    AddButton(names::kButtonOk, kAcceptX, kButtonY, kAcceptId);
+    // A name typed without a keyboard: with a gamepad or one switch.
+    auto line = std::make_unique<AKeyCap>();
+    const std::string lineText = Tr("On-screen keyboard");
+    line->AddFrame(TextPicture(lineText, KeyboardLineStyle()));
+    line->x = kFieldX + kFieldWidth - line->width, line->y = kKeyboardLineY;
+    line->id = kKeyboardId;
+    line->stopped = true;
+    TellShownText(lineText, line->x >= fieldX, "text line");
+    keyboardLine_ = AddControl(std::move(line));
+    accept_ = AddButton(names::kButtonOk, kAcceptX, kButtonY, kAcceptId);
     AddButton(names::kButtonCancel, kCancelX, kButtonY, kCancelId);
+    // Done leads on to accept, a press away.
+    keyboard_.onDone = [this] { keyFocus_.Enter(accept_); };
 }
 
 ANewPlayerWnd::~ANewPlayerWnd() = default;
@@ -227,6 +248,11 @@ void ANewPlayerWnd::OnButtonCommand(OClipControl* control) {
     case kCancelId: Cancel(); break;
     case kLeftId: Rotate(-1); break;
     case kRightId: Rotate(1); break;
+    case kKeyboardId:
+        if (slot_) {
+            keyboard_.Open(slot_, *field_);
+        }
+        break;
     default: break;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/ADialog.h"
+#include "screens/AWndKeyboard.h"
 #include "screens/PlayerLinks.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ public:
     static constexpr int kCancelId = 10; // bursts red
     static constexpr int kLeftId = 1;
     static constexpr int kRightId = 2;
+    static constexpr int kKeyboardId = 3;
 
     ANewPlayerWnd(OMainWindow* mainWindow, PlayerLinks links);
     ~ANewPlayerWnd() override;
@@ -46,6 +48,10 @@ public:
     const OClip& NameLabel() const { return *nameLabel_; }
     const std::vector<std::string>& Photos() const { return photos_; }
     std::string ChosenPhoto() const;
+    // The line that opens the on-screen keyboard, and the keyboard.
+    OClipControl* KeyboardLine() const { return keyboardLine_; }
+    AWndKeyboard& Keyboard() { return keyboard_; }
+    OClipControl* AcceptButton() const { return accept_; }
     // The answer shown when no player may be added, or null.
     const OClip* Refusal() const { return refusal_; }
 
@@ -65,6 +71,9 @@ private:
     std::vector<std::string> photos_;
     std::vector<std::unique_ptr<OBitmap>> pictures_; // beside photos_
     std::vector<OClip*> photoSprites_;
+    OClipControl* keyboardLine_ = nullptr;
+    OClipControl* accept_ = nullptr;
+    AWndKeyboard keyboard_;
 };
 
 } // namespace pelloria

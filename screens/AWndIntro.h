@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/OKillWindowButton.h"
+#include "platform/KeyCodes.h"
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ public:
     void Tick(int elapsedMs) override;
     OClipControl* OnLButtonUp(int x, int y) override;
     void OnKeyDown(int key, int modifiers) override;
+    // The switch hands over as any key; there is nothing to scan.
+    void OnSwitchPress() override { OnKeyDown(kKeyReturn, 0); }
+    void OnSwitchFrame(int, const OneSwitch&) override {}
     // Loading is done: from now on the player may cut the intro short, and a
     // line at the bottom says so.
     void SetLoaded();

@@ -4,6 +4,7 @@
 
 #include "engine/OMainWindow.h"
 #include "engine/TextStyleScope.h"
+#include "engine/TextWatch.h"
 #include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
@@ -25,7 +26,7 @@ constexpr int kBallY = 225;
 constexpr int kBallPitch = 32;
 
 // What stands to the right of a check box's label, where the label must end.
-enum class Beside { kNothing, kBar, kGuide, kKeys };
+enum class Beside { kNothing, kBar, kGuide, kKeys, kPace };
 
 struct BoxPlace {
     int y;
@@ -41,6 +42,8 @@ constexpr BoxPlace kBoxPlaces[] = {
     {386, TrNoop("Springs"), Beside::kBar},
     {27, TrNoop("Aim guide"), Beside::kNothing},
     {272, TrNoop("Reduce motion"), Beside::kNothing},
+    {426, TrNoop("Colour-safe balls"), Beside::kNothing},
+    {466, TrNoop("One switch"), Beside::kPace},
 };
 // The aim guide's box shares the first line, calm motion the idle wait's
 // (a little further left, for its longer label).
@@ -48,6 +51,8 @@ constexpr int kGuideBoxX = 330;
 constexpr int kCalmBoxX = 300;
 // The keys button stands beside the keep-game box, its middle on the box's.
 constexpr int kKeysX = 356, kKeysY = 168;
+// The one switch's pace stands beside its label.
+constexpr int kPaceX = 290;
 // A label sharing its line wraps a longer translation onto a second line,
 // which the gap to the next row leaves free.
 constexpr int kOneLine = 24, kTwoLines = 50;
@@ -56,11 +61,19 @@ bool RightColumn(int box) {
     return box == AWndOptions::kAimGuide || box == AWndOptions::kReduceMotion;
 }
 
+int BoxX(int box) {
+    switch (box) {
+    case AWndOptions::kReduceMotion: return kCalmBoxX;
+    default: return RightColumn(box) ? kGuideBoxX : kBoxX;
+    }
+}
+
 int LabelRight(int box) {
     switch (kBoxPlaces[box].beside) {
     case Beside::kBar: return kBarX - 4;
     case Beside::kGuide: return (box == AWndOptions::kIdleWait ? kCalmBoxX : kGuideBoxX) - 4;
     case Beside::kKeys: return kKeysX - 4;
+    case Beside::kPace: return kPaceX - 4;
     case Beside::kNothing: break;
     }
     return RightColumn(box) ? AWndOptions::kWidth - 24 : AWndOptions::kWidth - 40;
@@ -69,8 +82,9 @@ int LabelRight(int box) {
 // clear of the next.
 constexpr int kBarY[] = {75, 123, 351, 392};
 constexpr int kLanguageY = 314; // between idle wait and speed
-constexpr int kNoteY = 422;
-constexpr int kButtonsY = 448; // the three buttons on one line
+constexpr int kPaceY = 471;     // the one switch's pace, beside its box
+constexpr int kNoteY = 502;
+constexpr int kButtonsY = 520; // the three buttons on one line
 
 // The idle wait and calm motion share a line with the language's right under
 // it: a label a line too long there is drawn a size smaller, when that fits.
@@ -132,6 +146,12 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
     AddBar(kSpeed);
     AddBox(kSprings);
     AddBar(kSpringStrength);
+    AddBox(kColourSafe);
+    AddBox(kOneSwitch);
+    auto pace = std::make_unique<AChoiceText>();
+    pace->x = kPaceX, pace->y = kPaceY;
+    pace->SetText(" ", ChoiceStyle());
+    paceChoice_ = AddControl(std::move(pace));
     defaults_ = AddControl(loader_.Button(names::kButtonDefaults, 65, kButtonsY, kDefaultsId));
     accept_ = AddControl(loader_.Button(names::kButtonOk, 211, kButtonsY, kAcceptId));
     cancel_ = AddControl(loader_.Button(names::kButtonCancel, 344, kButtonsY, kCancelId));
@@ -140,7 +160,7 @@ AWndOptions::AWndOptions(OMainWindow* mainWindow, Options& options, const GameLi
 
 void AWndOptions::AddBox(Box box) {
     const BoxPlace& place = kBoxPlaces[box];
-    const int boxX = box == kReduceMotion ? kCalmBoxX : RightColumn(box) ? kGuideBoxX : kBoxX;
+    const int boxX = BoxX(box);
     boxes_[box] = AddControl(loader_.Load<ADialogCheckBox>(
         PackFile(names::kGeneralFile, names::kCheckBox), boxX, place.y, 1 + box));
     const int labelX = boxX + kLabelX - kBoxX;
@@ -181,6 +201,10 @@ void AWndOptions::Open(OEngine** activeSlot) {
     Check(kSprings, options_.vibrationOn);
     Check(kAimGuide, options_.aimGuide);
     Check(kReduceMotion, options_.reduceMotion);
+    Check(kColourSafe, options_.colourSafe);
+    Check(kOneSwitch, options_.oneSwitch);
+    pace_ = options_.switchPace;
+    ShowPace();
     bars_[kMusicVolume]->SetValue(options_.musicVolume);
     bars_[kSoundVolume]->SetValue(options_.soundVolume);
     bars_[kSpeed]->SetValue(options_.fastSpeed);
@@ -215,6 +239,9 @@ void AWndOptions::OnButtonCommand(OClipControl* control) {
     }
     if (control == languageChoice_) {
         StepLanguage();
+    } else if (control == paceChoice_) {
+        pace_ = pace_ >= kFastPace ? kSlowPace : pace_ + 1;
+        ShowPace();
     } else if (control == keys_ && slot_) {
         keysPage_.Open(slot_); // the keys take effect at once; cancel keeps them
     } else if (control == accept_) {
@@ -240,6 +267,11 @@ void AWndOptions::OnBoxClicked(Box box) {
         StartOrStopMusic(options_.musicOn);
         break;
     case kSprings: bars_[kSpringStrength]->SetEnabled(Checked(kSprings)); break;
+    case kColourSafe:
+        for (int colour = 0; colour < names::kSkinnedColours; ++colour) {
+            ShowSkin(colour);
+        }
+        break;
     default: break;
     }
 }
@@ -314,7 +346,15 @@ void AWndOptions::OnKeyDown(int key, int modifiers) {
     }
 }
 
+// A ball's own picture ends the colour-safe set: not every ball shows its symbol now.
 void AWndOptions::StepSkin(int colour) {
+    if (Checked(kColourSafe)) {
+        Check(kColourSafe, false);
+        for (int other = 0; other < names::kSkinnedColours; ++other) {
+            ShowSkin(other);
+        }
+        return;
+    }
     const ASkinBall* ball = balls_[static_cast<std::size_t>(colour)];
     const int pictures = ball ? std::max(1, ball->frameCount) : 1;
     int& skin = skins_[static_cast<std::size_t>(colour)];
@@ -327,7 +367,8 @@ void AWndOptions::ShowSkin(int colour) {
     if (!ball) {
         return;
     }
-    const int skin = skins_[static_cast<std::size_t>(colour)];
+    const int skin =
+        Checked(kColourSafe) ? names::kSkinSymbol : skins_[static_cast<std::size_t>(colour)];
     // A stored picture the colour lacks shows its first one, as the game does.
     ball->SetFrame(skin >= 0 && skin < ball->frameCount ? skin : 0, 0);
     ball->needsRedraw = true;
@@ -351,7 +392,10 @@ void AWndOptions::ApplyVolumes() {
 
 void AWndOptions::Accept() {
     options_.skins = skins_;
+    options_.colourSafe = Checked(kColourSafe);
     GameLink::Run(game_.applySkins);
+    options_.oneSwitch = Checked(kOneSwitch);
+    options_.switchPace = pace_;
     options_.directSound = Checked(kDirectSound);
     audio_.SetDirectSound(options_.directSound);
     options_.autoSave = Checked(kKeepGame);
@@ -398,6 +442,13 @@ void AWndOptions::Defaults() {
     Check(kSprings, true);
     Check(kSound, true);
     Check(kMusic, true);
+    Check(kColourSafe, false);
+    Check(kOneSwitch, false);
+    pace_ = kNormalPace;
+    ShowPace();
+    for (int colour = 0; colour < names::kSkinnedColours; ++colour) {
+        ShowSkin(colour);
+    }
     bars_[kSpeed]->SetValue(kDefaultSpeed);
     bars_[kSpringStrength]->SetValue(kDefaultSpringStrength);
     bars_[kSoundVolume]->SetValue(kDefaultVolume);
@@ -418,6 +469,18 @@ void AChoiceText::SetText(const std::string& text, const TextStyle& style) {
     x = keptX, y = keptY, id = keptId;
     stopped = true;
     needsRedraw = true;
+}
+
+void AWndOptions::ShowPace() {
+    static constexpr const char* kPaces[] = {TrNoop("Pace: slow"), TrNoop("Pace: normal"),
+                                             TrNoop("Pace: fast")};
+    if (paceChoice_) {
+        paceChoice_->SetText(Tr(kPaces[std::clamp(pace_, kSlowPace, kFastPace)]), ChoiceStyle());
+        TellShownText(Tr(kPaces[pace_]), kPaceX + paceChoice_->width <= kWidth - 24, "text line");
+        if (Picture()) {
+            Draw();
+        }
+    }
 }
 
 void AWndOptions::SetLanguages(std::vector<std::string> codes) {

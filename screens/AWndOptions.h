@@ -37,7 +37,7 @@ public:
 class AWndOptions : public ADialog {
 public:
     static constexpr int kWidth = 520;
-    static constexpr int kHeight = 520;
+    static constexpr int kHeight = 580;
     static constexpr int kAcceptId = 12;   // bursts in green
     static constexpr int kCancelId = 10;   // red
     static constexpr int kDefaultsId = 11; // yellow
@@ -52,6 +52,8 @@ public:
         kSprings,
         kAimGuide,
         kReduceMotion,
+        kColourSafe,
+        kOneSwitch,
         kBoxes
     };
     enum Bar { kMusicVolume, kSoundVolume, kSpeed, kSpringStrength, kBars };
@@ -82,6 +84,9 @@ public:
     // The choices the language line steps through, the desktop's first.
     void SetLanguages(std::vector<std::string> codes);
     OClipButton* KeysButton() const { return keys_; }
+    // The one switch's pace (kSlowPace..kFastPace) as chosen, and the line that steps it.
+    int ChosenPace() const { return pace_; }
+    AChoiceText* PaceChoice() const { return paceChoice_; }
     AWndKeys& KeysPage() { return keysPage_; }
 
 private:
@@ -106,6 +111,7 @@ private:
     void Defaults();
     void StepLanguage();
     void ShowLanguage();
+    void ShowPace();
 
     Options& options_;
     const GameLink& game_;
@@ -123,6 +129,8 @@ private:
     AProgressBar* dragging_ = nullptr;
     AChoiceText* languageChoice_ = nullptr;
     OClip* languageNote_ = nullptr;
+    AChoiceText* paceChoice_ = nullptr;
+    int pace_ = kNormalPace;
     std::vector<std::string> languages_{""};
     std::string language_;
     Remembered remembered_{};

@@ -2,6 +2,7 @@
 #include "assets/ColourVision.h"
 #include "engine/ClpFile.h"
 #include "packnames/AssetNames.h"
+#include "persist/Options.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,11 @@ const std::vector<std::string> kNames = {"red",    "yellow", "green", "blue",
 class PackBalls : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // The colour-safe option over per-ball choices of every kind.
+        Options safe;
+        safe.skins = {names::kSkinMarble, names::kSkinJelly,   names::kSkinClassic, 9,
+                      names::kSkinMarble, names::kSkinClassic, names::kSkinJelly};
+        safe.colourSafe = true;
         for (int colour = 0; colour < names::kSkinnedColours; ++colour) {
             const auto path =
                 std::filesystem::path(PELLORIA_PACK_DIR) / FileName(names::kSkinFile, colour);
@@ -71,6 +77,10 @@ protected:
             classic_.push_back(ReadBallLook(file.images[names::kSkinClassic]));
             symbols_.push_back(
                 ReadBallLook(file.images[names::kSkinSymbol], &file.images[names::kSkinClassic]));
+            const auto shown = static_cast<std::size_t>(ShownSkin(safe, colour));
+            ASSERT_LT(shown, file.images.size());
+            colourSafe_.push_back(
+                ReadBallLook(file.images[shown], &file.images[names::kSkinClassic]));
         }
     }
     static std::string FileName(const char* pattern, int number) {
@@ -78,10 +88,10 @@ protected:
         std::snprintf(name, sizeof name, pattern, number);
         return name;
     }
-    static std::vector<BallLook> classic_, symbols_;
+    static std::vector<BallLook> classic_, symbols_, colourSafe_;
 };
 
-std::vector<BallLook> PackBalls::classic_, PackBalls::symbols_;
+std::vector<BallLook> PackBalls::classic_, PackBalls::symbols_, PackBalls::colourSafe_;
 
 int PairsToldApart(const std::vector<BallPair>& pairs) {
     return static_cast<int>(
@@ -105,6 +115,23 @@ TEST_F(PackBalls, TheSymbolSetTellsEveryPairApartInEveryView) {
                 DescribePairs(pairs, kNames).c_str());
     std::printf("The classic (default) set:\n%s",
                 DescribePairs(CompareBalls(classic_), kNames).c_str());
+}
+
+// The balls the game draws with "colour-safe balls" on, whatever each
+// colour's own choice: every pair is told apart in every view, by colour or
+// by a symbol of its own.
+TEST_F(PackBalls, TheColourSafeOptionTellsEveryPairApartInEveryView) {
+    const std::vector<BallPair> pairs = CompareBalls(colourSafe_);
+    ASSERT_EQ(pairs.size(), kVisions.size() * 21);
+    for (const BallPair& pair : pairs) {
+        EXPECT_TRUE(pair.TellApart())
+            << kNames[pair.first] << "/" << kNames[pair.second] << " in " << VisionName(pair.vision)
+            << ": " << pair.difference << ", symbols overlap " << pair.overlap;
+    }
+    for (const BallLook& ball : colourSafe_) {
+        EXPECT_FALSE(ball.symbol.empty()) << "a colour-safe ball without its symbol";
+    }
+    std::printf("The colour-safe option's balls:\n%s", DescribePairs(pairs, kNames).c_str());
 }
 
 TEST_F(PackBalls, EverySymbolIsThereAndTheClassicBallsHaveNone) {

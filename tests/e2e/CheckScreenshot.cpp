@@ -4,6 +4,9 @@
 //   CheckScreenshot --differ BEFORE AFTER WINDOW_X WINDOW_Y X Y W H MIN MAX
 //     exit status 0 when the share of pixels of the rectangle that differ
 //     between the two dumps lies between MIN and MAX per cent.
+//   CheckScreenshot --framed FILE WINDOW_X WINDOW_Y X Y
+//     exit status 0 when the keyboard's focus frame surrounds the point
+//     (on three sides at least).
 
 #include "platform/PngCodec.h"
 
@@ -14,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -161,6 +165,33 @@ int CheckDifference(char** argv) {
     return inside ? 0 : 1;
 }
 
+// Whether the keyboard's focus frame (its colour, unlike any in the art)
+// encloses the point: met going left, right, up and down from it within
+// 150 pixels, at least 3 pixels thick, on three sides at least (a window's
+// edge cuts the frame of a control that stands close to it).
+int CheckFramed(char** argv) {
+    const auto dump = Dump::Load(argv[2]);
+    if (!dump) {
+        return 2;
+    }
+    constexpr std::uint32_t kFrame = 0xFFE14D;
+    constexpr int kReach = 150, kThickness = 3;
+    const int x = std::atoi(argv[3]) + std::atoi(argv[5]);
+    const int y = std::atoi(argv[4]) + std::atoi(argv[6]);
+    int found = 0;
+    for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+        int run = 0;
+        for (int step = 0; step < kReach && run < kThickness; ++step) {
+            const int px = x + dx * step, py = y + dy * step;
+            const bool frame = dump->Contains(px, py) && Close(dump->Pixel(px, py), kFrame);
+            run = frame ? run + 1 : 0;
+        }
+        found += run >= kThickness ? 1 : 0;
+    }
+    std::printf("(%s, %s): the focus frame on %d sides of 4\n", argv[5], argv[6], found);
+    return found >= 3 ? 0 : 1;
+}
+
 // A dump as a PNG file, to look at.
 int ToPng(const char* in, const char* out) {
     const auto dump = Dump::Load(in);
@@ -189,6 +220,9 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--png") {
         return ToPng(argv[2], argv[3]);
     }
+    if (argc == 7 && std::string(argv[1]) == "--framed") {
+        return CheckFramed(argv);
+    }
     if (argc == 12 && std::string(argv[1]) == "--differ") {
         return CheckDifference(argv);
     }
@@ -196,8 +230,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: %s FILE WINDOW_X WINDOW_Y [X Y RRGGBB]...\n"
                      "       %s --differ BEFORE AFTER WINDOW_X WINDOW_Y X Y W H MIN MAX\n"
-                     "       %s --png DUMP OUT.png\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s --png DUMP OUT.png\n"
+                     "       %s --framed DUMP WINDOW_X WINDOW_Y X Y\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     return CheckColours(argc, argv);

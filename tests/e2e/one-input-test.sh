@@ -93,7 +93,7 @@ on_virtual_screen 1024x768x24 bash -c '
     for _ in 1 2 3; do act next; done
     sleep 0.3
     act confirm
-    within 5 settled_change new-game 140 40 520 520 20 100 options ||
+    within 5 settled_change new-game 140 10 520 580 20 100 options ||
         fail "the focus and confirm did not open the options"
     # One step of the focus at a time until it frames the music volume, each
     # step seen on the screen before the next: on a busy machine the game can
@@ -102,21 +102,21 @@ on_virtual_screen 1024x768x24 bash -c '
     # Its frame changes about 14 % of the place; the focus of a neighbour, which
     # grazes it, about 1 %.
     cp "$work/options.xwd" "$work/step.xwd"
-    volume_focused() { differ options step 340 105 285 45 5 100; }
+    volume_focused() { differ options step 340 75 285 45 5 100; }
     for step in $(seq 25); do
         mv "$work/step.xwd" "$work/step-before.xwd"
         act next
-        within 5 settled_change step-before 140 40 520 520 0.02 100 step ||
+        within 5 settled_change step-before 140 10 520 580 0.02 100 step ||
             fail "step $step of the focus did not show"
         volume_focused && break
     done
     volume_focused || fail "the focus did not reach the music volume"
     cp "$work/step.xwd" "$work/volume-focus.xwd"
     act right
-    within 5 settled_change volume-focus 349 115 270 24 5 100 volume-up ||
+    within 5 settled_change volume-focus 349 85 270 24 5 100 volume-up ||
         fail "right did not turn the music volume up"
     act back
-    within 5 settled_change options 140 40 520 520 20 100 options-closed || fail "back did not close the options"
+    within 5 settled_change options 140 10 520 580 20 100 options-closed || fail "back did not close the options"
     act next
     sleep 0.3
     act confirm

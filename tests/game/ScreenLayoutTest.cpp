@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -239,6 +240,53 @@ TEST(ResultLayout, TheLargestNumbersStandOnOneEdgeInsideTheBorder) {
         window.Close(0);
     }
     fs::current_path(saved);
+}
+
+// With one switch the aim sweeps from side to side on its own, the mouse no
+// longer aims, a press shoots where it points; a hold goes through the
+// screen's buttons, and past the last one back to the board.
+TEST_F(ScreenLayoutTest, OneSwitchSweepsTheAimShootsAndAHoldScansTheButtons) {
+    options_.oneSwitch = true;
+    options_.switchPace = kFastPace;
+    screen_->ApplyFrameInterval();
+    ASSERT_TRUE(harness_.window.oneSwitch.On());
+    for (int i = 0; i < 1000 && !screen_->ReadyToShoot(); ++i) {
+        harness_.Frame();
+    }
+    ASSERT_TRUE(screen_->ReadyToShoot());
+    double least = 0, most = 0;
+    for (int i = 0; i < 500; ++i) { // 5 s: more than a sweep across and back at the fast pace
+        harness_.Frame();
+        least = std::min(least, screen_->Aim().Degrees());
+        most = std::max(most, screen_->Aim().Degrees());
+    }
+    EXPECT_DOUBLE_EQ(least, -AimControl::kMostDegrees);
+    EXPECT_DOUBLE_EQ(most, AimControl::kMostDegrees);
+    const double before = screen_->Aim().Degrees();
+    screen_->OnMouseMove(static_cast<int>(kShotStartX) + 200, static_cast<int>(kShotStartY) - 50);
+    EXPECT_DOUBLE_EQ(screen_->Aim().Degrees(), before);
+
+    harness_.Key(SDLK_SPACE);
+    harness_.Key(SDLK_SPACE, SDL_KEYUP);
+    harness_.Frame();
+    EXPECT_EQ(screen_->CurrentGame()->ShotsFired(), 1) << "the press did not shoot";
+
+    harness_.Key(SDLK_SPACE);
+    harness_.Frames(OneSwitch::kHoldMs / 10 + 2);
+    harness_.Key(SDLK_SPACE, SDL_KEYUP);
+    harness_.Frame();
+    std::vector<const OClipControl*> scanned;
+    for (int i = 0; i < 3000 && screen_->KeyFocused(); ++i) {
+        if (scanned.empty() || scanned.back() != screen_->KeyFocused()) {
+            scanned.push_back(screen_->KeyFocused());
+        }
+        harness_.Frame();
+    }
+    ASSERT_FALSE(scanned.empty());
+    EXPECT_EQ(scanned.front(), screen_->Button(AMainWindow::kNewGame));
+    EXPECT_EQ(screen_->KeyFocused(), nullptr) << "the scan did not end";
+    EXPECT_TRUE(std::find(scanned.begin(), scanned.end(), screen_->Button(AMainWindow::kTop10)) !=
+                scanned.end());
 }
 
 } // namespace

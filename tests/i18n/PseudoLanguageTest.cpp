@@ -149,6 +149,10 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
             EXPECT_LE(label.x + label.width, edit->NameField().x) << "NAME runs into the field";
             EXPECT_GE(edit->NameField().width,
                       ANewPlayerWnd::kLongestName * EnterFieldClp::kCellWidth);
+            edit->OnButtonCommand(edit->KeyboardLine());
+            Look(run, "keyboard");
+            ASSERT_EQ(run.Front(), &edit->Keyboard()) << "the keyboard did not open";
+            run.Front()->Close(0);
             const auto players = store.players;
             for (std::size_t n = store.players.size(); n < kMaxPlayers; ++n) {
                 store.players.push_back({"P" + std::to_string(n), "", 0});

@@ -331,6 +331,49 @@ TEST_F(ProfileStoreTest, ReduceMotionFollowsTheDesktopUntilThePlayerChoosesOther
     }
 }
 
+// One switch, its pace and colour-safe balls come back as chosen; untouched
+// they leave no key in the file, and a pace out of range reads as normal.
+TEST_F(ProfileStoreTest, OneSwitchAndColourSafeBallsComeBackAndStayOutUntilChosen) {
+    const struct {
+        bool oneSwitch;
+        int pace;
+        bool colourSafe;
+        bool stored;
+    } cases[] = {
+        {false, kNormalPace, false, false},
+        {true, kFastPace, false, true},
+        {false, kSlowPace, true, true},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder_ / "save");
+        {
+            ProfileStore store(folder_, &hooks_);
+            store.LoadAtStart();
+            store.options.oneSwitch = c.oneSwitch;
+            store.options.switchPace = c.pace;
+            store.options.colourSafe = c.colourSafe;
+            store.SaveAtEnd();
+        }
+        ProfileStore store(folder_, &hooks_);
+        store.LoadAtStart();
+        EXPECT_EQ(store.options.oneSwitch, c.oneSwitch) << c.pace;
+        EXPECT_EQ(store.options.switchPace, c.pace);
+        EXPECT_EQ(store.options.colourSafe, c.colourSafe) << c.pace;
+        const std::string file = Decoded("sv_NONAME.dat");
+        EXPECT_EQ(file.find("OneSwitch") != std::string::npos ||
+                      file.find("SwitchPace") != std::string::npos ||
+                      file.find("ColourSafe") != std::string::npos,
+                  c.stored)
+            << c.pace;
+    }
+    for (const char* pace : {"7", "-1"}) {
+        Encode("sv_NONAME.dat", std::string("Game.Options.SwitchPace=") + pace + "\n");
+        ProfileStore store(folder_, &hooks_);
+        store.ReadOptions();
+        EXPECT_EQ(store.options.switchPace, kNormalPace) << pace;
+    }
+}
+
 TEST_F(ProfileStoreTest, TheChosenLanguageIsACodeOrNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"pt_BR", "pt_BR"}, {"../../etc", ""}, {"de/x", ""}, {"abcdefghijklmnopq", ""}, {"", ""}};

@@ -1,6 +1,10 @@
 #include "DialogFixture.h"
+#include "engine/EnterFieldClp.h"
+#include "engine/TextWatch.h"
 #include "platform/KeyCodes.h"
 #include "platform/PadLayout.h"
+#include "platform/Translate.h"
+#include "screens/ANewPlayerWnd.h"
 #include "screens/AWndOptions.h"
 
 #include <algorithm>
@@ -140,7 +144,8 @@ TEST_F(OptionsTest, DefaultsShowTheFirstSettingsAndTheWindowStays) {
     EXPECT_EQ(Values(), (std::vector<int>{4, 4, 4, 2}));
     for (int box = 0; box < AWndOptions::kBoxes; ++box) {
         EXPECT_EQ(options_window_.CheckBox(static_cast<AWndOptions::Box>(box))->checked,
-                  box != AWndOptions::kIdleWait && box != AWndOptions::kAimGuide)
+                  box != AWndOptions::kIdleWait && box != AWndOptions::kAimGuide &&
+                      box != AWndOptions::kColourSafe && box != AWndOptions::kOneSwitch)
             << box;
     }
     EXPECT_EQ(audio_.soundVolume, 4 * 65535 / 9);
@@ -189,6 +194,74 @@ TEST_F(OptionsTest, BallPicturesStepRoundAndAreTakenOnAccept) {
     EXPECT_EQ(skinsApplied, 1);
 }
 
+// Colour-safe balls show every ball's symbol over the colours' own choices,
+// which stay; a ball's own click ends the set. One switch and its pace are
+// taken on accept, and the game hears of them with the speed.
+TEST_F(OptionsTest, ColourSafeBallsAndOneSwitchAreTakenOnAccept) {
+    options_.skins = {2, 0, 3, 0, 0, 0, 0};
+    Show(options_window_);
+    ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kColourSafe), 2);
+    ClickOn(options_window_, options_window_.CheckBox(AWndOptions::kOneSwitch), 2);
+    for (int colour = 0; colour < assetnames::kSkinnedColours; ++colour) {
+        EXPECT_EQ(options_window_.SkinBall(colour)->currentFrame, assetnames::kSkinSymbol);
+    }
+    ClickOn(options_window_, options_window_.PaceChoice(), 2);
+    EXPECT_EQ(options_window_.ChosenPace(), kFastPace);
+    ClickOn(options_window_, options_window_.PaceChoice(), 2);
+    EXPECT_EQ(options_window_.ChosenPace(), kSlowPace); // round again
+    ClickOn(options_window_, options_window_.PaceChoice(), 2);
+    WriteScreen("options-one-switch");
+    ClickOn(options_window_, options_window_.AcceptButton());
+    EXPECT_TRUE(options_.colourSafe);
+    EXPECT_TRUE(options_.oneSwitch);
+    EXPECT_EQ(options_.switchPace, kNormalPace);
+    EXPECT_EQ(options_.skins, (std::array<int, assetnames::kSkinnedColours>{2, 0, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(ShownSkin(options_, 0), assetnames::kSkinSymbol);
+    EXPECT_EQ(skinsApplied, 1);
+    EXPECT_EQ(speedApplied, 1);
+
+    Show(options_window_);
+    ClickOn(options_window_, options_window_.SkinBall(2), 2);
+    EXPECT_FALSE(options_window_.CheckBox(AWndOptions::kColourSafe)->checked);
+    EXPECT_EQ(options_window_.SkinBall(0)->currentFrame, 2); // its own picture again
+    ClickOn(options_window_, options_window_.AcceptButton());
+    EXPECT_FALSE(options_.colourSafe);
+    EXPECT_EQ(ShownSkin(options_, 2), 3);
+}
+
+// The longest of the catalogues' new option lines and keyboard keys fit, in
+// every language; the German pictures are kept to look at.
+TEST_F(OptionsTest, TheOneSwitchLinesAndTheKeyboardFitInEveryLanguage) {
+    std::vector<ShownText> unfit;
+    TextWatcher() = [&](const ShownText& shown) {
+        if (!shown.fits) {
+            unfit.push_back(shown);
+        }
+    };
+    for (const char* language : {"de", "es", "fr", "it", "pl", "pt_BR"}) {
+        ASSERT_EQ(SetLanguage("locale", language), language);
+        AWndOptions options(&harness_.window, options_, link_, audio_);
+        options_.oneSwitch = true, options_.switchPace = kSlowPace, options_.colourSafe = true;
+        Show(options);
+        PlayerLinks links;
+        ANewPlayerWnd edit(&harness_.window, links);
+        EnterFieldClp& field = edit.NameField();
+        edit.Keyboard().Open(&harness_.ActiveWindow(), field);
+        harness_.Frame();
+        if (std::string(language) == "de") {
+            options.Picture()->WritePng(output_ / "options-de.png");
+            edit.Keyboard().Picture()->WritePng(output_ / "on-screen-keyboard-de.png");
+        }
+        edit.Keyboard().Close(0);
+        options.Close(0);
+    }
+    TextWatcher() = nullptr;
+    SetLanguage("locale", "en");
+    for (const ShownText& shown : unfit) {
+        ADD_FAILURE() << "does not fit (" << shown.where << "): " << shown.text;
+    }
+}
+
 TEST_F(OptionsTest, TheLevelBarsTakeTheFocusAndLeftAndRightStepThem) {
     options_.soundOn = false; // its bar is disabled, and the focus passes it by
     Show(options_window_);
@@ -225,7 +298,8 @@ TEST_F(OptionsTest, TheLevelBarsTakeTheFocusAndLeftAndRightStepThem) {
     press(kKeyRight, 5);
     EXPECT_EQ(Values()[AWndOptions::kSpeed], 8);
     EXPECT_EQ(options_.fastSpeed, 6); // taken on accept
-    press(kKeyTab, 3);                // springs (off: its bar is skipped), defaults, OK
+    // Springs (off: its bar is skipped), colour-safe balls, one switch, its pace, defaults, OK.
+    press(kKeyTab, 6);
     press(kKeyReturn);
     harness_.Frames(60);
     EXPECT_EQ(options_.fastSpeed, 8);

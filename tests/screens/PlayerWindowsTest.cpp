@@ -315,5 +315,109 @@ TEST_F(PlayerWindowsTest, ThePhotoRowListsOnlyPicturesAndFillsUpToFive) {
               (std::vector<std::string>{"a.JPEG", "b.jpg", "a.JPEG", "b.jpg", "a.JPEG"}));
 }
 
+// Pad buttons as SDL sends them from a gamepad.
+void PadTap(SDL_GameControllerButton button) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = static_cast<Uint8>(button);
+    testing::WindowHarness::Push(event);
+    event.type = SDL_CONTROLLERBUTTONUP;
+    testing::WindowHarness::Push(event);
+}
+
+TEST_F(PlayerWindowsTest, TheOnScreenKeyboardTypesANameWithAPad) {
+    ANewPlayerWnd edit(&harness_.window, links_);
+    edit.SetNameToEdit("AB");
+    edit.Open(&harness_.ActiveWindow());
+    harness_.Frame();
+    WriteShown(edit, "new-player-keyboard-line");
+    // The pad's X goes through the controls to the keyboard's line; A opens it.
+    for (int i = 0; i < 10 && edit.KeyFocused() != edit.KeyboardLine(); ++i) {
+        PadTap(SDL_CONTROLLER_BUTTON_X);
+        harness_.Frame();
+    }
+    ASSERT_EQ(edit.KeyFocused(), edit.KeyboardLine());
+    PadTap(SDL_CONTROLLER_BUTTON_A);
+    harness_.Frame();
+    AWndKeyboard& keyboard = edit.Keyboard();
+    ASSERT_EQ(harness_.ActiveWindow(), &keyboard);
+    // Names take letters, digits and "-", no space.
+    EXPECT_NE(keyboard.Key('Z'), nullptr);
+    EXPECT_NE(keyboard.Key('7'), nullptr);
+    EXPECT_NE(keyboard.Key('-'), nullptr);
+    EXPECT_EQ(keyboard.Key(' '), nullptr);
+    EXPECT_EQ(keyboard.KeyFocused(), keyboard.Key('\n')); // done comes first
+
+    // Right to delete, A twice; left to done, down to the letter under its
+    // middle (B), right to C: "C"; down a row from C is M; up and up again
+    // to done, and past it nothing.
+    const struct {
+        std::vector<SDL_GameControllerButton> buttons;
+        std::string text;
+    } steps[] = {
+        {{SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_A}, ""},
+        {{SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+          SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A},
+         "C"},
+        {{SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A}, "CM"},
+        {{SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_UP,
+          SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_A},
+         "CM"},
+    };
+    for (std::size_t i = 0; i + 1 < std::size(steps); ++i) {
+        for (SDL_GameControllerButton button : steps[i].buttons) {
+            PadTap(button);
+            harness_.Frame();
+        }
+        EXPECT_EQ(edit.NameField().GetText(), steps[i].text) << "step " << i;
+    }
+    harness_.Frames(10);
+    WriteShown(keyboard, "on-screen-keyboard");
+    harness_.window.Screen().WritePng(output_ / "on-screen-keyboard-over-new-player.png");
+    for (SDL_GameControllerButton button : steps[3].buttons) {
+        PadTap(button);
+        harness_.Frame();
+    }
+    // Done closes it; the name stays, and the focus waits on accept.
+    EXPECT_EQ(harness_.ActiveWindow(), &edit);
+    EXPECT_EQ(edit.NameField().GetText(), "CM");
+    EXPECT_EQ(edit.KeyFocused(), edit.AcceptButton());
+    PadTap(SDL_CONTROLLER_BUTTON_A);
+    harness_.Frames(60); // the accept button bursts first
+    EXPECT_EQ(store_->current.name, "CM");
+}
+
+TEST_F(PlayerWindowsTest, OneSwitchTypesANameByScanningTheKeyboard) {
+    ANewPlayerWnd edit(&harness_.window, links_);
+    edit.SetNameToEdit("X");
+    edit.Open(&harness_.ActiveWindow());
+    harness_.window.oneSwitch.SetOn(true, OneSwitch::kFast);
+    // Presses Space when the focus of the active window object comes to `control`.
+    const auto pressAt = [&](const OClipControl* control) {
+        for (int i = 0; i < 2000 && harness_.ActiveWindow()->KeyFocused() != control; ++i) {
+            harness_.Frame(10);
+        }
+        ASSERT_EQ(harness_.ActiveWindow()->KeyFocused(), control);
+        harness_.Key(SDLK_SPACE);
+        harness_.Key(SDLK_SPACE, SDL_KEYUP);
+        harness_.Frame();
+    };
+    pressAt(edit.KeyboardLine());
+    AWndKeyboard& keyboard = edit.Keyboard();
+    ASSERT_EQ(harness_.ActiveWindow(), &keyboard);
+    for (char ch : {'\b', 'B', 'E', 'D', '\b', 'E'}) {
+        pressAt(keyboard.Key(ch));
+        // After a key the scan starts again from done.
+        harness_.Frames(harness_.window.oneSwitch.ScanStepMs() / 10 + 1, 10);
+        EXPECT_EQ(keyboard.KeyFocused(), keyboard.Key('\n')) << ch;
+    }
+    EXPECT_EQ(keyboard.Text(), "BEE");
+    pressAt(keyboard.Key('\n'));
+    ASSERT_EQ(harness_.ActiveWindow(), &edit);
+    pressAt(edit.AcceptButton());
+    harness_.Frames(60);
+    EXPECT_EQ(store_->current.name, "BEE");
+}
+
 } // namespace
 } // namespace pelloria
