@@ -516,7 +516,13 @@ long ServerMemory(const std::filesystem::path& program, const std::filesystem::p
         client.Get(top->body.substr(link, end - link));
         link = end;
     }
-    kill(server.pid, SIGTERM);
+    // The server is the child of /usr/bin/time, which writes its figure once the server ends.
+    pid_t child = -1;
+    std::ifstream(("/proc/" + std::to_string(server.pid) + "/task/" + std::to_string(server.pid) +
+                   "/children")
+                      .c_str()) >>
+        child;
+    kill(child > 0 ? child : server.pid, SIGTERM);
     waitpid(server.pid, nullptr, 0);
     std::ifstream in(report);
     long kilobytes = -1;

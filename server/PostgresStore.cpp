@@ -63,6 +63,10 @@ const Statement kStatements[] = {
     {"best_high", BestOrderedBy("DESC")},
     {"best_low", BestOrderedBy("ASC")},
     {"count", "SELECT COUNT(*) FROM results WHERE category = $1"},
+    {"higher_and_count", "SELECT COUNT(*) FILTER (WHERE value > $2), COUNT(*) FROM results"
+                         " WHERE category = $1"},
+    {"lower_and_count", "SELECT COUNT(*) FILTER (WHERE value < $2), COUNT(*) FROM results"
+                        " WHERE category = $1"},
     {"secret_add",
      "INSERT INTO settings (key, value) VALUES ('secret', $1) ON CONFLICT DO NOTHING"},
     {"secret", "SELECT value FROM settings WHERE key = 'secret'"},
@@ -321,6 +325,12 @@ int PostgresStore::RankOf(int category, std::int64_t value) {
     Result result = Run(LowerIsBetter(category) ? "lower" : "higher",
                         {std::to_string(category), std::to_string(value)}, PGRES_TUPLES_OK);
     return 1 + static_cast<int>(result.Number(0, 0));
+}
+
+std::pair<int, int> PostgresStore::RankAndCount(int category, std::int64_t value) {
+    Result result = Run(LowerIsBetter(category) ? "lower_and_count" : "higher_and_count",
+                        {std::to_string(category), std::to_string(value)}, PGRES_TUPLES_OK);
+    return {1 + static_cast<int>(result.Number(0, 0)), static_cast<int>(result.Number(0, 1))};
 }
 
 std::vector<ResultRow> PostgresStore::Best(int category, int count) {

@@ -241,8 +241,7 @@ HttpResponse ResultServer::Submit(const HttpRequest& request) {
     if (stored) {
         Forget(row.category);
     }
-    const int rank = store_.RankOf(row.category, row.value);
-    const int total = store_.Count(row.category);
+    const auto [rank, total] = store_.RankAndCount(row.category, row.value);
     HttpResponse response =
         Send(&request, std::make_shared<PageBody>(SubmittedPage(row, stored, rank, total)), kHtml);
     response.headers.emplace_back("Cache-Control", "no-store");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Where the submitted results are kept: one small interface, an embedded and a served database.
@@ -49,6 +50,11 @@ public:
 
     // 1 + the rows of the category that are strictly better than the value.
     virtual int RankOf(int category, std::int64_t value) = 0;
+
+    // Both of the above at once, as the page of a sent result shows them: {rank, total}.
+    virtual std::pair<int, int> RankAndCount(int category, std::int64_t value) {
+        return {RankOf(category, value), Count(category)};
+    }
 
     // The best rows of the category, the earlier of two equal ones first.
     virtual std::vector<ResultRow> Best(int category, int count) = 0;

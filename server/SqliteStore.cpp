@@ -246,6 +246,14 @@ int SqliteStore::RankOf(int category, std::int64_t value) {
                                         : index_.Above(category, value));
 }
 
+std::pair<int, int> SqliteStore::RankAndCount(int category, std::int64_t value) {
+    std::lock_guard lock(mutex_);
+    KeepIndexCurrent();
+    return {1 + (LowerIsBetter(category) ? index_.Below(category, value)
+                                         : index_.Above(category, value)),
+            index_.Count(category)};
+}
+
 std::vector<ResultRow> SqliteStore::Best(int category, int count) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt* statement = LowerIsBetter(category) ? bestLow_ : bestHigh_;

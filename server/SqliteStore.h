@@ -27,6 +27,7 @@ public:
     std::vector<bool> AddAll(const std::vector<PendingResult>& results) override;
     std::string RecordingOf(int category, const std::string& name, std::int64_t value) override;
     int RankOf(int category, std::int64_t value) override;
+    std::pair<int, int> RankAndCount(int category, std::int64_t value) override;
     std::vector<ResultRow> Best(int category, int count) override;
     int Count(int category) override;
     std::string Secret() override;

@@ -43,6 +43,7 @@ void RanksOrdersAndCountsDuplicatesOnce(ResultStore& store) {
     EXPECT_EQ(store.RankOf(1, 900), 1);
     EXPECT_EQ(store.RankOf(1, 500), 3);
     EXPECT_EQ(store.RankOf(1, 1), 5);
+    EXPECT_EQ(store.RankAndCount(1, 500), std::make_pair(3, 4));
     EXPECT_EQ(NamesOf(store.Best(1, 3)), (std::vector<std::string>{"BO", "ANNA", "ANNA"}));
     const auto all = store.Best(1, 100);
     ASSERT_EQ(all.size(), 4u);
@@ -55,6 +56,7 @@ void RanksOrdersAndCountsDuplicatesOnce(ResultStore& store) {
     EXPECT_TRUE(store.Add(Row(2, 7, 35, "FAST")));
     EXPECT_EQ(NamesOf(store.Best(7, 100)), (std::vector<std::string>{"FAST", "SLOW"}));
     EXPECT_EQ(store.RankOf(7, 40), 2);
+    EXPECT_EQ(store.RankAndCount(7, 36), std::make_pair(2, 2));
 
     // Quotes and statement-like names are data, nothing else.
     const std::string odd = "Bo'b\"); DROP TABLE results;--";
