@@ -4,12 +4,25 @@
 // submissions from several clients, page views from several clients, both at once, and single
 // page views on an idle server. Prints the rates and the median and 99th percentile times,
 // side by side with what they are held against in the same run: SQLite's own rate of one-row
-// inserts on the same table, and nginx (when installed) serving the bytes of the same page.
+// inserts on the same table, the unchecked submissions against the checked ones (recordings
+// the server replays), and nginx (when installed) serving the bytes of the same page.
 // Then hostile loads: a normal client while 500 slow clients hold connections, and 2,000
 // clients at once; last, how long SIGTERM takes with the slow clients still there. Everything
 // stays on 127.0.0.1 and ends by itself.
-//   bench_results_server [SECONDS] [CLIENTS]
+//   bench_results_server [SECONDS] [CLIENTS] [postgres]
+// With "postgres" the server stores into a throwaway PostgreSQL cluster instead.
+//   bench_results_server memory [ROWS]
+// The server's largest resident size (/usr/bin/time) on a database of ROWS (100000) ranked
+// rows with their recordings, while it shows every page and takes and serves recordings;
+// and on an empty one.
 
+#include "ThrowawayPostgres.h"
+#include "field/FieldGeometry.h"
+#include "game/RecordingFormat.h"
+#include "game/TurnModel.h"
+#include "platform/GameRandom.h"
+#include "server/Categories.h"
+#include "server/SqliteStore.h"
 #include "server/StoreSchema.h"
 #include "submission/ResultSubmission.h"
 
@@ -47,8 +60,10 @@ struct Server {
     int port = -1;
 };
 
-// Starts the server and reads the port from its first line.
-Server StartServer(const std::filesystem::path& program, const std::filesystem::path& database) {
+// Starts the server (through the given programs first, when any) and reads the port from its
+// first line.
+Server StartServer(const std::filesystem::path& program, const std::string& database,
+                   std::vector<std::string> through = {}) {
     int out[2];
     if (pipe(out) != 0) {
         return {};
@@ -57,16 +72,19 @@ Server StartServer(const std::filesystem::path& program, const std::filesystem::
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string programText = program.string(), databaseText = database.string();
-    std::vector<char*> arguments{
-        const_cast<char*>(programText.c_str()), const_cast<char*>("--port"), const_cast<char*>("0"),
-        const_cast<char*>("--limit"), const_cast<char*>("0"),
-        // Every client here comes from one address.
-        const_cast<char*>("--connections"), const_cast<char*>("0"), const_cast<char*>("--db"),
-        const_cast<char*>(databaseText.c_str()), nullptr};
+    const std::string programText = program.string(), databaseText = database;
+    std::vector<char*> arguments;
+    for (std::string& each : through) {
+        arguments.push_back(each.data());
+    }
+    arguments.insert(arguments.end(),
+                     {const_cast<char*>(programText.c_str()), const_cast<char*>("--port"),
+                      const_cast<char*>("0"), const_cast<char*>("--limit"), const_cast<char*>("0"),
+                      // Every client here comes from one address.
+                      const_cast<char*>("--connections"), const_cast<char*>("0"),
+                      const_cast<char*>("--db"), const_cast<char*>(databaseText.c_str()), nullptr});
     Server server;
-    if (posix_spawn(&server.pid, programText.c_str(), &actions, nullptr, arguments.data(),
-                    environ) != 0) {
+    if (posix_spawn(&server.pid, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
         server.pid = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -137,6 +155,51 @@ std::string SubmitPath(int value, int category, const std::string& name) {
     const std::string url = pelloria::SubmissionUrl(
         "", pelloria::ScrambleSubmission(pelloria::SubmissionLine(value, category, name)));
     return url;
+}
+
+// A finished Strategy game on Easy Ride from the seed, recorded as the game records it, its
+// shots mostly at the lowest ball of the launcher's colour.
+std::string RecordGame(std::uint32_t seed) {
+    using namespace pelloria;
+    std::vector<std::uint8_t> bytes;
+    GameSeed origin;
+    origin.seed = seed;
+    AppendHeader(bytes, {kEasyRide, kStrategy, RecordingVersionFor(kStrategy), false, origin});
+    GameRandomState colours(seed);
+    TurnModel::Hooks hooks;
+    hooks.randomColour = [&](int n) {
+        const int value = n == 0 ? 0 : colours.Next() % n;
+        AppendColour(bytes, static_cast<std::uint16_t>(value));
+        return value;
+    };
+    TurnModel model(kStrategy, kEasyRide, hooks);
+    model.Start(0, 0, 0);
+    GameRandomState aim(seed ^ 0x9E3779B9u);
+    model.Settle();
+    for (int shot = 0; shot < 3000 && !model.Ended(); ++shot) {
+        ClickRecord click{kFieldLeft + 20 + aim.Next() % 520, kFieldTop + 20 + aim.Next() % 200};
+        const auto& cells = model.Board().Cells();
+        const bool aimed = aim.Next() % 4 != 0;
+        for (int cell = static_cast<int>(cells.size()) - 1; aimed && cell >= 0; --cell) {
+            if (cells[static_cast<std::size_t>(cell)] == model.Launcher()) {
+                const CellPoint at = NominalPosition(cell % kColumns, cell / kColumns);
+                click = {at.x + kBallSize / 2, at.y + kBallSize / 2};
+                break;
+            }
+        }
+        AppendClick(bytes, click);
+        model.Shoot(click.x, click.y);
+        model.Settle();
+    }
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> RecordGames(int count) {
+    std::vector<std::string> games;
+    for (int i = 0; i < count; ++i) {
+        games.push_back(RecordGame(1000 + static_cast<std::uint32_t>(i)));
+    }
+    return games;
 }
 
 void Print(const char* what, const Figures& figures) {
@@ -423,6 +486,88 @@ Spread AllAtOnce(int port, int clients) {
     return SpreadOf(times, failed);
 }
 
+// The largest resident size of the server in kilobytes, as /usr/bin/time gives it, on the
+// database while it shows every page, takes checked games and serves recordings.
+long ServerMemory(const std::filesystem::path& program, const std::filesystem::path& database,
+                  const std::vector<std::string>& games) {
+    const auto report = database.string() + ".time";
+    const Server server =
+        StartServer(program, database.string(), {"/usr/bin/time", "-f", "%M", "-o", report});
+    if (server.port <= 0) {
+        return -1;
+    }
+    httplib::Client client("127.0.0.1", server.port);
+    client.set_keep_alive(true);
+    for (int round = 0; round < 3; ++round) {
+        client.Get("/");
+        client.Get("/api/top");
+        for (int category = 1; category <= 16; ++category) {
+            client.Get("/top?category=" + std::to_string(category));
+        }
+    }
+    for (int i = 0; i < 200; ++i) {
+        client.Post("/api/recordings?name=M" + std::to_string(i),
+                    games[static_cast<std::size_t>(i) % games.size()], "application/octet-stream");
+    }
+    const auto top = client.Get("/api/top?category=1");
+    std::size_t link = 0;
+    while (top && (link = top->body.find("/recording?", link)) != std::string::npos) {
+        const auto end = top->body.find('"', link);
+        client.Get(top->body.substr(link, end - link));
+        link = end;
+    }
+    // The server is the child of /usr/bin/time, which writes its figure once the server ends.
+    pid_t child = -1;
+    std::ifstream(("/proc/" + std::to_string(server.pid) + "/task/" + std::to_string(server.pid) +
+                   "/children")
+                      .c_str()) >>
+        child;
+    kill(child > 0 ? child : server.pid, SIGTERM);
+    waitpid(server.pid, nullptr, 0);
+    std::ifstream in(report);
+    long kilobytes = -1;
+    in >> kilobytes;
+    std::filesystem::remove(report);
+    return kilobytes;
+}
+
+int MeasureMemory(int rows) {
+    using namespace pelloria::results;
+    const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
+    const auto database = std::filesystem::temp_directory_path() /
+                          ("pelloria-bench-memory-" + std::to_string(getpid()) + ".sqlite");
+    const std::vector<std::string> games = RecordGames(16);
+    const auto remove = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::filesystem::remove(database.string() + suffix);
+        }
+    };
+    const long empty = ServerMemory(folder / "pelloria-results", database, games);
+    remove();
+    {
+        SqliteStore store(database.string());
+        std::vector<PendingResult> group;
+        for (int i = 0; i < rows; ++i) {
+            const int category = 1 + i % 16;
+            group.push_back({{1800000000, ListNumber(category, ListKind::kRanked), 1000 + i,
+                              "PLAYER" + std::to_string(i), std::string(64, 'a')},
+                             games[static_cast<std::size_t>(i) % games.size()]});
+            if (group.size() == 1000 || i + 1 == rows) {
+                store.AddAll(group);
+                group.clear();
+            }
+        }
+    }
+    const auto bytes = std::filesystem::file_size(database);
+    const long full = ServerMemory(folder / "pelloria-results", database, games);
+    remove();
+    std::printf("max RSS of pelloria-results (/usr/bin/time %%M):\n");
+    std::printf("  on an empty database                        %8ld kB\n", empty);
+    std::printf("  on %d ranked rows with their recordings %8ld kB (database file %.1f MB)\n", rows,
+                full, static_cast<double>(bytes) / 1e6);
+    return empty > 0 && full > 0 ? 0 : 1;
+}
+
 void PrintSpread(const char* what, const Spread& spread) {
     std::printf("%-44s median %8.2f ms   worst %8.2f ms   answered %d   failed %d\n", what,
                 spread.medianMs, spread.worstMs, spread.answered, spread.failed);
@@ -431,16 +576,32 @@ void PrintSpread(const char* what, const Spread& spread) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "memory") {
+        return MeasureMemory(argc > 2 ? std::atoi(argv[2]) : 100000);
+    }
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5;
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
     const int clients = argc > 2 ? std::atoi(argv[2]) : 4;
+    const bool postgres = argc > 3 && std::string(argv[3]) == "postgres";
     const auto folder = std::filesystem::canonical("/proc/self/exe").parent_path();
     const auto database = std::filesystem::temp_directory_path() /
                           ("pelloria-bench-" + std::to_string(getpid()) + ".sqlite");
-    const Server server = StartServer(folder / "pelloria-results", database);
+    std::unique_ptr<pelloria::results::ThrowawayPostgres> cluster;
+    if (postgres) {
+        cluster = std::make_unique<pelloria::results::ThrowawayPostgres>();
+        if (!cluster->Running()) {
+            std::fprintf(stderr, "bench_results_server: no PostgreSQL: %s\n",
+                         cluster->Problem().c_str());
+            return 1;
+        }
+        std::printf("storing into PostgreSQL (a throwaway cluster)\n");
+    }
+    const Server server = StartServer(folder / "pelloria-results",
+                                      postgres ? cluster->NewDatabase() : database.string());
+    const std::vector<std::string> games = RecordGames(16);
     if (server.port <= 0) {
         std::fprintf(stderr, "bench_results_server: cannot start %s\n",
                      (folder / "pelloria-results").c_str());
@@ -474,8 +635,8 @@ int main(int argc, char** argv) {
         std::printf("(no /usr/sbin/nginx: scripts/install-deps bench installs it)\n");
     }
     constexpr int kRounds = 7;
-    std::vector<double> sqliteRates, submitRates, viewRates, mixedRates, nginxRates;
-    std::vector<double> submitRatios, mixedRatios, nginxRatios;
+    std::vector<double> sqliteRates, submitRates, checkedRates, viewRates, mixedRates, nginxRates;
+    std::vector<double> submitRatios, checkedRatios, mixedRatios, nginxRatios;
     std::atomic<int> sent = 0; // shared by the clients
     for (int round = 0; round < kRounds; ++round) {
         sqliteRates.push_back(SqliteInsertRate(database.string() + ".alone", 1));
@@ -484,6 +645,14 @@ int main(int argc, char** argv) {
                 return ok(client.Get(
                     SubmitPath(2000000 + sent++ % 1000000, 1 + i % 16, "LOAD" + std::to_string(t)),
                     plain));
+            }).perSecond);
+        // Recordings replayed by the server, each under a name of its own so that each is a row.
+        checkedRates.push_back(
+            Load(server.port, clients, 1, [&](auto& client, int t, int i) {
+                return ok(client.Post("/api/recordings?name=C" + std::to_string(round) + "T" +
+                                          std::to_string(t) + "N" + std::to_string(i),
+                                      games[static_cast<std::size_t>(i) % games.size()],
+                                      "application/octet-stream"));
             }).perSecond);
         viewRates.push_back(Load(server.port, clients, 1, viewAll).perSecond);
         // Each client alternates, so that exactly half the requests are submissions.
@@ -495,6 +664,7 @@ int main(int argc, char** argv) {
                                              plain));
             }).perSecond);
         submitRatios.push_back(submitRates.back() / sqliteRates.back());
+        checkedRatios.push_back(checkedRates.back() / submitRates.back());
         const double predicted = 2 / (1 / submitRates.back() + 1 / viewRates.back());
         mixedRatios.push_back(mixedRates.back() / predicted);
         if (nginx.pid > 0) {
@@ -503,10 +673,10 @@ int main(int argc, char** argv) {
         }
     }
     StopNginx(nginx);
-    std::printf("\nround  SQLite  submit    view   mixed   nginx\n");
+    std::printf("\nround  SQLite  submit checked    view   mixed   nginx\n");
     for (int round = 0; round < kRounds; ++round) {
-        std::printf("%5d %7.0f %7.0f %7.0f %7.0f %7.0f\n", round + 1, sqliteRates[round],
-                    submitRates[round], viewRates[round], mixedRates[round],
+        std::printf("%5d %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f\n", round + 1, sqliteRates[round],
+                    submitRates[round], checkedRates[round], viewRates[round], mixedRates[round],
                     nginxRates.empty() ? 0.0 : nginxRates[round]);
     }
     const auto median = [](std::vector<double> values) {
@@ -519,6 +689,8 @@ int main(int argc, char** argv) {
                 median(sqliteRates));
     std::printf("  submissions                               %8.0f per second\n",
                 median(submitRates));
+    std::printf("  checked submissions (recordings replayed) %8.0f per second\n",
+                median(checkedRates));
     std::printf("  page views of /                           %8.0f per second\n",
                 median(viewRates));
     std::printf("  mixed, half submissions, half views of /  %8.0f per second\n",
@@ -526,6 +698,7 @@ int main(int argc, char** argv) {
     std::printf("  nginx, the same bytes of / as a file      %8.0f per second\n",
                 median(nginxRates));
     std::printf("  submissions / SQLite's inserts            %8.2f\n", median(submitRatios));
+    std::printf("  checked / unchecked submissions           %8.2f\n", median(checkedRatios));
     std::printf("  mixed / predicted 2/(1/submit + 1/view)   %8.2f\n", median(mixedRatios));
     std::printf("  views of / / nginx                        %8.2f\n", median(nginxRatios));
 

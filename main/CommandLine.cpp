@@ -105,6 +105,9 @@ private:
             return Online(name);
         } else if (name == "--puzzle-level") {
             return PuzzleLevel();
+        } else if (!name.empty() && !name.starts_with('-') && !options_.replay) {
+            // A recording the desktop opens with the game (its entry's %f).
+            options_.replay = std::filesystem::path(name);
         } else {
             return Format(Tr("unknown argument '%s' (see --help)"), std::string(name).c_str());
         }

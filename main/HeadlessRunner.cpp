@@ -40,9 +40,12 @@ const char* RefusalMessage(ReplayRefusal refusal) {
 } // namespace
 
 HeadlessRunner::HeadlessRunner(GameApp& app, ClickScript script,
-                               std::optional<std::filesystem::path> statdump)
-    : app_(app), script_(std::move(script)), statdump_(std::move(statdump)) {
-    SetClockForTesting([this] { return now_; });
+                               std::optional<std::filesystem::path> statdump, bool virtualClock)
+    : app_(app), script_(std::move(script)), statdump_(std::move(statdump)),
+      virtualClock_(virtualClock) {
+    if (virtualClock) {
+        SetClockForTesting([this] { return now_; });
+    }
     // Where a run that has played its script keeps playing by itself,
     // writing its clicks: how the longer scripted games were made.
     if (const char* autoplay = std::getenv("PELLORIA_AUTOPLAY")) {
@@ -112,6 +115,19 @@ int HeadlessRunner::Run() {
         return 1;
     }
     return writeFailed_ ? 1 : 0;
+}
+
+int HeadlessRunner::RunInWindow() {
+    OMainWindow& window = app_.Window();
+    auto seen = window.lastFrameTime;
+    while (window.Step()) {
+        if (window.lastFrameTime != seen) {
+            seen = window.lastFrameTime;
+            BeforeFrame(window.frameInterval);
+        }
+    }
+    window.OnDestroy();
+    return (replayFile_ && !replayStarted_) || writeFailed_ ? 1 : 0;
 }
 
 void HeadlessRunner::BeforeFrame(int intervalMs) {
@@ -315,6 +331,11 @@ void HeadlessRunner::Finish() {
         return;
     }
     finishing_ = true;
+    if (!virtualClock_) {
+        // In the window a dialog (the help of a first start) may take the key.
+        screen_->CloseProgram();
+        return;
+    }
     screen_->MainWindow()->OnKeyDown(kKeyEscape, 0);
 }
 

@@ -24,7 +24,9 @@ public:
     // Enough for hours of play: a run that gets no further is stuck.
     static constexpr long long kMaxFrames = 1'000'000;
 
-    HeadlessRunner(GameApp& app, ClickScript script, std::optional<std::filesystem::path> statdump);
+    // Without `virtualClock` the game keeps the real clock: a recording watched in the window.
+    HeadlessRunner(GameApp& app, ClickScript script, std::optional<std::filesystem::path> statdump,
+                   bool virtualClock = true);
 
     // Watches the recording `file` instead of playing a script: from its
     // start until its game ends or its records run out. With `timedemo` the
@@ -34,6 +36,8 @@ public:
     void Attach(GameScreen& screen);
     // The whole run; the exit code.
     int Run();
+    // The same in the shown window at the game's own pace.
+    int RunInWindow();
 
 private:
     void BeforeFrame(int intervalMs);
@@ -57,6 +61,7 @@ private:
     ClickScript script_;
     std::optional<std::filesystem::path> statdump_;
     std::uint32_t now_ = 1;
+    bool virtualClock_ = true;
     std::size_t next_ = 0;
     int waitLeft_ = 0;
     int celebrateLeftMs_ = 0; // of the ended game's celebration, before it is clicked away

@@ -195,7 +195,14 @@ int main(int argc, char** argv) {
         app.notices.push_back(found.notice);
     }
     if (!run.headless) {
-        if (run.statdump) {
+        // A recording named on the command line (or opened from the desktop) is watched in
+        // the window at the game's pace, then the game closes.
+        std::optional<HeadlessRunner> watcher;
+        if (run.replay) {
+            watcher.emplace(app, ClickScript{}, run.statdump, false);
+            watcher->WatchRecording(*run.replay, false);
+            app.onScreenReady = [&watcher](GameScreen& screen) { watcher->Attach(screen); };
+        } else if (run.statdump) {
             app.onScreenReady = [&run](GameScreen& screen) {
                 WriteStatsFromWindow(screen, *run.statdump);
             };
@@ -211,7 +218,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         app.Window().ShowAndUpdate();
-        return app.Run();
+        return watcher ? watcher->RunInWindow() : app.Run();
     }
     if (run.daily && run.mode) {
         // The scripted game is a fresh one: it takes the day's seed.

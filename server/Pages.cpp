@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <map>
 
@@ -72,14 +73,23 @@ std::string Cell(std::string_view text, bool number = false) {
     return std::string(number ? "<td class=\"n\">" : "<td>") + std::string(text) + "</td>";
 }
 
+// A link that saves the game's recording, for the game to play.
+std::string RecordingCell(const ResultRow& row) {
+    return row.hasRecording
+               ? Cell("<a href=\"" + EscapeHtml(RecordingLink(row)) + "\" download>watch</a>")
+               : Cell("");
+}
+
 std::string RowTable(int category, const RowList& list) {
     std::string page = "<table><thead><tr><th class=\"n\">#</th><th>name</th><th class=\"n\">" +
-                       ValueLabel(category) + "</th><th>sent</th></tr></thead><tbody>\n";
+                       ValueLabel(category) +
+                       "</th><th>sent</th><th>game</th></tr></thead><tbody>\n";
     const std::vector<int> ranks = Places(list.best);
     for (std::size_t i = 0; i < list.best.size(); ++i) {
         const ResultRow& row = list.best[i];
         page += "<tr>" + Cell(std::to_string(ranks[i]), true) + Cell(EscapeHtml(row.name)) +
-                Cell(std::to_string(row.value), true) + Cell(DayOf(row.received)) + "</tr>\n";
+                Cell(std::to_string(row.value), true) + Cell(DayOf(row.received)) +
+                RecordingCell(row) + "</tr>\n";
     }
     page += "</tbody></table>";
     if (list.total > static_cast<int>(list.best.size())) {
@@ -100,6 +110,22 @@ std::string AsideTable(int category, const RowList& list, std::string_view headi
 }
 
 } // namespace
+
+std::string RecordingLink(const ResultRow& row) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string name;
+    for (unsigned char c : row.name) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            name += static_cast<char>(c);
+        } else {
+            name += '%';
+            name += kHex[c >> 4];
+            name += kHex[c & 15];
+        }
+    }
+    return "/recording?list=" + std::to_string(row.category) +
+           "&value=" + std::to_string(row.value) + "&name=" + name;
+}
 
 std::string CategorySection(const CategoryList& list) {
     std::string page = "<section id=\"category-" + std::to_string(list.category) + "\"><h2>" +
@@ -182,11 +208,15 @@ nlohmann::json RowsJson(const RowList& list, bool checked) {
     const std::vector<int> ranks = Places(list.best);
     for (std::size_t i = 0; i < list.best.size(); ++i) {
         const ResultRow& row = list.best[i];
-        rows.push_back({{"rank", ranks[i]},
-                        {"name", row.name},
-                        {"value", row.value},
-                        {"received", row.received},
-                        {"checked", checked}});
+        nlohmann::json each = {{"rank", ranks[i]},
+                               {"name", row.name},
+                               {"value", row.value},
+                               {"received", row.received},
+                               {"checked", checked}};
+        if (row.hasRecording) {
+            each["recording"] = RecordingLink(row);
+        }
+        rows.push_back(std::move(each));
     }
     return rows;
 }

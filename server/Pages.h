@@ -32,6 +32,9 @@ std::string EscapeHtml(std::string_view text);
 // "2026-12-12" of seconds since 1970, UTC.
 std::string DayOf(std::int64_t received);
 
+// Where the recording kept with the row is fetched: "/recording?list=...&value=...&name=...".
+std::string RecordingLink(const ResultRow& row);
+
 // One list's table, a part of the pages.
 std::string CategorySection(const CategoryList& list);
 

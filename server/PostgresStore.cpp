@@ -36,8 +36,10 @@ private:
 
 namespace {
 
-constexpr const char* kBestColumns = "SELECT received, category, value, name, sender FROM results"
-                                     " WHERE category = $1 ORDER BY value ";
+std::string BestOrderedBy(const char* order) {
+    return std::string("SELECT received, category, value, name, sender, ") + kHasRecording +
+           " FROM results WHERE category = $1 ORDER BY value " + order + ", received LIMIT $2";
+}
 
 // Any number of its own, the same for every server of the results.
 constexpr const char* kLockSchema = "SELECT pg_advisory_xact_lock(7021990415)";
@@ -52,9 +54,19 @@ const Statement kStatements[] = {
                " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING"},
     {"higher", "SELECT COUNT(*) FROM results WHERE category = $1 AND value > $2"},
     {"lower", "SELECT COUNT(*) FROM results WHERE category = $1 AND value < $2"},
-    {"best_high", std::string(kBestColumns) + "DESC, received LIMIT $2"},
-    {"best_low", std::string(kBestColumns) + "ASC, received LIMIT $2"},
+    {"insert_recording", "INSERT INTO game_recordings (category, name, value, body)"
+                         " VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING"},
+    {"recording", "SELECT body FROM game_recordings WHERE category = $1 AND name = $2"
+                  " AND value = $3"},
+    {"begin", "BEGIN"},
+    {"commit", "COMMIT"},
+    {"best_high", BestOrderedBy("DESC")},
+    {"best_low", BestOrderedBy("ASC")},
     {"count", "SELECT COUNT(*) FROM results WHERE category = $1"},
+    {"higher_and_count", "SELECT COUNT(*) FILTER (WHERE value > $2), COUNT(*) FROM results"
+                         " WHERE category = $1"},
+    {"lower_and_count", "SELECT COUNT(*) FILTER (WHERE value < $2), COUNT(*) FROM results"
+                        " WHERE category = $1"},
     {"secret_add",
      "INSERT INTO settings (key, value) VALUES ('secret', $1) ON CONFLICT DO NOTHING"},
     {"secret", "SELECT value FROM settings WHERE key = 'secret'"},
@@ -73,6 +85,18 @@ bool Ready(pg_conn* connection, short events, std::chrono::steady_clock::time_po
     }
     pollfd socket{PQsocket(connection), events, 0};
     return poll(&socket, 1, static_cast<int>(left.count())) > 0;
+}
+
+// bytea as the text form takes it: "\\x" and two hexadecimal digits a byte.
+std::string HexBytes(const std::string& bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text = "\\x";
+    text.reserve(2 + 2 * bytes.size());
+    for (unsigned char byte : bytes) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
 }
 
 } // namespace
@@ -114,11 +138,13 @@ pg_conn* PostgresStore::Connect(std::string& problem) {
         connection, [](void*, const char*) {}, nullptr);
     try {
         const auto ready = Clock::now() + timeouts_.statement;
+        const std::string recordings = CreateGameRecordings("BYTEA");
         // "IF NOT EXISTS" does not hold when two servers create the same table at once: the
         // second trips over the first's entry in the catalogue. One at a time, the second
         // finds the tables made; the lock ends with the transaction.
-        for (const char* sql : {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex,
-                                kCreateSettings, kCreateMatchRecords, "COMMIT"}) {
+        for (const char* sql :
+             {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex, kCreateSettings,
+              kCreateMatchRecords, recordings.c_str(), "COMMIT"}) {
             const auto status = PQsendQuery(connection, sql)
                                     ? PQresultStatus(Wait(connection, ready).get())
                                     : PGRES_FATAL_ERROR;
@@ -204,6 +230,11 @@ void PostgresStore::Reconnect() {
 
 PostgresStore::Result PostgresStore::Run(const char* statement,
                                          std::initializer_list<std::string> values, int expected) {
+    const std::vector<std::string> all(values);
+    return Locked([&] { return Execute(statement, all, expected); });
+}
+
+template <typename Work> auto PostgresStore::Locked(const Work& work) -> decltype(work()) {
     Reconnect();
     std::unique_lock lock(mutex_, std::defer_lock);
     if (!lock.try_lock_for(timeouts_.statement)) {
@@ -212,24 +243,8 @@ PostgresStore::Result PostgresStore::Run(const char* statement,
     if (!connection_) {
         throw StoreUnavailable("PostgreSQL cannot be reached");
     }
-    std::vector<const char*> pointers;
-    for (const std::string& value : values) {
-        pointers.push_back(value.c_str());
-    }
     try {
-        if (!PQsendQueryPrepared(connection_, statement, static_cast<int>(pointers.size()),
-                                 pointers.data(), nullptr, nullptr, 0)) {
-            throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection_)));
-        }
-        Result result = Wait(connection_, Clock::now() + timeouts_.statement);
-        if (PQresultStatus(result.get()) == expected) {
-            return result;
-        }
-        if (PQstatus(connection_) != CONNECTION_BAD) {
-            throw std::runtime_error("PostgreSQL: " + std::string(statement) + ": " +
-                                     PQerrorMessage(connection_));
-        }
-        throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection_)));
+        return work();
     } catch (const StoreUnavailable&) {
         // The connection may be half-way through a statement: a new one is made later.
         PQfinish(std::exchange(connection_, nullptr));
@@ -240,18 +255,87 @@ PostgresStore::Result PostgresStore::Run(const char* statement,
     }
 }
 
-bool PostgresStore::Add(const ResultRow& row) {
-    Result result = Run("insert",
-                        {std::to_string(row.received), std::to_string(row.category),
-                         std::to_string(row.value), ValidUtf8(row.name), row.sender},
-                        PGRES_COMMAND_OK);
-    return std::string(PQcmdTuples(result.get())) == "1";
+PostgresStore::Result PostgresStore::Execute(const char* statement,
+                                             const std::vector<std::string>& values, int expected) {
+    std::vector<const char*> pointers;
+    for (const std::string& value : values) {
+        pointers.push_back(value.c_str());
+    }
+    if (!PQsendQueryPrepared(connection_, statement, static_cast<int>(pointers.size()),
+                             pointers.data(), nullptr, nullptr, 0)) {
+        throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection_)));
+    }
+    Result result = Wait(connection_, Clock::now() + timeouts_.statement);
+    if (PQresultStatus(result.get()) == expected) {
+        return result;
+    }
+    if (PQstatus(connection_) != CONNECTION_BAD) {
+        throw std::runtime_error("PostgreSQL: " + std::string(statement) + ": " +
+                                 PQerrorMessage(connection_));
+    }
+    throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection_)));
+}
+
+std::vector<bool> PostgresStore::AddAll(const std::vector<PendingResult>& results) {
+    return Locked([&] {
+        // One transaction: one flush of the log for the whole group.
+        Execute("begin", {}, PGRES_COMMAND_OK);
+        std::vector<bool> stored;
+        try {
+            for (const PendingResult& result : results) {
+                const ResultRow& row = result.row;
+                const std::string category = std::to_string(row.category);
+                const std::string value = std::to_string(row.value);
+                const std::string name = ValidUtf8(row.name);
+                const Result added = Execute(
+                    "insert", {std::to_string(row.received), category, value, name, row.sender},
+                    PGRES_COMMAND_OK);
+                stored.push_back(std::string(PQcmdTuples(added.get())) == "1");
+                if (stored.back() && !result.recording.empty()) {
+                    Execute("insert_recording", {category, name, value, HexBytes(result.recording)},
+                            PGRES_COMMAND_OK);
+                }
+            }
+            Execute("commit", {}, PGRES_COMMAND_OK);
+        } catch (const StoreUnavailable&) {
+            throw; // the connection goes, and the transaction with it
+        } catch (...) {
+            if (PQsendQuery(connection_, "ROLLBACK")) {
+                Wait(connection_, Clock::now() + timeouts_.statement);
+            }
+            throw;
+        }
+        return stored;
+    });
+}
+
+std::string PostgresStore::RecordingOf(int category, const std::string& name, std::int64_t value) {
+    Result result =
+        Run("recording", {std::to_string(category), name, std::to_string(value)}, PGRES_TUPLES_OK);
+    if (result.Rows() != 1) {
+        return {};
+    }
+    std::size_t length = 0;
+    unsigned char* bytes = PQunescapeBytea(
+        reinterpret_cast<const unsigned char*>(PQgetvalue(result.get(), 0, 0)), &length);
+    if (!bytes) {
+        throw std::runtime_error("PostgreSQL: a recording cannot be read");
+    }
+    std::string recording(reinterpret_cast<const char*>(bytes), length);
+    PQfreemem(bytes);
+    return recording;
 }
 
 int PostgresStore::RankOf(int category, std::int64_t value) {
     Result result = Run(LowerIsBetter(category) ? "lower" : "higher",
                         {std::to_string(category), std::to_string(value)}, PGRES_TUPLES_OK);
     return 1 + static_cast<int>(result.Number(0, 0));
+}
+
+std::pair<int, int> PostgresStore::RankAndCount(int category, std::int64_t value) {
+    Result result = Run(LowerIsBetter(category) ? "lower_and_count" : "higher_and_count",
+                        {std::to_string(category), std::to_string(value)}, PGRES_TUPLES_OK);
+    return {1 + static_cast<int>(result.Number(0, 0)), static_cast<int>(result.Number(0, 1))};
 }
 
 std::vector<ResultRow> PostgresStore::Best(int category, int count) {
@@ -261,7 +345,7 @@ std::vector<ResultRow> PostgresStore::Best(int category, int count) {
     for (int i = 0; i < result.Rows(); ++i) {
         rows.push_back({result.Number(i, 0), static_cast<int>(result.Number(i, 1)),
                         result.Number(i, 2), ValidUtf8(result.Text(i, 3)),
-                        ValidUtf8(result.Text(i, 4))});
+                        ValidUtf8(result.Text(i, 4)), result.Text(i, 5) == "t"});
     }
     return rows;
 }

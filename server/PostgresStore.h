@@ -6,6 +6,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <mutex>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -31,8 +32,10 @@ public:
     PostgresStore(const PostgresStore&) = delete;
     PostgresStore& operator=(const PostgresStore&) = delete;
 
-    bool Add(const ResultRow& row) override;
+    std::vector<bool> AddAll(const std::vector<PendingResult>& results) override;
+    std::string RecordingOf(int category, const std::string& name, std::int64_t value) override;
     int RankOf(int category, std::int64_t value) override;
+    std::pair<int, int> RankAndCount(int category, std::int64_t value) override;
     std::vector<ResultRow> Best(int category, int count) override;
     int Count(int category) override;
     std::string Secret() override;
@@ -48,6 +51,10 @@ private:
     pg_conn* Connect(std::string& problem);
     void Reconnect();
     Result Run(const char* statement, std::initializer_list<std::string> values, int expected);
+    // work() on the connection, holding it; a connection that stops answering is let go.
+    template <typename Work> auto Locked(const Work& work) -> decltype(work());
+    // One prepared statement; the connection is held.
+    Result Execute(const char* statement, const std::vector<std::string>& values, int expected);
     Result Wait(pg_conn* connection, Clock::time_point deadline);
 
     const std::string address_;

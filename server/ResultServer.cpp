@@ -11,9 +11,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <limits>
 
 namespace pelloria::results {
 
@@ -22,6 +24,8 @@ namespace {
 constexpr int kShownRows = 100;
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kJson = "application/json";
+// A type of our own, which the game's desktop entry opens.
+constexpr const char* kRecordingType = "application/x-pelloria-recording";
 constexpr std::size_t kWorthCompressing = 1024;
 // How long the database counts as away after it failed to answer.
 constexpr std::chrono::seconds kAwayFor{2};
@@ -130,7 +134,7 @@ std::string Trimmed(std::string_view text) {
 } // namespace
 
 ResultServer::ResultServer(ResultStore& store, ServerOptions options)
-    : store_(store), options_(options), secret_(store.Secret()),
+    : store_(store), writer_(store), options_(options), secret_(store.Secret()),
       limiter_(options.submissionsPerMinute), seedLimiter_(options.seedsPerMinute),
       tickets_(secret_),
       http_([this](const HttpRequest& request) { return Handle(request); },
@@ -181,6 +185,9 @@ std::optional<HttpResponse> ResultServer::Route(const HttpRequest& request, bool
     }
     if (request.path == "/api/top") {
         return ShowTop(request, true, quick);
+    }
+    if (request.path == "/recording") {
+        return quick ? std::nullopt : std::optional(SendRecording(request));
     }
     if (request.path == "/daily" || request.path == "/api/daily") {
         return quick ? std::nullopt
@@ -274,12 +281,11 @@ HttpResponse ResultServer::Submit(const HttpRequest& request) {
     const auto& submission = std::get<Submission>(read);
     ResultRow row{static_cast<std::int64_t>(std::time(nullptr)), submission.category,
                   submission.value, submission.name, sender};
-    const bool stored = store_.Add(row);
+    const bool stored = writer_.Add({row, {}});
     if (stored) {
         Forget(row.category);
     }
-    const int rank = store_.RankOf(row.category, row.value);
-    const int total = store_.Count(row.category);
+    const auto [rank, total] = store_.RankAndCount(row.category, row.value);
     HttpResponse response =
         Send(&request, std::make_shared<PageBody>(SubmittedPage(row, stored, rank, total)), kHtml);
     response.headers.emplace_back("Cache-Control", "no-store");
@@ -349,7 +355,8 @@ HttpResponse ResultServer::SubmitRecording(const HttpRequest& request) {
                         HashAddress(secret_, SenderOf(request))};
     bool stored = false;
     try {
-        stored = store_.Add(row);
+        // Kept with its row, so that anyone can watch the game that made it.
+        stored = writer_.Add({row, std::string(request.body)});
     } catch (...) {
         if (ticketIssued) {
             tickets_.GiveBack(game.seedValue, *ticketIssued); // sending again must work
@@ -391,6 +398,31 @@ HttpResponse ResultServer::IssueSeed(const HttpRequest& request) {
     return JsonAnswer(200, {{"seed", issued->seed},
                             {"ticket", issued->ticket},
                             {"validSeconds", SeedTickets::kValidFor}});
+}
+
+// The recording kept with a checked row, as a file the game opens.
+HttpResponse ResultServer::SendRecording(const HttpRequest& request) {
+    const auto list = ReadPlainNumber(request.Param("list"));
+    const auto value = ReadPlainNumber(request.Param("value"));
+    const std::string name = request.Param("name");
+    std::string recording;
+    if (list && value && *list <= std::numeric_limits<int>::max() && name.size() <= kLongestName) {
+        recording = store_.RecordingOf(static_cast<int>(*list), name, *value);
+    }
+    if (recording.empty()) {
+        return Refuse(404, "No such game", "No recording is kept for that result.");
+    }
+    std::string file;
+    for (char c : name) {
+        file += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    HttpResponse response = HttpResponse::Text(200, std::move(recording), kRecordingType);
+    response.headers.emplace_back("Content-Disposition", "attachment; filename=\"pelloria-" + file +
+                                                             "-" + std::to_string(*value) +
+                                                             ".plrec\"");
+    // A kept game never changes.
+    response.headers.emplace_back("Cache-Control", "public, max-age=86400, immutable");
+    return response;
 }
 
 // One day's table of a daily mode's category, made afresh each time.

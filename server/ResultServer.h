@@ -6,6 +6,7 @@
 #include "server/RateLimiter.h"
 #include "server/ResultStore.h"
 #include "server/SeedTickets.h"
+#include "server/StoreWriter.h"
 
 #include <array>
 #include <atomic>
@@ -59,6 +60,7 @@ private:
     HttpResponse Submit(const HttpRequest& request);
     HttpResponse SubmitRecording(const HttpRequest& request);
     HttpResponse IssueSeed(const HttpRequest& request);
+    HttpResponse SendRecording(const HttpRequest& request);
     // Nothing when the sender may send now, else the refusal.
     std::optional<HttpResponse> Throttle(const HttpRequest& request, bool json);
     std::optional<HttpResponse> ShowTop(const HttpRequest& request, bool json, bool quick);
@@ -78,6 +80,7 @@ private:
     void Forget(int category);
 
     ResultStore& store_;
+    StoreWriter writer_;
     const ServerOptions options_;
     const std::string secret_;
     RateLimiter limiter_;

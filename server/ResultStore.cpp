@@ -9,6 +9,8 @@ bool IsPostgresAddress(const std::string& where) {
     return where.starts_with("postgresql://") || where.starts_with("postgres://");
 }
 
+bool ResultStore::Add(const ResultRow& row) { return AddAll({{row, {}}}).front(); }
+
 std::unique_ptr<ResultStore> OpenResultStore(const std::string& where) {
     if (IsPostgresAddress(where)) {
         return std::make_unique<PostgresStore>(where);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Where the submitted results are kept: one small interface, an embedded and a served database.
@@ -16,7 +17,15 @@ struct ResultRow {
     int category = 0;
     std::int64_t value = 0;
     std::string name;
-    std::string sender; // a keyed hash of the sender's address, never the address
+    std::string sender;        // a keyed hash of the sender's address, never the address
+    bool hasRecording = false; // as Best reads it: the game's recording is kept with the row
+};
+
+// A row on its way in, with the recording the server replayed to check it (empty for a result
+// that came without one).
+struct PendingResult {
+    ResultRow row;
+    std::string recording;
 };
 
 // The database cannot be reached just now (silent, gone, or its file removed); worth trying again
@@ -30,11 +39,23 @@ class ResultStore {
 public:
     virtual ~ResultStore() = default;
 
-    // Stores the row; false when its category already holds the same name and value.
-    virtual bool Add(const ResultRow& row) = 0;
+    // Stores the rows and their recordings in one transaction, all of them or none (it throws
+    // then). Says of each whether it is new: false when its category already holds the same
+    // name and value, whose first recording stays.
+    virtual std::vector<bool> AddAll(const std::vector<PendingResult>& results) = 0;
+    // One row without a recording.
+    bool Add(const ResultRow& row);
+
+    // The recording kept with the row of that list, name and value; empty when none is.
+    virtual std::string RecordingOf(int category, const std::string& name, std::int64_t value) = 0;
 
     // 1 + the rows of the category that are strictly better than the value.
     virtual int RankOf(int category, std::int64_t value) = 0;
+
+    // Both of the above at once, as the page of a sent result shows them: {rank, total}.
+    virtual std::pair<int, int> RankAndCount(int category, std::int64_t value) {
+        return {RankOf(category, value), Count(category)};
+    }
 
     // The best rows of the category, the earlier of two equal ones first.
     virtual std::vector<ResultRow> Best(int category, int count) = 0;

@@ -30,8 +30,10 @@ std::string TextOf(sqlite3_stmt* statement, int column) {
                 : "";
 }
 
-constexpr const char* kBestColumns = "SELECT received, category, value, name, sender FROM results"
-                                     " WHERE category = ?1 ORDER BY value ";
+std::string BestOrderedBy(const char* order) {
+    return std::string("SELECT received, category, value, name, sender, ") + kHasRecording +
+           " FROM results WHERE category = ?1 ORDER BY value " + order + ", received LIMIT ?2";
+}
 
 } // namespace
 
@@ -63,10 +65,15 @@ void SqliteStore::Open() {
         Execute(kCreateRankIndex);
         Execute(kCreateSettings);
         Execute(kCreateMatchRecords);
+        Execute(CreateGameRecordings("BLOB").c_str());
         insert_ = Prepare("INSERT OR IGNORE INTO results (received, category, value, name, sender)"
                           " VALUES (?1, ?2, ?3, ?4, ?5)");
-        bestHigh_ = Prepare((std::string(kBestColumns) + "DESC, received LIMIT ?2").c_str());
-        bestLow_ = Prepare((std::string(kBestColumns) + "ASC, received LIMIT ?2").c_str());
+        insertRecording_ = Prepare("INSERT OR IGNORE INTO game_recordings (category, name, value,"
+                                   " body) VALUES (?1, ?2, ?3, ?4)");
+        recording_ = Prepare("SELECT body FROM game_recordings"
+                             " WHERE category = ?1 AND name = ?2 AND value = ?3");
+        bestHigh_ = Prepare(BestOrderedBy("DESC").c_str());
+        bestLow_ = Prepare(BestOrderedBy("ASC").c_str());
         values_ = Prepare("SELECT category, value FROM results");
         dataVersion_ = Prepare("PRAGMA data_version");
     } catch (...) {
@@ -81,10 +88,12 @@ void SqliteStore::Open() {
 }
 
 void SqliteStore::Close() {
-    for (sqlite3_stmt* statement : {insert_, bestHigh_, bestLow_, values_, dataVersion_}) {
+    for (sqlite3_stmt* statement :
+         {insert_, insertRecording_, recording_, bestHigh_, bestLow_, values_, dataVersion_}) {
         sqlite3_finalize(statement);
     }
-    insert_ = bestHigh_ = bestLow_ = values_ = dataVersion_ = nullptr;
+    insert_ = insertRecording_ = recording_ = bestHigh_ = bestLow_ = values_ = dataVersion_ =
+        nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -154,26 +163,81 @@ void SqliteStore::KeepIndexCurrent() {
     indexVersion_ = version;
 }
 
-bool SqliteStore::Add(const ResultRow& row) {
+// Within the caller's transaction.
+bool SqliteStore::Insert(const PendingResult& result) {
+    const ResultRow& row = result.row;
+    const std::string name = ValidUtf8(row.name);
+    {
+        Reset reset{insert_};
+        sqlite3_bind_int64(insert_, 1, row.received);
+        sqlite3_bind_int(insert_, 2, row.category);
+        sqlite3_bind_int64(insert_, 3, row.value);
+        sqlite3_bind_text(insert_, 4, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert_, 5, row.sender.data(), static_cast<int>(row.sender.size()),
+                          SQLITE_STATIC);
+        if (sqlite3_step(insert_) != SQLITE_DONE) {
+            Fail("storing a result");
+        }
+    }
+    if (sqlite3_changes(db_) != 1) {
+        return false;
+    }
+    if (!result.recording.empty()) {
+        Reset reset{insertRecording_};
+        sqlite3_bind_int(insertRecording_, 1, row.category);
+        sqlite3_bind_text(insertRecording_, 2, name.data(), static_cast<int>(name.size()),
+                          SQLITE_STATIC);
+        sqlite3_bind_int64(insertRecording_, 3, row.value);
+        sqlite3_bind_blob(insertRecording_, 4, result.recording.data(),
+                          static_cast<int>(result.recording.size()), SQLITE_STATIC);
+        if (sqlite3_step(insertRecording_) != SQLITE_DONE) {
+            Fail("storing a recording");
+        }
+    }
+    return true;
+}
+
+std::vector<bool> SqliteStore::AddAll(const std::vector<PendingResult>& results) {
     std::lock_guard lock(mutex_);
     CheckFile();
     KeepIndexCurrent();
-    const std::string name = ValidUtf8(row.name);
-    Reset reset{insert_};
-    sqlite3_bind_int64(insert_, 1, row.received);
-    sqlite3_bind_int(insert_, 2, row.category);
-    sqlite3_bind_int64(insert_, 3, row.value);
-    sqlite3_bind_text(insert_, 4, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
-    sqlite3_bind_text(insert_, 5, row.sender.data(), static_cast<int>(row.sender.size()),
-                      SQLITE_STATIC);
-    if (sqlite3_step(insert_) != SQLITE_DONE) {
-        Fail("storing a result");
+    // One transaction, one lock of the file and one write to its log for the whole group.
+    Execute("BEGIN IMMEDIATE");
+    std::vector<bool> stored;
+    try {
+        for (const PendingResult& result : results) {
+            stored.push_back(Insert(result));
+        }
+        Execute("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
-    const bool stored = sqlite3_changes(db_) == 1;
-    if (stored) {
-        index_.Add(row.category, row.value);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (stored[i]) {
+            index_.Add(results[i].row.category, results[i].row.value);
+        }
     }
     return stored;
+}
+
+std::string SqliteStore::RecordingOf(int category, const std::string& name, std::int64_t value) {
+    std::lock_guard lock(mutex_);
+    Reset reset{recording_};
+    sqlite3_bind_int(recording_, 1, category);
+    sqlite3_bind_text(recording_, 2, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(recording_, 3, value);
+    const int step = sqlite3_step(recording_);
+    if (step == SQLITE_ROW) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(recording_, 0));
+        return bytes ? std::string(bytes,
+                                   static_cast<std::size_t>(sqlite3_column_bytes(recording_, 0)))
+                     : std::string();
+    }
+    if (step != SQLITE_DONE) {
+        Fail("reading a recording");
+    }
+    return {};
 }
 
 int SqliteStore::RankOf(int category, std::int64_t value) {
@@ -181,6 +245,14 @@ int SqliteStore::RankOf(int category, std::int64_t value) {
     KeepIndexCurrent();
     return 1 + (LowerIsBetter(category) ? index_.Below(category, value)
                                         : index_.Above(category, value));
+}
+
+std::pair<int, int> SqliteStore::RankAndCount(int category, std::int64_t value) {
+    std::lock_guard lock(mutex_);
+    KeepIndexCurrent();
+    return {1 + (LowerIsBetter(category) ? index_.Below(category, value)
+                                         : index_.Above(category, value)),
+            index_.Count(category)};
 }
 
 std::vector<ResultRow> SqliteStore::Best(int category, int count) {
@@ -198,6 +270,7 @@ std::vector<ResultRow> SqliteStore::Best(int category, int count) {
         row.value = sqlite3_column_int64(statement, 2);
         row.name = TextOf(statement, 3);
         row.sender = TextOf(statement, 4);
+        row.hasRecording = sqlite3_column_int(statement, 5) != 0;
         rows.push_back(std::move(row));
     }
     if (step != SQLITE_DONE) {

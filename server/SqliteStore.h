@@ -24,8 +24,10 @@ public:
 
     // Throws StoreUnavailable while the file is gone from its folder; a file put back there is
     // opened afresh.
-    bool Add(const ResultRow& row) override;
+    std::vector<bool> AddAll(const std::vector<PendingResult>& results) override;
+    std::string RecordingOf(int category, const std::string& name, std::int64_t value) override;
     int RankOf(int category, std::int64_t value) override;
+    std::pair<int, int> RankAndCount(int category, std::int64_t value) override;
     std::vector<ResultRow> Best(int category, int count) override;
     int Count(int category) override;
     std::string Secret() override;
@@ -39,6 +41,7 @@ private:
     void Close();
     void CheckFile();
     void KeepIndexCurrent();
+    bool Insert(const PendingResult& result);
     void Execute(const char* sql);
     sqlite3_stmt* Prepare(const char* sql);
     [[noreturn]] void Fail(const std::string& what);
@@ -47,6 +50,8 @@ private:
     std::mutex mutex_; // one connection, one statement at a time
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
+    sqlite3_stmt* insertRecording_ = nullptr;
+    sqlite3_stmt* recording_ = nullptr;
     sqlite3_stmt* bestHigh_ = nullptr;
     sqlite3_stmt* bestLow_ = nullptr;
     sqlite3_stmt* values_ = nullptr;

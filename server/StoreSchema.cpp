@@ -4,6 +4,11 @@
 
 namespace pelloria::results {
 
+std::string CreateGameRecordings(const char* bytesType) {
+    std::string sql = kCreateGameRecordings;
+    return sql.replace(sql.find("%s"), 2, bytesType);
+}
+
 std::string NewSecret() {
     std::random_device random;
     static constexpr char kHex[] = "0123456789abcdef";

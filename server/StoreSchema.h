@@ -21,6 +21,19 @@ inline constexpr const char* kCreateMatchRecords =
     "CREATE TABLE IF NOT EXISTS versus_records ("
     " id TEXT PRIMARY KEY, finished BIGINT NOT NULL, record TEXT NOT NULL)";
 
+// The recordings of the checked games, each beside its row (same list, name and value): a
+// table of their own, so that the rows' table keeps its shape. The body's type is the
+// database's own word for bytes.
+inline constexpr const char* kCreateGameRecordings =
+    "CREATE TABLE IF NOT EXISTS game_recordings ("
+    " category INTEGER NOT NULL, name TEXT NOT NULL, value BIGINT NOT NULL,"
+    " body %s NOT NULL, PRIMARY KEY (category, name, value))";
+std::string CreateGameRecordings(const char* bytesType);
+// Whether a row read from "results" has its recording.
+inline constexpr const char* kHasRecording =
+    "EXISTS (SELECT 1 FROM game_recordings g WHERE g.category = results.category"
+    " AND g.name = results.name AND g.value = results.value)";
+
 // 32 random bytes as hexadecimal.
 std::string NewSecret();
 

@@ -29,8 +29,9 @@ std::vector<std::string_view> SplitAtTabs(std::string_view text) {
     }
 }
 
-// Plain decimal digits only: no sign, no blanks, no leading zeros.
-std::optional<std::int64_t> ReadNumber(std::string_view text) {
+} // namespace
+
+std::optional<std::int64_t> ReadPlainNumber(std::string_view text) {
     if (text.empty() || text.size() > kMostDigits || (text.size() > 1 && text[0] == '0')) {
         return std::nullopt;
     }
@@ -43,8 +44,6 @@ std::optional<std::int64_t> ReadNumber(std::string_view text) {
     }
     return number;
 }
-
-} // namespace
 
 // Printable ASCII: the game's name field offers nothing else.
 bool IsPrintableName(std::string_view name) {
@@ -78,13 +77,13 @@ std::variant<Submission, SubmissionError> ReadSubmission(std::string_view gameCo
     if (fields[3] != kGameCode || fields[4] != kProgramCode) {
         return SubmissionError{"the result is not from this game"};
     }
-    const auto category = ReadNumber(fields[1]);
+    const auto category = ReadPlainNumber(fields[1]);
     if (!category || *category > kLastCategory || !IsCategory(static_cast<int>(*category))) {
         return SubmissionError{"the category is not one of 1 to 16"};
     }
     Submission submission;
     submission.category = static_cast<int>(*category);
-    const auto value = ReadNumber(fields[0]);
+    const auto value = ReadPlainNumber(fields[0]);
     if (!value || *value < SmallestValue(submission.category) ||
         *value > LargestValue(submission.category)) {
         return SubmissionError{"the " + ValueLabel(submission.category) +

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -20,6 +21,9 @@ struct SubmissionError {
 };
 
 inline constexpr std::size_t kLongestName = 100;
+
+// Plain decimal digits only, at most 10 of them: no sign, no blanks, no leading zeros.
+std::optional<std::int64_t> ReadPlainNumber(std::string_view text);
 
 // Printable ASCII: the game's name field offers nothing else.
 bool IsPrintableName(std::string_view name);

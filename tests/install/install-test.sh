@@ -28,6 +28,25 @@ launcher=$(basename "$share"/applications/*.desktop .desktop)
 grep -q "<launchable type=\"desktop-id\">$launcher.desktop</launchable>" "$share"/metainfo/*.xml ||
     fail "the metainfo names another launcher than $launcher.desktop"
 
+# A recording saved from the result server's page opens with the game: its type is installed
+# (and the shared database takes the file), the launcher says it opens that type and passes
+# the file on.
+mime="$share/mime/packages/$id.xml"
+if [ -f "$mime" ]; then
+    type=$(sed -n 's:.*<mime-type type="\([^"]*\)".*:\1:p' "$mime")
+    [ "$type" = application/x-pelloria-recording ] || fail "the installed type is '$type'"
+    grep -qx "MimeType=$type;" "$share"/applications/*.desktop ||
+        fail "the launcher does not open $type"
+    grep -qE '^Exec=pelloria %f$' "$share"/applications/*.desktop ||
+        fail "the launcher does not pass the file it opens"
+    mkdir -p "$work/mime/packages" && cp "$mime" "$work/mime/packages/"
+    update-mime-database "$work/mime" && [ -f "$work/mime/$type.xml" ] ||
+        fail "update-mime-database does not take $mime"
+    rm -rf "$work/mime"
+else
+    fail "no $mime"
+fi
+
 # Each icon is a PNG of the size its folder says.
 icon=$(sed -n 's/^Icon=//p' "$share"/applications/*.desktop)
 [ "$icon" = "$id" ] || fail "the icon $icon is not named after the id $id"

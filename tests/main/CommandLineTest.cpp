@@ -43,6 +43,13 @@ TEST(CommandLine, NothingGivenKeepsTheStoredOptions) {
                  parsed.options.player);
 }
 
+// How the desktop opens a saved recording with the game: its file name alone.
+TEST(CommandLine, AFileNamedAloneIsWatched) {
+    const auto parsed = Parse({"/home/anna/Downloads/pelloria-ANNA-990.plrec"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.replay, "/home/anna/Downloads/pelloria-ANNA-990.plrec");
+}
+
 TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
     const struct {
         std::vector<std::string_view> arguments;
@@ -61,6 +68,9 @@ TEST(CommandLine, BadArgumentsSayWhatIsWrong) {
         {{"--data", ""}, "--data needs a path"},
         {{"--clicks", "a", "--replay", "b"}, "--clicks and --replay cannot go together"},
         {{"--timedemo"}, "--timedemo goes with --replay"},
+        {{"a.plrec", "b.plrec"}, "unknown argument 'b.plrec'"},
+        {{"--replay", "a.plrec", "b.plrec"}, "unknown argument 'b.plrec'"},
+        {{"--clicks", "a", "b.plrec"}, "--clicks and --replay cannot go together"},
         {{"--replay", "r.dat", "--timedemo"}, "--timedemo goes with --headless"},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include "game/ServerSeeds.h"
 #include "platform/AtomicFile.h"
 #include "screens/AWndTop10.h"
+#include "server/Pages.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,62 @@ TEST(GameToServer, TheTop10WindowSendsTheLastGameAndSaysWhatCameOfIt) {
     ASSERT_EQ(top["rows"].size(), 1u);
     EXPECT_EQ(top["rows"][0]["name"], "ACE");
     EXPECT_EQ(top["rows"][0]["value"], game.shown);
+}
+
+// Anyone can watch a ranked game: its row on the page links the recording the server replayed,
+// which comes back byte for byte, as a file of the game's own type that the game verifies to
+// the ranked score. A result sent the old way has no recording and no link.
+TEST(GameToServer, ARankedGameIsWatchedFromTheLinkOfItsRow) {
+    RunningServer server;
+    ServerSeeds seeds(server.Address());
+    seeds.Ask();
+    seeds.Wait();
+    const auto seed = seeds.Take();
+    ASSERT_TRUE(seed);
+    const auto game =
+        testing::PlayRecordedGame(seed->seed, RecordingVersionFor(kStrategy), 3000, *seed);
+    const auto sent = server.Client().Post("/api/recordings?name=ANNA%20B",
+                                           std::string(game.bytes.begin(), game.bytes.end()),
+                                           "application/octet-stream");
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(sent->status, 200) << sent->body;
+    const int ranked = nlohmann::json::parse(sent->body)["score"];
+    ASSERT_EQ(server.SubmitAsTheGame(ranked + 1, 13, "OLDWAY")->status, 200);
+
+    const auto top = nlohmann::json::parse(server.Client().Get("/api/top?category=13")->body);
+    ASSERT_EQ(top["rows"].size(), 1u);
+    ASSERT_TRUE(top["rows"][0].contains("recording")) << top.dump();
+    const std::string link = top["rows"][0]["recording"];
+    ASSERT_EQ(top["unchecked"].size(), 1u);
+    EXPECT_FALSE(top["unchecked"][0].contains("recording"));
+    const std::string page = server.Client().Get("/top?category=13")->body;
+    EXPECT_NE(page.find("<a href=\"" + EscapeHtml(link) + "\" download>"), std::string::npos)
+        << page;
+    EXPECT_EQ(page.find("/recording?"), page.rfind("/recording?")) << "one link, the ranked row's";
+
+    const auto fetched = server.Client().Get(link);
+    ASSERT_TRUE(fetched);
+    ASSERT_EQ(fetched->status, 200);
+    EXPECT_EQ(fetched->get_header_value("Content-Type"), "application/x-pelloria-recording");
+    EXPECT_NE(fetched->get_header_value("Content-Disposition").find("filename=\"pelloria-ANNA_B-"),
+              std::string::npos);
+    EXPECT_EQ(fetched->body, std::string(game.bytes.begin(), game.bytes.end()));
+
+    TemporaryFolder folder;
+    const fs::path file = folder.Path() / "saved.plrec", stats = folder.Path() / "stats";
+    std::ofstream(file, std::ios::binary) << fetched->body;
+    ASSERT_EQ(std::system((std::string(PELLORIA_GAME_PROGRAM) + " --headless --verify '" +
+                           file.string() + "' --statdump '" + stats.string() + "'")
+                              .c_str()),
+              0);
+    const auto verified = nlohmann::json::parse(Read(stats));
+    EXPECT_EQ(verified["score"].get<int>() + verified["bonus"].get<int>(), ranked);
+
+    for (const std::string& none :
+         {"/recording?list=13&value=" + std::to_string(ranked + 1) + "&name=OLDWAY", link + "0",
+          std::string("/recording?list=x&value=1&name=A"), std::string("/recording")}) {
+        EXPECT_EQ(server.Client().Get(none)->status, 404) << none;
+    }
 }
 
 } // namespace

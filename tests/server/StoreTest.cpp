@@ -43,6 +43,7 @@ void RanksOrdersAndCountsDuplicatesOnce(ResultStore& store) {
     EXPECT_EQ(store.RankOf(1, 900), 1);
     EXPECT_EQ(store.RankOf(1, 500), 3);
     EXPECT_EQ(store.RankOf(1, 1), 5);
+    EXPECT_EQ(store.RankAndCount(1, 500), std::make_pair(3, 4));
     EXPECT_EQ(NamesOf(store.Best(1, 3)), (std::vector<std::string>{"BO", "ANNA", "ANNA"}));
     const auto all = store.Best(1, 100);
     ASSERT_EQ(all.size(), 4u);
@@ -55,6 +56,7 @@ void RanksOrdersAndCountsDuplicatesOnce(ResultStore& store) {
     EXPECT_TRUE(store.Add(Row(2, 7, 35, "FAST")));
     EXPECT_EQ(NamesOf(store.Best(7, 100)), (std::vector<std::string>{"FAST", "SLOW"}));
     EXPECT_EQ(store.RankOf(7, 40), 2);
+    EXPECT_EQ(store.RankAndCount(7, 36), std::make_pair(2, 2));
 
     // Quotes and statement-like names are data, nothing else.
     const std::string odd = "Bo'b\"); DROP TABLE results;--";
@@ -63,6 +65,31 @@ void RanksOrdersAndCountsDuplicatesOnce(ResultStore& store) {
     EXPECT_EQ(store.Count(1), 4);
     EXPECT_EQ(store.Count(3), 0);
     EXPECT_TRUE(store.Best(3, 100).empty());
+}
+
+PendingResult Pending(int category, std::int64_t value, std::string name, std::string recording) {
+    return {Row(100, category, value, std::move(name)), std::move(recording)};
+}
+
+// A group goes in as one; a checked game's recording is kept with its row, bytes as they came.
+void KeepsRecordingsWithTheirRows(ResultStore& store) {
+    const std::string game("PL\0RV\xff\x01 any bytes", 18);
+    const std::vector<bool> stored = store.AddAll(
+        {Pending(113, 900, "ANNA", game), Pending(113, 800, "OLD", ""),
+         Pending(113, 900, "ANNA", "another game"), Pending(113, 700, "Bo'b", "third")});
+    EXPECT_EQ(stored, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(store.RecordingOf(113, "ANNA", 900), game);
+    EXPECT_EQ(store.RecordingOf(113, "Bo'b", 700), "third");
+    EXPECT_EQ(store.RecordingOf(113, "OLD", 800), "");
+    EXPECT_EQ(store.RecordingOf(113, "ANNA", 901), "");
+    EXPECT_EQ(store.RecordingOf(13, "ANNA", 900), "");
+    const auto best = store.Best(113, 10);
+    ASSERT_EQ(best.size(), 3u);
+    EXPECT_TRUE(best[0].hasRecording);
+    EXPECT_FALSE(best[1].hasRecording);
+    EXPECT_TRUE(best[2].hasRecording);
+    EXPECT_EQ(store.Count(113), 3);
+    EXPECT_EQ(store.RankOf(113, 750), 3);
 }
 
 void KeepsOneSecret(const OpenStore& open) {
@@ -112,6 +139,32 @@ TEST(SqliteStore, KeepsOneSecretAndTakesConcurrentAdds) {
     TakesConcurrentAddsWhole(store);
 }
 
+TEST(SqliteStore, KeepsRecordingsAndAGroupThatFailsLeavesNoneOfItsRows) {
+    TemporaryFolder folder;
+    const std::string file = (folder.Path() / "results.sqlite").string();
+    SqliteStore store(file);
+    KeepsRecordingsWithTheirRows(store);
+    // The database refuses the group's last recording: its rows before that go too.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON game_recordings"
+                           " WHEN NEW.name = 'FAIL' BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_THROW(store.AddAll({Pending(113, 1000, "FIRST", "game"), Pending(113, 1001, "PLAIN", ""),
+                               Pending(113, 1002, "FAIL", "game")}),
+                 std::runtime_error);
+    EXPECT_EQ(store.Count(113), 3);
+    EXPECT_EQ(store.RankOf(113, 999), 1);
+    EXPECT_EQ(store.RecordingOf(113, "FIRST", 1000), "");
+    EXPECT_EQ(store.Best(113, 1).at(0).name, "ANNA");
+    // And the store goes on.
+    EXPECT_TRUE(store.Add(Row(1, 113, 1000, "AFTER")));
+    EXPECT_EQ(store.Count(113), 4);
+}
+
 TEST(SqliteStore, AFileThatIsNoDatabaseIsRefusedAndLeftAlone) {
     TemporaryFolder folder;
     const auto file = folder.Path() / "results.sqlite";
@@ -138,6 +191,7 @@ TEST(PostgresStore, BehavesAsTheSqliteStoreOnAThrowawayCluster) {
     {
         PostgresStore store(first);
         RanksOrdersAndCountsDuplicatesOnce(store);
+        KeepsRecordingsWithTheirRows(store);
     }
     const std::string second = cluster.NewDatabase();
     KeepsOneSecret([&] { return OpenResultStore(second); });
