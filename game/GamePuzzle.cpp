@@ -6,6 +6,8 @@
 #include "game/PuzzleModel.h"
 #include "platform/Translate.h"
 
+#include <utility>
+
 namespace pelloria {
 
 namespace {
@@ -42,6 +44,7 @@ std::optional<PuzzleTag> GamePuzzle::ChooseLevel() {
 
 void GamePuzzle::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     trialAims_.clear();
+    trialTold_ = false;
     cleared_ = false;
     playing_ = trial_ ? std::optional<PuzzleTag>(PuzzleTag{{}, 0, *trial_}) : ChooseLevel();
     if (!playing_ && !host_.Watching()) {
@@ -183,8 +186,12 @@ void GamePuzzle::KeepResult() {
 
 void GamePuzzle::OnGameFinished() {
     if (trial_) {
-        StopFieldView();
-        host_.TrialEnded(cleared_, trialAims_);
+        // Told once: the finished game asks again at every frame, and as the
+        // editor opens over it.
+        if (!std::exchange(trialTold_, true)) {
+            StopFieldView();
+            host_.TrialEnded(cleared_, trialAims_);
+        }
         return;
     }
     recorder_.FinishRecording();

@@ -54,6 +54,7 @@ private:
     // its end goes back to the editor with the aims that were shot.
     std::optional<pelloria::Level> trial_;
     std::vector<CellPoint> trialAims_;
+    bool trialTold_ = false;
     // Kept from the board's end: by the time the celebration is clicked
     // away, the turn's state says only that the game finished.
     bool cleared_ = false;

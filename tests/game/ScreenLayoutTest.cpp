@@ -253,7 +253,8 @@ TEST_F(ScreenLayoutTest, AnEditedLevelIsPlayedOnceAndItsAimsGoBack) {
     screen_->PlayTrial(level);
     EXPECT_EQ(options_.gameType, kPuzzle);
     PlayToTheEnd(level.solution, [&] { return !ended.empty(); });
-    ASSERT_EQ(ended.size(), 1u);
+    harness_.Frames(100);
+    ASSERT_EQ(ended.size(), 1u) << "told once, though the finished game stays";
     EXPECT_TRUE(ended[0].first);
     EXPECT_EQ(ended[0].second, level.solution);
     EXPECT_EQ(tree_.Entries().count("Game.Puzzle.Best." + LevelKey(level)), 0u)
