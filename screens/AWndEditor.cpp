@@ -30,9 +30,9 @@ constexpr int kShotsY = 136;
 constexpr int kArrowsY = 160;
 // The name below the board, what the editor says beside it.
 constexpr int kNameY = AWndEditor::kBoardY + board::kHeight + 6;
-constexpr int kNameX = AWndEditor::kBoardX + 56;
+constexpr int kNameX = AWndEditor::kBoardX + 114; // room for the word in every language
 constexpr int kNameHeight = 30;
-constexpr int kLongestName = 14;
+constexpr int kLongestName = 12;
 constexpr int kMessageY = 216;
 constexpr int kMessageHeight = 180;
 constexpr int kButtonY = 404;
