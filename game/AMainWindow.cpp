@@ -147,6 +147,14 @@ std::unique_ptr<Game> AMainWindow::BuildGame(Game* levelBefore) {
 
 void AMainWindow::CreateGame(GameStart how) { CreateGameAfter(nullptr, how, NextLevel{}); }
 
+void AMainWindow::PlayTrial(const Level& level) {
+    StopWatching();
+    options_.gameType = kPuzzle;
+    trial_ = level;
+    CreateGame(GameStart::kFresh);
+    trial_.reset(); // a game of another mode leaves it
+}
+
 void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLevel& carried) {
     SetFrameInterval(GameFrameInterval());
     ApplySwitch(); // a new player's options may have brought it

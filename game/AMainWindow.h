@@ -54,6 +54,7 @@ public:
     ~AMainWindow() override;
 
     void CreateGame(GameStart how) override;
+    void PlayTrial(const Level& level) override;
     void StartDemo() override;
     void StopWatching() override;
     ReplayRefusal
@@ -137,6 +138,12 @@ public:
     ConfigTree& SavedGames() override { return savedGames_; }
     std::filesystem::path GameFolder() const override { return gameFolder_; }
     std::string PlayerName() const override { return card_.Name(); }
+    std::optional<Level> TakeTrialLevel() override { return std::exchange(trial_, std::nullopt); }
+    void TrialEnded(bool cleared, const std::vector<CellPoint>& aims) override {
+        if (dialogs.trialEnded) {
+            dialogs.trialEnded(cleared, aims);
+        }
+    }
     bool TakeNewPlayerFlag() override { return std::exchange(newPlayer, false); }
     void MarkGameSaved() override {
         savedGame = true;
@@ -200,6 +207,7 @@ private:
     PlayerCard card_;
     OClip* skillLabel_ = nullptr;
     std::optional<NextLevel> nextLevel_;
+    std::optional<Level> trial_; // for the next game made
     AimControl aim_;
     AimSprites aimSprites_{*this};
     bool fineAim_ = false; // Shift is down

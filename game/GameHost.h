@@ -1,12 +1,15 @@
 #pragma once
 
 #include "engine/OEngine.h"
+#include "game/LevelPack.h"
 #include "persist/Options.h"
 #include "platform/Log.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // What a game asks of the screen that hosts it and of the process around
 // it. The game screen provides it; tests use a stand-in.
@@ -65,6 +68,11 @@ public:
     // The shipped level packs (the game runs in its pack's folder), and the player's own.
     virtual std::filesystem::path ShippedLevels() const { return "levels"; }
     std::filesystem::path PlayersLevels() const { return GameFolder() / "levels"; }
+    // A level from the editor, played once in place of the chosen one: the
+    // game that plays it takes it.
+    virtual std::optional<Level> TakeTrialLevel() { return std::nullopt; }
+    // That game ended, cleared by `aims` or not.
+    virtual void TrialEnded(bool /*cleared*/, const std::vector<CellPoint>& /*aims*/) {}
     // Answers whether a player was just created, and clears that flag.
     virtual bool TakeNewPlayerFlag() = 0;
     // A game state has been saved (the screen then resumes it).

@@ -6,6 +6,8 @@
 #include "game/PuzzleModel.h"
 #include "platform/Translate.h"
 
+#include <utility>
+
 namespace pelloria {
 
 namespace {
@@ -18,6 +20,9 @@ constexpr int kShotsY = 510;
 GamePuzzle::GamePuzzle(GameHost& host) : Game(host) {
     title_ = AddModeTitle(-100);
     NameRecordings();
+    if (!host_.Watching()) {
+        trial_ = host_.TakeTrialLevel();
+    }
 }
 
 GamePuzzle::~GamePuzzle() {
@@ -38,11 +43,16 @@ std::optional<PuzzleTag> GamePuzzle::ChooseLevel() {
 }
 
 void GamePuzzle::Start(bool restoring, int score, int oldBonus, int levelNumber) {
-    playing_ = ChooseLevel();
+    trialAims_.clear();
+    trialTold_ = false;
+    cleared_ = false;
+    playing_ = trial_ ? std::optional<PuzzleTag>(PuzzleTag{{}, 0, *trial_}) : ChooseLevel();
     if (!playing_ && !host_.Watching()) {
         host_.Notice(Tr("No level pack could be read: there is no puzzle level to play."));
     }
-    if (playing_) {
+    if (playing_ && trial_) {
+        deal_.emplace(playing_->level.balls);
+    } else if (playing_) {
         deal_.emplace(playing_->level.balls);
         host_.Settings().puzzleCategory = PuzzleCategory(playing_->pack, playing_->level);
         host_.Settings().puzzleLevel = playing_->index + 1;
@@ -75,13 +85,17 @@ std::string GamePuzzle::StartBanner() const {
     if (!playing_) {
         return {};
     }
-    return Format(Tr("Level %d"), playing_->index + 1);
+    return trial_ ? Tr("Test game") : Format(Tr("Level %d"), playing_->index + 1);
 }
 
 void GamePuzzle::OnClick(int x, int y) {
     if (State() == TurnState::kReady && Board().View().State() == ViewState::kIdle &&
         InField(x, y)) {
-        recorder_.RecordClick(x, y, false);
+        if (trial_) {
+            trialAims_.push_back({x, y});
+        } else {
+            recorder_.RecordClick(x, y, false);
+        }
     }
     Shoot(x, y);
 }
@@ -122,6 +136,7 @@ bool GamePuzzle::BoardEnded(bool& won) {
     const std::vector<int>& cells = Board().Cells();
     won = std::all_of(cells.begin(), cells.end(), [](int cell) { return cell == kEmpty; });
     if (won) {
+        cleared_ = true;
         KeepResult(); // at once: the player may leave during the celebration
     }
     return won || BottomRowReached(cells) || Score() >= playing_->level.shots;
@@ -152,7 +167,7 @@ void GamePuzzle::ShowShotsLeft() {
 }
 
 void GamePuzzle::KeepResult() {
-    if (!playing_ || host_.Watching()) {
+    if (!playing_ || host_.Watching() || trial_) {
         return;
     }
     ConfigTree& tree = host_.SavedGames();
@@ -170,10 +185,19 @@ void GamePuzzle::KeepResult() {
 }
 
 void GamePuzzle::OnGameFinished() {
+    if (trial_) {
+        // Told once: the finished game asks again at every frame, and as the
+        // editor opens over it.
+        if (!std::exchange(trialTold_, true)) {
+            StopFieldView();
+            host_.TrialEnded(cleared_, trialAims_);
+        }
+        return;
+    }
     recorder_.FinishRecording();
     // A cleared level offers its row in the level's table; the result window
     // starts the next open level as it closes. A lost one starts again at once.
-    if (playing_ && state_ == TurnState::kWon && !host_.Watching()) {
+    if (playing_ && cleared_ && !host_.Watching()) {
         StopFieldView();
         host_.OpenResults(true);
         return;

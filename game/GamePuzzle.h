@@ -31,6 +31,7 @@ public:
     int Bonus() override { return 0; }
     int ColoursRemoved() override { return 0; }
 
+    bool PlaysTrial() const { return trial_.has_value(); }
     // The level on the board, none when no pack could be read.
     const std::optional<PuzzleTag>& Playing() const { return playing_; }
     int ShotsLeft() const;
@@ -49,6 +50,14 @@ private:
     std::vector<int> ColoursOnBoard() const;
     void ShowShotsLeft();
 
+    // A level from the editor is played once: not kept, not recorded, and
+    // its end goes back to the editor with the aims that were shot.
+    std::optional<pelloria::Level> trial_;
+    std::vector<CellPoint> trialAims_;
+    bool trialTold_ = false;
+    // Kept from the board's end: by the time the celebration is clicked
+    // away, the turn's state says only that the game finished.
+    bool cleared_ = false;
     std::optional<PuzzleTag> playing_;
     std::optional<PuzzleDeal> deal_;
     PuzzleChoice choice_;

@@ -3,6 +3,7 @@
 #include "engine/OKillWindowButton.h"
 #include "game/GameEnd.h"
 #include "game/GameReport.h"
+#include "game/LevelPack.h"
 #include "game/ReplayRefusal.h"
 #include "game/VersusResult.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelloria {
 
@@ -37,6 +39,8 @@ public:
         std::function<void()> askRestart; // answers through OnRestartAnswer
         std::function<void()> askExit;
         std::function<void(bool sniper)> results;
+        // The editor's level was played: cleared by `aims`, or not.
+        std::function<void(bool cleared, const std::vector<CellPoint>& aims)> trialEnded;
     };
     Dialogs dialogs;
     // Told whenever the game has saved its state into the options tree.
@@ -56,6 +60,8 @@ public:
         kResume,        // the interrupted game
     };
     virtual void CreateGame(GameStart how) = 0;
+    // A new Puzzle game of `level` (from the editor) in place of the chosen one.
+    virtual void PlayTrial(const Level& level) = 0;
     virtual void StartDemo() = 0;
     virtual void StopWatching() = 0;
     // The player's replay of the mode, or the recording `file`; why not

@@ -22,8 +22,12 @@ GameDialogs::GameDialogs(OMainWindow& window, GameScreen& screen, ProfileStore& 
       versusResult_(&window, [this] { screen_.OnResultsClosed(); }),
       top10_(&window, MakeResultLinks()), clear_(&window, store), exit_(&window),
       levels_(&window, store.options, store.optionsTree, screen.GameFolder() / "levels", gameLink_),
+      editor_(&window, store.optionsTree, screen.GameFolder() / "levels", gameLink_),
       archive_(&window, store.options) {
     menu_.openArchive = [this] { Open(archive_); };
+    levels_.openEditor = [this] { Open(editor_); };
+    editor_.onClosed = [this] { Open(levels_); };
+    editor_.testPlay = [this](const Level& level) { screen_.PlayTrial(level); };
     archive_.onChoose = [this](const DayDate& day) { menu_.ChooseDailyDay(day); };
     help_.onClosedAlone = [this] { GameLink::Run(hooks_.startGame); };
     pick_.SetNewPlayerWindow(&newPlayer_);
@@ -44,7 +48,8 @@ std::string GameDialogs::MissingFile() const {
           &options_.MissingFile(), &help_.MissingFile(), &question_.MissingFile(),
           &result_.MissingFile(), &result2_.MissingFile(), &puzzleResult_.MissingFile(),
           &versusResult_.MissingFile(), &top10_.MissingFile(), &clear_.MissingFile(),
-          &exit_.MissingFile(), &levels_.MissingFile(), &archive_.MissingFile()}) {
+          &exit_.MissingFile(), &levels_.MissingFile(), &editor_.MissingFile(),
+          &archive_.MissingFile()}) {
         if (!missing->empty()) {
             return *missing;
         }
@@ -115,6 +120,10 @@ void GameDialogs::ConnectScreen() {
         Open(exit_);
     };
     dialogs.results = [this](bool sniper) { OpenResults(sniper); };
+    dialogs.trialEnded = [this](bool cleared, const std::vector<CellPoint>& aims) {
+        editor_.TrialEnded(cleared, aims);
+        Open(editor_);
+    };
 }
 
 std::string GameDialogs::ExitNote() const {

@@ -7,6 +7,7 @@
 #include "screens/APickPlayerWnd.h"
 #include "screens/AWndClear.h"
 #include "screens/AWndDaily.h"
+#include "screens/AWndEditor.h"
 #include "screens/AWndExit.h"
 #include "screens/AWndHelp.h"
 #include "screens/AWndLevels.h"
@@ -53,6 +54,7 @@ public:
     }
     AWndVersusResult& VersusResultWindow() { return versusResult_; }
     AWndLevels& LevelSelect() { return levels_; }
+    AWndEditor& LevelEditor() { return editor_; }
 
 private:
     // What the exit question says becomes of the game in play.
@@ -111,6 +113,7 @@ private:
     Closed<AWndClear> clear_;
     Closed<AWndExit> exit_;
     Closed<AWndLevels> levels_;
+    Closed<AWndEditor> editor_;
     Closed<AWndDaily> archive_;
 };
 

@@ -36,8 +36,9 @@ AWndLevels::AWndLevels(OMainWindow* mainWindow, Options& options, ConfigTree& tr
     AddSprite(std::move(background));
     title_ =
         AddSprite(MakeLabel({}, kGridLeft + 4, 42, 640, 26, 16)); // below the window's own title
-    packButton_ = AddControl(loader_.Button(names::kButtonMenu, 280, kButtonY, kPackId));
+    packButton_ = AddControl(loader_.Button(names::kButtonNext, 290, kButtonY, kPackId));
     close_ = AddControl(loader_.Button(names::kButtonCancel, 540, kButtonY, kCloseId));
+    editor_ = AddControl(loader_.Button(names::kButtonNewEdit, 20, kButtonY, kEditorId));
     SortByDepth();
 }
 
@@ -93,6 +94,9 @@ void AWndLevels::ShowPack() {
     PuzzleProgress progress;
     progress.Load(tree_);
     open_ = progress.Unlocked(found.pack);
+    if (found.players) {
+        open_.assign(found.pack.levels.size(), true);
+    }
     std::size_t cleared = 0;
     for (const Level& level : found.pack.levels) {
         cleared += progress.Cleared(level);
@@ -135,6 +139,11 @@ void AWndLevels::Play(std::size_t index) {
 void AWndLevels::OnButtonCommand(OClipControl* control) {
     if (control == close_) {
         Close(0);
+        return;
+    }
+    if (control == editor_) {
+        Close(0);
+        GameLink::Run(openEditor);
         return;
     }
     if (control == packButton_ && !packs_.empty()) {

@@ -6,6 +6,7 @@
 #include "screens/DialogParts.h"
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace pelloria {
@@ -17,7 +18,8 @@ struct Options;
 // The puzzle levels of a pack, a box each: checked when cleared (with the
 // fewest shots it took), faded while locked. A click on an open level plays
 // it; the page button goes through the pages of a larger pack, then through
-// the packs found, the shipped ones first.
+// the packs found, the shipped ones first. The player's own levels all stand
+// open; NEW / EDIT makes more in the editor.
 class AWndLevels : public ADialog {
 public:
     static constexpr int kWidth = 680;
@@ -27,12 +29,16 @@ public:
     static constexpr int kPerPage = kColumns * kRows;
     static constexpr int kCloseId = 10;
     static constexpr int kPackId = 11;
+    static constexpr int kEditorId = 12;
     static constexpr int kFirstLevelId = 100;
 
     // `tree` is the player's options tree (progress and choice); `players`
     // the folder of the player's own packs.
     AWndLevels(OMainWindow* mainWindow, Options& options, ConfigTree& tree,
                std::filesystem::path players, const GameLink& game);
+
+    // Opens the level editor (the select has closed).
+    std::function<void()> openEditor;
 
     void Open(OEngine** activeSlot) override;
     void OnButtonCommand(OClipControl* control) override;
@@ -42,6 +48,7 @@ public:
     const std::vector<FoundPack>& Packs() const { return packs_; }
     std::size_t ShownPack() const { return pack_; }
     ADialogCheckBox* LevelBox(int shown) const;
+    OClipButton* EditorButton() const { return editor_; }
 
 private:
     void ShowPack();
@@ -62,6 +69,7 @@ private:
     AScrollText* title_ = nullptr;
     OClipButton* close_ = nullptr;
     OClipButton* packButton_ = nullptr;
+    OClipButton* editor_ = nullptr;
 };
 
 } // namespace pelloria

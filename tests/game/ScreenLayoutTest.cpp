@@ -9,6 +9,9 @@
 #include "game/AMainWindow.h"
 #include "game/Game.h"
 #include "game/GameResources.h"
+#include "game/LevelProof.h"
+#include "game/PuzzleModel.h"
+#include "game/PuzzleProgress.h"
 #include "persist/ConfigTree.h"
 #include "persist/Options.h"
 #include "persist/ProfileStore.h"
@@ -20,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace pelloria {
 namespace {
@@ -84,6 +88,26 @@ protected:
     void TearDown() override {
         screen_.reset();
         fs::current_path(saved_);
+    }
+
+    // Clicks `aims` as a player would, then clicks the celebration away,
+    // until `over`.
+    void PlayToTheEnd(const std::vector<CellPoint>& aims, const std::function<bool()>& over) {
+        for (const CellPoint& aim : aims) {
+            for (int i = 0; i < 3000 && !screen_->ReadyToShoot(); ++i) {
+                harness_.Frame();
+            }
+            ASSERT_TRUE(screen_->ReadyToShoot());
+            harness_.MouseMove(aim.x, aim.y);
+            harness_.Click(aim.x, aim.y);
+            harness_.Frame();
+        }
+        for (int i = 0; i < 3000 && !over(); ++i) {
+            if (screen_->CurrentGame()->State() == TurnState::kCelebration) {
+                harness_.Click(300, 300);
+            }
+            harness_.Frame();
+        }
     }
 
     testing::WindowHarness harness_;
@@ -210,6 +234,46 @@ TEST_F(ScreenLayoutTest, TheLauncherLineFollowsTheMouseAsItFollowsTheKeys) {
     harness_.Frame();
     EXPECT_TRUE(screen_->AimShown().GuideShown());
     EXPECT_FALSE(screen_->AimShown().ArrowShown());
+}
+
+// A level from the editor is played once in Puzzle, its aims going back as
+// the player shot them; the chosen level comes back after it. A level saved
+// with those aims plays alike on the rules alone.
+TEST_F(ScreenLayoutTest, AnEditedLevelIsPlayedOnceAndItsAimsGoBack) {
+    Level level;
+    level.name = "Three";
+    level.shots = 4;
+    for (int cell : {6, 7, 8, kColumns + 7}) {
+        level.cells[static_cast<std::size_t>(cell)] = 2;
+    }
+    ASSERT_EQ(ProveLevel(level, {}).source, ProofSource::kComputerPlayer);
+    std::vector<std::pair<bool, std::vector<CellPoint>>> ended;
+    screen_->dialogs.trialEnded = [&](bool cleared, const std::vector<CellPoint>& aims) {
+        ended.emplace_back(cleared, aims);
+    };
+    screen_->PlayTrial(level);
+    EXPECT_EQ(options_.gameType, kPuzzle);
+    PlayToTheEnd(level.solution, [&] { return !ended.empty(); });
+    harness_.Frames(100);
+    ASSERT_EQ(ended.size(), 1u) << "told once, though the finished game stays";
+    EXPECT_TRUE(ended[0].first);
+    EXPECT_EQ(ended[0].second, level.solution);
+    EXPECT_EQ(tree_.Entries().count("Game.Puzzle.Best." + LevelKey(level)), 0u)
+        << "no result is kept";
+
+    // Any later game is the chosen level's, not the edited one; cleared, it
+    // offers its row in the result window.
+    screen_->CreateGame(AMainWindow::GameStart::kFresh);
+    const LevelPackReading shipped = ReadLevelPackFile("levels/pelloria.levels");
+    ASSERT_TRUE(shipped.Ok()) << shipped.error;
+    const Level& first = shipped.pack.levels.at(0);
+    EXPECT_EQ(screen_->CurrentGame()->Board().Cells(),
+              std::vector<int>(first.cells.begin(), first.cells.end()));
+    std::vector<bool> results;
+    screen_->dialogs.results = [&](bool sniper) { results.push_back(sniper); };
+    PlayToTheEnd(first.solution, [&] { return !results.empty(); });
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(ended.size(), 1u);
 }
 
 TEST(ResultLayout, TheLargestNumbersStandOnOneEdgeInsideTheBorder) {
