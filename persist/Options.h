@@ -19,6 +19,10 @@ inline constexpr int kMaxVolume = 9;      // volumes 0..9; 9 only from the syste
 inline constexpr int kSpeedSteps = 9;     // FastSpeed indexes a table of 9 frame intervals
 inline constexpr int kVibrationSteps = 9; // VibrationVolume indexes the spring table
 
+// How a Versus match is played: against the computer, or online through the result server in a
+// match made here, joined by its code, or found by the quick match.
+enum VersusWay { kVersusComputer, kVersusCreate, kVersusJoin, kVersusQuick, kVersusWays };
+
 struct Options {
     int level = kEasyRide;    // a SkillLevel
     int gameType = kStrategy; // a GameMode
@@ -45,6 +49,10 @@ struct Options {
     bool onlineSeeds = false; // games start from seeds the result server issues
     // No shaking, blinking, fireworks, particles or shards; play and its timing stay alike.
     bool reduceMotion = false;
+    int versusWay = kVersusComputer; // a VersusWay
+    // The result server whose Versus matches are played; empty for PELLORIA_RESULT_SERVER or
+    // the game's own.
+    std::string versusServer;
     KeyBindings keys;
 
     // GameNumber x 100 + Level x 10 + GameType + 1. Every row of the score

@@ -267,6 +267,15 @@ void ProfileStore::ReadOptionKeys() {
     desktopReducesMotion_ = hooks_->DesktopReducesMotion();
     const int reduceMotion = tree.GetInt("Game.Options.ReduceMotion", -1);
     o.reduceMotion = reduceMotion < 0 ? desktopReducesMotion_ : reduceMotion != 0;
+    o.versusWay = InRangeOr(tree.GetInt("Game.Options.VersusWay", kVersusComputer), kVersusComputer,
+                            kVersusWays - 1, kVersusComputer);
+    o.versusServer = tree.GetString("Game.Options.VersusServer", "");
+    // An address is one line of plain characters; anything else is no address of ours.
+    if (o.versusServer.size() > 200 ||
+        std::any_of(o.versusServer.begin(), o.versusServer.end(),
+                    [](unsigned char c) { return c <= ' ' || c >= 127; })) {
+        o.versusServer.clear();
+    }
     // A damaged set of keys falls back to the defaults as a whole.
     o.keys = KeyBindings{};
     const std::vector<std::int32_t> keys = tree.GetIntArray("Game.Options.Keys");
@@ -330,6 +339,15 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
     if (o.reduceMotion != desktopReducesMotion_ ||
         tree.GetInt("Game.Options.ReduceMotion", -1) >= 0) {
         stored &= tree.SetInt("Game.Options.ReduceMotion", o.reduceMotion);
+    }
+    // Written once chosen, so that the files of players who never went online stay as they were.
+    constexpr int kNotWritten = -1000;
+    if (o.versusWay != kVersusComputer ||
+        tree.GetInt("Game.Options.VersusWay", kNotWritten) != kNotWritten) {
+        stored &= tree.SetInt("Game.Options.VersusWay", o.versusWay);
+    }
+    if (!o.versusServer.empty()) {
+        stored &= tree.SetString("Game.Options.VersusServer", o.versusServer);
     }
     stored &= tree.SetIntArray("Game.Options.Keys",
                                std::vector<std::int32_t>(o.keys.keys.begin(), o.keys.keys.end()));
