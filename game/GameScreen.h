@@ -15,6 +15,7 @@
 namespace pelloria {
 
 class ConfigTree;
+class OnlineVersusLink;
 class Field;
 class Options;
 struct GameResources;
@@ -56,6 +57,9 @@ public:
         kResume,        // the interrupted game
     };
     virtual void CreateGame(GameStart how) = 0;
+    // An online Versus match through `link` takes the screen: it waits for the other player,
+    // plays, and gives the screen back to the player's own game when it ends or is left.
+    virtual void PlayOnline(std::shared_ptr<OnlineVersusLink> link) = 0;
     virtual void StartDemo() = 0;
     virtual void StopWatching() = 0;
     // The player's replay of the mode, or the recording `file`; why not

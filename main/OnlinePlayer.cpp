@@ -1,6 +1,7 @@
 #include "main/OnlinePlayer.h"
 
 #include "main/ComputerAim.h"
+#include "main/MatchLine.h"
 #include "online/VersusConnection.h"
 #include "platform/Translate.h"
 
@@ -21,19 +22,6 @@ using online::ServerMessage;
 
 // How often a lost connection is tried again, within the time the server keeps the seat.
 constexpr auto kRetryEvery = std::chrono::milliseconds(500);
-
-std::string MatchLine(const online::MatchStart& start, const online::MatchEnd& end) {
-    nlohmann::ordered_json line;
-    line["online"] = start.code;
-    line["seed"] = start.seed;
-    line["a"] = start.players[0];
-    line["b"] = start.players[1];
-    line["winner"] = end.winner == 0 ? "a" : (end.winner == 1 ? "b" : "none");
-    line["why"] = end.why;
-    line["shots"] = {{"a", end.shots[0]}, {"b", end.shots[1]}};
-    line["sent"] = {{"a", end.sent[0]}, {"b", end.sent[1]}};
-    return line.dump();
-}
 
 // One client's match: the server's events kept as they come, the computer
 // aiming when this side's ball is loaded and its thinking time has passed.
@@ -125,19 +113,8 @@ private:
     void Finish(const online::MatchEnd& end) {
         over_ = true;
         think_.cancel();
-        const std::string line = MatchLine(*start_, end);
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        if (run_.statdump) {
-            std::ofstream dump(*run_.statdump, std::ios::app);
-            dump << line << '\n' << std::flush;
-            if (!dump) {
-                std::fprintf(
-                    stderr, "pelloria: %s\n",
-                    Format(Tr("--statdump: cannot write '%s'"), run_.statdump->string().c_str())
-                        .c_str());
-                status_ = 1;
-            }
+        if (!TellMatchLine(MatchLine(*start_, end), run_.statdump.value_or(""))) {
+            status_ = 1;
         }
         if (status_ == -1) {
             status_ = 0;

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
                                 *ParseContestant((*run.versus)[1]), run.games, run.seed,
                                 run.statdump);
     }
-    if (run.online) {
+    if (run.online && run.headless) {
 #ifdef PELLORIA_ONLINE
         // Only the rules, the players and the network: no window, no pack, no saved files.
         return PlayOnline({*run.online, *run.match, *ParseContestant(run.as.value_or("expert")),
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
         app.notices.push_back(found.notice);
     }
     if (!run.headless) {
-        if (run.statdump) {
+        if (run.statdump && !run.online) {
             app.onScreenReady = [&run](GameScreen& screen) {
                 WriteStatsFromWindow(screen, *run.statdump);
             };

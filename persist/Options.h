@@ -44,6 +44,9 @@ struct Options {
     // Versus matches won and lost against each computer strength (the skill levels).
     std::array<int, kSkillLevels> versusWins{};
     std::array<int, kSkillLevels> versusLosses{};
+    // Online Versus matches against other players, kept apart from those against the computer.
+    int onlineWins = 0;
+    int onlineLosses = 0;
     bool aimGuide = false; // the dotted path to where a shot would stop
     DailyRecord daily;
     bool onlineSeeds = false; // games start from seeds the result server issues

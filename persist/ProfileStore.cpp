@@ -261,6 +261,9 @@ void ProfileStore::ReadOptionKeys() {
     o.level = InRangeOr(o.level, 0, kSkillLevels - 1, 0);
     ReadVersusRecord(tree, "Game.Versus.Wins", o.versusWins);
     ReadVersusRecord(tree, "Game.Versus.Losses", o.versusLosses);
+    const std::vector<std::int32_t> online = tree.GetIntArray("Game.Versus.Online");
+    o.onlineWins = online.size() == 2 && online[0] > 0 ? online[0] : 0;
+    o.onlineLosses = online.size() == 2 && online[1] > 0 ? online[1] : 0;
     o.aimGuide = tree.GetInt("Game.Options.AimGuide", 0) != 0;
     o.daily = DailyRecord::FromStored(tree.GetIntArray("Game.Daily.Played"));
     o.onlineSeeds = tree.GetInt("Game.Options.OnlineSeeds", 0) != 0;
@@ -327,6 +330,9 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
         stored &=
             tree.SetIntArray("Game.Versus.Losses", std::vector<std::int32_t>(o.versusLosses.begin(),
                                                                              o.versusLosses.end()));
+    }
+    if (o.onlineWins != 0 || o.onlineLosses != 0) {
+        stored &= tree.SetIntArray("Game.Versus.Online", {o.onlineWins, o.onlineLosses});
     }
     stored &= tree.SetInt("Game.Options.AimGuide", o.aimGuide);
     if (o.onlineSeeds) {
