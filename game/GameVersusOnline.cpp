@@ -4,7 +4,6 @@
 #include "game/GameHost.h"
 #include "game/VersusMatch.h"
 #include "game/VersusResult.h"
-#include "platform/KeyCodes.h"
 #include "platform/Log.h"
 #include "platform/Translate.h"
 
@@ -228,12 +227,12 @@ void GameVersusOnline::SendAim() {
     aimSent_ = true;
 }
 
-void GameVersusOnline::OnKey(int key, int modifiers) {
-    if (key == kKeyEscape && !seed_) {
-        Leave({});
-        return;
+bool GameVersusOnline::LeaveIfWaiting() {
+    if (seed_) {
+        return false;
     }
-    GameVersus::OnKey(key, modifiers);
+    Leave({});
+    return true;
 }
 
 void GameVersusOnline::Leave(const std::string& why) {

@@ -24,7 +24,6 @@ public:
     void Resume() override { Start(false, 0, 0, 0); }
     void SaveState() override {}
     void OnClick(int x, int y) override;
-    void OnKey(int key, int modifiers) override;
     void OnFrame(int elapsedMs) override;
     bool IsBusy() const override { return true; } // the server may speak at any frame
     // The match goes on whatever the player does: there is no pause.
@@ -32,6 +31,8 @@ public:
     int Level() const override;
     VersusResult Result() const override;
 
+    // Before the match has begun: leaves it (the player's own game comes back) and says so.
+    bool LeaveIfWaiting();
     bool MatchStarted() const { return seed_.has_value(); }
     const std::string& Code() const { return code_; }
     int OwnSide() const { return side_; }
