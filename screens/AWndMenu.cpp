@@ -11,6 +11,7 @@
 #include "platform/Translate.h"
 #include "screens/AScrollText.h"
 #include "screens/PackFile.h"
+#include "screens/ServerField.h"
 
 #include <cctype>
 
@@ -51,9 +52,9 @@ constexpr std::array<WayPlace, kVersusWays> kWayPlaces{
 constexpr int kWayIdBase = 30;
 constexpr int kCodeX = 420, kCodeY = 338, kCodeWidth = 5 * 28 + 8, kFieldHeight = 23;
 constexpr int kServerY = 378, kServerLabelWidth = 70, kServerX = kAboutX + kServerLabelWidth;
-constexpr int kServerWidth = 300, kLongestServer = 60;
-constexpr const char* kAddressCharacters =
-    "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM1234567890-.:/[]_";
+constexpr int kServerWidth = 300, kLongestServer = 40;
+constexpr const char* kServerCharacters =
+    "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM1234567890-. ";
 
 } // namespace
 
@@ -119,7 +120,7 @@ void AWndMenu::AddWays() {
     code_->onFull = nullptr; // a code is never longer: nothing to explain
     serverLabel_ = AddSprite(MakeLabel(Tr("Server"), kAboutX, kServerY + 2, kServerLabelWidth, 22));
     server_ = AddNameField(kServerX, kServerY, kServerWidth, kFieldHeight, kLongestServer);
-    server_->allowedCharacters = kAddressCharacters;
+    server_->allowedCharacters = kServerCharacters;
 }
 
 void AWndMenu::Open(OEngine** activeSlot) {
@@ -132,8 +133,8 @@ void AWndMenu::Open(OEngine** activeSlot) {
         code_->SetText("");
     }
     if (server_) {
-        server_->SetText(options_.versusServer.size() <= kLongestServer ? options_.versusServer
-                                                                        : "");
+        shownServer_ = ServerFieldText(options_.versusServer);
+        server_->SetText(shownServer_);
     }
     ShowChoice();
     ADialog::Open(activeSlot);
@@ -200,6 +201,12 @@ bool AWndMenu::StartOnline() {
         code_->SetFocus(true);
         return false;
     }
+    const bool newServer = server_ && server_->GetText() != shownServer_;
+    if (newServer && !server_->GetText().empty() && ServerFromField(server_->GetText()).empty()) {
+        server_->SetFocus(true); // no name and port of a server
+        code_->SetFocus(false);
+        return false;
+    }
     for (char& c : code) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
@@ -207,8 +214,10 @@ bool AWndMenu::StartOnline() {
     GameLink::Run(game_.leaveDemonstration);
     options_.gameType = kVersus;
     options_.versusWay = chosenWay_;
-    if (server_) {
-        options_.versusServer = server_->GetText();
+    // An address the field cannot show (one written into the options by hand) stays unless
+    // the player wrote another.
+    if (newServer) {
+        options_.versusServer = ServerFromField(server_->GetText());
     }
     if (game_.playOnline) {
         game_.playOnline(code);

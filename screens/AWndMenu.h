@@ -98,6 +98,7 @@ private:
     EnterFieldClp* code_ = nullptr;
     OClip* serverLabel_ = nullptr;
     EnterFieldClp* server_ = nullptr;
+    std::string shownServer_; // the player's server as the field showed it at opening
     int chosenWay_ = kVersusComputer;
     AScrollText* about_ = nullptr;
     OClipButton* accept_ = nullptr;

@@ -4,6 +4,7 @@
 #include "game/SeedSource.h"
 #include "screens/AWndDaily.h"
 #include "screens/AWndMenu.h"
+#include "screens/ServerField.h"
 
 namespace pelloria {
 namespace {
@@ -228,7 +229,13 @@ TEST_F(MenuTest, VersusOffersItsWaysAndJoiningTakesACode) {
     harness_.Frames(2);
     EXPECT_TRUE(menu_.ServerField()->visible);
     ClickOn(menu_, menu_.ServerField());
-    harness_.Type("ws://10.0.0.2:8081/versus");
+    harness_.Type("10.0.0.2 8O80"); // no port: refused, the field waits
+    harness_.Frames(2);
+    ClickOn(menu_, menu_.AcceptButton());
+    EXPECT_EQ(Active(), &menu_);
+    EXPECT_EQ(menu_.ServerField()->GetText(), "10.0.0.2 8O80");
+    menu_.ServerField()->SetText("10.0.0.2 8080"); // as the player mends it
+
     harness_.Frames(2);
     WriteScreen("menu-versus-join");
     ClickOn(menu_, menu_.AcceptButton());
@@ -236,13 +243,13 @@ TEST_F(MenuTest, VersusOffersItsWaysAndJoiningTakesACode) {
     ASSERT_EQ(game_.online, std::vector<std::string>{"AB2XY"});
     EXPECT_EQ(options_.gameType, kVersus);
     EXPECT_EQ(options_.versusWay, kVersusJoin);
-    EXPECT_EQ(options_.versusServer, "ws://10.0.0.2:8081/versus");
+    EXPECT_EQ(options_.versusServer, "http://10.0.0.2:8080/");
     EXPECT_EQ(game_.newGames, 0); // the online match is the game
 
     // The way is kept for the next time; the quick match needs no code.
     Show(menu_);
     EXPECT_TRUE(menu_.WayBox(kVersusJoin)->checked);
-    EXPECT_EQ(menu_.ServerField()->GetText(), "ws://10.0.0.2:8081/versus");
+    EXPECT_EQ(menu_.ServerField()->GetText(), "10.0.0.2 8080");
     ClickOn(menu_, menu_.WayBox(kVersusQuick));
     EXPECT_FALSE(menu_.CodeField()->visible);
     ClickOn(menu_, menu_.AcceptButton());
@@ -258,6 +265,28 @@ TEST_F(MenuTest, VersusOffersItsWaysAndJoiningTakesACode) {
     EXPECT_EQ(game_.online.size(), 2u);
     EXPECT_EQ(game_.newGames, 1);
     EXPECT_EQ(options_.versusWay, kVersusComputer);
+}
+
+// The server's field holds "HOST PORT"; an address it cannot show is not shown, and a field
+// that is no host and port gives no address.
+TEST(ServerField, HoldsTheHostAndPortOfAResultServer) {
+    struct Case {
+        const char* address;
+        const char* field;
+    };
+    const Case roundTrips[] = {{"http://10.0.0.2:8080/", "10.0.0.2 8080"},
+                               {"http://results.example:1/", "results.example 1"}};
+    for (const Case& c : roundTrips) {
+        EXPECT_EQ(ServerFieldText(c.address), c.field);
+        EXPECT_EQ(ServerFromField(c.field), c.address);
+    }
+    for (const char* unshown : {"ws://h:1/versus", "http://h/", "http://h:99999/", "", "h 80"}) {
+        EXPECT_EQ(ServerFieldText(unshown), "") << unshown;
+    }
+    for (const char* none : {"", "host", "host 0", "host 65536", "host 80 more", "ho/st 80",
+                             "host 8O80", "host 123456"}) {
+        EXPECT_EQ(ServerFromField(none), "") << none;
+    }
 }
 
 } // namespace
