@@ -108,7 +108,10 @@ void GameVersusOnline::Hear(const OnlineNews& news) {
         if (own) {
             queue_.push_back(news);
             if (news.kind == Kind::kReady) {
+                // Its shot comes before the next ball: a ball loaded with no shot heard means
+                // the aim was lost with a connection, and the player may aim again.
                 serverReady_ = true;
+                aimSent_ = false;
             }
         } else if (ComputerSide().Restore(news.state)) {
             Panel().Show(news.state.cells, false);

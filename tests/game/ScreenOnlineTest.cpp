@@ -118,6 +118,13 @@ TEST_F(ScreenOnlineTest, BothBoardsFollowTheServerAndOnlyAimsGoOut) {
     harness_.Frame();
     EXPECT_EQ(Online()->State(), TurnState::kReady);
     EXPECT_EQ(server_->shots.size(), 1u);
+    // Back after a lost connection, the server loads the ball again with no shot played: the
+    // aim was lost with it, and the player aims anew.
+    Say(Kind::kReady, 0);
+    harness_.Frame();
+    Online()->OnClick(288, 200);
+    harness_.Frame();
+    EXPECT_EQ(server_->shots.size(), 2u);
 
     referee_.Shoot(0, 288, 200);
     OnlineNews shot;
