@@ -2,6 +2,7 @@
 
 #include "engine/OClip.h"
 #include "game/GameHost.h"
+#include "game/PlayerCard.h"
 #include "game/VersusMatch.h"
 #include "game/VersusResult.h"
 #include "platform/Log.h"
@@ -261,7 +262,11 @@ void GameVersusOnline::ShowWaiting() {
     lines.push_back(Tr("Esc leaves"));
     int y = kWaitingTop;
     for (const std::string& line : lines) {
-        std::unique_ptr<OClip> label = host_.NewLabel(line, y == kWaitingTop ? 2 : 0);
+        // The code large, what to do with it and how to go on in smaller letters, each
+        // within the board.
+        const int font = y == kWaitingTop && !code_.empty() ? 0 : 2;
+        std::unique_ptr<OClip> label =
+            FittedLabel(host_.NewLabel(line, font), line, kFieldRight - kFieldLeft - 16);
         label->x = kBoardCentreX - label->width / 2;
         label->y = y;
         label->z = -900;
