@@ -11,6 +11,7 @@
 #include "game/ClipTransparency.h"
 #include "game/GameDemo.h"
 #include "game/GameResources.h"
+#include "game/GameVersusOnline.h"
 #include "game/ModePlay.h"
 #include "game/PlaybackGames.h"
 #include "game/RecordingFormat.h"
@@ -123,6 +124,9 @@ int AMainWindow::GameFrameInterval() const {
 }
 
 std::unique_ptr<Game> AMainWindow::BuildGame(Game* levelBefore) {
+    if (pendingOnline_) {
+        return std::make_unique<GameVersusOnline>(*this, std::exchange(pendingOnline_, nullptr));
+    }
     if (!watch_.Watching()) {
         return PlayOf(options_.gameType).play(*this);
     }
@@ -153,6 +157,13 @@ void AMainWindow::PlayTrial(const Level& level) {
     trial_ = level;
     CreateGame(GameStart::kFresh);
     trial_.reset(); // a game of another mode leaves it
+}
+
+void AMainWindow::PlayOnline(std::shared_ptr<OnlineVersusLink> link) {
+    KeepForReturn();
+    StopWatching();
+    pendingOnline_ = std::move(link);
+    CreateGame(GameStart::kFresh);
 }
 
 void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLevel& carried) {
@@ -275,6 +286,10 @@ void AMainWindow::OnRestartAnswer(int answer) {
 }
 
 void AMainWindow::OnResultsClosed() {
+    if (dynamic_cast<const GameVersusOnline*>(game_.get())) {
+        CreateGame(GameStart::kResumeIfSaved); // the player's own game again
+        return;
+    }
     if (game_) {
         game_->Start(false, 0, 0, 0);
     }
@@ -518,6 +533,13 @@ void AMainWindow::Tick(int elapsedMs) {
         CreateGameAfter(levelBefore.get(), GameStart::kFresh, next);
         if (game_ && levelBefore) {
             game_->GoOnFrom(*levelBefore);
+        }
+    }
+    if (std::exchange(leaveOnline_, false)) {
+        CreateGame(GameStart::kResumeIfSaved);
+        if (dialogs.menu) {
+            StopFieldView();
+            dialogs.menu();
         }
     }
 }

@@ -134,6 +134,8 @@ public:
     void RefreshReplayButton() override;
     void OpenResults(bool sniper) override;
     void StartNextLevel(int score, int bonus, int levelNumber) override;
+    void LeaveOnlineMatch() override { leaveOnline_ = true; }
+    void PlayOnline(std::shared_ptr<OnlineVersusLink> link) override;
     Options& Settings() override { return options_; }
     ConfigTree& SavedGames() override { return savedGames_; }
     std::filesystem::path GameFolder() const override { return gameFolder_; }
@@ -207,7 +209,9 @@ private:
     PlayerCard card_;
     OClip* skillLabel_ = nullptr;
     std::optional<NextLevel> nextLevel_;
-    std::optional<Level> trial_; // for the next game made
+    std::optional<Level> trial_;                      // for the next game made
+    std::shared_ptr<OnlineVersusLink> pendingOnline_; // the next game built is this match
+    bool leaveOnline_ = false;
     AimControl aim_;
     AimSprites aimSprites_{*this};
     bool fineAim_ = false; // Shift is down

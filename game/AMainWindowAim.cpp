@@ -6,6 +6,7 @@
 #include "engine/OMainWindow.h"
 #include "field/ABall.h"
 #include "field/AimGuide.h"
+#include "game/GameVersusOnline.h"
 #include "platform/KeyCodes.h"
 
 #include <algorithm>
@@ -41,7 +42,13 @@ bool AMainWindow::OnActionKey(int action, int modifiers) {
             return true;
         }
         return false; // elsewhere it is any key
-    case kBackAction: AskToExit(); return true;
+    case kBackAction:
+        // Waiting for the other player of an online match, back stops waiting.
+        if (auto* online = dynamic_cast<GameVersusOnline*>(game_.get());
+            !online || !online->LeaveIfWaiting()) {
+            AskToExit();
+        }
+        return true;
     case kMenuAction: OnButtonCommand(buttons_[kMenu]); return true;
     default: return false;
     }

@@ -603,6 +603,25 @@ ABall* Game::NewBall(int slot, double x, double y, int ballDelayMs) {
     return added;
 }
 
+void Game::TakeBoard(const std::vector<int>& cells, int missesLeft, int missesAllowed) {
+    if (cells.size() != static_cast<std::size_t>(kCells)) {
+        return;
+    }
+    missesLeft_ = missesLeft;
+    missesAllowed_ = missesAllowed;
+    if (cells == field_.Cells()) {
+        return;
+    }
+    field_.View().ResetView(true);
+    field_.Cells() = cells;
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int colour = cells[static_cast<std::size_t>(cell)];
+        if (colour != kEmpty) {
+            field_.View().CreateSprite(cell, colours_.LowestSlotOf(colour));
+        }
+    }
+}
+
 void Game::LoadLauncher(int slot) {
     // Counted per ball loaded, not per ball fired: the statistics lines count so.
     ++shotsFired_;

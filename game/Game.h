@@ -115,7 +115,8 @@ public:
     bool LevelLabelsShowing() const { return !levelLabels_.IsEmpty(); }
 
     int Mode() const;
-    int Level() const;
+    // The skill level whose rules the board plays (an online match has its own).
+    virtual int Level() const;
     // The record of the mode played.
     const ModeRecord& Rules() const { return ModeOf(Mode()); }
     // Levels one after another, with black balls.
@@ -165,6 +166,9 @@ protected:
     static bool InPlace(const ABall& ball);
     // The picture of colour id `colourId` (0..7), the plain ball without one.
     const OClip& BallPicture(int colourId) const;
+    int SlotOfColour(int colourId) const { return colours_.LowestSlotOf(colourId); }
+    // The board and the misses as another's model of the game says they are, shown at once.
+    void TakeBoard(const std::vector<int>& cells, int missesLeft, int missesAllowed);
 
     TurnState state_ = TurnState::kSettle;
     int missesLeft_ = 0;

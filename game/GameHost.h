@@ -79,6 +79,9 @@ public:
     virtual void MarkGameSaved() = 0;
     // A demonstration or a replay is playing.
     virtual bool Watching() const = 0;
+    // The online match on the screen is over or was left before it began: the player's own
+    // game comes back, with the menu over it. Done after the frame, not at once.
+    virtual void LeaveOnlineMatch() {}
     // Something the player must be told, in a message box and the log.
     virtual void Notice(const std::string& text) { Log("game", LogLevel::kWarning, text); }
 

@@ -17,6 +17,7 @@
 namespace pelloria {
 
 class ConfigTree;
+class OnlineVersusLink;
 class Field;
 class Options;
 struct GameResources;
@@ -62,6 +63,9 @@ public:
     virtual void CreateGame(GameStart how) = 0;
     // A new Puzzle game of `level` (from the editor) in place of the chosen one.
     virtual void PlayTrial(const Level& level) = 0;
+    // An online Versus match through `link` takes the screen: it waits for the other player,
+    // plays, and gives the screen back to the player's own game when it ends or is left.
+    virtual void PlayOnline(std::shared_ptr<OnlineVersusLink> link) = 0;
     virtual void StartDemo() = 0;
     virtual void StopWatching() = 0;
     // The player's replay of the mode, or the recording `file`; why not

@@ -67,9 +67,9 @@ void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer)
     pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = computerOutcome_ = 0;
     ending_ = Ending::kNone;
     panel_.Show(computer_->Board().Cells(), false);
-    panel_.Caption(SkillLevelName(Level()));
+    panel_.Caption(OpponentName());
     bannerLabels_.AddCentred(kBoardCentreX, kVersusBannerY,
-                             Format(Tr("vs %s"), SkillLevelName(Level())), 0, 1500);
+                             Format(Tr("vs %s"), OpponentName().c_str()), 0, 1500);
 }
 
 int GameVersus::DrawSlot(GameRandomState& random) {
@@ -207,14 +207,18 @@ void GameVersus::LetBallsArrive(int count) {
             state_ = TurnState::kLost;
             break;
         }
-        cells[cell] = SlotColourId(slot);
-        Board().View().CreateSprite(cell, slot);
-        FlyIn(cell, SlotColourId(slot));
+        PlaceArrival(cell, slot);
     }
     bool won = false;
     if (state_ != TurnState::kLost && Board().EndTest(won) && !won) {
         state_ = TurnState::kLost;
     }
+}
+
+void GameVersus::PlaceArrival(int cell, int slot) {
+    Board().Cells()[static_cast<std::size_t>(cell)] = SlotColourId(slot);
+    Board().View().CreateSprite(cell, slot);
+    FlyIn(cell, SlotColourId(slot));
 }
 
 void GameVersus::Decide(int outcome, Ending ending) {
@@ -226,16 +230,26 @@ void GameVersus::Decide(int outcome, Ending ending) {
     // The match's outcome, also over the player's own board: a board cleared
     // after the computer had won still loses the match.
     state_ = outcome > 0 ? TurnState::kWon : TurnState::kLost;
-    const int strength = std::clamp(Level(), 0, 3);
     if (!host_.Watching()) {
-        Options& options = host_.Settings();
-        ++(outcome > 0 ? options.versusWins : options.versusLosses)[strength];
-        SetNewGameNeeded();
-        // The record and the end of the match reach the disk now, together.
-        host_.MarkGameSaved();
+        KeepRecord(outcome);
     }
     panel_.Show(computer_->Board().Cells(), false);
     ShowOutcome();
+}
+
+void GameVersus::KeepRecord(int outcome) {
+    Options& options = host_.Settings();
+    ++(outcome > 0 ? options.versusWins : options.versusLosses)[std::clamp(Level(), 0, 3)];
+    SetNewGameNeeded();
+    // The record and the end of the match reach the disk now, together.
+    host_.MarkGameSaved();
+}
+
+std::string GameVersus::RecordText() const {
+    const Options& options = host_.Settings();
+    const int strength = std::clamp(Level(), 0, 3);
+    return Format(Tr("Against %s: %d won, %d lost"), SkillLevelName(strength),
+                  options.versusWins[strength], options.versusLosses[strength]);
 }
 
 std::string GameVersus::EndingText() const {
@@ -254,10 +268,7 @@ std::string GameVersus::EndingText() const {
 void GameVersus::ShowOutcome() {
     const std::string shots = Format(Tr("Shots %d : %d"), ShotsFired(), computer_->Shots());
     const std::string sent = Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent());
-    const Options& options = host_.Settings();
-    const int strength = std::clamp(Level(), 0, 3);
-    const std::string record = Format(Tr("Against %s: %d won, %d lost"), SkillLevelName(strength),
-                                      options.versusWins[strength], options.versusLosses[strength]);
+    const std::string record = RecordText();
     int y = kOutcomeLinesY;
     for (const std::string& line : {EndingText(), shots, sent, record}) {
         if (OClip* label = bannerLabels_.Add(0, y, line, kOutcomeFont, kOutcomeMs)) {

@@ -2,6 +2,7 @@
 
 #include "game/ComputerThinker.h"
 #include "game/GameOrig.h"
+#include "game/ModePlay.h"
 #include "game/VersusPanel.h"
 #include "game/VersusSide.h"
 
@@ -40,7 +41,7 @@ public:
     // 1 the player won, -1 the computer won, 0 still playing.
     int Outcome() const { return outcome_; }
     // What the result window shows of the match.
-    VersusResult Result() const;
+    virtual VersusResult Result() const;
 
 protected:
     // Both sides' play in a frame of the match: here the balls sent to the
@@ -56,14 +57,23 @@ protected:
     // `count` of the balls the computer has sent reach the player's board.
     void LetBallsArrive(int count);
     VersusSide& ComputerSide() { return *computer_; }
-
-private:
+    VersusPanel& Panel() { return panel_; }
     void BeginMatch(std::uint32_t seed, const VersusSideState* computer);
-    void ComputerFrame(int elapsedMs);
+    // A ball of colour slot `slot` lands on `cell` of the player's board, flying in from the
+    // other side.
+    void PlaceArrival(int cell, int slot);
     // Which board ended the match, and how.
     enum class Ending { kNone, kPlayerCleared, kPlayerBuried, kComputerCleared, kComputerBuried };
     void Decide(int outcome, Ending ending);
-    std::string EndingText() const;
+    virtual std::string EndingText() const;
+    // Who plays the other board.
+    virtual std::string OpponentName() const { return SkillLevelName(Level()); }
+    // The player's record after the match, kept and said.
+    virtual void KeepRecord(int outcome);
+    virtual std::string RecordText() const;
+
+private:
+    void ComputerFrame(int elapsedMs);
     void ShowOutcome();
     void FitOverBoard(OClip& label, const std::string& text);
     int DrawSlot(GameRandomState& random);

@@ -300,11 +300,11 @@ private:
 
     std::string Check() const {
         const bool online = options_.online || options_.match || options_.as;
-        if (online && (!options_.headless || !options_.online || !options_.match ||
-                       options_.clicks || options_.replay || options_.verify || options_.versus ||
-                       options_.timedemo || options_.daily)) {
-            return Tr("--online goes with --headless and --match, and --player, --as and "
-                      "--statdump at most");
+        if (online && (!options_.online || !options_.match || options_.clicks || options_.replay ||
+                       options_.verify || options_.versus || options_.timedemo || options_.daily ||
+                       (options_.as && !options_.headless))) {
+            return Tr("--online goes with --match, and --player, --statdump and (with "
+                      "--headless) --as at most");
         }
         if (options_.versus && !options_.headless) {
             return Tr("--versus goes with --headless");

@@ -257,6 +257,11 @@ void GameApp::StartGame() {
     // unless it is to go on with the kept game.
     screen_->CreateGame(scripted && !scriptResumes ? GameScreen::GameStart::kFresh
                                                    : GameScreen::GameStart::kResumeIfSaved);
+    if (run_.online && !window_.headless) {
+        // Started for one online match: it takes the screen from the player's game at once.
+        dialogs_->PlayOnline(*run_.online, *run_.match,
+                             run_.statdump.value_or(std::filesystem::path{}));
+    }
 }
 
 void GameApp::CreateGame(bool resume) {

@@ -2,6 +2,10 @@
 
 #include "game/DailyGames.h"
 #include "platform/Translate.h"
+#include "submission/ResultSubmission.h"
+#ifdef PELLORIA_ONLINE
+#include "main/WindowOnline.h"
+#endif
 
 #include <ctime>
 
@@ -71,7 +75,31 @@ GameLink GameDialogs::MakeGameLink() {
     link.applySpeed = [this] { screen_.ApplyFrameInterval(); };
     link.quit = [this] { screen_.CloseProgram(); };
     link.levelSelect = [this] { Open(levels_); };
+    link.playOnline = [this](const std::string& code) {
+        const int way = store_.options.versusWay;
+        PlayOnline({}, way == kVersusJoin ? code : (way == kVersusCreate ? "new" : "quick"));
+    };
     return link;
+}
+
+void GameDialogs::PlayOnline(const std::string& url, const std::string& match,
+                             const std::filesystem::path& statdump) {
+    const Options& options = store_.options;
+    const std::string server = !url.empty()                    ? url
+                               : !options.versusServer.empty() ? options.versusServer
+                                                               : ResultServerAddress();
+    std::string problem;
+#ifdef PELLORIA_ONLINE
+    if (auto link = ConnectOnline(server, match, store_.current.name, statdump, problem)) {
+        screen_.PlayOnline(std::move(link));
+        return;
+    }
+#else
+    (void)statdump;
+    problem = Tr("This build of Pelloria has no online Versus.");
+#endif
+    window_.Notice("Pelloria", problem);
+    Open(menu_);
 }
 
 // Back to the player's own game before the player changes, so that the

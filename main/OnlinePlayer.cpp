@@ -1,7 +1,7 @@
 #include "main/OnlinePlayer.h"
 
 #include "main/ComputerAim.h"
-#include "online/MatchRecord.h"
+#include "main/MatchLine.h"
 #include "online/VersusConnection.h"
 #include "platform/Translate.h"
 
@@ -113,22 +113,8 @@ private:
     void Finish(const online::MatchEnd& end) {
         over_ = true;
         think_.cancel();
-        const std::string line = online::MatchLine(*start_, end);
-        std::printf("%s\n", line.c_str());
-        if (!end.recording.empty()) {
-            std::printf("recording %s\n", end.recording.c_str());
-        }
-        std::fflush(stdout);
-        if (run_.statdump) {
-            std::ofstream dump(*run_.statdump, std::ios::app);
-            dump << line << '\n' << std::flush;
-            if (!dump) {
-                std::fprintf(
-                    stderr, "pelloria: %s\n",
-                    Format(Tr("--statdump: cannot write '%s'"), run_.statdump->string().c_str())
-                        .c_str());
-                status_ = 1;
-            }
+        if (!TellMatchLine(*start_, end, run_.statdump.value_or(""))) {
+            status_ = 1;
         }
         if (status_ == -1) {
             status_ = 0;

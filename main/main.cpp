@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
                                 *ParseContestant((*run.versus)[1]), run.games, run.seed,
                                 run.statdump);
     }
-    if (run.online) {
+    if (run.online && run.headless) {
 #ifdef PELLORIA_ONLINE
         // Only the rules, the players and the network: no window, no pack, no saved files.
         return PlayOnline({*run.online, *run.match, *ParseContestant(run.as.value_or("expert")),
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
             watcher.emplace(app, ClickScript{}, run.statdump, false);
             watcher->WatchRecording(*run.replay, false);
             app.onScreenReady = [&watcher](GameScreen& screen) { watcher->Attach(screen); };
-        } else if (run.statdump) {
+        } else if (run.statdump && !run.online) {
             app.onScreenReady = [&run](GameScreen& screen) {
                 WriteStatsFromWindow(screen, *run.statdump);
             };

@@ -20,6 +20,10 @@ inline constexpr int kSpeedSteps = 9;     // FastSpeed indexes a table of 9 fram
 inline constexpr int kVibrationSteps = 9; // VibrationVolume indexes the spring table
 inline constexpr int kSlowPace = 0, kNormalPace = 1, kFastPace = 2; // the one switch's paces
 
+// How a Versus match is played: against the computer, or online through the result server in a
+// match made here, joined by its code, or found by the quick match.
+enum VersusWay { kVersusComputer, kVersusCreate, kVersusJoin, kVersusQuick, kVersusWays };
+
 struct Options {
     int level = kEasyRide;    // a SkillLevel
     int gameType = kStrategy; // a GameMode
@@ -41,6 +45,9 @@ struct Options {
     // Versus matches won and lost against each computer strength (the skill levels).
     std::array<int, kSkillLevels> versusWins{};
     std::array<int, kSkillLevels> versusLosses{};
+    // Online Versus matches against other players, kept apart from those against the computer.
+    int onlineWins = 0;
+    int onlineLosses = 0;
     bool aimGuide = false; // the dotted path to where a shot would stop
     DailyRecord daily;
     bool onlineSeeds = false; // games start from seeds the result server issues
@@ -52,6 +59,10 @@ struct Options {
     int switchPace = kNormalPace;
     // Every ball shows its colour's symbol, whatever each colour's own picture.
     bool colourSafe = false;
+    int versusWay = kVersusComputer; // a VersusWay
+    // The result server whose Versus matches are played; empty for PELLORIA_RESULT_SERVER or
+    // the game's own.
+    std::string versusServer;
     KeyBindings keys;
 
     // GameNumber x 100 + Level x 10 + GameType + 1. Every row of the score

@@ -261,6 +261,9 @@ void ProfileStore::ReadOptionKeys() {
     o.level = InRangeOr(o.level, 0, kSkillLevels - 1, 0);
     ReadVersusRecord(tree, "Game.Versus.Wins", o.versusWins);
     ReadVersusRecord(tree, "Game.Versus.Losses", o.versusLosses);
+    const std::vector<std::int32_t> online = tree.GetIntArray("Game.Versus.Online");
+    o.onlineWins = online.size() == 2 && online[0] > 0 ? online[0] : 0;
+    o.onlineLosses = online.size() == 2 && online[1] > 0 ? online[1] : 0;
     o.aimGuide = tree.GetInt("Game.Options.AimGuide", 0) != 0;
     o.daily = DailyRecord::FromStored(tree.GetIntArray("Game.Daily.Played"));
     o.onlineSeeds = tree.GetInt("Game.Options.OnlineSeeds", 0) != 0;
@@ -271,6 +274,15 @@ void ProfileStore::ReadOptionKeys() {
     o.switchPace = InRangeOr(tree.GetInt("Game.Options.SwitchPace", kNormalPace), kSlowPace,
                              kFastPace, kNormalPace);
     o.colourSafe = tree.GetInt("Game.Options.ColourSafe", 0) != 0;
+    o.versusWay = InRangeOr(tree.GetInt("Game.Options.VersusWay", kVersusComputer), kVersusComputer,
+                            kVersusWays - 1, kVersusComputer);
+    o.versusServer = tree.GetString("Game.Options.VersusServer", "");
+    // An address is one line of plain characters; anything else is no address of ours.
+    if (o.versusServer.size() > 200 ||
+        std::any_of(o.versusServer.begin(), o.versusServer.end(),
+                    [](unsigned char c) { return c <= ' ' || c >= 127; })) {
+        o.versusServer.clear();
+    }
     // A damaged set of keys falls back to the defaults as a whole.
     o.keys = KeyBindings{};
     const std::vector<std::int32_t> keys = tree.GetIntArray("Game.Options.Keys");
@@ -323,6 +335,9 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
             tree.SetIntArray("Game.Versus.Losses", std::vector<std::int32_t>(o.versusLosses.begin(),
                                                                              o.versusLosses.end()));
     }
+    if (o.onlineWins != 0 || o.onlineLosses != 0) {
+        stored &= tree.SetIntArray("Game.Versus.Online", {o.onlineWins, o.onlineLosses});
+    }
     stored &= tree.SetInt("Game.Options.AimGuide", o.aimGuide);
     if (o.onlineSeeds) {
         stored &= tree.SetInt("Game.Options.OnlineSeeds", 1);
@@ -344,6 +359,15 @@ void ProfileStore::QueueOptions(bool onlyIfChanged) {
     keep("Game.Options.OneSwitch", o.oneSwitch, 0);
     keep("Game.Options.SwitchPace", o.switchPace, kNormalPace);
     keep("Game.Options.ColourSafe", o.colourSafe, 0);
+    // Written once chosen, so that the files of players who never went online stay as they were.
+    constexpr int kNotWritten = -1000;
+    if (o.versusWay != kVersusComputer ||
+        tree.GetInt("Game.Options.VersusWay", kNotWritten) != kNotWritten) {
+        stored &= tree.SetInt("Game.Options.VersusWay", o.versusWay);
+    }
+    if (!o.versusServer.empty()) {
+        stored &= tree.SetString("Game.Options.VersusServer", o.versusServer);
+    }
     stored &= tree.SetIntArray("Game.Options.Keys",
                                std::vector<std::int32_t>(o.keys.keys.begin(), o.keys.keys.end()));
     stored &=

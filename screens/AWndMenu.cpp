@@ -2,6 +2,7 @@
 
 #include "screens/AWndMenu.h"
 
+#include "engine/EnterFieldClp.h"
 #include "game/DailyGames.h"
 #include "game/ModePlay.h"
 #include "game/SeedSource.h"
@@ -10,6 +11,9 @@
 #include "platform/Translate.h"
 #include "screens/AScrollText.h"
 #include "screens/PackFile.h"
+#include "screens/ServerField.h"
+
+#include <cctype>
 
 namespace pelloria {
 
@@ -37,6 +41,20 @@ constexpr int kAboutY = 262, kAboutHeight = 100;
 constexpr int kDailyY = 372;
 constexpr int kDailyLabelX = 340;
 constexpr int kArchiveX = 270;
+// Versus shows its ways in the place of the description and the daily row: against the
+// computer on a line of its own, the online ways under it, the code to join beside its way and
+// the server's address below.
+struct WayPlace {
+    int x, y, labelWidth;
+};
+constexpr std::array<WayPlace, kVersusWays> kWayPlaces{
+    {{kAboutX, 262, 300}, {kAboutX, 298, 115}, {kAboutX, 334, 70}, {470, 298, 160}}};
+constexpr int kWayIdBase = 30;
+constexpr int kCodeX = 420, kCodeY = 338, kCodeWidth = 5 * 28 + 8, kFieldHeight = 23;
+constexpr int kServerY = 378, kServerLabelWidth = 100, kServerX = kAboutX + kServerLabelWidth;
+constexpr int kServerWidth = 270, kLongestServer = 40;
+constexpr const char* kServerCharacters =
+    "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM1234567890-. ";
 
 } // namespace
 
@@ -56,9 +74,8 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
                 const BoxPlace at = kBoxPlaces[boxPlace++];
                 boxes_[static_cast<std::size_t>(mode)] = AddControl(loader_.Load<ADialogCheckBox>(
                     PackFile(names::kGeneralFile, names::kCheckBox), at.x, at.y, 20 + mode));
-                AddSprite(
-                    MakeLabel(mode == kVersus ? Tr("Versus the computer") : Tr("Puzzle levels"),
-                              at.x + kLabelX - kLevelX, at.y + 6, at.labelWidth, 22));
+                AddSprite(MakeLabel(mode == kVersus ? Tr("Versus") : Tr("Puzzle levels"),
+                                    at.x + kLabelX - kLevelX, at.y + 6, at.labelWidth, 22));
             }
             continue;
         }
@@ -80,10 +97,30 @@ AWndMenu::AWndMenu(OMainWindow* mainWindow, Options& options, const GameLink& ga
                                                      std::string_view{}, kAlignLeft, false));
     daily_ = AddControl(loader_.Load<ADialogCheckBox>(
         PackFile(names::kGeneralFile, names::kCheckBox), kAboutX, kDailyY, kDailyId));
+    AddWays();
     archive_ = AddControl(loader_.Button(names::kButtonArchive, kArchiveX, kButtonY, kArchiveId));
     accept_ = AddControl(loader_.Button(names::kButtonOk, 410, kButtonY, kAcceptId));
     cancel_ = AddControl(loader_.Button(names::kButtonCancel, 540, kButtonY, kCancelId));
     SortByDepth();
+}
+
+void AWndMenu::AddWays() {
+    const std::array<const char*, kVersusWays> names = {Tr("against the computer"), Tr("create"),
+                                                        Tr("join"), Tr("quick match")};
+    for (int way = 0; way < kVersusWays; ++way) {
+        const auto at = static_cast<std::size_t>(way);
+        const WayPlace place = kWayPlaces[at];
+        ways_[at] = AddControl(loader_.Load<ADialogCheckBox>(
+            PackFile(names::kGeneralFile, names::kCheckBox), place.x, place.y, kWayIdBase + way));
+        wayLabels_[at] = AddSprite(
+            MakeLabel(names[at], place.x + kLabelX - kLevelX, place.y + 6, place.labelWidth, 22));
+    }
+    code_ =
+        AddNameField(kCodeX, kCodeY, kCodeWidth, kFieldHeight, static_cast<int>(kMatchCodeLength));
+    code_->onFull = nullptr; // a code is never longer: nothing to explain
+    serverLabel_ = AddSprite(MakeLabel(Tr("Server"), kAboutX, kServerY + 2, kServerLabelWidth, 22));
+    server_ = AddNameField(kServerX, kServerY, kServerWidth, kFieldHeight, kLongestServer);
+    server_->allowedCharacters = kServerCharacters;
 }
 
 void AWndMenu::Open(OEngine** activeSlot) {
@@ -91,6 +128,14 @@ void AWndMenu::Open(OEngine** activeSlot) {
     rememberedMode_ = options_.gameType;
     chosenMode_ = options_.gameType;
     dailyDay_.reset();
+    chosenWay_ = options_.versusWay;
+    if (code_) {
+        code_->SetText("");
+    }
+    if (server_) {
+        shownServer_ = ServerFieldText(options_.versusServer);
+        server_->SetText(shownServer_);
+    }
     ShowChoice();
     ADialog::Open(activeSlot);
 }
@@ -117,6 +162,67 @@ void AWndMenu::ShowChoice() {
         about_->DrawFromPixel(0);
     }
     ShowDaily();
+    ShowWays();
+}
+
+// Versus trades the description and the daily row for its ways.
+void AWndMenu::ShowWays() {
+    const bool versus = chosenMode_ == kVersus;
+    for (OClip* daily : std::initializer_list<OClip*>{about_, daily_, dailyLabel_, dailyState_}) {
+        if (daily) {
+            Show(daily, !versus);
+        }
+    }
+    for (std::size_t way = 0; way < ways_.size(); ++way) {
+        if (ways_[way]) {
+            Show(ways_[way], versus);
+            Show(wayLabels_[way], versus);
+            ways_[way]->SetChecked(static_cast<int>(way) == chosenWay_);
+        }
+    }
+    const bool online = versus && chosenWay_ != kVersusComputer;
+    const bool joining = versus && chosenWay_ == kVersusJoin;
+    if (code_ && server_) {
+        Show(code_, joining);
+        Show(serverLabel_, online);
+        Show(server_, online);
+        code_->SetFocus(joining);
+        server_->SetFocus(false);
+    }
+}
+
+bool AWndMenu::OnlineChosen() const {
+    return chosenMode_ == kVersus && chosenWay_ != kVersusComputer;
+}
+
+bool AWndMenu::StartOnline() {
+    std::string code = chosenWay_ == kVersusJoin && code_ ? code_->GetText() : "";
+    if (chosenWay_ == kVersusJoin && code.size() != kMatchCodeLength) {
+        code_->SetFocus(true);
+        return false;
+    }
+    const bool newServer = server_ && server_->GetText() != shownServer_;
+    if (newServer && !server_->GetText().empty() && ServerFromField(server_->GetText()).empty()) {
+        server_->SetFocus(true); // no name and port of a server
+        code_->SetFocus(false);
+        return false;
+    }
+    for (char& c : code) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    Close(0);
+    GameLink::Run(game_.leaveDemonstration);
+    options_.gameType = kVersus;
+    options_.versusWay = chosenWay_;
+    // An address the field cannot show (one written into the options by hand) stays unless
+    // the player wrote another.
+    if (newServer) {
+        options_.versusServer = ServerFromField(server_->GetText());
+    }
+    if (game_.playOnline) {
+        game_.playOnline(code);
+    }
+    return true;
 }
 
 // The day's board with its date, and whether a game of it now would be ranked.
@@ -176,6 +282,11 @@ void AWndMenu::OnButtonCommand(OClipControl* control) {
         }
         return;
     }
+    for (std::size_t way = 0; way < ways_.size(); ++way) {
+        if (control && control == ways_[way]) {
+            chosenWay_ = static_cast<int>(way);
+        }
+    }
     for (int level = 0; level < kLevels; ++level) {
         if (control == levels_[static_cast<std::size_t>(level)]) {
             options_.level = level;
@@ -217,6 +328,15 @@ void AWndMenu::OpenLevelSelect() {
 }
 
 void AWndMenu::Accept() {
+    if (OnlineChosen()) {
+        if (game_.GameHasScore()) {
+            AskFirst();
+        } else {
+            StartOnline();
+        }
+        return;
+    }
+    options_.versusWay = chosenWay_;
     if (dailyDay_) {
         // A daily board is always a new game.
         if (game_.GameUnderWay()) {
@@ -257,6 +377,10 @@ void AWndMenu::OnAnswer(AWndRest&, int, int answer) {
     }
     if (dailyDay_) {
         StartChosenGame();
+        return;
+    }
+    if (OnlineChosen()) {
+        StartOnline();
         return;
     }
     Close(0);

@@ -17,11 +17,14 @@
 namespace pelloria {
 
 class AScrollText;
+class EnterFieldClp;
 
 // The game menu: the modes as pictures, those without a picture (Versus, Puzzle) as
 // check boxes, the skill levels as check boxes (in Versus, the computer's strength), accept and
 // cancel. Accepting Puzzle opens the level select over its game. A level takes effect as soon as it
-// is clicked; a mode only on accept, which may ask first whether to give up the game.
+// is clicked; a mode only on accept, which may ask first whether to give up the game. Versus
+// offers its ways of play in place of the mode's description: against the computer, or online
+// in a new match, a friend's match by its code, or the quick match.
 class AWndMenu : public ADialog, public AQuestionAsker {
 public:
     static constexpr int kWidth = 680;
@@ -56,6 +59,11 @@ public:
     ADialogCheckBox* VersusBox() const { return boxes_[kVersus]; }
     // The check box of a mode without a picture, else null.
     ADialogCheckBox* ModeBox(int mode) const { return boxes_[static_cast<std::size_t>(mode)]; }
+    ADialogCheckBox* WayBox(int way) const { return ways_[static_cast<std::size_t>(way)]; }
+    EnterFieldClp* CodeField() const { return code_; }
+    EnterFieldClp* ServerField() const { return server_; }
+    // The length of a match's code, as the server gives them.
+    static constexpr std::size_t kMatchCodeLength = 5;
     OClipButton* AcceptButton() const { return accept_; }
     OClipButton* CancelButton() const { return cancel_; }
 
@@ -68,6 +76,11 @@ private:
     void OpenLevelSelect();
     void StartChosenGame();
     void ShowDaily();
+    void AddWays();
+    void ShowWays();
+    bool OnlineChosen() const;
+    // False, and the code field focused, when a match to join has no code yet.
+    bool StartOnline();
 
     Options& options_;
     const GameLink& game_;
@@ -80,6 +93,13 @@ private:
     AScrollText* dailyLabel_ = nullptr;
     AScrollText* dailyState_ = nullptr;
     std::optional<DayDate> dailyDay_; // the daily board to play, when ticked
+    std::array<ADialogCheckBox*, kVersusWays> ways_{};
+    std::array<OClip*, kVersusWays> wayLabels_{};
+    EnterFieldClp* code_ = nullptr;
+    OClip* serverLabel_ = nullptr;
+    EnterFieldClp* server_ = nullptr;
+    std::string shownServer_; // the player's server as the field showed it at opening
+    int chosenWay_ = kVersusComputer;
     AScrollText* about_ = nullptr;
     OClipButton* accept_ = nullptr;
     OClipButton* cancel_ = nullptr;

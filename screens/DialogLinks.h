@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace pelloria {
 
@@ -16,6 +17,9 @@ struct GameLink {
     std::function<void()> applySpeed;         // the frame interval from the speed setting
     std::function<void()> quit;               // end the program (default: close the main window)
     std::function<void()> levelSelect;        // open the puzzle levels' select
+    // An online Versus match the way the options say, through their server; `code` is the
+    // match to join.
+    std::function<void(const std::string& code)> playOnline;
 
     bool GameUnderWay() const { return gameUnderWay && gameUnderWay(); }
     bool GameHasScore() const { return gameHasScore && gameHasScore(); }

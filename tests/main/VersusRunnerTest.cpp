@@ -49,10 +49,13 @@ TEST(VersusCommandLine, ReadsAnOnlineMatchAndRefusesWhatDoesNotGoWithIt) {
     for (auto match : {"new", "quick"}) {
         EXPECT_EQ(Parse({"--headless", "--online", "ws://h:1/versus", "--match", match}).error, "");
     }
+    // In the window the player aims: no computer strength plays for them.
+    EXPECT_EQ(Parse({"--online", "ws://h:1/versus", "--match", "new", "--player", "BOB"}).error,
+              "");
     for (auto bad : {
-             Parse({"--online", "ws://h:1/versus", "--match", "new"}), // no --headless
-             Parse({"--headless", "--online", "ws://h:1/versus"}),     // no --match
-             Parse({"--headless", "--match", "new"}),                  // no --online
+             Parse({"--online", "ws://h:1/versus", "--match", "new", "--as", "easy"}),
+             Parse({"--headless", "--online", "ws://h:1/versus"}), // no --match
+             Parse({"--headless", "--match", "new"}),              // no --online
              Parse({"--headless", "--online", "ftp://h/", "--match", "new"}),
              Parse({"--headless", "--online", "ws://h:1/", "--match", "K7PQ0"}),
              Parse({"--headless", "--online", "ws://h:1/", "--match", "new", "--as", "demo"}),

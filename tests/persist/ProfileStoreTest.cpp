@@ -391,6 +391,37 @@ TEST_F(ProfileStoreTest, TheChosenLanguageIsACodeOrNothing) {
     EXPECT_EQ(Decoded("sv_NONAME.dat").find("Language"), std::string::npos);
 }
 
+// How online Versus is played and where: a way out of range is the computer again, and an
+// address with spaces, control characters or beyond plain ASCII is no address.
+TEST_F(ProfileStoreTest, TheVersusWayAndServerSurviveARestartWhenSound) {
+    struct Case {
+        int way;
+        const char* server;
+        int wayRead;
+        const char* serverRead;
+    };
+    const Case cases[] = {
+        {kVersusJoin, "ws://results.example:9001/versus", kVersusJoin,
+         "ws://results.example:9001/versus"},
+        {kVersusQuick, "http://10.0.0.2:8080/", kVersusQuick, "http://10.0.0.2:8080/"},
+        {7, "http://a b/", kVersusComputer, ""},
+        {-1, "http://a\nGame={", kVersusComputer, ""},
+        {kVersusCreate, "http://caf\xc3\xa9/", kVersusCreate, ""}};
+    for (const Case& c : cases) {
+        {
+            ProfileStore store(folder_, &hooks_);
+            store.LoadAtStart();
+            store.options.versusWay = c.way;
+            store.options.versusServer = c.server;
+            store.SaveAtEnd();
+        }
+        ProfileStore store(folder_, &hooks_);
+        store.LoadAtStart();
+        EXPECT_EQ(store.options.versusWay, c.wayRead) << c.server;
+        EXPECT_EQ(store.options.versusServer, c.serverRead) << c.server;
+    }
+}
+
 TEST_F(ProfileStoreTest, TwelvePlayersComeBackInOrder) {
     ProfileStore store(folder_, &hooks_);
     for (int i = 0; i < 12; ++i) {

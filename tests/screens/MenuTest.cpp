@@ -1,8 +1,10 @@
 #include "DialogFixture.h"
+#include "engine/EnterFieldClp.h"
 #include "game/DailyGames.h"
 #include "game/SeedSource.h"
 #include "screens/AWndDaily.h"
 #include "screens/AWndMenu.h"
+#include "screens/ServerField.h"
 
 namespace pelloria {
 namespace {
@@ -21,8 +23,10 @@ struct GameRecorder {
         link.newGame = [this] { ++newGames; };
         link.restartGame = [this] { ++restarts; };
         link.leaveDemonstration = [this] { ++demosLeft; };
+        link.playOnline = [this](const std::string& code) { online.push_back(code); };
         return link;
     }
+    std::vector<std::string> online; // the codes of the online matches asked for
 };
 
 class MenuTest : public DialogTest {
@@ -192,6 +196,97 @@ TEST_F(MenuTest, TheArchiveHandsAPastDayToTheMenuAsPractice) {
     const GameSeed seed = TakeGameSeed();
     EXPECT_EQ(seed.seed, DailySeed({2026, 12, 4}, kStrategy));
     EXPECT_EQ(seed.origin, SeedOrigin::kDailyPractice); // a past day is never ranked
+}
+
+// Versus shows its ways of play in place of its description: against the computer starts today's
+// game; create and quick match go online at once through the server written under them; join
+// waits for a code of five characters.
+TEST_F(MenuTest, VersusOffersItsWaysAndJoiningTakesACode) {
+    Show(menu_);
+    for (int way = 0; way < kVersusWays; ++way) {
+        EXPECT_FALSE(menu_.WayBox(way)->visible) << way;
+    }
+    ClickOn(menu_, menu_.ModeBox(kVersus));
+    ASSERT_EQ(menu_.ChosenMode(), kVersus);
+    for (int way = 0; way < kVersusWays; ++way) {
+        EXPECT_TRUE(menu_.WayBox(way)->visible) << way;
+        EXPECT_EQ(menu_.WayBox(way)->checked, way == kVersusComputer) << way;
+    }
+    EXPECT_FALSE(menu_.CodeField()->visible);
+    EXPECT_FALSE(menu_.ServerField()->visible);
+    EXPECT_FALSE(menu_.DailyBox()->visible); // Versus has no daily board
+    WriteScreen("menu-versus");
+
+    ClickOn(menu_, menu_.WayBox(kVersusJoin));
+    EXPECT_TRUE(menu_.CodeField()->visible);
+    EXPECT_FALSE(menu_.WayBox(kVersusComputer)->checked);
+    harness_.Type("AB2");
+    harness_.Frames(2);
+    ClickOn(menu_, menu_.AcceptButton());
+    EXPECT_EQ(Active(), &menu_); // three characters are no code
+    EXPECT_TRUE(game_.online.empty());
+    harness_.Type("xyz"); // two more fit, the third is turned away
+    harness_.Frames(2);
+    EXPECT_TRUE(menu_.ServerField()->visible);
+    ClickOn(menu_, menu_.ServerField());
+    harness_.Type("10.0.0.2 8O80"); // no port: refused, the field waits
+    harness_.Frames(2);
+    ClickOn(menu_, menu_.AcceptButton());
+    EXPECT_EQ(Active(), &menu_);
+    EXPECT_EQ(menu_.ServerField()->GetText(), "10.0.0.2 8O80");
+    menu_.ServerField()->SetText("10.0.0.2 8080"); // as the player mends it
+
+    harness_.Frames(2);
+    WriteScreen("menu-versus-join");
+    ClickOn(menu_, menu_.AcceptButton());
+    EXPECT_EQ(Active(), &screen_);
+    ASSERT_EQ(game_.online, std::vector<std::string>{"AB2XY"});
+    EXPECT_EQ(options_.gameType, kVersus);
+    EXPECT_EQ(options_.versusWay, kVersusJoin);
+    EXPECT_EQ(options_.versusServer, "http://10.0.0.2:8080/");
+    EXPECT_EQ(game_.newGames, 0); // the online match is the game
+
+    // The way is kept for the next time; the quick match needs no code.
+    Show(menu_);
+    EXPECT_TRUE(menu_.WayBox(kVersusJoin)->checked);
+    EXPECT_EQ(menu_.ServerField()->GetText(), "10.0.0.2 8080");
+    ClickOn(menu_, menu_.WayBox(kVersusQuick));
+    EXPECT_FALSE(menu_.CodeField()->visible);
+    ClickOn(menu_, menu_.AcceptButton());
+    EXPECT_EQ(game_.online, (std::vector<std::string>{"AB2XY", ""}));
+    EXPECT_EQ(options_.versusWay, kVersusQuick);
+
+    // Against the computer is a game of Versus as before, nothing online.
+    options_.gameType = 0;
+    Show(menu_);
+    ClickOn(menu_, menu_.ModeBox(kVersus));
+    ClickOn(menu_, menu_.WayBox(kVersusComputer));
+    ClickOn(menu_, menu_.AcceptButton());
+    EXPECT_EQ(game_.online.size(), 2u);
+    EXPECT_EQ(game_.newGames, 1);
+    EXPECT_EQ(options_.versusWay, kVersusComputer);
+}
+
+// The server's field holds "HOST PORT"; an address it cannot show is not shown, and a field
+// that is no host and port gives no address.
+TEST(ServerField, HoldsTheHostAndPortOfAResultServer) {
+    struct Case {
+        const char* address;
+        const char* field;
+    };
+    const Case roundTrips[] = {{"http://10.0.0.2:8080/", "10.0.0.2 8080"},
+                               {"http://results.example:1/", "results.example 1"}};
+    for (const Case& c : roundTrips) {
+        EXPECT_EQ(ServerFieldText(c.address), c.field);
+        EXPECT_EQ(ServerFromField(c.field), c.address);
+    }
+    for (const char* unshown : {"ws://h:1/versus", "http://h/", "http://h:99999/", "", "h 80"}) {
+        EXPECT_EQ(ServerFieldText(unshown), "") << unshown;
+    }
+    for (const char* none : {"", "host", "host 0", "host 65536", "host 80 more", "ho/st 80",
+                             "host 8O80", "host 123456"}) {
+        EXPECT_EQ(ServerFromField(none), "") << none;
+    }
 }
 
 } // namespace

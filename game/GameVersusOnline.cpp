@@ -1,0 +1,325 @@
+#include "game/GameVersusOnline.h"
+
+#include "engine/OClip.h"
+#include "game/GameHost.h"
+#include "game/PlayerCard.h"
+#include "game/VersusMatch.h"
+#include "game/VersusResult.h"
+#include "platform/Log.h"
+#include "platform/Translate.h"
+
+#include <algorithm>
+
+namespace pelloria {
+
+namespace {
+
+constexpr int kNoticeMs = 3000;
+constexpr int kNoticeY = 420;
+constexpr int kBoardCentreX = 289;
+constexpr int kWaitingTop = 250, kWaitingPitch = 40;
+
+} // namespace
+
+GameVersusOnline::GameVersusOnline(GameHost& host, std::shared_ptr<OnlineVersusLink> link)
+    : GameVersus(host), link_(std::move(link)) {
+    // The server keeps the match; this board's colours are no game of the player's own.
+    Recorder().StopWriting();
+}
+
+GameVersusOnline::~GameVersusOnline() {
+    HideWaiting();
+    link_->Leave();
+}
+
+int GameVersusOnline::Level() const { return kVersusBoardLevel; }
+
+void GameVersusOnline::Start(bool, int, int, int) {
+    if (!seed_) {
+        ShowWaiting();
+        return;
+    }
+    // Once the match is over, the next start is the result window's: the match is not played
+    // again, the screen goes back to the player's own game.
+}
+
+void GameVersusOnline::Begin(const OnlineNews& start) {
+    seed_ = start.seed;
+    side_ = start.side;
+    players_ = start.players;
+    HideWaiting();
+    GameOrig::Start(false, 0, 0, 0);
+    BeginMatch(start.seed, nullptr);
+}
+
+void GameVersusOnline::DealBoard(bool restoring) {
+    GameVersus::DealBoard(true);
+    if (!restoring && seed_) {
+        Board().LayOutBoard(VersusStartBoard(*seed_, StartColours(Level())));
+    }
+}
+
+bool GameVersusOnline::BoardEnded(bool& won) {
+    // The server says when the match is over; until then the board plays on.
+    return endHeard_ && GameVersus::BoardEnded(won);
+}
+
+void GameVersusOnline::OnFrame(int elapsedMs) {
+    TakeNews();
+    if (leaving_) {
+        host_.LeaveOnlineMatch();
+        return;
+    }
+    if (!seed_) {
+        return;
+    }
+    GameOrig::OnFrame(elapsedMs);
+    while (Outcome() == 0 && !queue_.empty() && PlayNews(queue_.front())) {
+        queue_.pop_front();
+    }
+    SendAim();
+}
+
+void GameVersusOnline::TakeNews() {
+    for (const OnlineNews& news : link_->Take()) {
+        Hear(news);
+    }
+}
+
+void GameVersusOnline::Hear(const OnlineNews& news) {
+    using Kind = OnlineNews::Kind;
+    const bool own = news.side == side_;
+    switch (news.kind) {
+    case Kind::kCode:
+        code_ = news.text;
+        ShowWaiting();
+        break;
+    case Kind::kStart:
+        if (!seed_) {
+            Begin(news);
+        }
+        break;
+    case Kind::kShot:
+    case Kind::kArrive:
+    case Kind::kReady:
+    case Kind::kState:
+        if (!seed_ || news.side < 0 || news.side > 1) {
+            break;
+        }
+        if (own) {
+            queue_.push_back(news);
+            if (news.kind == Kind::kReady) {
+                // Its shot comes before the next ball: a ball loaded with no shot heard means
+                // the aim was lost with a connection, and the player may aim again.
+                serverReady_ = true;
+                aimSent_ = false;
+            }
+        } else if (ComputerSide().Restore(news.state)) {
+            Panel().Show(news.state.cells, false);
+        }
+        break;
+    case Kind::kAway:
+    case Kind::kBack:
+        if (!own) {
+            Say(Format(news.kind == Kind::kAway ? Tr("%s has lost the connection")
+                                                : Tr("%s is back"),
+                       OpponentName().c_str()));
+        }
+        break;
+    case Kind::kEnd: queue_.push_back(news); break;
+    case Kind::kAim:
+        if (!aimSent_) {
+            aim_ = CellPoint{news.x, news.y};
+        }
+        break;
+    case Kind::kRefused:
+        // A shot the server did not take is not played: the next one may be.
+        aimSent_ = false;
+        Log("online", LogLevel::kWarning, news.text);
+        break;
+    case Kind::kGone:
+        if (Outcome() == 0 && !endHeard_) {
+            Leave(news.text);
+        }
+        break;
+    }
+}
+
+bool GameVersusOnline::PlayNews(const OnlineNews& news) {
+    using Kind = OnlineNews::Kind;
+    const bool ready = State() == TurnState::kReady && Board().View().State() == ViewState::kIdle;
+    switch (news.kind) {
+    case Kind::kShot:
+        if (!ready) {
+            return false;
+        }
+        aimSent_ = false;
+        serverReady_ = false;
+        Shoot(news.x, news.y);
+        return true;
+    case Kind::kArrive:
+        if (!ready) {
+            return false;
+        }
+        for (const ArrivedBall& ball : news.arrived) {
+            if (ball.cell >= 0 && ball.cell < kCells) {
+                PlaceArrival(ball.cell, SlotOfColour(ball.colour));
+            }
+        }
+        TakeBoard(news.state.cells, news.state.missesLeft, news.state.missesAllowed);
+        return true;
+    case Kind::kReady:
+    case Kind::kState:
+        if (!ready) {
+            return false;
+        }
+        // The server's board is the one that counts: the colours of the rows that came down
+        // after a shot are drawn there, and take their place here now.
+        TakeBoard(news.state.cells, news.state.missesLeft, news.state.missesAllowed);
+        EditIndicator().Show(MissesLeft(), MissesAllowed());
+        return true;
+    case Kind::kEnd:
+        endHeard_ = true;
+        if (!ready && State() != TurnState::kWon && State() != TurnState::kLost) {
+            return false; // the shot under way comes to rest first
+        }
+        Finish(news);
+        return true;
+    default: return true;
+    }
+}
+
+void GameVersusOnline::Finish(const OnlineNews& end) {
+    winner_ = end.winner;
+    endWhy_ = end.text;
+    endShots_ = end.shots;
+    endSent_ = end.sent;
+    const bool won = end.winner == side_;
+    const bool cleared = end.text == "cleared";
+    Ending ending = Ending::kNone;
+    if (end.text != "left") {
+        ending = won ? (cleared ? Ending::kPlayerCleared : Ending::kComputerBuried)
+                     : (cleared ? Ending::kComputerCleared : Ending::kPlayerBuried);
+    }
+    Decide(won ? 1 : -1, ending);
+}
+
+void GameVersusOnline::OnClick(int x, int y) {
+    if (!seed_ || Outcome() != 0) {
+        GameVersus::OnClick(x, y); // the celebration is clicked away as always
+        return;
+    }
+    if (!ReadyHere() || !InField(x, y) || aimSent_ || aim_) {
+        return;
+    }
+    aim_ = CellPoint{x, y};
+    SendAim();
+}
+
+bool GameVersusOnline::ReadyHere() const {
+    return State() == TurnState::kReady && Board().View().State() == ViewState::kIdle &&
+           queue_.empty();
+}
+
+// The aim goes once both the board here and the server have the ball ready.
+void GameVersusOnline::SendAim() {
+    if (!aim_ || !serverReady_ || aimSent_ || !ReadyHere() || Outcome() != 0) {
+        return;
+    }
+    link_->Shoot(side_, aim_->x, aim_->y);
+    aim_.reset();
+    aimSent_ = true;
+}
+
+bool GameVersusOnline::LeaveIfWaiting() {
+    if (seed_) {
+        return false;
+    }
+    Leave({});
+    return true;
+}
+
+void GameVersusOnline::Leave(const std::string& why) {
+    if (!why.empty()) {
+        host_.Notice(why);
+    }
+    link_->Leave();
+    leaving_ = true;
+}
+
+void GameVersusOnline::Say(const std::string& text) {
+    bannerLabels_.AddCentred(kBoardCentreX, kNoticeY, text, 0, kNoticeMs);
+}
+
+void GameVersusOnline::ShowWaiting() {
+    HideWaiting();
+    std::vector<std::string> lines;
+    if (!code_.empty()) {
+        lines.push_back(Format(Tr("Match code: %s"), code_.c_str()));
+        lines.push_back(Tr("Give it to the other player"));
+    }
+    lines.push_back(Tr("Waiting for the other player..."));
+    lines.push_back(Tr("Esc leaves"));
+    int y = kWaitingTop;
+    for (const std::string& line : lines) {
+        // The code large, what to do with it and how to go on in smaller letters, each
+        // within the board.
+        const int font = y == kWaitingTop && !code_.empty() ? 0 : 2;
+        std::unique_ptr<OClip> label =
+            FittedLabel(host_.NewLabel(line, font), line, kFieldRight - kFieldLeft - 16);
+        label->x = kBoardCentreX - label->width / 2;
+        label->y = y;
+        label->z = -900;
+        waiting_.push_back(host_.AddSprite(std::move(label)));
+        y += kWaitingPitch;
+    }
+    host_.SortByDepth();
+}
+
+void GameVersusOnline::HideWaiting() {
+    for (OClip* label : waiting_) {
+        host_.RemoveSprite(label);
+    }
+    waiting_.clear();
+}
+
+std::string GameVersusOnline::OpponentName() const {
+    const std::string& name = players_[static_cast<std::size_t>(1 - side_)];
+    return name.empty() ? Tr("the other player") : name;
+}
+
+std::string GameVersusOnline::EndingText() const {
+    const std::string other = OpponentName();
+    if (endWhy_ == "left") {
+        return winner_ == side_ ? Format(Tr("%s left the match"), other.c_str())
+                                : Tr("You left the match");
+    }
+    const bool won = winner_ == side_;
+    if (endWhy_ == "cleared") {
+        return won ? Tr("You cleared your board")
+                   : Format(Tr("%s cleared the board"), other.c_str());
+    }
+    return won ? Format(Tr("%s's balls reached the bottom"), other.c_str())
+               : Tr("Your balls reached the bottom");
+}
+
+void GameVersusOnline::KeepRecord(int outcome) {
+    Options& options = host_.Settings();
+    ++(outcome > 0 ? options.onlineWins : options.onlineLosses);
+}
+
+std::string GameVersusOnline::RecordText() const {
+    const Options& options = host_.Settings();
+    return Format(Tr("Online: %d won, %d lost"), options.onlineWins, options.onlineLosses);
+}
+
+VersusResult GameVersusOnline::Result() const {
+    VersusResult result = GameVersus::Result();
+    result.why = EndingText();
+    const auto own = static_cast<std::size_t>(side_), other = 1 - own;
+    result.shots = {endShots_[own], endShots_[other]};
+    result.sent = {endSent_[own], endSent_[other]};
+    return result;
+}
+
+} // namespace pelloria

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/VersusState.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An online Versus match as the game on the screen sees it: what the server
+// said, in order, and the one thing the player may say, where the next shot
+// aims. The connection itself lives with the program around the game.
+
+namespace pelloria {
+
+struct OnlineNews {
+    enum class Kind {
+        kCode,    // the match was made: `text` is its code to give a friend
+        kStart,   // the match begins: `seed`, `side` (ours), `players`, `speed`
+        kShot,    // a side shot at (x, y); `state` is the side after it
+        kArrive,  // balls sent to a side arrived (`arrived`)
+        kReady,   // a side's next ball is loaded
+        kState,   // a side as it stands (after coming back)
+        kAway,    // `side` lost its connection
+        kBack,    // `side` came back
+        kEnd,     // the match is over: `winner`, `text` (why), `shots`, `sent`
+        kRefused, // a shot was refused, or the server says what went wrong (`text`)
+        kGone,    // the connection is gone for good; `text` says why
+        kAim,     // not the server's: a computer aiming for the player (tests) asks to shoot
+    };
+    Kind kind = Kind::kGone;
+    int side = 0;
+    int x = 0;
+    int y = 0;
+    std::vector<ArrivedBall> arrived;
+    VersusSideState state;
+    std::string text;
+    std::uint32_t seed = 0;
+    int speed = 1;
+    std::array<std::string, 2> players;
+    int winner = -1;
+    std::array<int, 2> shots{};
+    std::array<int, 2> sent{};
+};
+
+class OnlineVersusLink {
+public:
+    virtual ~OnlineVersusLink() = default;
+    // What the server said since the last call, oldest first; called every frame.
+    virtual std::vector<OnlineNews> Take() = 0;
+    // Asks for the player's next shot at (x, y).
+    virtual void Shoot(int side, int x, int y) = 0;
+    // Leaves the match (or stops waiting for one).
+    virtual void Leave() = 0;
+};
+
+} // namespace pelloria

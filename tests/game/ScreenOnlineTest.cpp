@@ -1,0 +1,189 @@
+// Online Versus on the game screen, the server played by the test with the rules' referee:
+// the player's shots go out as aims only and when both ends have the ball ready, both boards
+// follow the server's events, and the match leaves the screen to the player's own game.
+
+#include "engine/PictureFixture.h"
+#include "engine/WindowHarness.h"
+#include "game/AMainWindow.h"
+#include "game/GameResources.h"
+#include "game/GameVersusOnline.h"
+#include "game/VersusReferee.h"
+#include "persist/ConfigTree.h"
+#include "persist/Options.h"
+#include "platform/KeyCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace pelloria {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = OnlineNews::Kind;
+
+// The server as the screen's match sees it: news handed over at the next frame, shots and
+// the leaving noted.
+struct FakeServer : OnlineVersusLink {
+    std::vector<OnlineNews> pending;
+    std::vector<std::array<int, 3>> shots;
+    bool left = false;
+    std::vector<OnlineNews> Take() override { return std::exchange(pending, {}); }
+    void Shoot(int side, int x, int y) override { shots.push_back({side, x, y}); }
+    void Leave() override { left = true; }
+};
+
+class ScreenOnlineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = testing::TestOutputFolder() /
+                  (std::string("screen-online-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        options_.gameType = kVersus;
+        options_.level = 0;
+        options_.vibrationOn = false;
+        harness_.window.headless = true;
+        screen_ =
+            std::make_unique<AMainWindow>(&harness_.window, resources_, options_, tree_, folder_);
+        screen_->SetPlayer("Tester", {});
+        screen_->Open(&harness_.ActiveWindow());
+        screen_->dialogs.menu = [this] { ++menus_; };
+        screen_->dialogs.askExit = [this] { ++exitQuestions_; };
+        screen_->CreateGame(AMainWindow::GameStart::kFresh);
+        screen_->PlayOnline(server_);
+    }
+    void TearDown() override { screen_.reset(); }
+
+    GameVersusOnline* Online() { return dynamic_cast<GameVersusOnline*>(screen_->CurrentGame()); }
+    template <typename Done> bool RunUntil(Done done, int maxFrames = 20000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            harness_.Frame();
+        }
+        return done();
+    }
+    void Say(Kind kind, int side = 0) {
+        OnlineNews news;
+        news.kind = kind;
+        news.side = side;
+        news.state = referee_.State(side);
+        server_->pending.push_back(news);
+    }
+    bool ReadyHere() {
+        return Online() && Online()->State() == TurnState::kReady &&
+               Online()->Board().View().State() == ViewState::kIdle;
+    }
+
+    static constexpr std::uint32_t kSeed = 7;
+    testing::WindowHarness harness_;
+    GameResources resources_;
+    Options options_;
+    ConfigTree tree_;
+    fs::path folder_;
+    std::unique_ptr<AMainWindow> screen_;
+    std::shared_ptr<FakeServer> server_ = std::make_shared<FakeServer>();
+    VersusReferee referee_{kSeed};
+    int menus_ = 0;
+    int exitQuestions_ = 0;
+};
+
+TEST_F(ScreenOnlineTest, BothBoardsFollowTheServerAndOnlyAimsGoOut) {
+    ASSERT_NE(Online(), nullptr);
+    OnlineNews code;
+    code.kind = Kind::kCode;
+    code.text = "K7PQM";
+    server_->pending.push_back(code);
+    harness_.Frame();
+    EXPECT_EQ(Online()->Code(), "K7PQM");
+    EXPECT_FALSE(Online()->MatchStarted());
+
+    OnlineNews start;
+    start.kind = Kind::kStart;
+    start.seed = kSeed;
+    start.players = {"Tester", "RIVAL"};
+    server_->pending.push_back(start);
+    Say(Kind::kReady, 0);
+    Say(Kind::kReady, 1);
+    ASSERT_TRUE(RunUntil([&] { return ReadyHere(); }));
+    EXPECT_EQ(Online()->Board().Cells(), referee_.State(0).cells); // the server's own board
+
+    Online()->OnClick(288, 200);
+    harness_.Frame();
+    ASSERT_EQ(server_->shots.size(), 1u);
+    EXPECT_EQ(server_->shots[0], (std::array<int, 3>{0, 288, 200}));
+    // Nothing flies before the server has played the shot, and nothing more goes out.
+    Online()->OnClick(200, 200);
+    harness_.Frame();
+    EXPECT_EQ(Online()->State(), TurnState::kReady);
+    EXPECT_EQ(server_->shots.size(), 1u);
+    // Back after a lost connection, the server loads the ball again with no shot played: the
+    // aim was lost with it, and the player aims anew.
+    Say(Kind::kReady, 0);
+    harness_.Frame();
+    Online()->OnClick(288, 200);
+    harness_.Frame();
+    EXPECT_EQ(server_->shots.size(), 2u);
+
+    referee_.Shoot(0, 288, 200);
+    OnlineNews shot;
+    shot.kind = Kind::kShot;
+    shot.x = 288;
+    shot.y = 200;
+    shot.state = referee_.State(0);
+    server_->pending.push_back(shot);
+    referee_.Shoot(1, 300, 150); // the other player's shot shows in the panel
+    Say(Kind::kShot, 1);
+    Say(Kind::kReady, 0);
+    ASSERT_TRUE(RunUntil([&] { return Online()->State() == TurnState::kFlying; }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return ReadyHere() && Online()->Board().Cells() == referee_.State(0).cells; }));
+    EXPECT_EQ(Online()->Computer()->Shots(), 1);
+    EXPECT_EQ(Online()->Computer()->Board().Cells(), referee_.State(1).cells);
+
+    OnlineNews end;
+    end.kind = Kind::kEnd;
+    end.winner = 1;
+    end.text = "left";
+    end.shots = {1, 1};
+    server_->pending.push_back(end);
+    ASSERT_TRUE(RunUntil([&] { return Online()->Outcome() != 0; }));
+    EXPECT_EQ(Online()->Outcome(), -1);
+    EXPECT_EQ(Online()->Result().why, "You left the match");
+    EXPECT_EQ(options_.onlineLosses, 1);
+    EXPECT_EQ(options_.versusLosses[0] + options_.versusWins[0], 0); // not against the computer
+
+    // The result window closed, the player's own game comes back.
+    screen_->OnResultsClosed();
+    EXPECT_EQ(Online(), nullptr);
+    EXPECT_TRUE(server_->left);
+}
+
+// A server out of reach, and the player who stops waiting, bring the player's own game back
+// with the menu over it; back asks nothing while waiting.
+TEST_F(ScreenOnlineTest, NoServerOrBackWhileWaitingReturnsToTheMenu) {
+    for (const bool unreachable : {true, false}) {
+        if (!Online()) {
+            server_ = std::make_shared<FakeServer>();
+            screen_->PlayOnline(server_);
+        }
+        ASSERT_NE(Online(), nullptr);
+        if (unreachable) {
+            OnlineNews gone;
+            gone.kind = Kind::kGone;
+            gone.text = "The Versus server does not answer.";
+            server_->pending.push_back(gone);
+        } else {
+            screen_->OnKeyDown(kKeyEscape, 0);
+        }
+        ASSERT_TRUE(RunUntil([&] { return Online() == nullptr; }, 50)) << unreachable;
+        EXPECT_TRUE(server_->left);
+        EXPECT_NE(screen_->CurrentGame(), nullptr);
+    }
+    EXPECT_EQ(menus_, 2);
+    EXPECT_EQ(exitQuestions_, 0);
+}
+
+} // namespace
+} // namespace pelloria
