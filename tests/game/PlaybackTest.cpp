@@ -25,6 +25,14 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
+void PrintTo(const Outcome& o, std::ostream* out) {
+    *out << "score " << o.score << " bonus " << o.bonus << " left " << o.left << "/" << o.allowed
+         << " launcher " << o.launcher << " waiting " << o.waiting << " cells";
+    for (std::size_t at = 0; at < o.cells.size(); ++at) {
+        *out << (at % 17 ? " " : "\n") << o.cells[at];
+    }
+}
+
 Outcome OutcomeOf(const Game& constGame) {
     auto& game = const_cast<Game&>(constGame);
     auto colour = [](const ABall* ball) { return ball ? ball->colour : -1; };
@@ -67,17 +75,23 @@ protected:
         GameDriver driver{host, game.get()};
         game->Start(false, 0, oldBonus, levelNumber);
         EXPECT_TRUE(driver.RunUntil(TurnState::kReady));
+        // Until the turn is over, or the game: the celebration that follows a loss clears the
+        // board, and the watched game is compared as it begins.
+        const auto settled = [&] {
+            return driver.ViewIdle() &&
+                   (game->State() == TurnState::kReady || game->State() == TurnState::kCelebration);
+        };
         for (int turn = 0; turn < turns && game->State() == TurnState::kReady; ++turn) {
             if (mode == kArcade) {
                 driver.Frame(GameTime::RowTimeFor(level));
-                driver.RunUntil(TurnState::kReady);
+                driver.RunUntil(settled);
+                if (game->State() != TurnState::kReady) {
+                    break; // the clock's rows ended it
+                }
             }
             const CellPoint aim = AimingPoints()[(turn * 7) % kCandidates];
             game->OnClick(aim.x, aim.y);
-            driver.RunUntil([&] {
-                return driver.ViewIdle() && (game->State() == TurnState::kReady ||
-                                             game->State() == TurnState::kCelebration);
-            });
+            driver.RunUntil(settled);
         }
         bytes = testing::RecordedBytes(*game);
         const auto timed =
