@@ -120,7 +120,7 @@ TEST(VersusChannel, AMatchMadeByCodeStartsBothOnOneSeedAndTellsBothOfEachShot) {
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.side, 0);
     EXPECT_EQ(b.side, 1);
-    EXPECT_EQ(a.players, (std::array<std::string, 2>{"ALICE", "BOB"}));
+    EXPECT_EQ(a.players, (std::vector<std::string>{"ALICE", "BOB"}));
     EXPECT_NE(a.token, b.token);
     pair.a.Send(kAimUp);
     pair.b.Send(R"({"type":"shot","side":1,"x":290,"y":300})");
