@@ -31,7 +31,7 @@ struct MatchStep {
 struct MatchRecord {
     std::string code;
     std::uint32_t seed = 0;
-    std::vector<std::string> players = std::vector<std::string>(2); // by side
+    std::vector<std::string> players; // by side
     std::vector<MatchStep> steps;
     MatchEnd end;
 };

@@ -75,7 +75,7 @@ struct MatchStart {
     std::string code;
     std::uint32_t seed = 0;
     int side = 0;
-    std::vector<std::string> players = std::vector<std::string>(2); // by side
+    std::vector<std::string> players; // by side
     std::string token;
     // How many times faster than the game's own pace the server plays (trials and
     // benchmarks); the clients think as much faster.
@@ -101,7 +101,7 @@ struct MatchEnd {
     // Where the server's record of the match can be fetched: a path on its HTTP side.
     std::string recording;
     // Matches of more than two: every player by place. Two players have only the winner.
-    std::vector<ResultRow> table;
+    std::vector<ResultRow> table = {};
 };
 
 std::string WriteCode(const std::string& code);
