@@ -373,7 +373,8 @@ TEST(VersusChannel, WhoGoesBeforeTheStartLeavesASeatOrTakesTheMatchAlong) {
         io, [] { return false; }, 100ms);
     EXPECT_EQ(ann.Find("start"), nullptr) << "BEN's seat was still counted";
     dot.Open(WriteHello({"DOT", code, {}}));
-    ASSERT_TRUE(RunUntil(io, [&] { return ann.Find("start") && cy.Find("start") && dot.Find("start"); }));
+    ASSERT_TRUE(
+        RunUntil(io, [&] { return ann.Find("start") && cy.Find("start") && dot.Find("start"); }));
     EXPECT_EQ(ann.Find("start")->start->players, (std::vector<std::string>{"ANN", "CY", "DOT"}));
     EXPECT_EQ(dot.Find("start")->start->side, 2);
 
