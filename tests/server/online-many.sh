@@ -7,6 +7,7 @@
 # Usage: online-many.sh BIN_DIR
 set -eu
 bin=$1
+. "$(dirname "$0")/match-record.sh"
 work=$(mktemp -d)
 servers=""
 trap 'kill $servers 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -46,11 +47,6 @@ code_of() {
     done
 }
 
-# The line without the name and place of the one who wrote it: the same for every player.
-table_of() {
-    sed 's/"player":"[^"]*","place":[0-9],//' "$1.json"
-}
-
 # Plays a match of everyone named, the first making it: NAME:STRENGTH...; sets pids.
 match() {
     client "${1%:*}" new "${1#*:}" $#
@@ -80,11 +76,7 @@ same_table() {
     done
     found=$(grep -o '{"place":' "$1.json" | wc -l)
     [ "$found" = "$rows" ] || fail "a table of $found rows for $rows players"
-    path=$(sed -n 's/^recording \(.*\)$/\1/p' "$1.out")
-    curl -sf -o "$1.record" "$web$path" || fail "the record of $1's match cannot be fetched"
-    "$bin/pelloria" --headless --verify "$1.record" >"$1.replayed" 2>"$1.verify-err" ||
-        fail "the record of $1's match does not replay: $(cat "$1.verify-err")"
-    cmp "$1.table" "$1.replayed" || fail "the record of $1's match replays to another table"
+    replays "$1" "$web"
 }
 
 serve fast 50
@@ -99,7 +91,7 @@ same_table 5 P1 P2 P3 P4 P5
 
 # At five times the game's pace: the two left play on for a while after the ten seconds.
 serve paced 5
-match KIM:expert LEE:expert MAX:expert
+match KIM:expert LEE:novice MAX:expert
 set -- $pids
 sleep 2
 kill -9 "$3"
