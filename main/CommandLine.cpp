@@ -434,11 +434,14 @@ Online Versus:
   --match M        new (the match's code is printed first, for the other player), quick (with
                    whoever waits) or the code of a match made by another player
   --as S           the strength that aims: easy, novice, expert or master (default expert)
-  --players N      with --match new: a match of N players, 2 to 5 (default 2); it starts once
-                   all have joined with its code
+)");
+    const std::string players = Tr(
+        R"(  --players N      with --match new: a match of N players, 2 to 5 (default 2), which starts
+                   once all have joined with its code
 )");
     help.insert(errors == std::string::npos ? help.size() : errors,
-                "\n" + daily.substr(0, daily.size() - 1) + online.substr(0, online.size() - 1));
+                "\n" + daily.substr(0, daily.size() - 1) + online +
+                    players.substr(0, players.size() - 1));
     return help;
 }
 
