@@ -83,6 +83,11 @@ serve fast 50
 match ANN:expert BEN:novice CY:master
 for pid in $pids; do wait "$pid" || fail "a client of three ended with an error"; done
 same_table 3 ANN BEN CY
+# The server's page of online records counts every player of it.
+standings=$(curl -sf "$web/api/versus") || fail "no /api/versus"
+for name in ANN BEN CY; do
+    echo "$standings" | grep -q "\"name\":\"$name\"" || fail "$name is not on /api/versus: $standings"
+done
 grep -q '"why":"buried"\|"why":"cleared"' ANN.json || fail "no board decided: $(cat ANN.json)"
 
 match P1:novice P2:easy P3:expert P4:novice P5:master
