@@ -1,5 +1,6 @@
 // What the server makes of the messages a Versus client sends. Each line of the input is one
-// message, from one of three clients in turn, read as the lobby reads it. A message is either a
+// message, from one of three clients in turn, read as the lobby reads it (a match may be
+// made for more than two). A message is either a
 // greeting, a shot or refused with a reason, never two; a message read writes back to the same
 // message. Through the lobby, a refused message dismisses its sender, and only it: the other
 // clients go on being read; nothing a client sends may bring the lobby down.
@@ -47,12 +48,14 @@ void CheckRead(const online::ClientMessage& message) {
         }
         const auto again = online::ReadClientMessage(online::WriteHello(hello));
         if (!again.hello || again.hello->player != hello.player ||
-            again.hello->match != hello.match || again.hello->resume != hello.resume) {
+            again.hello->match != hello.match || again.hello->resume != hello.resume ||
+            again.hello->players != hello.players) {
             std::abort();
         }
     }
     if (message.shot) {
-        const auto again = online::ReadClientMessage(online::WriteShot(*message.shot));
+        const auto again =
+            online::ReadClientMessage(online::WriteShot(*message.shot), kMostVersusPlayers);
         if (!again.shot || again.shot->side != message.shot->side ||
             again.shot->x != message.shot->x || again.shot->y != message.shot->y) {
             std::abort();
@@ -83,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (client->dismissed) {
                 continue; // its connection no longer reads
             }
-            const auto message = online::ReadClientMessage(line);
+            // Read for the most players a match may have: what is hostile then is hostile in
+            // any match (the lobby reads a shot for the sender's match).
+            const auto message = online::ReadClientMessage(line, kMostVersusPlayers);
             CheckRead(message);
             lobby.Receive(client, line);
             if (!message.hostile.empty() && !client->dismissed) {

@@ -2,6 +2,7 @@
 
 #include "game/DailyChallenge.h"
 #include "game/LevelPack.h"
+#include "game/VersusReferee.h"
 #include "online/MatchCode.h"
 #include "persist/ModeTable.h"
 #include "persist/Players.h"
@@ -101,7 +102,8 @@ private:
             return Count(name);
         } else if (name == "--daily") {
             return Daily();
-        } else if (name == "--online" || name == "--match" || name == "--as") {
+        } else if (name == "--online" || name == "--match" || name == "--as" ||
+                   name == "--players") {
             return Online(name);
         } else if (name == "--puzzle-level") {
             return PuzzleLevel();
@@ -268,6 +270,12 @@ private:
                               std::string(*value).c_str());
             }
             options_.match = std::string(*value);
+        } else if (name == "--players") {
+            options_.players = ParseInt(*value, 2, kMostVersusPlayers);
+            if (!options_.players) {
+                return Format(Tr("--players: '%s' is not a count from 2 to %d"),
+                              std::string(*value).c_str(), kMostVersusPlayers);
+            }
         } else {
             const auto strengths = std::span(kContestants).first(4);
             const auto choice = ParseChoice(*value, strengths);
@@ -299,12 +307,17 @@ private:
     }
 
     std::string Check() const {
-        const bool online = options_.online || options_.match || options_.as;
+        const bool online = options_.online || options_.match || options_.as || options_.players;
+        // The window plays matches of two against a person: strengths and more players are the
+        // headless client's.
         if (online && (!options_.online || !options_.match || options_.clicks || options_.replay ||
                        options_.verify || options_.versus || options_.timedemo || options_.daily ||
-                       (options_.as && !options_.headless))) {
+                       ((options_.as || options_.players) && !options_.headless))) {
             return Tr("--online goes with --match, and --player, --statdump and (with "
                       "--headless) --as at most");
+        }
+        if (options_.players && options_.match != "new") {
+            return Tr("--players goes with --match new");
         }
         if (options_.versus && !options_.headless) {
             return Tr("--versus goes with --headless");
@@ -427,8 +440,13 @@ Online Versus:
                    whoever waits) or the code of a match made by another player
   --as S           the strength that aims: easy, novice, expert or master (default expert)
 )");
+    const std::string players = Tr(
+        R"(  --players N      with --match new: a match of N players, 2 to 5 (default 2), which starts
+                   once all have joined with its code
+)");
     help.insert(errors == std::string::npos ? help.size() : errors,
-                "\n" + daily.substr(0, daily.size() - 1) + online.substr(0, online.size() - 1));
+                "\n" + daily.substr(0, daily.size() - 1) + online +
+                    players.substr(0, players.size() - 1));
     return help;
 }
 

@@ -34,10 +34,12 @@ struct RunOptions {
     int games = 1;
     std::uint32_t seed = 1;
     // --online URL: one Versus match through the result server; --match new, quick or a
-    // code; --as the computer strength that aims for the player.
+    // code; --as the computer strength that aims for the player; --players how many play a
+    // new match.
     std::optional<std::string> online;
     std::optional<std::string> match;
     std::optional<std::string> as;
+    std::optional<int> players;
 };
 
 // The outcome of reading the arguments: `error` is one line for standard error, empty when the

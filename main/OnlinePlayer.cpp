@@ -31,7 +31,7 @@ public:
         : run_(run), address_(std::move(address)), think_(io_), retry_(io_) {}
 
     int Play() {
-        Connect(online::WriteHello({run_.player, run_.match, {}}));
+        Connect(online::WriteHello({run_.player, run_.match, {}, run_.players}));
         io_.run();
         return status_;
     }
@@ -73,11 +73,12 @@ private:
         lostAt_.reset(); // back in the match
         if (first) {
             player_.emplace(run_.as, ComputerSeed(start.seed, start.side));
+            states_.resize(start.players.size());
         }
     }
 
     void Follow(const online::BoardEvent& event) {
-        if (event.side < 0 || event.side > 1) {
+        if (event.side < 0 || event.side >= static_cast<int>(states_.size())) {
             return;
         }
         states_[event.side] = event.state;
@@ -166,7 +167,9 @@ private:
     }
 
     std::string Name(int side) const {
-        return start_ && side >= 0 && side <= 1 ? start_->players[side] : "the other player";
+        return start_ && side >= 0 && side < static_cast<int>(start_->players.size())
+                   ? start_->players[side]
+                   : "the other player";
     }
 
     const OnlineRun& run_;
@@ -177,7 +180,7 @@ private:
     std::unique_ptr<online::VersusConnection> connection_;
     std::optional<online::MatchStart> start_;
     std::optional<ComputerPlayer> player_;
-    std::array<VersusSideState, 2> states_;
+    std::vector<VersusSideState> states_; // by side
     std::optional<Clock::time_point> lostAt_;
     bool ready_ = false;
     bool over_ = false;

@@ -14,12 +14,13 @@ struct OnlineRun {
     Contestant as = Contestant::kExpert;
     std::string player;
     std::optional<std::filesystem::path> statdump;
+    int players = 2; // with "new": how many play the match
 };
 
 // Plays one online Versus match through the result server, the computer
 // strength `as` aiming for the player: with "new" the match's code is the
-// first line printed. The match's line goes to standard output and the
-// statistics file. 0 when the match was played to its end, 1 when it could
+// first line printed, and the match starts once `players` have joined. The match's line goes to
+// standard output and the statistics file. 0 when the match was played to its end, 1 when it could
 // not be (no server, no such match, the connection lost for good).
 int PlayOnline(const OnlineRun& run);
 

@@ -29,7 +29,8 @@ std::optional<online::MatchRecord> MatchRecordIn(const std::filesystem::path& fi
     return online::ReadMatchRecord(text);
 }
 
-// Plays the record on the rules and writes the line both players wrote.
+// Plays the record on the rules and writes the line its players wrote (in a match of
+// more than two, without the name and place of the one who wrote it).
 int VerifyMatchRecord(const online::MatchRecord& record,
                       const std::optional<std::filesystem::path>& statdump) {
     const online::ReplayedMatch replayed = online::ReplayMatchRecord(record);
@@ -38,7 +39,7 @@ int VerifyMatchRecord(const online::MatchRecord& record,
         return 2;
     }
     const std::string line =
-        online::MatchLine({record.code, record.seed, 0, record.players, {}, 1}, replayed.end);
+        online::MatchLine({record.code, record.seed, -1, record.players, {}, 1}, replayed.end);
     if (!statdump) {
         std::printf("%s\n", line.c_str());
         return 0;

@@ -7,14 +7,24 @@
 
 #include <boost/asio/steady_timer.hpp>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace pelloria {
 
 namespace {
+
+// The window plays matches of two: the first two places of what the server lists per player.
+template <typename T> std::array<T, 2> FirstTwo(const std::vector<T>& each) {
+    std::array<T, 2> two{};
+    std::copy_n(each.begin(), std::min<std::size_t>(each.size(), 2), two.begin());
+    return two;
+}
 
 using Clock = std::chrono::steady_clock;
 using online::ServerMessage;
@@ -118,7 +128,7 @@ private:
             news.kind = OnlineNews::Kind::kStart;
             news.seed = start_->seed;
             news.side = start_->side;
-            news.players = start_->players;
+            news.players = FirstTwo(start_->players);
             news.speed = start_->speed;
         } else if (message.event) {
             news = NewsOf(*message.event);
@@ -135,8 +145,8 @@ private:
             news.kind = OnlineNews::Kind::kEnd;
             news.winner = message.end->winner;
             news.text = message.end->why;
-            news.shots = message.end->shots;
-            news.sent = message.end->sent;
+            news.shots = FirstTwo(message.end->shots);
+            news.sent = FirstTwo(message.end->sent);
         } else if (message.type == "refused" || message.type == "error") {
             news.kind = OnlineNews::Kind::kRefused;
             news.text = message.text;

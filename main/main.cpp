@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
         // Only the rules, the players and the network: no window, no pack, no saved files.
         return PlayOnline({*run.online, *run.match, *ParseContestant(run.as.value_or("expert")),
                            run.player.value_or("Player"),
-                           run.statdump ? std::optional(Absolute(*run.statdump)) : std::nullopt});
+                           run.statdump ? std::optional(Absolute(*run.statdump)) : std::nullopt,
+                           run.players.value_or(2)});
 #else
         return Refuse(Tr("this build has no online Versus"));
 #endif

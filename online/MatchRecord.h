@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/VersusReferee.h"
 #include "online/VersusProtocol.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,13 +23,15 @@ struct MatchStep {
     int x = 0;
     int y = 0;
     bool byClock = false; // the server shot, the player's time being up
+    // `side` left for good (kept in matches of more than two, where the others go on).
+    bool left = false;
     bool operator==(const MatchStep&) const = default;
 };
 
 struct MatchRecord {
     std::string code;
     std::uint32_t seed = 0;
-    std::array<std::string, 2> players;
+    std::vector<std::string> players; // by side
     std::vector<MatchStep> steps;
     MatchEnd end;
 };
@@ -50,7 +52,13 @@ struct ReplayedMatch {
 };
 ReplayedMatch ReplayMatchRecord(const MatchRecord& record);
 
-// The line both clients of a match write, and a replay of its record.
+// The line both clients of a match write, and a replay of its record. In a
+// match of more than two it carries the result table, and the name and place
+// of the player who writes it (of `start.side`; none when that is -1).
 std::string MatchLine(const MatchStart& start, const MatchEnd& end);
+
+// The end of a match of more than two as the referee left it: the table by place.
+std::vector<ResultRow> ResultTable(const VersusReferee& match,
+                                   const std::vector<std::string>& players);
 
 } // namespace pelloria::online

@@ -1,5 +1,7 @@
 #include "online/VersusProtocol.h"
 
+#include "online/ResultTableJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -49,7 +51,7 @@ ClientMessage Hostile(std::string why) {
 }
 
 ClientMessage ReadHello(const Json& object) {
-    if (!OnlyKeys(object, {"type", "player", "match", "resume"})) {
+    if (!OnlyKeys(object, {"type", "player", "match", "resume", "players"})) {
         return Hostile("a greeting with more than a name and a match");
     }
     Hello hello;
@@ -68,16 +70,23 @@ ClientMessage ReadHello(const Json& object) {
     if (!match || (*match != "new" && *match != "quick" && !IsMatchCode(*match))) {
         return Hostile("no match: new, quick or a code");
     }
+    if (object.contains("players")) {
+        const auto players = IntOf(object, "players", 2, kMostVersusPlayers);
+        if (!players || *match != "new") {
+            return Hostile("a match of no number of players it may have");
+        }
+        hello.players = *players;
+    }
     hello.player = *player;
     hello.match = *match;
     return {hello, std::nullopt, {}};
 }
 
-ClientMessage ReadShot(const Json& object) {
+ClientMessage ReadShot(const Json& object, int players) {
     if (!OnlyKeys(object, {"type", "side", "x", "y"})) {
         return Hostile("a shot with more than its side and aim");
     }
-    const auto side = IntOf(object, "side", 0, 1);
+    const auto side = IntOf(object, "side", 0, players - 1);
     const auto x = IntOf(object, "x", -10000, 10000);
     const auto y = IntOf(object, "y", -10000, 10000);
     if (!side || !x || !y) {
@@ -139,6 +148,7 @@ BoardEvent EventOf(const Json& object) {
         event.shot.rows = object.at("rows").get<int>();
         event.shot.settleMs = object.at("settle").get<int>();
         event.byClock = object.value("clock", false);
+        event.shot.to = object.value("to", -1);
     }
     if (event.kind == SideEvent::kArrive) {
         for (const Json& ball : object.at("arrived")) {
@@ -150,6 +160,29 @@ BoardEvent EventOf(const Json& object) {
 
 } // namespace
 
+Json TableJson(const std::vector<ResultRow>& table) {
+    Json rows = Json::array();
+    for (const ResultRow& row : table) {
+        rows.push_back({{"place", row.place},
+                        {"side", row.side},
+                        {"name", row.name},
+                        {"shots", row.shots},
+                        {"sent", row.sent},
+                        {"received", row.received}});
+    }
+    return rows;
+}
+
+std::vector<ResultRow> TableOf(const Json& rows) {
+    std::vector<ResultRow> table;
+    for (const Json& row : rows) {
+        table.push_back({row.at("place").get<int>(), row.at("side").get<int>(),
+                         row.at("name").get<std::string>(), row.at("shots").get<int>(),
+                         row.at("sent").get<int>(), row.at("received").get<int>()});
+    }
+    return table;
+}
+
 bool IsPlayerName(std::string_view text) {
     return !text.empty() && text.size() <= kLongestName &&
            std::all_of(text.begin(), text.end(), [](char c) {
@@ -158,7 +191,7 @@ bool IsPlayerName(std::string_view text) {
            });
 }
 
-ClientMessage ReadClientMessage(std::string_view text) {
+ClientMessage ReadClientMessage(std::string_view text, int players) {
     if (text.size() > kLargestMessage) {
         return Hostile("a message too long");
     }
@@ -171,7 +204,7 @@ ClientMessage ReadClientMessage(std::string_view text) {
         return ReadHello(object);
     }
     if (type == "shot") {
-        return ReadShot(object);
+        return ReadShot(object, std::clamp(players, 2, kMostVersusPlayers));
     }
     return Hostile("a message of no known type");
 }
@@ -183,6 +216,9 @@ std::string WriteHello(const Hello& hello) {
     } else {
         object["player"] = hello.player;
         object["match"] = hello.match;
+        if (hello.players != 2) {
+            object["players"] = hello.players;
+        }
     }
     return object.dump();
 }
@@ -218,6 +254,9 @@ std::string WriteEvent(const BoardEvent& event) {
         object["settle"] = event.shot.settleMs;
         if (event.byClock) {
             object["clock"] = true;
+        }
+        if (event.shot.to >= 0) {
+            object["to"] = event.shot.to;
         }
     }
     if (event.kind == SideEvent::kArrive) {
@@ -255,6 +294,9 @@ std::string WriteEnd(const MatchEnd& end) {
     if (!end.recording.empty()) {
         object["recording"] = end.recording;
     }
+    if (!end.table.empty()) {
+        object["table"] = TableJson(end.table);
+    }
     return object.dump();
 }
 
@@ -276,7 +318,10 @@ ServerMessage ReadServerMessage(std::string_view text) {
             start.code = object.at("code").get<std::string>();
             start.seed = object.at("seed").get<std::uint32_t>();
             start.side = object.at("side").get<int>();
-            start.players = object.at("players").get<std::array<std::string, 2>>();
+            start.players = object.at("players").get<std::vector<std::string>>();
+            if (start.players.size() < 2 || start.players.size() > kMostVersusPlayers) {
+                return ServerMessage{};
+            }
             start.token = object.at("token").get<std::string>();
             start.speed = std::clamp(object.at("speed").get<int>(), 1, kFastestSpeed);
             message.start = start;
@@ -290,9 +335,16 @@ ServerMessage ReadServerMessage(std::string_view text) {
             MatchEnd end;
             end.winner = object.at("winner").get<int>();
             end.why = object.at("why").get<std::string>();
-            end.shots = object.at("shots").get<std::array<int, 2>>();
-            end.sent = object.at("sent").get<std::array<int, 2>>();
+            end.shots = object.at("shots").get<std::vector<int>>();
+            end.sent = object.at("sent").get<std::vector<int>>();
             end.recording = object.value("recording", std::string());
+            if (object.contains("table")) {
+                end.table = TableOf(object.at("table"));
+            }
+            if (end.shots.size() < 2 || end.shots.size() > kMostVersusPlayers ||
+                end.sent.size() != end.shots.size()) {
+                return ServerMessage{};
+            }
             message.end = end;
         } else {
             return message;

@@ -4,7 +4,6 @@
 #include "game/VersusState.h"
 #include "online/MatchCode.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +34,8 @@ struct Hello {
     std::string player;
     std::string match;  // "new", "quick" or a code; empty when resuming
     std::string resume; // the token of a match left for a moment
+    // With "new": how many play (2 to kMostVersusPlayers); the match starts once all are in.
+    int players = 2;
 };
 struct Shot {
     int side = 0;
@@ -49,7 +50,8 @@ struct ClientMessage {
     std::optional<Shot> shot;
     std::string hostile;
 };
-ClientMessage ReadClientMessage(std::string_view text);
+// `players` is how many play the sender's match: a shot for a side beyond is hostile.
+ClientMessage ReadClientMessage(std::string_view text, int players = 2);
 std::string WriteHello(const Hello& hello);
 std::string WriteShot(const Shot& shot);
 
@@ -73,20 +75,33 @@ struct MatchStart {
     std::string code;
     std::uint32_t seed = 0;
     int side = 0;
-    std::array<std::string, 2> players;
+    std::vector<std::string> players; // by side
     std::string token;
     // How many times faster than the game's own pace the server plays (trials and
     // benchmarks); the clients think as much faster.
     int speed = 1;
 };
 
+// One player's line of the table that ends a match of more than two.
+struct ResultRow {
+    int place = 0;
+    int side = 0;
+    std::string name;
+    int shots = 0;
+    int sent = 0;
+    int received = 0;
+    bool operator==(const ResultRow&) const = default;
+};
+
 struct MatchEnd {
     int winner = -1;
-    std::string why; // "cleared", "buried" or "left"
-    std::array<int, 2> shots{};
-    std::array<int, 2> sent{};
+    std::string why;                              // "cleared", "buried" or "left"
+    std::vector<int> shots = std::vector<int>(2); // by side
+    std::vector<int> sent = std::vector<int>(2);
     // Where the server's record of the match can be fetched: a path on its HTTP side.
     std::string recording;
+    // Matches of more than two: every player by place. Two players have only the winner.
+    std::vector<ResultRow> table = {};
 };
 
 std::string WriteCode(const std::string& code);

@@ -10,30 +10,48 @@ using online::BoardEvent;
 using online::SideEvent;
 
 OnlineMatch::OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed,
-                         MatchPace pace, Ended ended)
+                         MatchPace pace, Ended ended, int players)
     : io_(io), code_(std::move(code)), seed_(seed), speed_(pace.speed),
-      turnSeconds_(pace.turnSeconds), ended_(std::move(ended)), match_(seed) {
-    for (int side = 0; side < 2; ++side) {
-        loading_[side] = std::make_unique<boost::asio::steady_timer>(io_);
-        awayClock_[side] = std::make_unique<boost::asio::steady_timer>(io_);
-        turnClock_[side] = std::make_unique<boost::asio::steady_timer>(io_);
+      turnSeconds_(pace.turnSeconds), ended_(std::move(ended)), match_(seed, players) {
+    const auto sides = static_cast<std::size_t>(match_.Players());
+    ready_.assign(sides, false);
+    away_.assign(sides, false);
+    for (std::size_t side = 0; side < sides; ++side) {
+        loading_.push_back(std::make_unique<boost::asio::steady_timer>(io_));
+        awayClock_.push_back(std::make_unique<boost::asio::steady_timer>(io_));
+        turnClock_.push_back(std::make_unique<boost::asio::steady_timer>(io_));
     }
 }
 
-void OnlineMatch::Seat(int side, const std::string& player, std::weak_ptr<VersusPeer> peer,
-                       std::string token) {
-    players_[side] = player;
-    peers_[side] = std::move(peer);
-    tokens_[side] = std::move(token);
+int OnlineMatch::Seat(const std::string& player, std::weak_ptr<VersusPeer> peer,
+                      std::string token) {
+    players_.push_back(player);
+    peers_.push_back(std::move(peer));
+    tokens_.push_back(std::move(token));
+    return Seated() - 1;
+}
+
+void OnlineMatch::Unseat(int side) {
+    players_.erase(players_.begin() + side);
+    peers_.erase(peers_.begin() + side);
+    tokens_.erase(tokens_.begin() + side);
+}
+
+void OnlineMatch::Cancel() {
+    for (int side = 1; side < Seated(); ++side) {
+        if (const auto peer = peers_[side].lock()) {
+            peer->Dismiss("the match's maker has left it");
+        }
+    }
 }
 
 void OnlineMatch::Start() {
     started_ = true;
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < Players(); ++side) {
         SendTo(side, online::WriteStart({code_, seed_, side, players_, tokens_[side], speed_}));
     }
-    // Both launchers are loaded as a match begins.
-    for (int side = 0; side < 2; ++side) {
+    // Every launcher is loaded as a match begins.
+    for (int side = 0; side < Players(); ++side) {
         ready_[side] = true;
         Broadcast(online::WriteEvent(EventOf(SideEvent::kReady, side)));
         WindTurnClock(side);
@@ -45,26 +63,45 @@ void OnlineMatch::Return(int side, std::weak_ptr<VersusPeer> peer) {
     away_[side] = false;
     awayClock_[side]->cancel();
     SendTo(side, online::WriteStart({code_, seed_, side, players_, tokens_[side], speed_}));
-    for (int each = 0; each < 2; ++each) {
+    for (int each = 0; each < Players(); ++each) {
         SendTo(side, online::WriteEvent(
                          EventOf(ready_[each] ? SideEvent::kReady : SideEvent::kState, each)));
     }
-    SendTo(1 - side, online::WriteAway(side, false));
+    for (int other = 0; other < Players(); ++other) {
+        if (other != side) {
+            SendTo(other, online::WriteAway(side, false));
+        }
+    }
 }
 
 void OnlineMatch::Leave(int side) {
     peers_[side].reset();
-    if (over_) {
+    if (over_ || match_.Ended(side)) {
         return;
     }
     away_[side] = true;
-    SendTo(1 - side, online::WriteAway(side, true));
+    for (int other = 0; other < Players(); ++other) {
+        if (other != side) {
+            SendTo(other, online::WriteAway(side, true));
+        }
+    }
     awayClock_[side]->expires_after(std::chrono::seconds(online::kAwaySeconds));
     awayClock_[side]->async_wait([self = shared_from_this(), side](boost::system::error_code e) {
         if (!e && self->away_[side] && !self->over_) {
-            self->Finish(1 - side, "left");
+            self->PutOut(side);
         }
     });
+}
+
+void OnlineMatch::PutOut(int side) {
+    match_.Leave(side);
+    if (Players() > 2) {
+        // The others play on, and a replay must know from when on the balls go elsewhere.
+        steps_.push_back({side, false, 0, 0, false, true});
+        Broadcast(online::WriteEvent(EventOf(SideEvent::kState, side)));
+    }
+    Retire(side);
+    JudgeOrGoOn();
 }
 
 void OnlineMatch::TakeShot(int seatSide, const online::Shot& shot) {
@@ -79,7 +116,8 @@ void OnlineMatch::TakeShot(int seatSide, const online::Shot& shot) {
     if (!started_ || !ready_[seatSide]) {
         // A client that keeps to the events never does this; the shot is dropped, not played
         // later, so that no one shoots faster than the balls load.
-        peer->Send(online::WriteRefused("the ball is not loaded yet"));
+        peer->Send(online::WriteRefused(match_.Ended(seatSide) ? "your board has ended"
+                                                               : "the ball is not loaded yet"));
         return;
     }
     Play(seatSide, shot.x, shot.y, false);
@@ -94,13 +132,20 @@ void OnlineMatch::Play(int side, int x, int y, bool byClock) {
     event.x = x;
     event.y = y;
     event.shot = played;
+    if (Players() == 2) {
+        event.shot.to = -1; // the other is the only one balls can go to
+    }
     event.byClock = byClock;
     Broadcast(online::WriteEvent(event));
-    if (played.sent > 0 && ready_[1 - side]) {
-        LetArrive(1 - side);
+    if (played.to >= 0 && ready_[played.to]) {
+        LetArrive(played.to);
     }
     JudgeOrGoOn();
     if (over_) {
+        return;
+    }
+    if (match_.Ended(side)) {
+        Retire(side);
         return;
     }
     loading_[side]->expires_after(std::chrono::milliseconds(played.settleMs / speed_));
@@ -125,7 +170,7 @@ void OnlineMatch::LoadBall(int side) {
     // The balls sent meanwhile come down before the launcher is ready, as they do offline.
     LetArrive(side);
     JudgeOrGoOn();
-    if (over_) {
+    if (over_ || match_.Ended(side)) {
         return;
     }
     ready_[side] = true;
@@ -143,30 +188,41 @@ void OnlineMatch::LetArrive(int side) {
     event.state = match_.State(side);
     event.ended = match_.Ended(side);
     Broadcast(online::WriteEvent(event));
+    if (event.ended) {
+        Retire(side);
+    }
+}
+
+void OnlineMatch::Retire(int side) {
+    ready_[side] = false;
+    loading_[side]->cancel();
+    turnClock_[side]->cancel();
+    awayClock_[side]->cancel();
 }
 
 void OnlineMatch::JudgeOrGoOn() {
-    if (!match_.Over()) {
-        return;
+    if (match_.Over()) {
+        Finish();
     }
-    const int winner = match_.Winner();
-    Finish(winner, match_.Cleared(winner) ? "cleared" : "buried");
 }
 
-void OnlineMatch::Finish(int winner, const std::string& why) {
+void OnlineMatch::Finish() {
     if (over_) {
         return;
     }
     over_ = true;
     online::MatchEnd end;
-    end.winner = winner;
-    end.why = why;
-    for (int side = 0; side < 2; ++side) {
+    end.winner = match_.Winner();
+    end.why = match_.Why();
+    end.shots.assign(players_.size(), 0);
+    end.sent.assign(players_.size(), 0);
+    for (int side = 0; side < Players(); ++side) {
         end.shots[side] = match_.Shots(side);
         end.sent[side] = match_.Sent(side);
-        loading_[side]->cancel();
-        awayClock_[side]->cancel();
-        turnClock_[side]->cancel();
+        Retire(side);
+    }
+    if (Players() > 2) {
+        end.table = online::ResultTable(match_, players_);
     }
     if (keep_) {
         end.recording = keep_({code_, seed_, players_, std::move(steps_), end});
@@ -187,7 +243,7 @@ BoardEvent OnlineMatch::EventOf(SideEvent kind, int side) const {
 }
 
 void OnlineMatch::Broadcast(const std::string& message) {
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < Seated(); ++side) {
         SendTo(side, message);
     }
 }

@@ -8,15 +8,14 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-// One online Versus match, held by the server: both boards run here, the
-// clients send only where they aim, and every change of either board goes to
-// both. Lives on the lobby's one thread, so it needs no locks.
+// One online Versus match, held by the server: every board runs here, the
+// clients send only where they aim, and every change of any board goes to
+// all. Lives on the lobby's one thread, so it needs no locks.
 
 namespace pelloria::results {
 
@@ -33,16 +32,24 @@ public:
     // Keeps the record of a match that has ended; answers where it can be fetched.
     using Keep = std::function<std::string(online::MatchRecord)>;
 
+    // A match of `players` (2 to kMostVersusPlayers).
     OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed, MatchPace pace,
-                Ended ended);
+                Ended ended, int players = 2);
 
     const std::string& Code() const { return code_; }
     const std::string& Token(int side) const { return tokens_[side]; }
     bool Started() const { return started_; }
     bool Over() const { return over_; }
-    // The first player waits for the second; the second starts the match.
-    void Seat(int side, const std::string& player, std::weak_ptr<VersusPeer> peer,
-              std::string token);
+    int Players() const { return match_.Players(); }
+    // How many have taken a seat so far; the match starts when all have.
+    int Seated() const { return static_cast<int>(players_.size()); }
+    bool Full() const { return Seated() == Players(); }
+    // Takes the next seat; answers its side.
+    int Seat(const std::string& player, std::weak_ptr<VersusPeer> peer, std::string token);
+    // A player who goes before the start gives up its seat; those after it move up one.
+    void Unseat(int side);
+    // Its maker has gone before the start: the others who wait are told and let go.
+    void Cancel();
     void Start();
     void KeepRecordWith(Keep keep) { keep_ = std::move(keep); }
     // A player coming back within the time allowed: it gets the match as it stands.
@@ -60,8 +67,11 @@ private:
     void WindTurnClock(int side);
     void LoadBall(int side);
     void LetArrive(int side);
+    // A side that has ended while the others play on: its clocks stop.
+    void Retire(int side);
+    void PutOut(int side);
     void JudgeOrGoOn();
-    void Finish(int winner, const std::string& why);
+    void Finish();
 
     boost::asio::io_context& io_;
     const std::string code_;
@@ -72,14 +82,15 @@ private:
     Keep keep_;
     std::vector<online::MatchStep> steps_;
     VersusReferee match_;
-    std::array<std::string, 2> players_;
-    std::array<std::string, 2> tokens_;
-    std::array<std::weak_ptr<VersusPeer>, 2> peers_;
-    std::array<bool, 2> ready_ = {false, false};
-    std::array<bool, 2> away_ = {false, false};
-    std::array<std::unique_ptr<boost::asio::steady_timer>, 2> loading_;
-    std::array<std::unique_ptr<boost::asio::steady_timer>, 2> awayClock_;
-    std::array<std::unique_ptr<boost::asio::steady_timer>, 2> turnClock_;
+    // By side.
+    std::vector<std::string> players_;
+    std::vector<std::string> tokens_;
+    std::vector<std::weak_ptr<VersusPeer>> peers_;
+    std::vector<bool> ready_;
+    std::vector<bool> away_;
+    std::vector<std::unique_ptr<boost::asio::steady_timer>> loading_;
+    std::vector<std::unique_ptr<boost::asio::steady_timer>> awayClock_;
+    std::vector<std::unique_ptr<boost::asio::steady_timer>> turnClock_;
     bool started_ = false;
     bool over_ = false;
 };

@@ -253,7 +253,7 @@ std::vector<VersusStanding> VersusStandings(const std::vector<std::string>& reco
         if (!record) {
             continue;
         }
-        for (int side = 0; side < 2; ++side) {
+        for (int side = 0; side < static_cast<int>(record->players.size()); ++side) {
             VersusStanding& player = players[record->players[side]];
             player.name = record->players[side];
             (side == record->end.winner ? player.won : player.lost) += 1;

@@ -12,13 +12,16 @@ void VersusLobby::Share(const std::string& database, const std::string& self) {
 }
 
 void VersusLobby::Receive(const std::shared_ptr<VersusPeer>& peer, std::string_view text) {
-    const online::ClientMessage message = online::ReadClientMessage(text);
+    const auto seat = seats_.find(peer.get());
+    const auto relay = relays_.find(peer.get());
+    // A relayed player's shot is read for its side by the server holding the match.
+    const int players = seat != seats_.end() ? seat->second.match->Players()
+                                             : (relay != relays_.end() ? kMostVersusPlayers : 2);
+    const online::ClientMessage message = online::ReadClientMessage(text, players);
     if (!message.hostile.empty()) {
         peer->Dismiss(message.hostile);
         return;
     }
-    const auto seat = seats_.find(peer.get());
-    const auto relay = relays_.find(peer.get());
     const bool greeted =
         seat != seats_.end() || relay != relays_.end() || asking_.contains(peer.get());
     if (message.hello) {
@@ -46,7 +49,7 @@ void VersusLobby::Greet(const std::shared_ptr<VersusPeer>& peer, const online::H
     if (!hello.resume.empty()) {
         Resume(peer, hello.resume);
     } else if (hello.match == "new") {
-        Create(peer, hello.player, false);
+        Create(peer, hello.player, false, hello.players);
     } else if (hello.match == "quick") {
         Quick(peer, hello.player);
     } else if (const auto found = byCode_.find(hello.match);
@@ -87,7 +90,7 @@ void VersusLobby::Quick(const std::shared_ptr<VersusPeer>& peer, const std::stri
         peer, [&](SharedLobby::Answer answer) { shared_->Quick(code, answer); },
         [this, peer, player, code](const SharedLobby::Found& found) {
             if (!found.owner && found.code) {
-                Make(peer, player, code); // waits in the shared queue
+                Make(peer, player, code, 2); // waits in the shared queue
             } else if (!found.owner) {
                 Quick(peer, player); // its code was taken elsewhere meanwhile
             } else if (*found.owner != shared_->Self()) {
@@ -102,22 +105,22 @@ void VersusLobby::Quick(const std::shared_ptr<VersusPeer>& peer, const std::stri
 }
 
 void VersusLobby::Create(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
-                         bool quick) {
+                         bool quick, int players) {
     if (shared_) {
         const std::string code = NewCode();
         AskShared(
             peer, [&](SharedLobby::Answer answer) { shared_->Offer(code, answer); },
-            [this, peer, player, code](const SharedLobby::Found& found) {
+            [this, peer, player, code, players](const SharedLobby::Found& found) {
                 if (!found.code) {
-                    Create(peer, player, false); // its code was taken elsewhere meanwhile
+                    Create(peer, player, false, players); // its code was taken elsewhere meanwhile
                     return;
                 }
-                Make(peer, player, code);
+                Make(peer, player, code, players);
                 peer->Send(online::WriteCode(code));
             });
         return;
     }
-    const auto match = Make(peer, player, NewCode());
+    const auto match = Make(peer, player, NewCode(), players);
     if (quick) {
         quick_.push_back(match);
     } else {
@@ -126,13 +129,14 @@ void VersusLobby::Create(const std::shared_ptr<VersusPeer>& peer, const std::str
 }
 
 std::shared_ptr<OnlineMatch> VersusLobby::Make(const std::shared_ptr<VersusPeer>& peer,
-                                               const std::string& player, const std::string& code) {
+                                               const std::string& player, const std::string& code,
+                                               int players) {
     const auto seed = static_cast<std::uint32_t>(random_());
-    auto match = std::make_shared<OnlineMatch>(io_, code, seed, pace_,
-                                               [this](OnlineMatch& ended) { Ended(ended); });
+    auto match = std::make_shared<OnlineMatch>(
+        io_, code, seed, pace_, [this](OnlineMatch& ended) { Ended(ended); }, players);
     match->KeepRecordWith(keep_);
     const std::string token = NewToken();
-    match->Seat(0, player, peer, token);
+    match->Seat(player, peer, token);
     byCode_[code] = match;
     byToken_[token] = {match, 0};
     seats_[peer.get()] = {match, 0};
@@ -178,12 +182,17 @@ void VersusLobby::Relay(const std::shared_ptr<VersusPeer>& peer, const std::stri
 void VersusLobby::Join(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
                        const std::shared_ptr<OnlineMatch>& match) {
     const std::string token = NewToken();
-    match->Seat(1, player, peer, token);
-    byToken_[token] = {match, 1};
-    seats_[peer.get()] = {match, 1};
+    const int side = match->Seat(player, peer, token);
+    byToken_[token] = {match, side};
+    seats_[peer.get()] = {match, side};
+    if (shared_) {
+        shared_->Keep(token);
+    }
+    if (!match->Full()) {
+        return; // the code stays open for the rest
+    }
     if (shared_) {
         shared_->Withdraw(match->Code());
-        shared_->Keep(token);
     }
     match->Start();
 }
@@ -233,20 +242,49 @@ void VersusLobby::Closed(VersusPeer* peer) {
         seated.match->Leave(seated.side);
         return;
     }
-    // Its maker left before anyone joined: the match goes.
-    byCode_.erase(seated.match->Code());
-    byToken_.erase(seated.match->Token(0));
-    std::erase(quick_, seated.match);
+    LeaveWaiting(seated);
+}
+
+void VersusLobby::LeaveWaiting(const Seat& seat) {
+    const auto& match = seat.match;
+    if (seat.side > 0) {
+        // One who joined goes: the later ones move up a seat, and the code waits on.
+        byToken_.erase(match->Token(seat.side));
+        if (shared_) {
+            shared_->Forget(match->Token(seat.side));
+        }
+        match->Unseat(seat.side);
+        const auto moveUp = [&](auto& seats) {
+            for (auto& [key, each] : seats) {
+                if (each.match == match && each.side > seat.side) {
+                    --each.side;
+                }
+            }
+        };
+        moveUp(seats_);
+        moveUp(byToken_);
+        return;
+    }
+    // Its maker left before all had joined: the match goes, and those who joined with it.
+    std::erase_if(seats_, [&](const auto& each) { return each.second.match == match; });
+    match->Cancel();
+    byCode_.erase(match->Code());
+    for (int side = 0; side < match->Seated(); ++side) {
+        byToken_.erase(match->Token(side));
+        if (shared_) {
+            shared_->Forget(match->Token(side));
+        }
+    }
+    std::erase(quick_, match);
     if (shared_) {
-        shared_->Withdraw(seated.match->Code());
-        shared_->Forget(seated.match->Token(0));
+        shared_->Withdraw(match->Code());
     }
 }
 
 void VersusLobby::Ended(OnlineMatch& match) {
     ++ended_;
     byCode_.erase(match.Code());
-    for (int side = 0; side < 2; ++side) {
+    for (int side = 0; side < match.Seated(); ++side) {
         byToken_.erase(match.Token(side));
         if (shared_) {
             shared_->Forget(match.Token(side));

@@ -17,17 +17,16 @@
 #include <string>
 #include <string_view>
 
-// Where Versus clients meet: a match made under a short code that a friend
-// joins, or the quick-match queue; and a token for each player to come back
-// with after a dropped connection. Runs on one thread with its matches.
-// Servers sharing one PostgreSQL database share the codes, the queue and the
-// tokens: a match runs in the process its maker reached, and a player who
-// reached another is relayed there.
+// Where Versus clients meet: a match made under a short code that friends
+// join (one to four of them), or the quick-match queue of two-player matches; and a token for each
+// player to come back with after a dropped connection. Runs on one thread with its matches. Servers
+// sharing one PostgreSQL database share the codes, the queue and the tokens: a match runs in the
+// process its maker reached, and a player who reached another is relayed there.
 
 namespace pelloria::results {
 
 struct LobbyCounts {
-    std::size_t waiting = 0; // matches waiting for a second player
+    std::size_t waiting = 0; // matches waiting for their players
     std::size_t playing = 0;
     std::size_t ended = 0;
 };
@@ -53,7 +52,8 @@ private:
     };
 
     void Greet(const std::shared_ptr<VersusPeer>& peer, const online::Hello& hello);
-    void Create(const std::shared_ptr<VersusPeer>& peer, const std::string& player, bool quick);
+    void Create(const std::shared_ptr<VersusPeer>& peer, const std::string& player, bool quick,
+                int players = 2);
     void Join(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
               const std::shared_ptr<OnlineMatch>& match);
     void Resume(const std::shared_ptr<VersusPeer>& peer, const std::string& token);
@@ -66,7 +66,10 @@ private:
     void Relay(const std::shared_ptr<VersusPeer>& peer, const std::string& owner,
                const online::Hello& hello);
     std::shared_ptr<OnlineMatch> Make(const std::shared_ptr<VersusPeer>& peer,
-                                      const std::string& player, const std::string& code);
+                                      const std::string& player, const std::string& code,
+                                      int players);
+    // A player who was seated in a match not yet started has gone.
+    void LeaveWaiting(const Seat& seat);
     void Ended(OnlineMatch& match);
     std::string NewCode();
     std::string NewToken();

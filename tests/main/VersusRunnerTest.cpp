@@ -67,6 +67,27 @@ TEST(VersusCommandLine, ReadsAnOnlineMatchAndRefusesWhatDoesNotGoWithIt) {
     }
 }
 
+TEST(VersusCommandLine, APlayerCountGoesWithANewMatchOfTwoToFive) {
+    const ParsedCommandLine parsed =
+        Parse({"--headless", "--online", "ws://h:1/versus", "--match", "new", "--players", "5"});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.players, 5);
+    const auto online = [](std::string_view match, std::string_view players) {
+        return Parse(
+            {"--headless", "--online", "ws://h:1/versus", "--match", match, "--players", players});
+    };
+    const struct {
+        const char* match;
+        const char* players;
+    } bad[] = {
+        {"new", "1"},   {"new", "6"}, {"new", "three"}, {"quick", "3"}, // quick match is of two
+        {"K7PQM", "3"},                                                 // the maker says how many
+    };
+    for (const auto& each : bad) {
+        EXPECT_NE(online(each.match, each.players).error, "") << each.match << " " << each.players;
+    }
+}
+
 TEST(VersusRunner, TheSameSeedGivesTheSameLines) {
     char name[] = "/tmp/versus-statdump-XXXXXX";
     const int handle = mkstemp(name);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -120,7 +121,7 @@ TEST(VersusChannel, AMatchMadeByCodeStartsBothOnOneSeedAndTellsBothOfEachShot) {
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.side, 0);
     EXPECT_EQ(b.side, 1);
-    EXPECT_EQ(a.players, (std::array<std::string, 2>{"ALICE", "BOB"}));
+    EXPECT_EQ(a.players, (std::vector<std::string>{"ALICE", "BOB"}));
     EXPECT_NE(a.token, b.token);
     pair.a.Send(kAimUp);
     pair.b.Send(R"({"type":"shot","side":1,"x":290,"y":300})");
@@ -260,6 +261,133 @@ TEST(VersusChannel, ABallNotShotInTimeIsShotForItsPlayer) {
     EXPECT_TRUE(RunUntil(
         pair.io, [&] { return pair.b.Count(SideEvent::kShot, 0) >= 2; }, 4000ms));
     EXPECT_FALSE(pair.a.Gone());
+}
+
+} // namespace
+} // namespace pelloria::online
+
+namespace pelloria::online {
+namespace {
+
+// `names.size()` clients in one match: the first made it for that many, the others joined
+// by its code in order.
+struct Table {
+    Table(const Server& server, const std::vector<std::string>& names) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            clients.push_back(std::make_unique<Client>(io, server.Address()));
+        }
+        clients[0]->Open(WriteHello({names[0], "new", {}, static_cast<int>(names.size())}));
+        EXPECT_TRUE(RunUntil(io, [&] { return clients[0]->Find("code") != nullptr; }));
+        code = clients[0]->Find("code")->text;
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            // Nobody starts before the last has joined.
+            RunUntil(
+                io, [] { return false; }, 50ms);
+            EXPECT_EQ(clients[0]->Find("start"), nullptr) << i << " of " << names.size();
+            clients[i]->Open(WriteHello({names[i], code, {}}));
+        }
+        EXPECT_TRUE(RunUntil(io, [&] {
+            return std::all_of(clients.begin(), clients.end(),
+                               [](const auto& client) { return client->Find("start"); });
+        }));
+    }
+    Client& operator[](std::size_t i) { return *clients[i]; }
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<Client>> clients;
+    std::string code;
+};
+
+TEST(VersusChannel, FiveMeetByOneCodeAndEachSeesEveryBoard) {
+    Server server;
+    const std::vector<std::string> names = {"ANN", "BEN", "CY", "DOT", "EVE"};
+    Table table(server, names);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const MatchStart start = *table[i].Find("start")->start;
+        EXPECT_EQ(start.side, static_cast<int>(i));
+        EXPECT_EQ(start.players, names);
+        EXPECT_EQ(start.seed, table[0].Find("start")->start->seed);
+    }
+    table[4].Send(R"({"type":"shot","side":4,"x":290,"y":300})");
+    EXPECT_TRUE(RunUntil(table.io, [&] {
+        return std::all_of(table.clients.begin(), table.clients.end(), [](const auto& client) {
+            return client->Count(SideEvent::kShot, 4) == 1 && client->Count(SideEvent::kReady, 3);
+        });
+    }));
+    Client late(table.io, server.Address());
+    late.Open(WriteHello({"FAY", table.code, {}}));
+    ASSERT_TRUE(RunUntil(table.io, [&] { return late.Gone(); }));
+    EXPECT_NE(late.Find("error"), nullptr) << "a full match takes nobody more";
+}
+
+// One of five lies: only its connection closes, the four others are told it is away and play on.
+TEST(VersusChannel, ALieFromOneOfFiveClosesOnlyThatConnection) {
+    const char* lies[] = {
+        R"({"type":"shot","side":4,"x":290,"y":300})",                 // for another player
+        R"({"type":"shot","side":5,"x":290,"y":300})",                 // for nobody in the match
+        R"({"type":"shot","side":3,"x":290,"y":300,"cells":[0,0,0]})", // a board of its own
+    };
+    Server server;
+    for (const char* lie : lies) {
+        Table table(server, {"ANN", "BEN", "CY", "DOT", "EVE"});
+        table[3].Send(lie);
+        ASSERT_TRUE(RunUntil(table.io, [&] { return table[3].Gone(); })) << lie;
+        EXPECT_NE(table[3].Find("error"), nullptr) << lie;
+        for (const std::size_t other : {0u, 1u, 2u, 4u}) {
+            ASSERT_TRUE(RunUntil(table.io, [&] { return table[other].Find("away") != nullptr; }))
+                << lie;
+            EXPECT_EQ(table[other].Find("away")->side, 3);
+            EXPECT_EQ(table[other].Count(SideEvent::kShot, 4), 0) << lie;
+        }
+        table[4].Send(R"({"type":"shot","side":4,"x":290,"y":300})");
+        table[0].Send(R"({"type":"shot","side":0,"x":290,"y":300})");
+        EXPECT_TRUE(RunUntil(table.io, [&] {
+            return table[1].Count(SideEvent::kShot, 4) == 1 &&
+                   table[1].Count(SideEvent::kShot, 0) == 1;
+        })) << lie;
+        for (const std::size_t other : {0u, 1u, 2u, 4u}) {
+            EXPECT_FALSE(table[other].Gone()) << lie;
+        }
+    }
+}
+
+// Before the start: one who joined and goes gives up its seat to the next; the maker who goes
+// takes the match with it.
+TEST(VersusChannel, WhoGoesBeforeTheStartLeavesASeatOrTakesTheMatchAlong) {
+    Server server;
+    boost::asio::io_context io;
+    Client ann(io, server.Address());
+    Client ben(io, server.Address());
+    Client cy(io, server.Address());
+    Client dot(io, server.Address());
+    ann.Open(WriteHello({"ANN", "new", {}, 3}));
+    ASSERT_TRUE(RunUntil(io, [&] { return ann.Find("code") != nullptr; }));
+    const std::string code = ann.Find("code")->text;
+    ben.Open(WriteHello({"BEN", code, {}}));
+    RunUntil(
+        io, [] { return false; }, 100ms);
+    ben.Drop();
+    RunUntil(
+        io, [] { return false; }, 100ms);
+    cy.Open(WriteHello({"CY", code, {}}));
+    RunUntil(
+        io, [] { return false; }, 100ms);
+    EXPECT_EQ(ann.Find("start"), nullptr) << "BEN's seat was still counted";
+    dot.Open(WriteHello({"DOT", code, {}}));
+    ASSERT_TRUE(
+        RunUntil(io, [&] { return ann.Find("start") && cy.Find("start") && dot.Find("start"); }));
+    EXPECT_EQ(ann.Find("start")->start->players, (std::vector<std::string>{"ANN", "CY", "DOT"}));
+    EXPECT_EQ(dot.Find("start")->start->side, 2);
+
+    Client eve(io, server.Address());
+    Client fay(io, server.Address());
+    eve.Open(WriteHello({"EVE", "new", {}, 4}));
+    ASSERT_TRUE(RunUntil(io, [&] { return eve.Find("code") != nullptr; }));
+    fay.Open(WriteHello({"FAY", eve.Find("code")->text, {}}));
+    RunUntil(
+        io, [] { return false; }, 100ms);
+    eve.Drop();
+    ASSERT_TRUE(RunUntil(io, [&] { return fay.Gone(); }));
+    EXPECT_NE(fay.Find("error"), nullptr);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Two result servers on one PostgreSQL database share the lobby: a match made
 # on one is joined by its code through the other, and two players who asked
-# the two servers for a quick match are paired. Both players of each match
-# write the same result, and the record of each match, fetched through the
+# the two servers for a quick match are paired, and a match of three made on
+# one is joined through both. The players of each match write the same result, and the record of each match, fetched through the
 # server that did not hold it, replays to that result. Skipped (77) where no PostgreSQL server can be started.
 # Usage: online-shared.sh BIN_DIR
 set -eu
@@ -65,10 +65,11 @@ serve two
 two=$address
 twoweb=$web
 
-# Starts a client: NAME SERVER MATCH STRENGTH; its output in NAME.out, its line in NAME.json.
+# Starts a client: NAME SERVER MATCH STRENGTH [PLAYERS]; its output in NAME.out, its line in
+# NAME.json.
 client() {
     "$bin/pelloria" --headless --online "$2" --match "$3" --as "$4" --player "$1" \
-        --statdump "$work/$1.json" >"$1.out" 2>"$1.err" &
+        ${5:+--players "$5"} --statdump "$work/$1.json" >"$1.out" 2>"$1.err" &
 }
 
 client ALICE "$one" new master
@@ -88,9 +89,26 @@ sleep 1
 client DAVE "$one" quick expert
 dave=$!
 
-for pid in $alice $bob $carol $dave; do
+# A match of three made on one, joined through both.
+client ERIN "$one" new master 3
+erin=$!
+for _ in $(seq 100); do
+    [ -s ERIN.out ] && break
+    sleep 0.1
+done
+code=$(head -n 1 ERIN.out)
+client FRANK "$two" "$code" novice
+frank=$!
+client GRACE "$one" "$code" expert
+grace=$!
+
+for pid in $alice $bob $carol $dave $erin $frank $grace; do
     wait $pid || fail "a client ended with an error"
 done
+for name in FRANK GRACE; do
+    [ "$(table_of ERIN)" = "$(table_of $name)" ] || fail "ERIN and $name wrote different tables"
+done
+grep -q '"players":\["ERIN","[A-Z]*","[A-Z]*"\]' ERIN.json || fail "no match of three: $(cat ERIN.json)"
 cmp ALICE.json BOB.json || fail "ALICE and BOB wrote different results"
 cmp CAROL.json DAVE.json || fail "CAROL and DAVE wrote different results"
 grep -Eq '"a":"ALICE","b":"BOB","winner":"[ab]","why":"(cleared|buried)"' ALICE.json ||
@@ -101,4 +119,5 @@ grep -Eq '"a":"CAROL","b":"DAVE","winner":"[ab]","why":"(cleared|buried)"' CAROL
 # one, CAROL's on two.
 replays ALICE "$twoweb"
 replays CAROL "$oneweb"
+replays ERIN "$twoweb"
 echo "matches across two servers: $(cat ALICE.json) $(cat CAROL.json)"
