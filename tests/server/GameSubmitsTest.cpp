@@ -196,7 +196,8 @@ TEST(GameToServer, TheTop10WindowSendsTheLastGameAndSaysWhatCameOfIt) {
     EXPECT_EQ(top["rows"][0]["value"], game.shown);
 }
 
-// A cleared puzzle level goes the same way: its row's Submit sends the game that cleared it,
+// A cleared puzzle level goes the same way: its row's Submit sends the game that cleared it
+// (played by the game program),
 // which the server ranks by its shots in the table of that level. A level whose last game is
 // not the one shown cannot be sent, and the window says so rather than send a line the server
 // would refuse.
@@ -211,14 +212,28 @@ TEST(GameToServer, AClearedPuzzleLevelIsRankedInItsLevelsTable) {
     setenv("PELLORIA_RESULT_SERVER", server.Address().c_str(), 1);
     const Level level = testing::ShippedLevel(3), other = testing::ShippedLevel(4);
     const int category = PuzzleCategory("Pelloria", level);
-    const auto game = testing::PuzzleRecording(level, level.solution);
-    {
-        ReplayRecorder recorder(folder.Path());
-        recorder.SetFiles(std::string(RecordNameForMode(kPuzzle)), "FATHER");
-        fs::create_directories(recorder.ReplayPath().parent_path());
-        ASSERT_TRUE(WriteFileAtomically(recorder.ReplayPath(),
-                                        {reinterpret_cast<const char*>(game.data()), game.size()}));
+    // The game itself clears level 4 at Expert, from a script of the level's solution, in a
+    // game folder of its own beside the shipped files.
+    const fs::path game = folder.Path() / "game";
+    fs::create_directories(game);
+    for (const auto& entry : fs::directory_iterator(PELLORIA_PACK_DIR)) {
+        if (entry.path().filename() != "save") {
+            fs::create_directory_symlink(entry.path(), game / entry.path().filename());
+        }
     }
+    {
+        std::ofstream clicks(folder.Path() / "clicks");
+        for (const CellPoint& aim : level.solution) {
+            clicks << aim.x << ' ' << aim.y << '\n';
+        }
+        clicks << "wait 5000\n";
+    }
+    ASSERT_EQ(std::system((std::string(PELLORIA_GAME_PROGRAM) + " --headless --data '" +
+                           game.string() + "' --player FATHER --mode puzzle --level expert" +
+                           " --puzzle-level 4 --clicks '" + (folder.Path() / "clicks").string() +
+                           "' >/dev/null")
+                              .c_str()),
+              0);
     const int shots = static_cast<int>(level.solution.size());
     std::vector<std::string> opened;
     std::string note, otherNote;
@@ -232,7 +247,7 @@ TEST(GameToServer, AClearedPuzzleLevelIsRankedInItsLevelsTable) {
         store.UseDefaultPlayers();
         store.SelectPlayer("FATHER", true, true);
         store.options.gameType = kPuzzle;
-        store.options.level = kExpert; // no part of a puzzle level's table
+        store.options.level = kMaster; // played at Expert: no part of a puzzle level's table
         store.options.puzzleCategory = category;
         store.options.puzzleLevel = 4;
         // Cleared: the game has chosen the next level already.
@@ -244,7 +259,7 @@ TEST(GameToServer, AClearedPuzzleLevelIsRankedInItsLevelsTable) {
         }
         ResultLinks links;
         links.store = &store;
-        links.gameFolder = folder.Path();
+        links.gameFolder = game;
         links.openUrl = [&](const std::string& url) {
             opened.push_back(url);
             return true;

@@ -140,9 +140,8 @@ TEST(ResultProgram, TheLevelPacksListedComeFromTheFolderGiven) {
     }
     std::ofstream(levels / "broken.levels") << "pelloria-levels 1\npack Broken\nlevel\n";
     Program program({"--port", "0", "--db", database, "--levels", levels.string()});
-    EXPECT_EQ(program.FirstLine().rfind("pelloria-results: " + (levels / "broken.levels").string() +
-                                            " is left out: ",
-                                        0),
+    EXPECT_EQ(program.FirstLine().rfind(
+                  "pelloria-results: " + (levels / "broken.levels").string() + " is left out: ", 0),
               0u)
         << program.FirstLine();
     EXPECT_EQ(program.Signal(SIGTERM), 0);
