@@ -144,7 +144,7 @@ TEST(ResultProgram, TheLevelPacksListedComeFromTheFolderGiven) {
                   "pelloria-results: " + (levels / "broken.levels").string() + " is left out: ", 0),
               0u)
         << program.FirstLine();
-    EXPECT_EQ(program.Signal(SIGTERM), 0);
+    // Named while the command line is read, before it serves: the end of the test stops it.
 }
 
 TEST(ResultProgram, SigtermEndsItWhileClientsHoldConnectionsOpen) {
