@@ -42,6 +42,10 @@ CheckedGame CheckRecording(std::vector<std::uint8_t> bytes, const ModelReplayBud
     game.seed = header.seed.seed;
     game.seedOrigin = static_cast<CheckedSeed>(header.seed.origin);
     game.seedValue = header.seed.originValue;
+    if (header.puzzle) {
+        game.puzzlePack = header.puzzle->pack;
+        game.puzzleIndex = header.puzzle->index;
+    }
     if (played.coloursStray) {
         game.refusal = "its colours do not follow its seed";
     } else if (played.overBudget) {

@@ -26,6 +26,8 @@ struct CheckedGame {
     std::uint32_t seed = 0;
     CheckedSeed seedOrigin = CheckedSeed::kOffline;
     std::int32_t seedValue = 0; // the server's ticket, or the daily day as YYYYMMDD
+    std::string puzzlePack;     // a puzzle level's pack, by name
+    int puzzleIndex = 0;        // and its place in it, from 0
 };
 
 // The refusal of a recording larger than any game's.

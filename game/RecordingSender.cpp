@@ -1,5 +1,6 @@
 #include "game/RecordingSender.h"
 
+#include "game/PuzzleProgress.h"
 #include "game/ReplayRecorder.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
@@ -128,12 +129,20 @@ std::optional<SendOutcome> RecordingSender::Poll() {
 }
 
 std::optional<fs::path> CheckableLastGame(const fs::path& gameFolder, const std::string& recordName,
-                                          const std::string& player, int mode, int level) {
+                                          const std::string& player, int mode, int level,
+                                          int puzzleCategory) {
     ReplayRecorder recorder(gameFolder);
     recorder.SetFiles(recordName, player);
     const auto header = recorder.ReplayInfo();
-    if (!header || header->mode != mode || header->level != level || !header->Seeded() ||
-        header->guideUsed || header->seed.origin == SeedOrigin::kDailyPractice) {
+    if (!header || header->mode != mode) {
+        return std::nullopt;
+    }
+    // The skill level plays no part in a puzzle level, whose table is the level's own.
+    const bool sameTable = header->puzzle ? PuzzleCategory(header->puzzle->pack,
+                                                           header->puzzle->level) == puzzleCategory
+                                          : header->level == level;
+    if (!sameTable || !header->Seeded() || header->guideUsed ||
+        header->seed.origin == SeedOrigin::kDailyPractice) {
         return std::nullopt;
     }
     return recorder.ReplayPath();

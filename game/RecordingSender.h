@@ -25,11 +25,12 @@ struct SendOutcome {
 
 // The player's last recording of the mode recorded as `recordName`, when the
 // server can check it as a game of `mode` and `level`: seeded, and played
-// without the aim guide.
+// without the aim guide. A Puzzle game must be of the level whose table is
+// `puzzleCategory` (PuzzleCategory), whatever skill level it was played at.
 std::optional<std::filesystem::path> CheckableLastGame(const std::filesystem::path& gameFolder,
                                                        const std::string& recordName,
                                                        const std::string& player, int mode,
-                                                       int level);
+                                                       int level, int puzzleCategory = 0);
 
 // What the server's answer says, for the server at `server`.
 SendOutcome ReadSendAnswer(const HttpPostAnswer& answer, const std::string& server);

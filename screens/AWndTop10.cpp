@@ -17,6 +17,7 @@ namespace pelloria {
 namespace {
 
 namespace names = assetnames;
+namespace fs = std::filesystem;
 
 constexpr int kHeaderX = 253;
 constexpr int kHeader1Y = 21;
@@ -30,6 +31,7 @@ constexpr int kModeBackX = 8, kModeOnX = 236, kModeArrowY = 27;
 constexpr int kTitleLeft = 56, kTitleWidth = kModeOnX - kTitleLeft;
 constexpr int kLevelBackX = 38, kLevelOnX = 500, kLevelArrowY = 92;
 constexpr int kLevelLeft = kLevelBackX + 50, kLevelWidth = kLevelOnX - 2 - kLevelLeft;
+constexpr int kPuzzleNameY = 134; // between the level's number and the first row
 constexpr int kTitleDepth = 1;
 // The choice buttons stand over the first header line, which is blank.
 constexpr int kChoiceY = 12;
@@ -51,6 +53,14 @@ int NextModeWithTop10(int mode, int step) {
         }
     }
     return kStrategy;
+}
+
+TextStyle PuzzleNameStyle() {
+    TextStyle style;
+    style.textColour = 0xFFFFFF;
+    style.flags = TextStyle::kBold;
+    style.points = 12;
+    return style;
 }
 
 TextStyle HeaderStyle() {
@@ -89,6 +99,11 @@ void AWndTop10::Open(OEngine** activeSlot) {
         const int mode = std::clamp(links_.store->options.gameType, 0, kModeCount - 1);
         shownMode_ = ModeOf(mode).hasTop10 ? mode : NextModeWithTop10(mode, -1);
         shownLevel_ = std::clamp(links_.store->options.level, 0, kSkillLevels - 1);
+        // The player's own packs are in the game folder; without one only the shipped are.
+        const fs::path players =
+            links_.gameFolder.empty() ? fs::path() : links_.gameFolder / "levels";
+        puzzles_.Load("levels", players, links_.store->optionsTree,
+                      links_.store->options.puzzleCategory);
     }
     Fill();
     CenterInMainWindow();
@@ -104,19 +119,51 @@ void AWndTop10::SetTitle(int gameMode) {
     title_ = AddSprite(std::move(title));
 }
 
+std::string AWndTop10::LevelLabel(int level) const {
+    if (shownMode_ != kPuzzle) {
+        return SkillLevelName(level);
+    }
+    // Puzzle keeps a table per level of a pack.
+    return Format(Tr("Level %d"),
+                  puzzles_.Empty() ? links_.store->options.puzzleLevel : puzzles_.Shown().number);
+}
+
 void AWndTop10::SetLevelLabel(int level) {
-    // Puzzle keeps a table per level of a pack: the one of the level last played.
-    const std::string name = shownMode_ == kPuzzle
-                                 ? Format(Tr("Level %d"), links_.store->options.puzzleLevel)
-                                 : SkillLevelName(level);
+    const std::string name = LevelLabel(level);
     SpriteText measure(Font(names::kLabelFont));
     measure.SetText(name);
     TellShownText(name, measure.width <= kLevelWidth, "level between its arrows");
     const int left = kLevelLeft + std::max(0, (kLevelWidth - measure.width) / 2);
     level_ = AddSpriteText(names::kLabelFont, left, kLevelY, name);
+    levelText_ = name;
+    SetPuzzleName();
+}
+
+// A puzzle level's own name, small under its number: the large letters hold a dozen at most.
+void AWndTop10::SetPuzzleName() {
+    Drop(puzzleName_);
+    puzzleNameText_.clear();
+    if (shownMode_ != kPuzzle || puzzles_.Empty() || puzzles_.Shown().name.empty()) {
+        return;
+    }
+    std::string name = puzzles_.Shown().name;
+    puzzleName_ = AddSystemText(name, PuzzleNameStyle(), 0, kPuzzleNameY);
+    while (puzzleName_->width > kLevelWidth && name.size() > 1) {
+        name.pop_back();
+        while (name.size() > 1 && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80) {
+            name.pop_back(); // no half of a letter
+        }
+        Drop(puzzleName_);
+        puzzleName_ = AddSystemText(name + "...", PuzzleNameStyle(), 0, kPuzzleNameY);
+    }
+    puzzleName_->x = kLevelLeft + (kLevelWidth - puzzleName_->width) / 2;
+    puzzleNameText_ = name == puzzles_.Shown().name ? name : name + "...";
 }
 
 int AWndTop10::ShownCategory() const {
+    if (shownMode_ == kPuzzle && !puzzles_.Empty()) {
+        return puzzles_.Shown().category;
+    }
     Options shown = links_.store->options;
     shown.gameType = shownMode_;
     shown.level = shownLevel_;
@@ -224,6 +271,11 @@ void AWndTop10::StepMode(int step) {
 }
 
 void AWndTop10::StepLevel(int step) {
+    if (shownMode_ == kPuzzle && !puzzles_.Empty()) {
+        puzzles_.Step(step); // the levels of the pack, not the skill levels
+        Refill();
+        return;
+    }
     shownLevel_ = ((shownLevel_ + step) % kSkillLevels + kSkillLevels) % kSkillLevels;
     Refill();
 }
@@ -235,6 +287,14 @@ void AWndTop10::Submit() {
         if (const ScoreRow* best = BestRowOf(store.scores, ShownCategory(), store.current.name)) {
             if (SendLastGame(TypedName(*best))) {
                 return; // the window stays to say what came of it
+            }
+            if (shownMode_ == kPuzzle) {
+                // The server ranks a level only by the game that cleared it:
+                // a line of the shots alone would be refused.
+                ShowSubmitNote(
+                    Tr("Clear the level again to send it: only its last game is checked."),
+                    kFailureColour);
+                return;
             }
             const std::string line =
                 SubmissionLine(ShownValue(best->score, shownMode_),
@@ -273,7 +333,7 @@ bool AWndTop10::SendLastGame(const std::string& name) {
     // Only a game of the shown table that the server can check.
     const auto recording =
         CheckableLastGame(links_.gameFolder, std::string(ModeOf(shownMode_).recordName),
-                          links_.store->current.name, shownMode_, shownLevel_);
+                          links_.store->current.name, shownMode_, shownLevel_, ShownCategory());
     if (!recording) {
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "game/RecordingSender.h"
 #include "screens/ADialog.h"
+#include "screens/PuzzleTables.h"
 #include "screens/ResultLinks.h"
 
 #include <map>
@@ -11,7 +12,8 @@
 namespace pelloria {
 
 // The ten best rows of a mode and skill level (the current ones when it
-// opens; arrows beside the title and the level show the others), for
+// opens; arrows beside the title and the level show the others; in Puzzle
+// the level's arrows go through the open levels of the player's pack), for
 // everybody or only the current player, with their owners' photos; clears
 // rows through the clear dialog and sends the player's best row to the
 // result server.
@@ -53,6 +55,10 @@ public:
     void StepLevel(int step);
     int ShownMode() const { return shownMode_; }
     int ShownLevel() const { return shownLevel_; }
+    // The text between the level's arrows.
+    const std::string& ShownLevelName() const { return levelText_; }
+    // A puzzle level's own name, under its number; empty in the other modes.
+    const std::string& ShownPuzzleName() const { return puzzleNameText_; }
     // Sends the last finished game of the shown table when its recording is
     // there (the server replays it; the window says what came of it), else
     // hands the player's best row to the browser the old way and closes;
@@ -85,6 +91,8 @@ private:
     const OBitmap* OwnerPhoto(const std::string& owner);
     void SetTitle(int gameMode);
     void SetLevelLabel(int level);
+    std::string LevelLabel(int level) const;
+    void SetPuzzleName();
     int ShownCategory() const;
     void Refill();
 
@@ -92,6 +100,7 @@ private:
     std::unique_ptr<RecordingSender> sender_;
     bool onlyMine_ = false;
     int shownMode_ = 0, shownLevel_ = 0;
+    PuzzleTables puzzles_; // Puzzle's arrows step through these instead of the skill levels
     OClip* title_ = nullptr;
     OClip* header1_ = nullptr;
     OClip* header2_ = nullptr;
@@ -103,6 +112,9 @@ private:
     OClipButton* submit_ = nullptr;
     OClip* submitNote_ = nullptr;
     std::string submitNoteText_;
+    std::string levelText_;
+    OClip* puzzleName_ = nullptr;
+    std::string puzzleNameText_;
 };
 
 } // namespace pelloria

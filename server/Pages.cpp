@@ -54,7 +54,7 @@ std::string Navigation() {
         nav += "<a href=\"/top?category=" + std::to_string(category) + "\">" +
                EscapeHtml(CategoryTitle(category)) + "</a> ";
     }
-    return nav + "<a href=\"/versus\">Versus online</a></nav>\n";
+    return nav + "<a href=\"/puzzle\">Puzzle</a> <a href=\"/versus\">Versus online</a></nav>\n";
 }
 
 constexpr std::string_view kTail = "</main></body></html>\n";
@@ -111,20 +111,64 @@ std::string AsideTable(int category, const RowList& list, std::string_view headi
 
 } // namespace
 
-std::string RecordingLink(const ResultRow& row) {
+std::string EscapeQuery(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string name;
-    for (unsigned char c : row.name) {
+    std::string escaped;
+    for (unsigned char c : text) {
         if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            name += static_cast<char>(c);
+            escaped += static_cast<char>(c);
         } else {
-            name += '%';
-            name += kHex[c >> 4];
-            name += kHex[c & 15];
+            escaped += '%';
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 15];
         }
     }
+    return escaped;
+}
+
+std::string RecordingLink(const ResultRow& row) {
     return "/recording?list=" + std::to_string(row.category) +
-           "&value=" + std::to_string(row.value) + "&name=" + name;
+           "&value=" + std::to_string(row.value) + "&name=" + EscapeQuery(row.name);
+}
+
+std::string PuzzlePackLink(std::string_view pack) { return "/puzzle?pack=" + EscapeQuery(pack); }
+
+std::string PuzzlePage(const std::vector<std::string>& packs) {
+    std::string page = Head("Pelloria results: Puzzle");
+    page += Navigation();
+    page += "<main>\n<section><h2>Puzzle</h2>\n<p class=\"note\">Each level has a table of "
+            "its own: the fewest shots that cleared it.</p>\n<ul>\n";
+    for (const std::string& pack : packs) {
+        page += "<li><a href=\"" + EscapeHtml(PuzzlePackLink(pack)) + "\">" + EscapeHtml(pack) +
+                "</a></li>\n";
+    }
+    if (packs.empty()) {
+        page += "<li>This server lists no level pack.</li>\n";
+    }
+    page += "</ul>\n</section>\n";
+    return page + std::string(kTail);
+}
+
+std::string PuzzlePackPage(std::string_view pack, const std::vector<PuzzleLevelRow>& levels) {
+    std::string page = Head("Pelloria results: Puzzle \u00b7 " + std::string(pack));
+    page += Navigation();
+    page += "<main>\n<section><h2>Puzzle \u00b7 " + EscapeHtml(pack) +
+            "</h2>\n<p class=\"note\">The fewest shots that cleared each level, in games the "
+            "server replayed.</p>\n";
+    page += "<table><thead><tr><th class=\"n\">level</th><th>name</th><th class=\"n\">"
+            "shots</th><th>best</th><th class=\"n\">results</th><th>game</th></tr></thead>"
+            "<tbody>\n";
+    for (const PuzzleLevelRow& level : levels) {
+        const ResultRow* best = level.results.best.empty() ? nullptr : &level.results.best[0];
+        page += "<tr id=\"level-" + std::to_string(level.number) + "\">" +
+                Cell(std::to_string(level.number), true) + Cell(EscapeHtml(level.name)) +
+                Cell(best ? std::to_string(best->value) : "", true) +
+                Cell(best ? EscapeHtml(best->name) : "") +
+                Cell(std::to_string(level.results.total), true) +
+                (best ? RecordingCell(*best) : Cell("")) + "</tr>\n";
+    }
+    page += "</tbody></table>\n</section>\n";
+    return page + std::string(kTail);
 }
 
 std::string CategorySection(const CategoryList& list) {

@@ -35,6 +35,20 @@ std::string DayOf(std::int64_t received);
 // Where the recording kept with the row is fetched: "/recording?list=...&value=...&name=...".
 std::string RecordingLink(const ResultRow& row);
 
+// A puzzle level of a pack, with the best of its results (fewest shots first).
+struct PuzzleLevelRow {
+    int number = 0; // its place in the pack, from 1
+    std::string name;
+    RowList results;
+};
+
+// "/puzzle?pack=NAME", NAME escaped.
+std::string PuzzlePackLink(std::string_view pack);
+// The packs whose levels the server lists, each a link to its page.
+std::string PuzzlePage(const std::vector<std::string>& packs);
+// Every level of the pack with its best result; a row's anchor is "level-NUMBER".
+std::string PuzzlePackPage(std::string_view pack, const std::vector<PuzzleLevelRow>& levels);
+
 // One list's table, a part of the pages.
 std::string CategorySection(const CategoryList& list);
 

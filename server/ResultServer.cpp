@@ -6,6 +6,7 @@
 #include "server/Submission.h"
 
 #include "game/DailyChallenge.h"
+#include "game/PuzzleProgress.h"
 #include "game/RecordingCheck.h"
 
 #include <nlohmann/json.hpp>
@@ -193,6 +194,9 @@ std::optional<HttpResponse> ResultServer::Route(const HttpRequest& request, bool
         return quick ? std::nullopt
                      : std::optional(ShowDaily(request, request.path == "/api/daily"));
     }
+    if (request.path == "/puzzle") {
+        return quick ? std::nullopt : std::optional(ShowPuzzle(request));
+    }
     if (request.path == "/versus" || request.path == "/api/versus") {
         return quick ? std::nullopt : std::optional(ShowVersus(request.path == "/api/versus"));
     }
@@ -216,6 +220,40 @@ HttpResponse ResultServer::ShowVersus(bool json) {
         return json ? JsonRefusal(503, "the matches cannot be read just now")
                     : Refuse(503, "Results unavailable",
                              "The matches cannot be shown just now; please try again later.");
+    }
+}
+
+// The packs the server lists, or one pack's levels each with its best results.
+HttpResponse ResultServer::ShowPuzzle(const HttpRequest& request) {
+    const std::string name = request.Param("pack");
+    if (name.empty()) {
+        std::vector<std::string> names;
+        for (const LevelPack& pack : options_.levelPacks) {
+            names.push_back(pack.name);
+        }
+        return HttpResponse::Text(200, PuzzlePage(names), kHtml);
+    }
+    const auto pack = std::find_if(options_.levelPacks.begin(), options_.levelPacks.end(),
+                                   [&](const LevelPack& listed) { return listed.name == name; });
+    if (pack == options_.levelPacks.end()) {
+        return Refuse(404, "No such pack", "This server lists no level pack of that name.");
+    }
+    constexpr int kBestShown = 1;
+    try {
+        std::vector<PuzzleLevelRow> levels;
+        for (std::size_t i = 0; i < pack->levels.size(); ++i) {
+            const int list = PuzzleCategory(pack->name, pack->levels[i]);
+            levels.push_back({static_cast<int>(i) + 1,
+                              pack->levels[i].name,
+                              {store_.Count(list), store_.Best(list, kBestShown)}});
+        }
+        HttpResponse response = HttpResponse::Text(200, PuzzlePackPage(pack->name, levels), kHtml);
+        response.headers.emplace_back("Cache-Control", "no-store");
+        return response;
+    } catch (const std::exception& e) {
+        std::cerr << "pelloria-results: " << e.what() << '\n';
+        return Refuse(503, "Results unavailable",
+                      "The results cannot be shown just now; please try again later.");
     }
 }
 
@@ -333,13 +371,15 @@ HttpResponse ResultServer::SubmitRecording(const HttpRequest& request) {
             return JsonRefusal(422, "its seed was issued more than a day before");
         }
     }
-    const bool offline = game.seedOrigin == CheckedSeed::kOffline;
+    // A level's balls come from the level, not from a seed: one list per level and pack,
+    // where no game counts as played offline.
+    const bool puzzle = IsPuzzleCategory(game.category);
+    const bool offline = !puzzle && game.seedOrigin == CheckedSeed::kOffline;
     int list = ListNumber(game.category, offline ? ListKind::kOffline : ListKind::kRanked);
     std::string page = "/top?category=" + std::to_string(game.category);
-    if (IsPuzzleCategory(game.category)) {
-        // A level's balls come from the level, not from a seed: one list per level and pack.
+    if (puzzle) {
         list = game.category;
-        page = "/top";
+        page = PuzzlePackLink(game.puzzlePack) + "#level-" + std::to_string(game.puzzleIndex + 1);
     } else if (game.seedOrigin == CheckedSeed::kDaily) {
         const auto day = DayOfNumber(game.seedValue);
         if (!day || !IsDailyMode(game.mode) || game.seed != DailySeed(*day, game.mode)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/LevelPack.h"
 #include "server/HttpServer.h"
 #include "server/PageBody.h"
 #include "server/Pages.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // The HTTP side: takes the game's submissions, shows the lists.
 
@@ -35,6 +37,8 @@ struct ServerOptions {
     std::chrono::milliseconds checkBudget{2000};
     HttpServerOptions http = {};
     int seedsPerMinute = 60; // per IPv4 address or IPv6 /64, for the seeds games start from
+    // The level packs whose levels the puzzle pages list with their best results.
+    std::vector<LevelPack> levelPacks = {};
 };
 
 class ResultServer {
@@ -60,6 +64,7 @@ private:
     HttpResponse Submit(const HttpRequest& request);
     HttpResponse SubmitRecording(const HttpRequest& request);
     HttpResponse IssueSeed(const HttpRequest& request);
+    HttpResponse ShowPuzzle(const HttpRequest& request);
     HttpResponse SendRecording(const HttpRequest& request);
     // Nothing when the sender may send now, else the refusal.
     std::optional<HttpResponse> Throttle(const HttpRequest& request, bool json);

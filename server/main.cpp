@@ -1,3 +1,4 @@
+#include "game/PuzzleProgress.h"
 #include "server/ResultServer.h"
 #include "server/ResultStore.h"
 #include "server/VersusChannel.h"
@@ -47,6 +48,8 @@ the best of each category.
   --connections N   connections one IPv4 address or IPv6 /64 may hold at once (default 64;
                     0 for no cap; not counted behind a proxy)
   --check-ms N      the milliseconds one sent recording may take to replay (default 2000)
+  --levels DIR      the level packs (DIR/*.levels) whose levels the Puzzle page lists with
+                    their best results; a pack that cannot be read is named and left out
   --behind-proxy    the sender's address comes from X-Forwarded-For, as a reverse proxy sets it
   --help            this text
 
@@ -111,7 +114,8 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
             (argument == "--db" || argument == "--db-file" || argument == "--host" ||
              argument == "--port" || argument == "--versus-port" || argument == "--versus-speed" ||
              argument == "--versus-address" || argument == "--versus-turn" ||
-             argument == "--limit" || argument == "--connections" || argument == "--check-ms")) {
+             argument == "--limit" || argument == "--connections" || argument == "--check-ms" ||
+             argument == "--levels")) {
             std::cerr << "pelloria-results: " << argument << " needs a value\n" << kUsage;
             return 2;
         }
@@ -171,6 +175,15 @@ std::optional<int> ReadArguments(int argc, char** argv, Settings& settings) {
                 return 2;
             }
             settings.options.checkBudget = std::chrono::milliseconds(milliseconds);
+        } else if (argument == "--levels" && hasValue) {
+            for (pelloria::FoundPack& found : pelloria::FindLevelPacks(argv[++i], {})) {
+                if (!found.error.empty()) {
+                    std::cerr << "pelloria-results: " << found.file.string()
+                              << " is left out: " << found.error << "\n";
+                } else {
+                    settings.options.levelPacks.push_back(std::move(found.pack));
+                }
+            }
         } else if (argument == "--connections" && hasValue) {
             int most = 0;
             if (!ReadInt(argv[++i], 0, 1000000, most)) {

@@ -1,6 +1,8 @@
 #include "engine/EnterFieldClp.h"
 #include "engine/PictureFixture.h"
 #include "engine/WindowHarness.h"
+#include "game/PuzzleProgress.h"
+#include "persist/PuzzleChoice.h"
 #include "platform/KeyCodes.h"
 #include "screens/AWndResult.h"
 #include "screens/AWndTop10.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace pelloria {
 namespace {
@@ -393,6 +396,84 @@ TEST_F(ResultWindowsTest, ArrowsShowTheOtherModesAndLevelsWithoutLeaving) {
     EXPECT_EQ(top10.ShownMode(), 0);
     EXPECT_EQ(top10.ShownLevel(), 1);
     EXPECT_EQ(top10.ShownRows()[0].name, "ACE");
+}
+
+// In Puzzle the level's arrows go through the levels of the player's pack that
+// stand open (and the one last played), each with its own table, its number
+// and its name; the player's own pack stands open whole.
+TEST_F(ResultWindowsTest, PuzzleArrowsGoThroughTheOpenLevelsOfThePack) {
+    const LevelPackReading shipped = ReadLevelPackFile("levels/pelloria.levels");
+    ASSERT_TRUE(shipped.Ok()) << shipped.error;
+    const auto& levels = shipped.pack.levels;
+    const auto category = [&](std::size_t i) {
+        return PuzzleCategory(shipped.pack.name, levels[i]);
+    };
+    SetMode(kPuzzle, kNovice);
+    store_->options.puzzleCategory = category(1);
+    PuzzleProgress progress;
+    progress.Record(levels[0], 9);
+    progress.Save(store_->optionsTree); // open: 1 (cleared) and the three after it
+    WritePuzzleChoice(store_->optionsTree, {kShippedPackFile, 2});
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "ACE"), category(1),
+                                          StoredValue(7, kPuzzle)));
+    store_->scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("MOTHER", "BEA"), category(3),
+                                          StoredValue(12, kPuzzle)));
+    int clearedCategory = -1;
+    links_.openClearDialog = [&](bool, int shown) { clearedCategory = shown; };
+    links_.gameFolder = storeFolder_;
+    AWndTop10 top10(&harness_.window, links_);
+    ASSERT_EQ(top10.MissingFile(), "");
+    top10.Open(&harness_.ActiveWindow());
+    // The level's number between the arrows, its name under it.
+    const auto shown = [&] { return top10.ShownLevelName() + " / " + top10.ShownPuzzleName(); };
+    const auto label = [&](std::size_t i) {
+        return "Level " + std::to_string(i + 1) + " / " + levels[i].name;
+    };
+
+    // Level, then the first row of its table, at each press of the arrows.
+    EXPECT_EQ(shown(), label(1)); // the level last played
+    EXPECT_EQ(top10.ShownRows()[0].name, "ACE");
+    EXPECT_EQ(top10.ShownRows()[0].value, "       7");
+    harness_.Frame();
+    WriteShown(top10, "top10-puzzle-level");
+    // The mouse on the arrows beside the level, in the window centred on the screen.
+    const int arrowY = top10.y + 92 + 22, back = top10.x + 38 + 24, on = top10.x + 500 + 24;
+    const struct {
+        int x;
+        std::size_t level;
+        const char* first;
+    } presses[] = {{on, 2, "empty"},   {on, 3, "BEA"},   {on, 0, "empty"},  {back, 3, "BEA"},
+                   {back, 2, "empty"}, {back, 1, "ACE"}, {back, 0, "empty"}};
+    for (const auto& press : presses) {
+        harness_.Click(press.x, arrowY);
+        harness_.Frame();
+        EXPECT_EQ(shown(), label(press.level));
+        EXPECT_EQ(top10.ShownRows()[0].name, press.first) << label(press.level);
+    }
+    top10.StepLevel(-1);
+    top10.OnButtonCommand(top10.ClearButton());
+    EXPECT_EQ(clearedCategory, category(3));
+    EXPECT_EQ(store_->options.puzzleCategory, category(1)); // the player's game is left alone
+
+    // The mode's arrows leave Puzzle's levels for the skill levels, and come back to them.
+    top10.StepMode(1);
+    EXPECT_NE(top10.ShownMode(), kPuzzle);
+    EXPECT_EQ(shown(), "Novice / ");
+    top10.StepMode(-1);
+    EXPECT_EQ(top10.ShownMode(), kPuzzle);
+    EXPECT_EQ(shown(), label(3));
+
+    // A pack of the player's own: every level has its table to look at.
+    LevelPack own{"Mine", {levels[10], levels[20], levels[30]}};
+    fs::create_directories(storeFolder_ / "levels");
+    std::ofstream(storeFolder_ / "levels" / "mine.levels") << FormatLevelPack(own);
+    WritePuzzleChoice(store_->optionsTree, {"mine.levels", 0});
+    store_->options.puzzleCategory = 0;
+    top10.Open(&harness_.ActiveWindow());
+    for (std::size_t i : {0, 1, 2, 0}) {
+        EXPECT_EQ(shown(), "Level " + std::to_string(i + 1) + " / " + own.levels[i].name);
+        top10.StepLevel(1);
+    }
 }
 
 TEST_F(ResultWindowsTest, SubmitSendsThePlayersBestRowOfTheCategory) {

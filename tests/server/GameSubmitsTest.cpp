@@ -1,8 +1,11 @@
 #include "ServerFixture.h"
 #include "engine/WindowHarness.h"
+#include "game/LevelPack.h"
 #include "game/PlayedRecording.h"
+#include "game/PuzzleProgress.h"
 #include "game/ReplayRecorder.h"
 #include "game/ServerSeeds.h"
+#include "persist/PuzzleChoice.h"
 #include "platform/AtomicFile.h"
 #include "screens/AWndTop10.h"
 #include "server/Pages.h"
@@ -191,6 +194,119 @@ TEST(GameToServer, TheTop10WindowSendsTheLastGameAndSaysWhatCameOfIt) {
     ASSERT_EQ(top["rows"].size(), 1u);
     EXPECT_EQ(top["rows"][0]["name"], "ACE");
     EXPECT_EQ(top["rows"][0]["value"], game.shown);
+}
+
+// A cleared puzzle level goes the same way: its row's Submit sends the game that cleared it
+// (played by the game program),
+// which the server ranks by its shots in the table of that level. A level whose last game is
+// not the one shown cannot be sent, and the window says so rather than send a line the server
+// would refuse.
+TEST(GameToServer, AClearedPuzzleLevelIsRankedInItsLevelsTable) {
+    ServerOptions options{0, true};
+    const LevelPackReading shipped =
+        ReadLevelPackFile(PELLORIA_SOURCE_DIR "/assets/levels/pelloria.levels");
+    ASSERT_TRUE(shipped.Ok()) << shipped.error;
+    options.levelPacks = {shipped.pack};
+    RunningServer server(options);
+    TemporaryFolder folder;
+    setenv("PELLORIA_RESULT_SERVER", server.Address().c_str(), 1);
+    const Level level = testing::ShippedLevel(3), other = testing::ShippedLevel(4);
+    const int category = PuzzleCategory("Pelloria", level);
+    // The game itself clears level 4 at Expert, from a script of the level's solution, in a
+    // game folder of its own beside the shipped files.
+    const fs::path game = folder.Path() / "game";
+    fs::create_directories(game);
+    for (const auto& entry : fs::directory_iterator(PELLORIA_PACK_DIR)) {
+        if (entry.path().filename() != "save") {
+            fs::create_directory_symlink(entry.path(), game / entry.path().filename());
+        }
+    }
+    {
+        std::ofstream clicks(folder.Path() / "clicks");
+        for (const CellPoint& aim : level.solution) {
+            clicks << aim.x << ' ' << aim.y << '\n';
+        }
+        clicks << "wait 5000\n";
+    }
+    ASSERT_EQ(std::system((std::string(PELLORIA_GAME_PROGRAM) + " --headless --data '" +
+                           game.string() + "' --player FATHER --mode puzzle --level expert" +
+                           " --puzzle-level 4 --clicks '" + (folder.Path() / "clicks").string() +
+                           "' >/dev/null")
+                              .c_str()),
+              0);
+    const int shots = static_cast<int>(level.solution.size());
+    std::vector<std::string> opened;
+    std::string note, otherNote;
+    const fs::path saved = fs::current_path();
+    fs::current_path(PELLORIA_PACK_DIR);
+    {
+        testing::WindowHarness harness;
+        OEngine screen{&harness.window, 0, 0, 800, 600};
+        screen.Open(&harness.ActiveWindow());
+        ProfileStore store(folder.Path());
+        store.UseDefaultPlayers();
+        store.SelectPlayer("FATHER", true, true);
+        store.options.gameType = kPuzzle;
+        store.options.level = kMaster; // played at Expert: no part of a puzzle level's table
+        store.options.puzzleCategory = category;
+        store.options.puzzleLevel = 4;
+        // Cleared: the game has chosen the next level already.
+        WritePuzzleChoice(store.optionsTree, {kShippedPackFile, 4});
+        for (const auto& [cleared, row] :
+             {std::pair{level, category}, std::pair{other, PuzzleCategory("Pelloria", other)}}) {
+            store.scores.AddScoreLine(ScoreLine("1-1-125", ScorePlayerField("FATHER", "ACE"), row,
+                                                StoredValue(shots, kPuzzle)));
+        }
+        ResultLinks links;
+        links.store = &store;
+        links.gameFolder = game;
+        links.openUrl = [&](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        AWndTop10 top10(&harness.window, links);
+        top10.Open(&harness.ActiveWindow());
+        EXPECT_EQ(top10.ShownLevelName().rfind("Level 4", 0), 0u) << top10.ShownLevelName();
+        top10.Submit();
+        EXPECT_EQ(top10.SubmitNoteText(), "Sending your last game...");
+        for (int i = 0; i < 2000 && top10.IsBusy(); ++i) {
+            harness.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        harness.Frames(2);
+        note = top10.SubmitNoteText();
+
+        top10.StepLevel(1); // the next level's table: its last game is not there to send
+        EXPECT_EQ(top10.ShownLevelName().rfind("Level 5", 0), 0u) << top10.ShownLevelName();
+        top10.Submit();
+        otherNote = top10.SubmitNoteText();
+    }
+    fs::current_path(saved);
+    unsetenv("PELLORIA_RESULT_SERVER");
+    EXPECT_EQ(note, "Checked and ranked: number 1.");
+    EXPECT_EQ(otherNote, "Clear the level again to send it: only its last game is checked.");
+    ASSERT_EQ(opened.size(), 1u) << "the ranked level's page, and no line of the other";
+    EXPECT_EQ(opened[0], server.Address() + "/puzzle?pack=Pelloria#level-4");
+    // The pack's page: the level's row holds its best, the levels beside it none.
+    const auto page = server.Client().Get("/puzzle?pack=Pelloria");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->status, 200);
+    const auto row = [&](int number) {
+        const auto start = page->body.find("<tr id=\"level-" + std::to_string(number) + "\">");
+        return start == std::string::npos
+                   ? std::string()
+                   : page->body.substr(start, page->body.find("</tr>", start) - start);
+    };
+    EXPECT_NE(row(4).find("<td class=\"n\">" + std::to_string(shots) + "</td><td>ACE</td>"),
+              std::string::npos)
+        << row(4);
+    EXPECT_NE(row(4).find("/recording?list=" + std::to_string(category)), std::string::npos);
+    EXPECT_EQ(row(5).find("ACE"), std::string::npos) << row(5);
+    EXPECT_EQ(row(static_cast<int>(shipped.pack.levels.size())).empty(), false);
+    const auto packs = server.Client().Get("/puzzle");
+    EXPECT_NE(packs->body.find("<a href=\"/puzzle?pack=Pelloria\">Pelloria</a>"),
+              std::string::npos);
+    EXPECT_EQ(server.Client().Get("/puzzle?pack=Nowhere")->status, 404);
 }
 
 // Anyone can watch a ranked game: its row on the page links the recording the server replayed,

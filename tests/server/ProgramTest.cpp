@@ -120,6 +120,33 @@ TEST(ResultProgram, TheDatabaseComesFromTheCommandLineAFileOrTheEnvironment) {
     EXPECT_NE(missing.FirstLine().find("cannot read the database from"), std::string::npos);
 }
 
+// The packs of --levels are listed on the Puzzle page; one that cannot be read is named and
+// left out, and the server serves the rest.
+TEST(ResultProgram, TheLevelPacksListedComeFromTheFolderGiven) {
+    TemporaryFolder folder;
+    const auto levels = folder.Path() / "levels";
+    std::filesystem::create_directories(levels);
+    std::filesystem::copy_file(PELLORIA_SOURCE_DIR "/assets/levels/pelloria.levels",
+                               levels / "pelloria.levels");
+    const std::string database = (folder.Path() / "results.sqlite").string();
+    {
+        Program program({"--port", "0", "--db", database, "--levels", levels.string()});
+        httplib::Client client("127.0.0.1", program.Port());
+        const auto page = client.Get("/puzzle");
+        ASSERT_TRUE(page);
+        EXPECT_NE(page->body.find(">Pelloria</a>"), std::string::npos) << page->body;
+        EXPECT_EQ(client.Get("/puzzle?pack=Pelloria")->status, 200);
+        EXPECT_EQ(program.Signal(SIGTERM), 0);
+    }
+    std::ofstream(levels / "broken.levels") << "pelloria-levels 1\npack Broken\nlevel\n";
+    Program program({"--port", "0", "--db", database, "--levels", levels.string()});
+    EXPECT_EQ(program.FirstLine().rfind(
+                  "pelloria-results: " + (levels / "broken.levels").string() + " is left out: ", 0),
+              0u)
+        << program.FirstLine();
+    // Named while the command line is read, before it serves: the end of the test stops it.
+}
+
 TEST(ResultProgram, SigtermEndsItWhileClientsHoldConnectionsOpen) {
     TemporaryFolder folder;
     Program program({"--port", "0", "--db", (folder.Path() / "r.sqlite").string()});

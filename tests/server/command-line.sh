@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 for option in --db --host --port --versus-port --versus-speed --versus-turn --versus-address --limit \
-    --connections --check-ms; do
+    --connections --check-ms --levels; do
     status=0
     "$bin/pelloria-results" "$option" 2>err || status=$?
     if [ "$status" != 2 ] || [ "$(head -n 1 err)" != "pelloria-results: $option needs a value" ]; then
