@@ -48,6 +48,8 @@ public:
     void EndPiece();
     bool PieceTaken() const { return taken_; }
     std::vector<TurnEvent> TakeEvents() { return std::exchange(events_, {}); }
+    // Off, no event is kept: TakeEvents answers none.
+    void KeepEvents(bool on) { keepEvents_ = on; }
 
     void ResetView(bool restoring) override;
     void RemoveAllSprites() override;
@@ -71,7 +73,9 @@ public:
 
 private:
     void Note(TurnEvent::Kind kind, int cell, int value, int score = 0) {
-        events_.push_back({kind, cell, value, score});
+        if (keepEvents_) {
+            events_.push_back({kind, cell, value, score});
+        }
     }
     int ScoreNow() const;
     int ColourAt(int cell) const;
@@ -85,6 +89,7 @@ private:
     std::deque<std::pair<int, int>> falls_; // cell and colour
     std::vector<TurnEvent> events_;
     bool taken_ = false;
+    bool keepEvents_ = true;
     ViewState piece_ = ViewState::kIdle; // the piece taken
 };
 

@@ -50,6 +50,7 @@ private:
     TurnModel::Hooks Hooks() {
         TurnModel::Hooks hooks;
         hooks.randomColour = [this](int n) { return Colour(n); };
+        hooks.keepEvents = false;
         // Only Arcade and Versus note where a pause took the waiting ball.
         if (header_.mode == kArcade || header_.mode == kVersus) {
             hooks.waitingLost = [this](WaitingCheck check) {

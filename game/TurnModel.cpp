@@ -11,6 +11,7 @@ TurnModel::TurnModel(int mode, int level, Hooks hooks)
       field_(this,
              [this](Field& field) {
                  auto view = std::make_unique<InstantView>(field);
+                 view->KeepEvents(hooks_.keepEvents);
                  view_ = view.get();
                  return view;
              }),

@@ -29,6 +29,9 @@ public:
         std::function<bool(WaitingCheck check)> waitingLost;
         // The slot of a new launcher or waiting ball; empty: randomColour.
         std::function<int()> drawSlot;
+        // Whether TakeEvents answers what changed: a check of a whole game
+        // wants only its outcome, not a list growing with every ball.
+        bool keepEvents = true;
     };
 
     TurnModel(int mode, int level, Hooks hooks);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace pelloria {
 namespace {
@@ -33,6 +34,41 @@ TEST(TurnModel, AShotIsReportedAsEventsAndScoredWithoutAView) {
     EXPECT_TRUE(model.Ended());
     EXPECT_EQ(model.State(), ModelState::kWon);
     EXPECT_GT(model.Score(), 0);
+}
+
+// Without its events (as a whole game is checked) a model plays every shot
+// to the same board and counts, and keeps nothing for TakeEvents.
+TEST(TurnModel, WithoutEventsTheGameIsTheSame) {
+    const auto play = [](bool keepEvents) {
+        unsigned draws = 7;
+        TurnModel::Hooks hooks;
+        hooks.randomColour = [&draws](int n) {
+            draws = draws * 1103515245u + 12345u;
+            return n == 0 ? 0 : static_cast<int>(draws >> 16) % n;
+        };
+        hooks.keepEvents = keepEvents;
+        TurnModel model(kMarathon, kNovice, hooks);
+        model.Start(0, 0, 0);
+        model.Settle();
+        std::size_t events = 0;
+        for (int shot = 0; shot < 60 && !model.Ended(); ++shot) {
+            model.Shoot(kFieldLeft + 20 + shot * 37 % 520, kFieldTop + 40 + shot * 53 % 200);
+            model.Settle();
+            events += model.TakeEvents().size();
+        }
+        return std::tuple(model.Board().Cells(), model.Score(), model.BallsBurst(),
+                          model.BallsFallen(), model.RowsPushed(), events);
+    };
+    const auto kept = play(true);
+    const auto left = play(false);
+    EXPECT_GT(std::get<5>(kept), 0u);
+    EXPECT_EQ(std::get<5>(left), 0u);
+    EXPECT_GT(std::get<2>(kept), 0) << "no ball burst: the shots show nothing";
+    EXPECT_EQ(std::get<0>(left), std::get<0>(kept));
+    EXPECT_EQ(std::get<1>(left), std::get<1>(kept));
+    EXPECT_EQ(std::get<2>(left), std::get<2>(kept));
+    EXPECT_EQ(std::get<3>(left), std::get<3>(kept));
+    EXPECT_EQ(std::get<4>(left), std::get<4>(kept));
 }
 
 // The row timer's rows end the cycle of misses as the game's clock does, also
