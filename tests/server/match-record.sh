@@ -4,6 +4,21 @@
 # line NAME wrote to NAME.json (in a match of more than two, without NAME's own
 # name and place). Needs $bin and a fail function.
 
+# Starts a result server: NAME DATABASE SPEED (its Versus at SPEED times the
+# game's pace), its output in NAME.log; adds it to $servers and sets address and
+# web to its Versus and HTTP addresses.
+start_server() {
+    "$bin/pelloria-results" --port 0 --versus-speed "$3" --db "$2" >"$1.log" 2>&1 &
+    servers="$servers $!"
+    for _ in $(seq 100); do
+        grep -q "Versus at" "$1.log" && break
+        sleep 0.1
+    done
+    address=$(sed -n 's/.*Versus at \(ws:[^ ]*\).*/\1/p' "$1.log")
+    web=$(sed -n 's/.*serving \(http:[^ ]*\)\/$/\1/p' "$1.log")
+    [ -n "$address" ] || fail "$1 did not start: $(cat "$1.log")"
+}
+
 # NAME's line without the name and place of the one who wrote it: what every player of a
 # match of more than two wrote alike, and the whole line in a match of two.
 table_of() {

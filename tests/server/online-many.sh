@@ -16,15 +16,7 @@ cd "$work"
 # Starts a result server playing Versus SPEED times the game's pace: NAME SPEED;
 # sets address and web to its Versus and HTTP addresses.
 serve() {
-    "$bin/pelloria-results" --port 0 --versus-speed "$2" --db "$work/$1.sqlite" >"$1.log" 2>&1 &
-    servers="$servers $!"
-    for _ in $(seq 100); do
-        grep -q "Versus at" "$1.log" && break
-        sleep 0.1
-    done
-    address=$(sed -n 's/.*Versus at \(ws:[^ ]*\).*/\1/p' "$1.log")
-    web=$(sed -n 's/.*serving \(http:[^ ]*\)\/$/\1/p' "$1.log")
-    [ -n "$address" ] || fail "no Versus address: $(cat "$1.log")"
+    start_server "$1" "$work/$1.sqlite" "$2"
 }
 
 fail() {

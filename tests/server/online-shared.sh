@@ -48,15 +48,7 @@ fail() {
 
 # Starts a result server on the database: NAME; sets address to its Versus address.
 serve() {
-    "$bin/pelloria-results" --port 0 --versus-speed 50 --db "$database" >"$1.log" 2>&1 &
-    servers="$servers $!"
-    for _ in $(seq 100); do
-        grep -q "Versus at" "$1.log" && break
-        sleep 0.1
-    done
-    address=$(sed -n 's/.*Versus at \(ws:[^ ]*\).*/\1/p' "$1.log")
-    web=$(sed -n 's/.*serving \(http:[^ ]*\)\/$/\1/p' "$1.log")
-    [ -n "$address" ] || fail "$1 did not start"
+    start_server "$1" "$database" 50
 }
 serve one
 one=$address
