@@ -16,6 +16,7 @@
 // rows with their recordings, while it shows every page and takes and serves recordings;
 // and on an empty one.
 
+#include "ServerProcess.h"
 #include "ThrowawayPostgres.h"
 #include "field/FieldGeometry.h"
 #include "game/RecordingFormat.h"
@@ -64,37 +65,15 @@ struct Server {
 // first line.
 Server StartServer(const std::filesystem::path& program, const std::string& database,
                    std::vector<std::string> through = {}) {
-    int out[2];
-    if (pipe(out) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string programText = program.string(), databaseText = database;
-    std::vector<char*> arguments;
-    for (std::string& each : through) {
-        arguments.push_back(each.data());
-    }
-    arguments.insert(arguments.end(),
-                     {const_cast<char*>(programText.c_str()), const_cast<char*>("--port"),
-                      const_cast<char*>("0"), const_cast<char*>("--limit"), const_cast<char*>("0"),
-                      // Every client here comes from one address.
-                      const_cast<char*>("--connections"), const_cast<char*>("0"),
-                      const_cast<char*>("--db"), const_cast<char*>(databaseText.c_str()), nullptr});
-    Server server;
-    if (posix_spawn(&server.pid, arguments[0], &actions, nullptr, arguments.data(), environ) != 0) {
-        server.pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
+    // Every client here comes from one address.
+    through.insert(through.end(), {program.string(), "--port", "0", "--limit", "0", "--connections",
+                                   "0", "--db", database});
     std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') {
-        line += c;
-    }
-    close(out[0]);
+    Server server;
+    server.pid = pelloria::bench::SpawnReading(through, [&line](const std::string& first) {
+        line = first;
+        return true;
+    });
     const auto colon = line.rfind(':');
     if (server.pid > 0 && colon != std::string::npos) {
         server.port = std::atoi(line.c_str() + colon + 1);

@@ -9,6 +9,7 @@
 //   bench_versus_server [MATCHES] [SECONDS] [SPEED] [STRENGTH]
 // SPEED is --versus-speed (how many times faster than the game's own pace; 1 is real play).
 
+#include "ServerProcess.h"
 #include "main/ComputerAim.h"
 #include "online/VersusConnection.h"
 
@@ -16,7 +17,6 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,7 +34,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -54,45 +53,16 @@ struct Server {
 // Starts the server and reads its Versus address from the line that names it.
 Server StartServer(const std::filesystem::path& program, const std::filesystem::path& database,
                    int speed) {
-    int out[2];
-    if (pipe(out) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string programText = program.string(), databaseText = database.string(),
-                      speedText = std::to_string(speed);
-    std::vector<char*> arguments{const_cast<char*>(programText.c_str()),
-                                 const_cast<char*>("--port"),
-                                 const_cast<char*>("0"),
-                                 const_cast<char*>("--versus-speed"),
-                                 const_cast<char*>(speedText.c_str()),
-                                 const_cast<char*>("--db"),
-                                 const_cast<char*>(databaseText.c_str()),
-                                 nullptr};
     Server server;
-    if (posix_spawn(&server.pid, programText.c_str(), &actions, nullptr, arguments.data(),
-                    environ) != 0) {
-        server.pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        if (const auto at = line.find("ws://"); at != std::string::npos) {
-            server.versusUrl = line.substr(at);
-            break;
-        }
-        line.clear();
-    }
-    close(out[0]);
+    server.pid = pelloria::bench::SpawnReading({program.string(), "--port", "0", "--versus-speed",
+                                                std::to_string(speed), "--db", database.string()},
+                                               [&server](const std::string& line) {
+                                                   const auto at = line.find("ws://");
+                                                   if (at != std::string::npos) {
+                                                       server.versusUrl = line.substr(at);
+                                                   }
+                                                   return at != std::string::npos;
+                                               });
     return server;
 }
 
