@@ -34,7 +34,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
