@@ -287,24 +287,21 @@ private:
         line.score = model_.Score();
         line.bonus = model_.Bonus();
         line.shots = model_.ShotsFired();
-        line.left = model_.MissesLeft();
-        line.maxLeft = model_.MissesAllowed();
+        line.missesLeft = model_.MissesLeft();
+        line.missesAllowed = model_.MissesAllowed();
         line.colours = model_.Colours();
         line.coloursRemoved = model_.ColoursRemoved();
         line.bursts = model_.BallsBurst();
         line.falls = model_.BallsFallen();
         line.rowsPushed = model_.RowsPushed();
-        const auto& cells = model_.Board().Cells();
-        std::copy_n(cells.begin(), std::min(cells.size(), line.board.size()), line.board.begin());
+        line.board = model_.Board().Cells();
         if (computer_) {
-            VersusSummary& match = line.versus.emplace();
-            match.winner = outcome_ > 0 ? "player" : (outcome_ < 0 ? "computer" : "");
+            VersusCounters& match = line.versus.emplace();
+            match.outcome = outcome_;
             match.computerShots = computer_->Shots();
             match.sent = {playerSent_, computer_->BallsSent()};
             match.received = {playerReceived_, computer_->BallsReceived()};
-            const auto& theirs = computer_->Board().Cells();
-            std::copy_n(theirs.begin(), std::min(theirs.size(), match.computerBoard.size()),
-                        match.computerBoard.begin());
+            match.computerBoard = computer_->Board().Cells();
         }
         lines_.push_back(std::move(line));
     }

@@ -2,8 +2,6 @@
 
 #include "game/PuzzleModel.h"
 
-#include <algorithm>
-
 namespace pelloria {
 
 namespace {
@@ -20,13 +18,12 @@ GameSummary Summary(const RecordingHeader& header, const PuzzleModel& model, Gam
     // The game counts the balls it loads: one more waits while the level goes on.
     line.shots = model.ShotsUsed() +
                  (model.State() == PuzzleState::kPlaying && model.Launcher() != kEmpty ? 1 : 0);
-    line.maxLeft = header.puzzle->level.shots;
-    line.left = line.maxLeft - model.ShotsUsed();
+    line.missesAllowed = header.puzzle->level.shots;
+    line.missesLeft = line.missesAllowed - model.ShotsUsed();
     line.colours = kBlackBall;
     line.bursts = bursts;
     line.falls = falls;
-    const auto& cells = model.Board().Cells();
-    std::copy_n(cells.begin(), std::min(cells.size(), line.board.size()), line.board.begin());
+    line.board = model.Board().Cells();
     return line;
 }
 

@@ -2,7 +2,6 @@
 
 #include "game/GameScreen.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -11,34 +10,12 @@ namespace pelloria {
 GameSummary SummariseGame(const GameReport& game, GameEnd result, long long frames,
                           long long gameMs) {
     GameSummary summary;
+    static_cast<GameCounters&>(summary) = game;
     summary.result = result;
-    summary.mode = game.mode;
-    summary.level = game.level;
-    summary.levelNumber = game.levelNumber;
-    summary.score = game.score;
-    summary.bonus = game.bonus;
-    summary.shots = game.shots;
-    summary.left = game.missesLeft;
-    summary.maxLeft = game.missesAllowed;
-    summary.colours = game.colours;
-    summary.coloursRemoved = game.coloursRemoved;
-    summary.bursts = game.bursts;
-    summary.falls = game.falls;
-    summary.rowsPushed = game.rowsPushed;
     summary.frames = frames;
     summary.gameMs = gameMs;
-    std::copy_n(game.board.begin(), std::min(game.board.size(), summary.board.size()),
-                summary.board.begin());
     if (game.versus && game.versus->computer) {
-        const VersusReport& versus = *game.versus;
-        VersusSummary& match = summary.versus.emplace();
-        match.winner = versus.outcome > 0 ? "player" : (versus.outcome < 0 ? "computer" : "");
-        match.computerShots = versus.computerShots;
-        match.sent = versus.sent;
-        match.received = versus.received;
-        const auto& theirs = versus.computerBoard;
-        std::copy_n(theirs.begin(), std::min(theirs.size(), match.computerBoard.size()),
-                    match.computerBoard.begin());
+        summary.versus = *game.versus; // the counters, without the report's own
     }
     return summary;
 }

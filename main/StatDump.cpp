@@ -1,10 +1,30 @@
 #include "main/StatDump.h"
 
+#include "field/FieldGeometry.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 
 namespace pelloria {
+
+namespace {
+
+// A line always holds the whole board; one shorter (no board made yet) ends
+// in zeros, as the lines always had it.
+std::array<int, kCells> WholeBoard(const std::vector<int>& cells) {
+    std::array<int, kCells> board{};
+    std::copy_n(cells.begin(), std::min(cells.size(), board.size()), board.begin());
+    return board;
+}
+
+const char* WinnerName(int outcome) {
+    return outcome > 0 ? "player" : (outcome < 0 ? "computer" : "");
+}
+
+} // namespace
 
 std::string StatLine(const GameSummary& s) {
     nlohmann::ordered_json line;
@@ -15,8 +35,8 @@ std::string StatLine(const GameSummary& s) {
     line["score"] = s.score;
     line["bonus"] = s.bonus;
     line["shots"] = s.shots;
-    line["left"] = s.left;
-    line["max_left"] = s.maxLeft;
+    line["left"] = s.missesLeft;
+    line["max_left"] = s.missesAllowed;
     line["colours"] = s.colours;
     line["colours_removed"] = s.coloursRemoved;
     line["bursts"] = s.bursts;
@@ -24,13 +44,13 @@ std::string StatLine(const GameSummary& s) {
     line["rows_pushed"] = s.rowsPushed;
     line["frames"] = s.frames;
     line["game_ms"] = s.gameMs;
-    line["board"] = s.board;
+    line["board"] = WholeBoard(s.board);
     if (s.versus) {
-        line["winner"] = s.versus->winner;
+        line["winner"] = WinnerName(s.versus->outcome);
         line["computer_shots"] = s.versus->computerShots;
         line["sent"] = s.versus->sent;
         line["received"] = s.versus->received;
-        line["computer_board"] = s.versus->computerBoard;
+        line["computer_board"] = WholeBoard(s.versus->computerBoard);
     }
     return line.dump();
 }

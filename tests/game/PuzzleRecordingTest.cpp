@@ -49,7 +49,7 @@ TEST(PuzzleRecording, TheHeaderHoldsTheLevelAndItsSolutionClearsItOnTheRules) {
     ASSERT_EQ(played.lines.size(), 1u);
     EXPECT_EQ(played.lines[0].result, GameEnd::kWon);
     EXPECT_EQ(played.lines[0].score, static_cast<int>(level.solution.size()));
-    EXPECT_EQ(played.lines[0].left, level.shots - static_cast<int>(level.solution.size()));
+    EXPECT_EQ(played.lines[0].missesLeft, level.shots - static_cast<int>(level.solution.size()));
 
     // Without its last aim the solution no longer clears the level.
     std::vector<CellPoint> changed = level.solution;

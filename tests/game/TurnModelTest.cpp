@@ -101,8 +101,8 @@ TEST(TurnModel, AnArcadeRowsRecordStartsTheNextCycleOfMisses) {
     ASSERT_TRUE(result.refusal.empty());
     ASSERT_EQ(result.lines.size(), 1u);
     EXPECT_EQ(result.lines[0].rowsPushed, 1);
-    EXPECT_EQ(result.lines[0].left, 1); // refilled, not the 0 the record holds
-    EXPECT_EQ(result.lines[0].maxLeft, 1);
+    EXPECT_EQ(result.lines[0].missesLeft, 1); // refilled, not the 0 the record holds
+    EXPECT_EQ(result.lines[0].missesAllowed, 1);
 }
 
 } // namespace

@@ -175,7 +175,7 @@ TEST(StatDump, OneLineWithTheKeysInOrderAppended) {
     summary.result = GameEnd::kWon;
     summary.mode = 3;
     summary.score = 530;
-    summary.board.fill(-1);
+    summary.board.assign(272, -1);
     summary.board[0] = 6;
     const std::string line = StatLine(summary);
     EXPECT_TRUE(
