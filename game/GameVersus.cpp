@@ -55,40 +55,31 @@ void GameVersus::Start(bool restoring, int score, int oldBonus, int levelNumber)
 }
 
 void GameVersus::BeginMatch(std::uint32_t seed, const VersusSideState* computer) {
-    const VersusSeeds seeds = MatchSeeds(seed);
-    computer_ = std::make_unique<VersusSide>(Board().Cells(), Level(), seeds);
+    duel_.Begin(seed, Board().Cells(), Level());
     if (computer) {
-        computer_->Restore(*computer);
+        duel_.Computer()->Restore(*computer);
     }
     thinker_ = std::make_unique<ComputerThinker>(static_cast<Contestant>(Level()), seed);
-    balls_.Seed(seeds.balls);
-    arrivals_.Seed(seeds.rows ^ 0x5A5A5A5Au);
     computerClock_ = 0;
-    pendingForPlayer_ = playerSent_ = playerReceived_ = outcome_ = computerOutcome_ = 0;
+    outcome_ = 0;
     ending_ = Ending::kNone;
-    panel_.Show(computer_->Board().Cells(), false);
+    panel_.Show(duel_.Computer()->Board().Cells(), false);
     panel_.Caption(OpponentName());
     bannerLabels_.AddCentred(kBoardCentreX, kVersusBannerY,
                              Format(Tr("vs %s"), OpponentName().c_str()), 0, 1500);
 }
 
-int GameVersus::DrawSlot(GameRandomState& random) {
-    const int value = random.Next();
-    const int colours = NumberOfColours();
-    return colours > 0 ? value % colours : 0;
-}
-
 void GameVersus::LoadLauncher(int slot) {
     // The computer's side draws its balls from the same numbers.
-    GameOrig::LoadLauncher(slot == -1 ? DrawSlot(balls_) : slot);
+    GameOrig::LoadLauncher(slot == -1 ? duel_.DrawBallSlot(NumberOfColours()) : slot);
 }
 
 void GameVersus::LoadWaiting(int slot) {
-    GameOrig::LoadWaiting(slot == -1 ? DrawSlot(balls_) : slot);
+    GameOrig::LoadWaiting(slot == -1 ? duel_.DrawBallSlot(NumberOfColours()) : slot);
 }
 
 bool GameVersus::Playing() const {
-    return outcome_ == 0 && computer_ &&
+    return outcome_ == 0 && duel_.Computer() &&
            (state_ == TurnState::kSettle || state_ == TurnState::kLoading ||
             state_ == TurnState::kReady || state_ == TurnState::kFlying);
 }
@@ -99,36 +90,26 @@ void GameVersus::OnSpriteFinished(OClip* sprite) {
         flyers_.erase(it);
         return;
     }
-    if (sprite && sprite == LauncherBall() && computer_) {
-        // The same shot on a copy tells how many balls will fall.
-        FieldRash copy;
-        copy.CopyCells(Board());
-        const int sent = BallsSent(LandShot(copy, LauncherBall()->colour, Board().targetCell));
-        computer_->Receive(sent);
-        playerSent_ += sent;
+    if (sprite && sprite == LauncherBall() && duel_.Computer()) {
+        duel_.PlayerShotLands(Board(), LauncherBall()->colour, Board().targetCell);
     }
     GameOrig::OnSpriteFinished(sprite);
 }
 
 void GameVersus::OnFrame(int elapsedMs) {
     GameOrig::OnFrame(elapsedMs);
-    if (!computer_ || outcome_ != 0) {
+    if (!duel_.Computer() || outcome_ != 0) {
         return;
     }
     PlayRecorded();
     const bool ownEnd = state_ == TurnState::kWon || state_ == TurnState::kLost;
-    // The computer's board ended the match: the player sees the shot under
-    // way come to rest first, so that the match ends on a board at rest, at
-    // the same point of the player's turn however the frames fall.
-    if (computerOutcome_ != 0 && (ownEnd || state_ == TurnState::kReady)) {
-        Decide(computerOutcome_,
-               computerOutcome_ > 0 ? Ending::kComputerBuried : Ending::kComputerCleared);
-        return;
-    }
-    if (ownEnd) {
-        // The player's own board decided.
-        const bool cleared = state_ == TurnState::kWon;
-        Decide(cleared ? 1 : -1, cleared ? Ending::kPlayerCleared : Ending::kPlayerBuried);
+    const VersusVerdict verdict =
+        duel_.Verdict(ownEnd, state_ == TurnState::kWon, state_ == TurnState::kReady);
+    if (verdict.outcome != 0) {
+        const bool won = verdict.outcome > 0;
+        Decide(verdict.outcome, verdict.otherBoard
+                                    ? (won ? Ending::kComputerBuried : Ending::kComputerCleared)
+                                    : (won ? Ending::kPlayerCleared : Ending::kPlayerBuried));
         return;
     }
     if (Paused() || !Playing()) {
@@ -139,7 +120,7 @@ void GameVersus::OnFrame(int elapsedMs) {
 
 void GameVersus::PlaySides(int elapsedMs) {
     if (state_ == TurnState::kReady) {
-        LetBallsArrive(pendingForPlayer_);
+        LetBallsArrive(duel_.PendingForPlayer());
     }
     ComputerFrame(elapsedMs);
 }
@@ -147,7 +128,8 @@ void GameVersus::PlaySides(int elapsedMs) {
 bool GameVersus::IsBusy() const { return GameOrig::IsBusy() || Playing(); }
 
 void GameVersus::ComputerFrame(int elapsedMs) {
-    if (computer_->State() != SideState::kPlaying) {
+    VersusSide& computer = *duel_.Computer();
+    if (computer.State() != SideState::kPlaying) {
         return;
     }
     // The search starts as soon as the ball is ready and the shot comes when
@@ -156,67 +138,38 @@ void GameVersus::ComputerFrame(int elapsedMs) {
     // that a match plays the same however fast the machine is.
     computerClock_ += elapsedMs;
     if (computerClock_ >= 0 && !thinker_->Thinking()) {
-        ComputerTakes(computer_->Pending());
-        if (computerOutcome_ != 0) {
+        ComputerTakes(computer.Pending());
+        if (computer.State() == SideState::kLost) {
             return;
         }
-        thinker_->Think(*computer_);
+        thinker_->Think(computer);
     }
     if (thinker_->Thinking() && computerClock_ >= thinker_->Player().ThinkMs()) {
         computerClock_ = -SettleMs(ComputerShoots(thinker_->Wait()));
     }
-    panel_.Show(computer_->Board().Cells(), thinker_->Thinking());
+    panel_.Show(computer.Board().Cells(), thinker_->Thinking());
 }
 
-void GameVersus::ComputerTakes(int count) {
-    if (count <= 0) {
-        return;
-    }
-    recorder_.RecordVersusEvent({VersusEventKind::kComputerTakes, count, 0});
-    computer_->TakeArrivals(count);
-    if (computer_->State() == SideState::kLost) {
-        computerOutcome_ = 1;
-    }
+void GameVersus::ComputerTakes(int count) { duel_.ComputerTakes(home_, count); }
+
+VersusShot GameVersus::ComputerShoots(CellPoint aim) { return duel_.ComputerShoots(home_, aim); }
+
+void GameVersus::LetBallsArrive(int count) { duel_.LetBallsArrive(home_, count); }
+
+bool GameVersus::PlayVersusEvent(const VersusEvent& event) {
+    return duel_.PlayRecorded(home_, event);
 }
 
-VersusShot GameVersus::ComputerShoots(CellPoint aim) {
-    recorder_.RecordVersusEvent({VersusEventKind::kComputerShoots, aim.x, aim.y});
-    const VersusShot shot = computer_->Shoot(aim.x, aim.y);
-    pendingForPlayer_ += shot.sent;
-    if (computer_->State() != SideState::kPlaying) {
-        computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
-    }
-    panel_.Show(computer_->Board().Cells(), false);
-    return shot;
-}
-
-void GameVersus::LetBallsArrive(int count) {
-    count = std::min(count, pendingForPlayer_);
-    if (count <= 0) {
-        return;
-    }
-    recorder_.RecordVersusEvent({VersusEventKind::kPlayerTakes, count, 0});
-    std::vector<int>& cells = Board().Cells();
-    for (; count > 0; --count) {
-        --pendingForPlayer_;
-        const int column = arrivals_.Next() % kColumns;
-        const int slot = DrawSlot(arrivals_);
-        const int cell = StickCell(cells, column);
-        ++playerReceived_;
-        if (cell < 0) {
-            state_ = TurnState::kLost;
-            break;
-        }
-        PlaceArrival(cell, slot);
-    }
-    bool won = false;
-    if (state_ != TurnState::kLost && Board().EndTest(won) && !won) {
-        state_ = TurnState::kLost;
-    }
+void GameVersus::Home::OtherBoardChanged() {
+    game_.panel_.Show(game_.duel_.Computer()->Board().Cells(), false);
 }
 
 void GameVersus::PlaceArrival(int cell, int slot) {
     Board().Cells()[static_cast<std::size_t>(cell)] = SlotColourId(slot);
+    ShowArrival(cell, slot);
+}
+
+void GameVersus::ShowArrival(int cell, int slot) {
     Board().View().CreateSprite(cell, slot);
     FlyIn(cell, SlotColourId(slot));
 }
@@ -233,7 +186,7 @@ void GameVersus::Decide(int outcome, Ending ending) {
     if (!host_.Watching()) {
         KeepRecord(outcome);
     }
-    panel_.Show(computer_->Board().Cells(), false);
+    panel_.Show(duel_.Computer()->Board().Cells(), false);
     ShowOutcome();
 }
 
@@ -266,8 +219,10 @@ std::string GameVersus::EndingText() const {
 // Under the won or lost banner and its hint, over the board: why the match
 // ended, then how it went.
 void GameVersus::ShowOutcome() {
-    const std::string shots = Format(Tr("Shots %d : %d"), ShotsFired(), computer_->Shots());
-    const std::string sent = Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent());
+    const VersusSide& computer = *duel_.Computer();
+    const std::string shots = Format(Tr("Shots %d : %d"), ShotsFired(), computer.Shots());
+    const std::string sent =
+        Format(Tr("Balls sent %d : %d"), duel_.PlayerSent(), computer.BallsSent());
     const std::string record = RecordText();
     int y = kOutcomeLinesY;
     for (const std::string& line : {EndingText(), shots, sent, record}) {
@@ -315,8 +270,9 @@ VersusResult GameVersus::Result() const {
     result.won = outcome_ > 0;
     result.why = EndingText();
     result.strength = std::clamp(Level(), 0, 3);
-    result.shots = {ShotsFired(), computer_ ? computer_->Shots() : 0};
-    result.sent = {playerSent_, computer_ ? computer_->BallsSent() : 0};
+    const VersusSide* computer = duel_.Computer();
+    result.shots = {ShotsFired(), computer ? computer->Shots() : 0};
+    result.sent = {duel_.PlayerSent(), computer ? computer->BallsSent() : 0};
     const Options& options = host_.Settings();
     for (int level = 0; level < 4; ++level) {
         result.wins[level] = options.versusWins[level];
@@ -327,17 +283,12 @@ VersusResult GameVersus::Result() const {
 
 void GameVersus::SaveState() {
     GameOrig::SaveState();
-    if (!computer_ || host_.Watching() || KeepsNewerGame()) {
+    if (!duel_.Computer() || host_.Watching() || KeepsNewerGame()) {
         return;
     }
     VersusSavedState match;
-    match.computer = computer_->Save();
-    match.pendingForPlayer = pendingForPlayer_;
-    match.playerSent = playerSent_;
-    match.playerReceived = playerReceived_;
+    duel_.Save(match);
     match.computerClock = computerClock_;
-    match.ballsRandom = balls_.State();
-    match.arrivalsRandom = arrivals_.State();
     match.playerShots = ShotsFired(); // the match's result shows them
     WriteVersusSavedState(host_.SavedGames(), RecordName(), match);
 }
@@ -351,8 +302,8 @@ void GameVersus::Resume() {
     }
     const VersusSavedRead read = ReadVersusSavedState(host_.SavedGames(), RecordName());
     const VersusSavedState& match = read.state;
-    if (read.outcome != VersusSavedOutcome::kRestore || !computer_ ||
-        !computer_->Restore(match.computer)) {
+    if (read.outcome != VersusSavedOutcome::kRestore || !duel_.Computer() ||
+        !duel_.Computer()->Restore(match.computer)) {
         // No match stored beside the board, or a damaged one: the computer
         // starts again from the player's board, which its recording does not
         // hold: it plays no replay.
@@ -360,20 +311,12 @@ void GameVersus::Resume() {
         recorder_.MarkPartial();
         return;
     }
-    pendingForPlayer_ = match.pendingForPlayer;
-    playerSent_ = match.playerSent;
-    playerReceived_ = match.playerReceived;
+    duel_.Restore(match);
     computerClock_ = match.computerClock;
-    balls_.Seed(match.ballsRandom);
-    arrivals_.Seed(match.arrivalsRandom);
     if (match.playerShots) {
         SetShotsFired(*match.playerShots);
     }
-    if (computer_->State() != SideState::kPlaying) {
-        // Saved between the computer's last shot and the player's turn.
-        computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
-    }
-    panel_.Show(computer_->Board().Cells(), false);
+    panel_.Show(duel_.Computer()->Board().Cells(), false);
 }
 
 } // namespace pelloria

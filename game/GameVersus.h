@@ -3,8 +3,8 @@
 #include "game/ComputerThinker.h"
 #include "game/GameOrig.h"
 #include "game/ModePlay.h"
+#include "game/VersusDuel.h"
 #include "game/VersusPanel.h"
-#include "game/VersusSide.h"
 
 #include <memory>
 
@@ -33,11 +33,11 @@ public:
     // A pause costs the waiting ball, as in Arcade: the recording notes where.
     void AtWaitingCheck(WaitingCheck check) override;
 
-    const VersusSide* Computer() const { return computer_.get(); }
+    const VersusSide* Computer() const { return duel_.Computer(); }
     // Balls the computer has sent that have not yet reached the player's board.
-    int PendingForPlayer() const { return pendingForPlayer_; }
-    int PlayerSent() const { return playerSent_; }
-    int PlayerReceived() const { return playerReceived_; }
+    int PendingForPlayer() const { return duel_.PendingForPlayer(); }
+    int PlayerSent() const { return duel_.PlayerSent(); }
+    int PlayerReceived() const { return duel_.PlayerReceived(); }
     // 1 the player won, -1 the computer won, 0 still playing.
     int Outcome() const { return outcome_; }
     // What the result window shows of the match.
@@ -56,7 +56,10 @@ protected:
     VersusShot ComputerShoots(CellPoint aim);
     // `count` of the balls the computer has sent reach the player's board.
     void LetBallsArrive(int count);
-    VersusSide& ComputerSide() { return *computer_; }
+    // Plays a recorded step of the computer's side; false when it must wait
+    // for the player's side to reach the point where it happened.
+    bool PlayVersusEvent(const VersusEvent& event);
+    VersusSide& ComputerSide() { return *duel_.Computer(); }
     VersusPanel& Panel() { return panel_; }
     void BeginMatch(std::uint32_t seed, const VersusSideState* computer);
     // A ball of colour slot `slot` lands on `cell` of the player's board, flying in from the
@@ -73,27 +76,37 @@ protected:
     virtual std::string RecordText() const;
 
 private:
+    // The player's board as the match sees it.
+    class Home final : public VersusHome {
+    public:
+        explicit Home(GameVersus& game) : game_(game) {}
+        Field& HomeBoard() override { return game_.Board(); }
+        int HomeColours() const override { return game_.NumberOfColours(); }
+        int HomeColourId(int slot) const override { return game_.SlotColourId(slot); }
+        bool HomeReady() const override { return game_.state_ == TurnState::kReady; }
+        void HomeBuried() override { game_.state_ = TurnState::kLost; }
+        void BallLanded(int cell, int slot) override { game_.ShowArrival(cell, slot); }
+        void Noted(const VersusEvent& event) override { game_.recorder_.RecordVersusEvent(event); }
+        void OtherBoardChanged() override;
+
+    private:
+        GameVersus& game_;
+    };
+
     void ComputerFrame(int elapsedMs);
+    void ShowArrival(int cell, int slot);
     void ShowOutcome();
     void FitOverBoard(OClip& label, const std::string& text);
-    int DrawSlot(GameRandomState& random);
     bool Playing() const;
     void FlyIn(int cell, int colourId);
 
-    std::unique_ptr<VersusSide> computer_;
+    VersusDuel duel_;
+    Home home_{*this};
     std::unique_ptr<ComputerThinker> thinker_;
     VersusPanel panel_;
-    GameRandomState balls_;
-    GameRandomState arrivals_;
     int computerClock_ = 0;
-    int pendingForPlayer_ = 0;
-    int playerSent_ = 0;
-    int playerReceived_ = 0;
     int outcome_ = 0;
     Ending ending_ = Ending::kNone;
-    // The computer's board has ended the match (as Outcome), to be decided
-    // when the player's shot under way has come to rest.
-    int computerOutcome_ = 0;
     bool restored_ = false;      // the last Start went on with a saved game
     std::vector<OClip*> flyers_; // attacking balls on their way in, for show
 };

@@ -1,9 +1,5 @@
 #include "game/GameVersusSaved.h"
 
-#include "field/FieldGeometry.h"
-
-#include <algorithm>
-
 namespace pelloria {
 
 GameVersusSaved::GameVersusSaved(GameHost& host, std::unique_ptr<ReplayRecorder> replay)
@@ -35,7 +31,7 @@ void GameVersusSaved::PlayRecorded() {
         return;
     }
     while (const VersusEvent* event = playback_.PeekEvent()) {
-        if (!PlayEvent(*event)) {
+        if (!PlayVersusEvent(*event)) {
             return;
         }
         playback_.PopEvent();
@@ -51,32 +47,6 @@ void GameVersusSaved::PlaySides(int elapsedMs) {
     if (const auto click = playback_.NextClick()) {
         Shoot(click->x, click->y);
     }
-}
-
-bool GameVersusSaved::PlayEvent(const VersusEvent& event) {
-    // The player's shots land, and so send their balls, before the next
-    // ready turn: there every ball the recording counted has been sent.
-    const bool ready = State() == TurnState::kReady;
-    switch (event.kind) {
-    case VersusEventKind::kComputerTakes:
-        if (ComputerSide().Pending() < event.a && !ready) {
-            return false;
-        }
-        ComputerTakes(std::min(event.a, ComputerSide().Pending()));
-        return true;
-    case VersusEventKind::kComputerShoots:
-        // Inside the field, as every shot the computer chooses is.
-        ComputerShoots({std::clamp(event.a, kFieldLeft + 1, kFieldRight - 1),
-                        std::clamp(event.b, kFieldTop + 1, kFieldBottom - 1)});
-        return true;
-    case VersusEventKind::kPlayerTakes:
-        if (!ready) {
-            return false;
-        }
-        LetBallsArrive(event.a);
-        return true;
-    }
-    return true;
 }
 
 } // namespace pelloria

@@ -33,10 +33,6 @@ protected:
     void PlaySides(int elapsedMs) override;
 
 private:
-    // Plays the next recorded event; false when it must wait for the
-    // player's side to reach the point where it happened.
-    bool PlayEvent(const VersusEvent& event);
-
     ReplayPlayback playback_;
 };
 

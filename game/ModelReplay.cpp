@@ -1,13 +1,10 @@
 #include "game/ModelReplay.h"
 
-#include "field/FieldRash.h"
-#include "field/ShotTrial.h"
 #include "game/MissRule.h"
 #include "game/PuzzleReplay.h"
 #include "game/ReplayPlayback.h"
 #include "game/TurnModel.h"
-#include "game/VersusMatch.h"
-#include "game/VersusSide.h"
+#include "game/VersusDuel.h"
 #include "platform/GameRandom.h"
 #include "platform/Translate.h"
 
@@ -58,7 +55,7 @@ private:
             };
         }
         if (header_.mode == kVersus) {
-            hooks.drawSlot = [this] { return DrawSlot(balls_); };
+            hooks.drawSlot = [this] { return duel_.DrawBallSlot(model_.Colours()); };
         }
         return hooks;
     }
@@ -134,15 +131,7 @@ private:
     // ---- Versus: the player's board on the model, the computer's side ----
 
     void BeginMatch(std::uint32_t seed) {
-        const VersusSeeds seeds = MatchSeeds(seed);
-        computer_ = std::make_unique<VersusSide>(model_.Board().Cells(), model_.Level(), seeds);
-        balls_.Seed(seeds.balls);
-        arrivals_.Seed(seeds.rows ^ 0x5A5A5A5Au);
-    }
-
-    int DrawSlot(GameRandomState& random) {
-        const int value = random.Next();
-        return model_.Colours() > 0 ? value % model_.Colours() : 0;
+        duel_.Begin(seed, model_.Board().Cells(), model_.Level());
     }
 
     void RunVersus() {
@@ -167,80 +156,15 @@ private:
     // What the match does after each frame of the player's board.
     void Judge() {
         while (const VersusEvent* event = playback_.PeekEvent()) {
-            if (!PlayEvent(*event)) {
+            if (!duel_.PlayRecorded(home_, *event)) {
                 break;
             }
             playback_.PopEvent();
         }
-        const bool ownEnd = model_.Ended();
-        if (computerOutcome_ != 0 && (ownEnd || model_.Ready())) {
-            Decide(computerOutcome_);
-        } else if (ownEnd) {
-            Decide(model_.State() == ModelState::kWon ? 1 : -1);
-        }
-    }
-
-    bool PlayEvent(const VersusEvent& event) {
-        const bool ready = model_.Ready();
-        switch (event.kind) {
-        case VersusEventKind::kComputerTakes:
-            if (computer_->Pending() < event.a && !ready) {
-                return false;
-            }
-            ComputerTakes(std::min(event.a, computer_->Pending()));
-            return true;
-        case VersusEventKind::kComputerShoots: {
-            const VersusShot shot =
-                computer_->Shoot(std::clamp(event.a, kFieldLeft + 1, kFieldRight - 1),
-                                 std::clamp(event.b, kFieldTop + 1, kFieldBottom - 1));
-            pendingForPlayer_ += shot.sent;
-            if (computer_->State() != SideState::kPlaying) {
-                computerOutcome_ = computer_->State() == SideState::kWon ? -1 : 1;
-            }
-            return true;
-        }
-        case VersusEventKind::kPlayerTakes:
-            if (!ready) {
-                return false;
-            }
-            LetBallsArrive(event.a);
-            return true;
-        }
-        return true;
-    }
-
-    void ComputerTakes(int count) {
-        if (count <= 0) {
-            return;
-        }
-        computer_->TakeArrivals(count);
-        if (computer_->State() == SideState::kLost) {
-            computerOutcome_ = 1;
-        }
-    }
-
-    void LetBallsArrive(int count) {
-        count = std::min(count, pendingForPlayer_);
-        if (count <= 0) {
-            return;
-        }
-        Field& board = model_.Board();
-        bool lost = false;
-        for (; count > 0; --count) {
-            --pendingForPlayer_;
-            const int column = arrivals_.Next() % kColumns;
-            const int slot = DrawSlot(arrivals_);
-            const int cell = StickCell(board.Cells(), column);
-            ++playerReceived_;
-            if (cell < 0) {
-                lost = true;
-                break;
-            }
-            board.Cells()[cell] = model_.SlotColourId(slot);
-        }
-        bool won = false;
-        if (lost || (board.EndTest(won) && !won)) {
-            model_.Lose();
+        const VersusVerdict verdict =
+            duel_.Verdict(model_.Ended(), model_.State() == ModelState::kWon, model_.Ready());
+        if (verdict.outcome != 0) {
+            Decide(verdict.outcome);
         }
     }
 
@@ -252,13 +176,8 @@ private:
         const bool inField = click->x > kFieldLeft && click->x < kFieldRight &&
                              click->y > kFieldTop && click->y < kFieldBottom;
         if (inField && model_.Launcher() != kEmpty) {
-            // The same shot on a copy tells how many balls it sends.
-            FieldRash copy;
-            copy.CopyCells(model_.Board());
             const int cell = model_.Board().PlanLauncherShot(click->x, click->y).cell;
-            const int sent = BallsSent(LandShot(copy, model_.Launcher(), cell));
-            computer_->Receive(sent);
-            playerSent_ += sent;
+            duel_.PlayerShotLands(model_.Board(), model_.Launcher(), cell);
         }
         model_.Shoot(click->x, click->y);
     }
@@ -295,13 +214,13 @@ private:
         line.falls = model_.BallsFallen();
         line.rowsPushed = model_.RowsPushed();
         line.board = model_.Board().Cells();
-        if (computer_) {
+        if (const VersusSide* computer = duel_.Computer()) {
             VersusCounters& match = line.versus.emplace();
             match.outcome = outcome_;
-            match.computerShots = computer_->Shots();
-            match.sent = {playerSent_, computer_->BallsSent()};
-            match.received = {playerReceived_, computer_->BallsReceived()};
-            match.computerBoard = computer_->Board().Cells();
+            match.computerShots = computer->Shots();
+            match.sent = {duel_.PlayerSent(), computer->BallsSent()};
+            match.received = {duel_.PlayerReceived(), computer->BallsReceived()};
+            match.computerBoard = computer->Board().Cells();
         }
         lines_.push_back(std::move(line));
     }
@@ -318,14 +237,23 @@ private:
     bool ended_ = false;
     std::uint64_t steps_ = 0;
     std::vector<GameSummary> lines_;
-    std::unique_ptr<VersusSide> computer_;
-    GameRandomState balls_;
-    GameRandomState arrivals_;
-    int pendingForPlayer_ = 0;
-    int playerSent_ = 0;
-    int playerReceived_ = 0;
+    // The player's board of a Versus match is the model's.
+    class Home final : public VersusHome {
+    public:
+        explicit Home(TurnModel& model) : model_(model) {}
+        Field& HomeBoard() override { return model_.Board(); }
+        int HomeColours() const override { return model_.Colours(); }
+        int HomeColourId(int slot) const override { return model_.SlotColourId(slot); }
+        bool HomeReady() const override { return model_.Ready(); }
+        void HomeBuried() override { model_.Lose(); }
+
+    private:
+        TurnModel& model_;
+    };
+
+    VersusDuel duel_;
+    Home home_{model_};
     int outcome_ = 0;
-    int computerOutcome_ = 0;
 };
 
 } // namespace
