@@ -53,11 +53,6 @@ void VersusDuel::Save(VersusSavedState& match) const {
     match.arrivalsRandom = arrivals_.State();
 }
 
-int VersusDuel::DrawSlot(GameRandomState& random, int colours) {
-    const int value = random.Next();
-    return colours > 0 ? value % colours : 0;
-}
-
 int VersusDuel::PlayerShotLands(const Field& board, int colour, int cell) {
     // The same shot on a copy tells how many balls will fall.
     FieldRash copy;
@@ -102,16 +97,14 @@ void VersusDuel::LetBallsArrive(VersusHome& home, int count) {
     bool buried = false;
     for (; count > 0; --count) {
         --pendingForPlayer_;
-        const int column = arrivals_.Next() % kColumns;
-        const int slot = DrawSlot(arrivals_, home.HomeColours());
-        const int cell = StickCell(board.Cells(), column);
+        const Landing landing = NextLanding(arrivals_, board.Cells(), home.HomeColours());
         ++playerReceived_;
-        if (cell < 0) {
+        if (landing.cell < 0) {
             buried = true; // the column is full to the bottom
             break;
         }
-        board.Cells()[static_cast<std::size_t>(cell)] = home.HomeColourId(slot);
-        home.BallLanded(cell, slot);
+        board.Cells()[static_cast<std::size_t>(landing.cell)] = home.HomeColourId(landing.slot);
+        home.BallLanded(landing.cell, landing.slot);
     }
     bool won = false;
     if (buried || (board.EndTest(won) && !won)) {

@@ -81,8 +81,6 @@ public:
     int PlayerReceived() const { return playerReceived_; }
 
 private:
-    static int DrawSlot(GameRandomState& random, int colours);
-
     std::unique_ptr<VersusSide> computer_;
     GameRandomState balls_;
     GameRandomState arrivals_;

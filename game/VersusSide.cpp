@@ -91,14 +91,13 @@ bool VersusSide::Restore(const VersusSideState& state) {
 }
 
 int VersusSide::DrawBall() {
-    // Drawn even when no colour is left, so both sides stay on one sequence.
-    const int value = ballRandom_.Next();
-    return colours_.Count() == 0 ? kEmpty : colours_.ColourOf(value % colours_.Count());
+    const int slot = DrawSlot(ballRandom_, colours_.Count());
+    return colours_.Count() == 0 ? kEmpty : colours_.ColourOf(slot);
 }
 
 int VersusSide::RandomColourInPlay() {
-    const int value = rowRandom_.Next();
-    return colours_.Count() == 0 ? 0 : colours_.ColourOf(value % colours_.Count());
+    const int slot = DrawSlot(rowRandom_, colours_.Count());
+    return colours_.Count() == 0 ? 0 : colours_.ColourOf(slot);
 }
 
 VersusShot VersusSide::Shoot(int x, int y) {
@@ -170,19 +169,29 @@ int StickCell(const std::vector<int>& cells, int column) {
     return column;
 }
 
+int DrawSlot(GameRandomState& random, int colours) {
+    const int value = random.Next();
+    return colours > 0 ? value % colours : 0;
+}
+
+Landing NextLanding(GameRandomState& random, const std::vector<int>& cells, int colours) {
+    const int column = random.Next() % kColumns;
+    const int slot = DrawSlot(random, colours);
+    return {StickCell(cells, column), slot};
+}
+
 std::vector<ArrivedBall> VersusSide::TakeArrivals(int count) {
     std::vector<ArrivedBall> arrived;
     for (; pending_ > 0 && count > 0 && state_ == SideState::kPlaying; --pending_, --count) {
-        const int column = rowRandom_.Next() % kColumns;
-        const int colour = RandomColourInPlay();
-        const int cell = StickCell(column);
+        const Landing landing = NextLanding(rowRandom_, board_.Cells(), colours_.Count());
         ++received_;
-        if (cell < 0) {
+        if (landing.cell < 0) {
             state_ = SideState::kLost; // the column is full to the bottom
             break;
         }
-        board_.Cells()[cell] = colour;
-        arrived.push_back({cell, colour});
+        const int colour = colours_.Count() == 0 ? 0 : colours_.ColourOf(landing.slot);
+        board_.Cells()[landing.cell] = colour;
+        arrived.push_back({landing.cell, colour});
         CheckEnd();
     }
     if (state_ != SideState::kPlaying) {

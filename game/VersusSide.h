@@ -39,6 +39,19 @@ struct VersusSeeds {
 // column is full to the bottom.
 int StickCell(const std::vector<int>& cells, int column);
 
+// A colour slot of the `colours` in play drawn from `random`; drawn (slot 0)
+// also when none is in play, so that both sides stay on one sequence.
+int DrawSlot(GameRandomState& random, int colours);
+
+// Where the next ball sent to a board lands: a column, then a colour slot of
+// the `colours` in play (0 when none is), both drawn from `random`, and the
+// cell where the ball stops coming up that column (-1: full to the bottom).
+struct Landing {
+    int cell = -1;
+    int slot = 0;
+};
+Landing NextLanding(GameRandomState& random, const std::vector<int>& cells, int colours);
+
 class VersusSide {
 public:
     // `startCells` is the whole board (272 cells); `level` the skill level
