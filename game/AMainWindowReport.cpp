@@ -28,16 +28,8 @@ const ReplayPlayback* PlaybackOf(const Game& game) {
 
 VersusReport ReportOf(const GameVersus& versus) {
     VersusReport report;
-    report.outcome = versus.Outcome();
-    report.sent[0] = versus.PlayerSent();
-    report.received[0] = versus.PlayerReceived();
-    if (const VersusSide* computer = versus.Computer()) {
-        report.computer = true;
-        report.computerShots = computer->Shots();
-        report.sent[1] = computer->BallsSent();
-        report.received[1] = computer->BallsReceived();
-        report.computerBoard = computer->Board().Cells();
-    }
+    static_cast<VersusCounters&>(report) = versus.Counters();
+    report.computer = versus.Computer() != nullptr;
     return report;
 }
 

@@ -40,6 +40,7 @@ public:
     int PlayerReceived() const { return duel_.PlayerReceived(); }
     // 1 the player won, -1 the computer won, 0 still playing.
     int Outcome() const { return outcome_; }
+    VersusCounters Counters() const { return duel_.Counters(outcome_); }
     // What the result window shows of the match.
     virtual VersusResult Result() const;
 

@@ -214,13 +214,8 @@ private:
         line.falls = model_.BallsFallen();
         line.rowsPushed = model_.RowsPushed();
         line.board = model_.Board().Cells();
-        if (const VersusSide* computer = duel_.Computer()) {
-            VersusCounters& match = line.versus.emplace();
-            match.outcome = outcome_;
-            match.computerShots = computer->Shots();
-            match.sent = {duel_.PlayerSent(), computer->BallsSent()};
-            match.received = {duel_.PlayerReceived(), computer->BallsReceived()};
-            match.computerBoard = computer->Board().Cells();
+        if (duel_.Computer()) {
+            line.versus = duel_.Counters(outcome_);
         }
         lines_.push_back(std::move(line));
     }

@@ -138,6 +138,20 @@ bool VersusDuel::PlayRecorded(VersusHome& home, const VersusEvent& event) {
     return true;
 }
 
+VersusCounters VersusDuel::Counters(int outcome) const {
+    VersusCounters counters;
+    counters.outcome = outcome;
+    counters.sent[0] = playerSent_;
+    counters.received[0] = playerReceived_;
+    if (computer_) {
+        counters.computerShots = computer_->Shots();
+        counters.sent[1] = computer_->BallsSent();
+        counters.received[1] = computer_->BallsReceived();
+        counters.computerBoard = computer_->Board().Cells();
+    }
+    return counters;
+}
+
 VersusVerdict VersusDuel::Verdict(bool ownEnd, bool ownWon, bool ready) const {
     // The other side's board ended the match: the player's shot under way
     // comes to rest first, so that the match ends on a board at rest, at the

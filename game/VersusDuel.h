@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field/FieldGeometry.h"
+#include "game/GameCounters.h"
 #include "game/RecordingFormat.h"
 #include "game/VersusSide.h"
 #include "platform/GameRandom.h"
@@ -79,6 +80,9 @@ public:
     int PendingForPlayer() const { return pendingForPlayer_; }
     int PlayerSent() const { return playerSent_; }
     int PlayerReceived() const { return playerReceived_; }
+    // What went each way, and the other side's shots and board, with the
+    // match's `outcome` as its owner decided it.
+    VersusCounters Counters(int outcome) const;
 
 private:
     std::unique_ptr<VersusSide> computer_;
