@@ -43,11 +43,11 @@ data: build
 run: data
 	cd $(BUILD)/data && ../bin/pelloria
 
-# Twice as many computing tests as processors at once, and beside them three
-# per processor of those that mostly wait (the real-window games, the online
-# matches), which would otherwise hold the places of the computing ones.
+# Twice as many computing tests as processors at once, and beside them as
+# many of those that mostly wait (the real-window games, the online matches),
+# which would otherwise hold the places of the computing ones.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
-WAIT_JOBS ?= $(shell echo $$(( $(JOBS) * 3 )))
+WAIT_JOBS ?= $(TEST_JOBS)
 TEST_RESOURCES = {"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":$(TEST_JOBS)}],\
 	"waits":[{"id":"0","slots":$(WAIT_JOBS)}]}]}
 
