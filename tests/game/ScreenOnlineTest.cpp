@@ -177,7 +177,9 @@ TEST_F(ScreenOnlineTest, MatchesOfMoreShowEveryBoardAndEndWithTheTable) {
         ~InPack() { fs::current_path(saved); }
     } inPack;
     std::vector<ShownText> unfit;
+    std::vector<std::string> said;
     TextWatcher() = [&](const ShownText& shown) {
+        said.push_back(shown.text);
         if (!shown.fits) {
             unfit.push_back(shown);
         }
@@ -256,6 +258,19 @@ TEST_F(ScreenOnlineTest, MatchesOfMoreShowEveryBoardAndEndWithTheTable) {
                 shown.WritePng(pictures /
                                ("online-" + std::to_string(players) + "-" + language + ".png"));
             }
+
+            // The player's own board is out: the player is told, and the match goes on.
+            said.clear();
+            OnlineNews out;
+            out.kind = Kind::kState;
+            out.side = 1;
+            out.state = match.State(1);
+            out.ended = true;
+            server_->pending.push_back(out);
+            harness_.Frame();
+            EXPECT_NE(std::find(said.begin(), said.end(), Tr("You are out: the others play on")),
+                      said.end());
+            EXPECT_EQ(Online()->Outcome(), 0);
 
             OnlineNews end;
             end.kind = Kind::kEnd;
