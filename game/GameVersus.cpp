@@ -218,14 +218,18 @@ std::string GameVersus::EndingText() const {
 
 // Under the won or lost banner and its hint, over the board: why the match
 // ended, then how it went.
-void GameVersus::ShowOutcome() {
+std::vector<std::string> GameVersus::HowItWent() const {
     const VersusSide& computer = *duel_.Computer();
-    const std::string shots = Format(Tr("Shots %d : %d"), ShotsFired(), computer.Shots());
-    const std::string sent =
-        Format(Tr("Balls sent %d : %d"), duel_.PlayerSent(), computer.BallsSent());
-    const std::string record = RecordText();
+    return {Format(Tr("Shots %d : %d"), ShotsFired(), computer.Shots()),
+            Format(Tr("Balls sent %d : %d"), duel_.PlayerSent(), computer.BallsSent())};
+}
+
+void GameVersus::ShowOutcome() {
+    std::vector<std::string> lines = HowItWent();
+    lines.insert(lines.begin(), EndingText());
+    lines.push_back(RecordText());
     int y = kOutcomeLinesY;
-    for (const std::string& line : {EndingText(), shots, sent, record}) {
+    for (const std::string& line : lines) {
         if (OClip* label = bannerLabels_.Add(0, y, line, kOutcomeFont, kOutcomeMs)) {
             FitOverBoard(*label, line);
         }

@@ -7,6 +7,8 @@
 #include "game/VersusPanel.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pelloria {
 
@@ -75,6 +77,10 @@ protected:
     // The player's record after the match, kept and said.
     virtual void KeepRecord(int outcome);
     virtual std::string RecordText() const;
+    // How the match went, said under why it ended: the shots and the balls sent each way.
+    virtual std::vector<std::string> HowItWent() const;
+    // Centres a line over the board, written smaller when it is wider than the board.
+    void FitOverBoard(OClip& label, const std::string& text);
 
 private:
     // The player's board as the match sees it.
@@ -97,7 +103,6 @@ private:
     void ComputerFrame(int elapsedMs);
     void ShowArrival(int cell, int slot);
     void ShowOutcome();
-    void FitOverBoard(OClip& label, const std::string& text);
     bool Playing() const;
     void FlyIn(int cell, int colourId);
 

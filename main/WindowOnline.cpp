@@ -7,24 +7,16 @@
 
 #include <boost/asio/steady_timer.hpp>
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pelloria {
 
 namespace {
-
-// The window plays matches of two: the first two places of what the server lists per player.
-template <typename T> std::array<T, 2> FirstTwo(const std::vector<T>& each) {
-    std::array<T, 2> two{};
-    std::copy_n(each.begin(), std::min<std::size_t>(each.size(), 2), two.begin());
-    return two;
-}
 
 using Clock = std::chrono::steady_clock;
 using online::ServerMessage;
@@ -57,20 +49,21 @@ OnlineNews NewsOf(const online::BoardEvent& event) {
     news.y = event.y;
     news.arrived = event.arrived;
     news.state = event.state;
+    news.ended = event.ended;
     return news;
 }
 
 class WindowLink : public OnlineVersusLink {
 public:
     WindowLink(online::ServerAddress address, std::string match, std::string player,
-               std::filesystem::path statdump)
+               std::filesystem::path statdump, int players)
         : address_(std::move(address)), statdump_(std::move(statdump)), think_(io_), retry_(io_) {
         if (const char* aim = std::getenv("PELLORIA_ONLINE_AIM"); aim && *aim) {
             if (const auto strength = ParseContestant(aim)) {
                 computer_.emplace(*strength, 0);
             }
         }
-        Connect(online::WriteHello({std::move(player), std::move(match), {}}));
+        Connect(online::WriteHello({std::move(player), std::move(match), {}, players}));
     }
 
     ~WindowLink() override { Leave(); }
@@ -128,7 +121,7 @@ private:
             news.kind = OnlineNews::Kind::kStart;
             news.seed = start_->seed;
             news.side = start_->side;
-            news.players = FirstTwo(start_->players);
+            news.players = start_->players;
             news.speed = start_->speed;
         } else if (message.event) {
             news = NewsOf(*message.event);
@@ -145,8 +138,12 @@ private:
             news.kind = OnlineNews::Kind::kEnd;
             news.winner = message.end->winner;
             news.text = message.end->why;
-            news.shots = FirstTwo(message.end->shots);
-            news.sent = FirstTwo(message.end->sent);
+            news.shots = message.end->shots;
+            news.sent = message.end->sent;
+            for (const online::ResultRow& row : message.end->table) {
+                news.table.push_back(
+                    {row.place, row.side, row.name, row.shots, row.sent, row.received});
+            }
         } else if (message.type == "refused" || message.type == "error") {
             news.kind = OnlineNews::Kind::kRefused;
             news.text = message.text;
@@ -228,7 +225,7 @@ private:
 std::shared_ptr<OnlineVersusLink> ConnectOnline(const std::string& url, const std::string& match,
                                                 const std::string& player,
                                                 const std::filesystem::path& statdump,
-                                                std::string& problem) {
+                                                std::string& problem, int players) {
     const auto address = online::ParseServerAddress(url);
     if (!address) {
         problem = Format(Tr("'%s' is no ws://HOST:PORT/ or http://HOST:PORT/ address of a Versus "
@@ -236,7 +233,7 @@ std::shared_ptr<OnlineVersusLink> ConnectOnline(const std::string& url, const st
                          url.c_str());
         return nullptr;
     }
-    return std::make_shared<WindowLink>(*address, match, player, statdump);
+    return std::make_shared<WindowLink>(*address, match, player, statdump, players);
 }
 
 } // namespace pelloria
