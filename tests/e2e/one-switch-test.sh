@@ -1,7 +1,9 @@
 #!/bin/bash
 # The real game in a real window under Xvfb, played with one switch alone:
 # Space, pressed (and once held) with xdotool, from the intro to the top 10.
-# The one-switch option is on at the fast pace. A hold of the switch goes
+# The one-switch option is on at the normal pace: at the fast one (a step of
+# 0.8 s) a loaded machine can take longer to see the focus frame and press
+# than the frame stays, and the press then chooses the next control. A hold of the switch goes
 # through the screen's buttons to the players; the player window's new/edit
 # button opens the new-player window, whose on-screen keyboard types a new
 # name (deleting the old one first); accept makes that player. Presses shoot
@@ -15,7 +17,7 @@ source "$(dirname "$0")/setup.sh" "$1" "$2" ONE
             s/(FastSpeed *= *)[0-9]+/\18/' > "$work/options.txt"
 cat >>"$work/options.txt" <<'OPTIONS'
 Game.Options.OneSwitch = 1
-Game.Options.SwitchPace = 2
+Game.Options.SwitchPace = 1
 OPTIONS
 "$bin/pelloria-save" encode "$work/options.txt" "$options"
 "$bin/pelloria-save" decode "$options" | grep -Eq 'OneSwitch *= *1' ||
@@ -49,6 +51,22 @@ on_virtual_screen 1024x768x24 bash -c '
         press
         echo "chose $3"
     }
+    # On the game screen a hold scans its buttons once and goes back to the
+    # board after the last: a player who missed the button holds again.
+    hold_and_choose() { # x y what
+        local try
+        for try in 1 2 3; do
+            hold
+            if within 15 framed "$1" "$2"; then
+                press
+                echo "chose $3"
+                return
+            fi
+            echo "the scan passed $3 unseen at try $try" >&2
+        done
+        shot stuck
+        fail "the scan did not reach $3"
+    }
 
     within 5 centred 400 400 || fail "no intro"
     game_screen() { centred 800 600 || { press; false; }; }
@@ -57,8 +75,7 @@ on_virtual_screen 1024x768x24 bash -c '
     within 5 rests field 9 9 561 478 || fail "the board did not come to rest"
 
     # A new player, through the screen buttons and the player windows.
-    hold
-    choose 686 268 "the players button"
+    hold_and_choose 686 268 "the players button"
     choose 363 462 "new/edit in the player window"
     choose 680 255 "the on-screen keyboard"
     # The keyboard (its window low on the screen): done, delete, then letters
@@ -84,8 +101,7 @@ on_virtual_screen 1024x768x24 bash -c '
     within 10 rests field 9 9 561 478 || fail "the result window did not close"
     shot before-top10
 
-    hold
-    choose 738 207 "the top 10 button"
+    hold_and_choose 738 207 "the top 10 button"
     within 5 settled_change before-top10 190 100 380 380 20 100 top10 || fail "the top 10 did not open"
 ' one-switch "$bin" "$work" "$display"
 
