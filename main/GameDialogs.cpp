@@ -90,7 +90,8 @@ void GameDialogs::PlayOnline(const std::string& url, const std::string& match,
                                                                : ResultServerAddress();
     std::string problem;
 #ifdef PELLORIA_ONLINE
-    if (auto link = ConnectOnline(server, match, store_.current.name, statdump, problem)) {
+    if (auto link = ConnectOnline(server, match, store_.current.name, statdump,
+                                  store_.PlayersPath().parent_path(), problem)) {
         screen_.PlayOnline(std::move(link));
         return;
     }

@@ -63,8 +63,9 @@ OnlineNews NewsOf(const online::BoardEvent& event) {
 class WindowLink : public OnlineVersusLink {
 public:
     WindowLink(online::ServerAddress address, std::string match, std::string player,
-               std::filesystem::path statdump)
-        : address_(std::move(address)), statdump_(std::move(statdump)), think_(io_), retry_(io_) {
+               std::filesystem::path statdump, std::filesystem::path saveFolder)
+        : address_(std::move(address)), statdump_(std::move(statdump)),
+          saveFolder_(std::move(saveFolder)), player_(player), think_(io_), retry_(io_) {
         if (const char* aim = std::getenv("PELLORIA_ONLINE_AIM"); aim && *aim) {
             if (const auto strength = ParseContestant(aim)) {
                 computer_.emplace(*strength, 0);
@@ -141,12 +142,16 @@ private:
             think_.cancel();
             if (start_) {
                 TellMatchLine(*start_, *message.end, statdump_);
+                KeepMatchRecord(saveFolder_, player_, *start_, *message.end, record_);
             }
             news.kind = OnlineNews::Kind::kEnd;
             news.winner = message.end->winner;
             news.text = message.end->why;
             news.shots = FirstTwo(message.end->shots);
             news.sent = FirstTwo(message.end->sent);
+        } else if (message.type == "record") {
+            record_ = message.text;
+            return;
         } else if (message.type == "refused" || message.type == "error") {
             news.kind = OnlineNews::Kind::kRefused;
             news.text = message.text;
@@ -210,6 +215,9 @@ private:
 
     online::ServerAddress address_;
     std::filesystem::path statdump_;
+    std::filesystem::path saveFolder_;
+    std::string player_;
+    std::string record_; // the match's, sent with its end
     boost::asio::io_context io_;
     boost::asio::steady_timer think_;
     boost::asio::steady_timer retry_;
@@ -228,6 +236,7 @@ private:
 std::shared_ptr<OnlineVersusLink> ConnectOnline(const std::string& url, const std::string& match,
                                                 const std::string& player,
                                                 const std::filesystem::path& statdump,
+                                                const std::filesystem::path& saveFolder,
                                                 std::string& problem) {
     const auto address = online::ParseServerAddress(url);
     if (!address) {
@@ -236,7 +245,7 @@ std::shared_ptr<OnlineVersusLink> ConnectOnline(const std::string& url, const st
                          url.c_str());
         return nullptr;
     }
-    return std::make_shared<WindowLink>(*address, match, player, statdump);
+    return std::make_shared<WindowLink>(*address, match, player, statdump, saveFolder);
 }
 
 } // namespace pelloria

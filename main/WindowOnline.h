@@ -13,10 +13,11 @@ namespace pelloria {
 // when the address is none. With PELLORIA_ONLINE_AIM=easy|novice|expert|master (for tests
 // that cannot aim like a person) that computer strength aims for the window's player. The code
 // of a new match and the match's line at its end are printed, the line also appended to
-// `statdump` when it is not empty.
+// `statdump` when it is not empty; the match's record is kept in `saveFolder` (KeepMatchRecord).
 std::shared_ptr<OnlineVersusLink> ConnectOnline(const std::string& url, const std::string& match,
                                                 const std::string& player,
                                                 const std::filesystem::path& statdump,
+                                                const std::filesystem::path& saveFolder,
                                                 std::string& problem);
 
 } // namespace pelloria
