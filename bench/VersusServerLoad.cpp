@@ -223,8 +223,9 @@ public:
             [this, name](const std::string& code) {
                 for (int seat = 1; seat < players_; ++seat) {
                     joiners_.push_back(std::make_unique<Player>(io_, address_, as_, tally_));
-                    joiners_.back()->Play(name + static_cast<char>('a' + seat), code, players_,
-                                          nullptr, [this] { Done(); });
+                    // Only the maker says how many play.
+                    joiners_.back()->Play(name + static_cast<char>('a' + seat), code, 2, nullptr,
+                                          [this] { Done(); });
                 }
             },
             [this] { Done(); });

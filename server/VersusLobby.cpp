@@ -92,14 +92,26 @@ void VersusLobby::Quick(const std::shared_ptr<VersusPeer>& peer, const std::stri
         }
         return;
     }
-    const std::string code = NewCode();
+    // Made before the queue shows its code: a server that takes it from the queue at once, and
+    // relays its player here, finds it.
+    const auto mine = Make(peer, player, NewCode(), 2);
     AskShared(
-        peer, [&](SharedLobby::Answer answer) { shared_->Quick(code, rating, answer); },
-        [this, peer, player, code, rating](const SharedLobby::Found& found) {
+        peer, [&](SharedLobby::Answer answer) { shared_->Quick(mine->Code(), rating, answer); },
+        [this, peer, player, mine, rating](const SharedLobby::Found& found) {
+            const bool waiting = byCode_.contains(mine->Code()) && !mine->Started();
             if (!found.owner && found.code) {
-                Queue(Make(peer, player, code, 2), rating); // waits in the shared queue
-            } else if (!found.owner) {
-                Quick(peer, player); // its code was taken elsewhere meanwhile
+                if (waiting) {
+                    Queue(mine, rating); // waits in the shared queue
+                }
+                return;
+            }
+            // Paired with another, or its code was taken elsewhere meanwhile: the match made for
+            // the queue goes.
+            if (waiting) {
+                LeaveWaiting({mine, 0});
+            }
+            if (!found.owner) {
+                Quick(peer, player);
             } else if (*found.owner != shared_->Self()) {
                 Relay(peer, *found.owner, {player, *found.code, ""});
             } else if (const auto match = byCode_.find(*found.code);
