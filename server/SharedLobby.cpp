@@ -3,8 +3,8 @@
 #include <boost/asio/post.hpp>
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <chrono>
-#include <cstdlib>
 #include <vector>
 
 namespace pelloria::results {
@@ -29,6 +29,19 @@ constexpr const char* kSchema[] = {
 constexpr const char* kAlive =
     "owner IN (SELECT owner FROM versus_servers WHERE seen > now() - interval '15 seconds')";
 constexpr auto kBeat = std::chrono::seconds(5);
+
+// A rating as the database is given it and back, whole and in any locale.
+std::string TextOf(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return {text, end};
+}
+
+double NumberOf(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 } // namespace
 
@@ -151,10 +164,7 @@ bool SharedLobby::ReadQueue(std::vector<Waiting>& queue) {
         return false;
     }
     for (const auto& row : rows) {
-        queue.push_back(
-            {row[0],
-             row[1],
-             {std::strtod(row[2].c_str(), nullptr), std::strtod(row[3].c_str(), nullptr)}});
+        queue.push_back({row[0], row[1], {NumberOf(row[2]), NumberOf(row[3])}});
     }
     return true;
 }
@@ -201,7 +211,7 @@ void SharedLobby::Quick(const std::string& code, double rating, Answer answer) {
             } else {
                 asked = Ask("INSERT INTO versus_waiting (code, owner, quick, rating)"
                             " VALUES ($1, $2, true, $3) ON CONFLICT DO NOTHING RETURNING code",
-                            {code, self_, std::to_string(rating)}, &found);
+                            {code, self_, TextOf(rating)}, &found);
             }
             asked = asked && Ask("COMMIT", {});
             if (!asked) {
@@ -252,7 +262,7 @@ void SharedLobby::Requeue(const std::string& code, const std::string& owner, dou
         [this, code, owner, rating](Found&) {
             return Ask("INSERT INTO versus_waiting (code, owner, quick, rating)"
                        " VALUES ($1, $2, true, $3) ON CONFLICT DO NOTHING",
-                       {code, owner, std::to_string(rating)});
+                       {code, owner, TextOf(rating)});
         },
         nullptr);
 }
