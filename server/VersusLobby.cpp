@@ -2,6 +2,8 @@
 
 #include "server/QuickPairing.h"
 
+#include <boost/asio/post.hpp>
+
 #include <algorithm>
 
 namespace pelloria::results {
@@ -113,7 +115,7 @@ void VersusLobby::Quick(const std::shared_ptr<VersusPeer>& peer, const std::stri
             if (!found.owner) {
                 Quick(peer, player);
             } else if (*found.owner != shared_->Self()) {
-                Relay(peer, *found.owner, {player, *found.code, ""});
+                Relay(peer, *found.owner, {player, *found.code, ""}, true);
             } else if (const auto match = byCode_.find(*found.code);
                        match != byCode_.end() && !match->second->Started()) {
                 std::erase_if(quick_,
@@ -182,7 +184,7 @@ void VersusLobby::SweepShared(const SharedLobby::Found& found) {
             const auto peer = going->Peer(0);
             const std::string player = going->Player(0);
             LeaveWaiting({going, 0});
-            Relay(peer, move.owner, {player, move.code, ""});
+            Relay(peer, move.owner, {player, move.code, ""}, true);
         } else if (const auto to = byCode_.find(move.code);
                    to != byCode_.end() && !to->second->Started()) {
             MoveOver(going, to->second);
@@ -264,14 +266,25 @@ void VersusLobby::AskShared(const std::shared_ptr<VersusPeer>& peer,
 }
 
 void VersusLobby::Relay(const std::shared_ptr<VersusPeer>& peer, const std::string& owner,
-                        const online::Hello& hello) {
+                        const online::Hello& hello, bool requeue) {
     const auto address = online::ParseServerAddress(owner);
     if (!address) {
         peer->Dismiss("the server holding the match cannot be reached");
         return;
     }
+    VersusRelay::Refused refused;
+    if (requeue) {
+        refused = [this, peer, player = hello.player] {
+            // Later: the relay is still answering.
+            boost::asio::post(io_, [this, peer, player] {
+                if (relays_.erase(peer.get()) > 0) {
+                    Quick(peer, player);
+                }
+            });
+        };
+    }
     relays_[peer.get()] =
-        std::make_unique<VersusRelay>(io_, *address, peer, online::WriteHello(hello));
+        std::make_unique<VersusRelay>(io_, *address, peer, online::WriteHello(hello), refused);
 }
 
 void VersusLobby::Join(const std::shared_ptr<VersusPeer>& peer, const std::string& player,

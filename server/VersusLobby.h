@@ -82,8 +82,10 @@ private:
     void AskShared(const std::shared_ptr<VersusPeer>& peer,
                    const std::function<void(SharedLobby::Answer)>& ask,
                    std::function<void(const SharedLobby::Found&)> then);
+    // `requeue`: the match was found in the quick-match queue; should its maker have left it
+    // meanwhile, the player waits in the queue again rather than being sent away.
     void Relay(const std::shared_ptr<VersusPeer>& peer, const std::string& owner,
-               const online::Hello& hello);
+               const online::Hello& hello, bool requeue = false);
     std::shared_ptr<OnlineMatch> Make(const std::shared_ptr<VersusPeer>& peer,
                                       const std::string& player, const std::string& code,
                                       int players);

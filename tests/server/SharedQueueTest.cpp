@@ -1,13 +1,19 @@
 #include "ThrowawayPostgres.h"
+#include "online/VersusConnection.h"
 #include "server/QuickPairing.h"
 #include "server/SharedLobby.h"
+#include "server/VersusChannel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 // The quick-match queue that servers share on one PostgreSQL database pairs by the players'
 // ratings as the one-process queue does, with the waits the database counts.
@@ -79,6 +85,86 @@ TEST(SharedLobby, TheSharedQueuePairsSimilarRecordsAndWidensWithTheWait) {
     found = quick(two, "LOSEB", QuickRating(0, 8)); // after the requeue, on its thread
     EXPECT_TRUE(found.taken);
     EXPECT_EQ(found.code, "ONEUP") << "the closest rating, though the other waited longer";
+}
+
+// A result server's Versus channel in this process, sharing its lobby on `database`.
+class SharedServer {
+public:
+    explicit SharedServer(const std::string& database) : channel_({.speed = 20}) {
+        port_ = channel_.Bind("127.0.0.1", 0);
+        channel_.Share(database, "ws://127.0.0.1:" + std::to_string(port_) + "/versus");
+        thread_ = std::thread([this] { channel_.Run(); });
+    }
+    ~SharedServer() {
+        channel_.Stop();
+        thread_.join();
+    }
+    online::ServerAddress Address() const {
+        return {"127.0.0.1", std::to_string(port_), "/versus"};
+    }
+    std::string Url() const { return "ws://127.0.0.1:" + std::to_string(port_) + "/versus"; }
+
+private:
+    VersusChannel channel_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A quick match taken from the shared queue whose maker has gone by the time its new player is
+// relayed there: that player waits in the queue again instead of being sent away, and meets the
+// next one to come.
+TEST(SharedLobby, APlayerRelayedToAQuickMatchGoneMeanwhileWaitsAgain) {
+    ThrowawayPostgres cluster;
+    if (!cluster.Running()) {
+        GTEST_SKIP() << "no PostgreSQL cluster to test against: " << cluster.Problem();
+    }
+    const std::string database = cluster.NewDatabase();
+    SharedServer one(database);
+    SharedServer two(database);
+    boost::asio::io_context io;
+    // A match that server one no longer holds, still in the queue under its name.
+    SharedLobby ghost(io, database, one.Url());
+    ASSERT_EQ(
+        Answer(io, [&](SharedLobby::Answer answer) { ghost.Quick("GHOST", 0.5, answer); }).code,
+        "GHOST");
+
+    struct Seen {
+        std::vector<online::ServerMessage> messages;
+        bool gone = false;
+        bool Has(const std::string& type) const {
+            return std::ranges::any_of(messages, [&](const auto& m) { return m.type == type; });
+        }
+    };
+    Seen bob;
+    Seen carol;
+    online::VersusConnection toTwo(io, two.Address());
+    toTwo.Open(
+        online::WriteHello({"BOB", "quick", {}}),
+        [&](const online::ServerMessage& message) { bob.messages.push_back(message); },
+        [&](online::Gone) { bob.gone = true; });
+    const auto runFor = [&](std::chrono::milliseconds most, const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + most;
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            io.restart();
+            io.run_for(10ms);
+        }
+    };
+    runFor(1500ms, [] { return false; }); // BOB took the ghost, was refused, and waits again
+    EXPECT_FALSE(bob.gone) << "BOB was sent away";
+    EXPECT_FALSE(bob.Has("error"));
+    online::VersusConnection toOne(io, one.Address());
+    toOne.Open(
+        online::WriteHello({"CAROL", "quick", {}}),
+        [&](const online::ServerMessage& message) { carol.messages.push_back(message); },
+        [&](online::Gone) { carol.gone = true; });
+    runFor(10s, [&] { return bob.Has("start") && carol.Has("start"); });
+    ASSERT_TRUE(bob.Has("start") && carol.Has("start"));
+    const std::vector<std::string> players = {"BOB", "CAROL"};
+    for (const auto& message : bob.messages) {
+        if (message.start) {
+            EXPECT_EQ(message.start->players, players);
+        }
+    }
 }
 
 } // namespace
