@@ -265,12 +265,17 @@ std::string GameVersus::EndingText() const {
 
 // Under the won or lost banner and its hint, over the board: why the match
 // ended, then how it went.
+std::vector<std::string> GameVersus::HowItWent() const {
+    return {Format(Tr("Shots %d : %d"), ShotsFired(), computer_->Shots()),
+            Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent())};
+}
+
 void GameVersus::ShowOutcome() {
-    const std::string shots = Format(Tr("Shots %d : %d"), ShotsFired(), computer_->Shots());
-    const std::string sent = Format(Tr("Balls sent %d : %d"), playerSent_, computer_->BallsSent());
-    const std::string record = RecordText();
+    std::vector<std::string> lines = HowItWent();
+    lines.insert(lines.begin(), EndingText());
+    lines.push_back(RecordText());
     int y = kOutcomeLinesY;
-    for (const std::string& line : {EndingText(), shots, sent, record}) {
+    for (const std::string& line : lines) {
         if (OClip* label = bannerLabels_.Add(0, y, line, kOutcomeFont, kOutcomeMs)) {
             FitOverBoard(*label, line);
         }

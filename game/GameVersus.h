@@ -7,6 +7,8 @@
 #include "game/VersusSide.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pelloria {
 
@@ -71,11 +73,14 @@ protected:
     // The player's record after the match, kept and said.
     virtual void KeepRecord(int outcome);
     virtual std::string RecordText() const;
+    // How the match went, said under why it ended: the shots and the balls sent each way.
+    virtual std::vector<std::string> HowItWent() const;
+    // Centres a line over the board, written smaller when it is wider than the board.
+    void FitOverBoard(OClip& label, const std::string& text);
 
 private:
     void ComputerFrame(int elapsedMs);
     void ShowOutcome();
-    void FitOverBoard(OClip& label, const std::string& text);
     int DrawSlot(GameRandomState& random);
     bool Playing() const;
     void FlyIn(int cell, int colourId);

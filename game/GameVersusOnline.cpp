@@ -4,6 +4,7 @@
 #include "game/GameHost.h"
 #include "game/PlayerCard.h"
 #include "game/VersusMatch.h"
+#include "game/VersusReferee.h"
 #include "game/VersusResult.h"
 #include "platform/Log.h"
 #include "platform/Translate.h"
@@ -47,9 +48,42 @@ void GameVersusOnline::Begin(const OnlineNews& start) {
     seed_ = start.seed;
     side_ = start.side;
     players_ = start.players;
+    players_.resize(std::clamp<std::size_t>(players_.size(), 2, std::size_t{kMostVersusPlayers}));
     HideWaiting();
     GameOrig::Start(false, 0, 0, 0);
     BeginMatch(start.seed, nullptr);
+    if (Many()) {
+        std::vector<std::string> others;
+        for (int side = 0; side < static_cast<int>(players_.size()); ++side) {
+            if (side != side_) {
+                others.push_back(NameOf(side));
+            }
+        }
+        Panel().Hide();
+        rivals_ = std::make_unique<VersusRivals>(host_, std::move(others));
+    }
+}
+
+std::string GameVersusOnline::NameOf(int side) const {
+    const std::string* name = side >= 0 && side < static_cast<int>(players_.size())
+                                  ? &players_[static_cast<std::size_t>(side)]
+                                  : nullptr;
+    return !name || name->empty() ? Tr("the other player") : *name;
+}
+
+// Another side's event: its board in small, and whether it is out.
+void GameVersusOnline::HearOther(const OnlineNews& news) {
+    if (!rivals_) {
+        if (ComputerSide().Restore(news.state)) {
+            Panel().Show(news.state.cells, false);
+        }
+        return;
+    }
+    const int at = news.side < side_ ? news.side : news.side - 1;
+    rivals_->Show(at, news.state);
+    if (news.ended) {
+        rivals_->SetMark(at, VersusRivals::Mark::kOut);
+    }
 }
 
 void GameVersusOnline::DealBoard(bool restoring) {
@@ -103,8 +137,12 @@ void GameVersusOnline::Hear(const OnlineNews& news) {
     case Kind::kArrive:
     case Kind::kReady:
     case Kind::kState:
-        if (!seed_ || news.side < 0 || news.side > 1) {
+        if (!seed_ || news.side < 0 || news.side >= static_cast<int>(players_.size())) {
             break;
+        }
+        if (own && news.ended && Many() && !toldOut_) {
+            toldOut_ = true;
+            Say(Tr("You are out: the others play on"));
         }
         if (own) {
             queue_.push_back(news);
@@ -114,16 +152,20 @@ void GameVersusOnline::Hear(const OnlineNews& news) {
                 serverReady_ = true;
                 aimSent_ = false;
             }
-        } else if (ComputerSide().Restore(news.state)) {
-            Panel().Show(news.state.cells, false);
+        } else {
+            HearOther(news);
         }
         break;
     case Kind::kAway:
     case Kind::kBack:
         if (!own) {
-            Say(Format(news.kind == Kind::kAway ? Tr("%s has lost the connection")
-                                                : Tr("%s is back"),
-                       OpponentName().c_str()));
+            const bool away = news.kind == Kind::kAway;
+            Say(Format(away ? Tr("%s has lost the connection") : Tr("%s is back"),
+                       NameOf(news.side).c_str()));
+            if (rivals_) {
+                rivals_->SetMark(news.side < side_ ? news.side : news.side - 1,
+                                 away ? VersusRivals::Mark::kAway : VersusRivals::Mark::kPlaying);
+            }
         }
         break;
     case Kind::kEnd: queue_.push_back(news); break;
@@ -194,6 +236,7 @@ void GameVersusOnline::Finish(const OnlineNews& end) {
     endWhy_ = end.text;
     endShots_ = end.shots;
     endSent_ = end.sent;
+    table_ = end.table;
     const bool won = end.winner == side_;
     const bool cleared = end.text == "cleared";
     Ending ending = Ending::kNone;
@@ -248,7 +291,11 @@ void GameVersusOnline::Leave(const std::string& why) {
 }
 
 void GameVersusOnline::Say(const std::string& text) {
-    bannerLabels_.AddCentred(kBoardCentreX, kNoticeY, text, 0, kNoticeMs);
+    // A long name, or a longer language, is said in smaller letters, as small as the board needs.
+    const int font = host_.NewLabel(text, 0)->width <= kFieldRight - kFieldLeft ? 0 : 2;
+    if (OClip* label = bannerLabels_.Add(0, kNoticeY, text, font, kNoticeMs)) {
+        FitOverBoard(*label, text);
+    }
 }
 
 void GameVersusOnline::ShowWaiting() {
@@ -284,17 +331,28 @@ void GameVersusOnline::HideWaiting() {
 }
 
 std::string GameVersusOnline::OpponentName() const {
-    const std::string& name = players_[static_cast<std::size_t>(1 - side_)];
-    return name.empty() ? Tr("the other player") : name;
+    if (Many()) {
+        return Format(Tr("%d others"), static_cast<int>(players_.size()) - 1);
+    }
+    return NameOf(1 - side_);
 }
 
 std::string GameVersusOnline::EndingText() const {
+    const bool won = winner_ == side_;
+    if (Many()) {
+        const std::string winner = NameOf(winner_);
+        if (endWhy_ == "cleared") {
+            return won ? Tr("You cleared your board")
+                       : Format(Tr("%s cleared the board"), winner.c_str());
+        }
+        return won ? Tr("You are the last in play")
+                   : Format(Tr("%s is the last in play"), winner.c_str());
+    }
     const std::string other = OpponentName();
     if (endWhy_ == "left") {
         return winner_ == side_ ? Format(Tr("%s left the match"), other.c_str())
                                 : Tr("You left the match");
     }
-    const bool won = winner_ == side_;
     if (endWhy_ == "cleared") {
         return won ? Tr("You cleared your board")
                    : Format(Tr("%s cleared the board"), other.c_str());
@@ -313,12 +371,36 @@ std::string GameVersusOnline::RecordText() const {
     return Format(Tr("Online: %d won, %d lost"), options.onlineWins, options.onlineLosses);
 }
 
+std::vector<std::string> GameVersusOnline::HowItWent() const {
+    if (!Many()) {
+        return GameVersus::HowItWent();
+    }
+    for (const VersusPlace& row : table_) {
+        if (row.side == side_) {
+            return {Format(Tr("Place %d of %d"), row.place, static_cast<int>(players_.size())),
+                    Format(Tr("Balls sent %d, received %d"), row.sent, row.received)};
+        }
+    }
+    return {};
+}
+
 VersusResult GameVersusOnline::Result() const {
     VersusResult result = GameVersus::Result();
     result.why = EndingText();
-    const auto own = static_cast<std::size_t>(side_), other = 1 - own;
-    result.shots = {endShots_[own], endShots_[other]};
-    result.sent = {endSent_[own], endSent_[other]};
+    const auto by = [](const std::vector<int>& each, int side) {
+        return side >= 0 && side < static_cast<int>(each.size())
+                   ? each[static_cast<std::size_t>(side)]
+                   : 0;
+    };
+    // Of two, the other side; of more, the sides are in the table.
+    const int other = 1 - side_;
+    result.shots = {by(endShots_, side_), by(endShots_, other)};
+    result.sent = {by(endSent_, side_), by(endSent_, other)};
+    if (Many()) {
+        result.table = table_;
+        result.ownSide = side_;
+        result.record = RecordText();
+    }
     return result;
 }
 

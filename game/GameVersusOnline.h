@@ -2,6 +2,7 @@
 
 #include "game/GameVersus.h"
 #include "game/OnlineVersusLink.h"
+#include "game/VersusRivals.h"
 
 #include <deque>
 #include <memory>
@@ -14,7 +15,8 @@ namespace pelloria {
 // player aims and shoots on the own board as against the computer, but only the aim goes to the
 // server, and both boards move as the server's events say, the own one at the game's pace (its
 // shots fly when the server has played them, sent balls land when its ball is ready). Nothing
-// is kept: a match left is lost.
+// is kept: a match left is lost. In a match of more than two the other boards stand small
+// beside the player's, each with its name, and the end brings the match's table.
 class GameVersusOnline : public GameVersus {
 public:
     GameVersusOnline(GameHost& host, std::shared_ptr<OnlineVersusLink> link);
@@ -36,6 +38,8 @@ public:
     bool MatchStarted() const { return seed_.has_value(); }
     const std::string& Code() const { return code_; }
     int OwnSide() const { return side_; }
+    // The other players' boards, in a match of more than two.
+    const VersusRivals* Rivals() const { return rivals_.get(); }
 
 protected:
     void PlaySides(int) override {} // the server plays the other side
@@ -45,6 +49,7 @@ protected:
     std::string EndingText() const override;
     void KeepRecord(int outcome) override;
     std::string RecordText() const override;
+    std::vector<std::string> HowItWent() const override;
 
 private:
     void TakeNews();
@@ -60,22 +65,28 @@ private:
     void ShowWaiting();
     void HideWaiting();
     void Leave(const std::string& why);
+    bool Many() const { return players_.size() > 2; }
+    std::string NameOf(int side) const;
+    void HearOther(const OnlineNews& news);
 
     std::shared_ptr<OnlineVersusLink> link_;
     std::deque<OnlineNews> queue_; // the own side's events and the end, not yet shown
     std::optional<std::uint32_t> seed_;
     std::string code_;
     int side_ = 0;
-    std::array<std::string, 2> players_;
-    bool serverReady_ = false;     // the server has loaded our ball
-    std::optional<CellPoint> aim_; // a shot asked for, not yet sent
-    bool aimSent_ = false;         // sent, its event not yet here
-    bool endHeard_ = false;        // the server has decided the match
+    std::vector<std::string> players_;
+    std::unique_ptr<VersusRivals> rivals_; // with more than two
+    bool serverReady_ = false;             // the server has loaded our ball
+    std::optional<CellPoint> aim_;         // a shot asked for, not yet sent
+    bool aimSent_ = false;                 // sent, its event not yet here
+    bool endHeard_ = false;                // the server has decided the match
     bool leaving_ = false;
     std::string endWhy_;
     int winner_ = -1;
-    std::array<int, 2> endShots_{};
-    std::array<int, 2> endSent_{};
+    std::vector<int> endShots_;
+    std::vector<int> endSent_;
+    std::vector<VersusPlace> table_;
+    bool toldOut_ = false;        // the player has been told the own board is out
     std::vector<OClip*> waiting_; // the code and how to go on, while no match has begun
 };
 

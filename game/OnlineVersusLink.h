@@ -1,8 +1,8 @@
 #pragma once
 
+#include "game/VersusResult.h"
 #include "game/VersusState.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,13 +17,13 @@ struct OnlineNews {
     enum class Kind {
         kCode,    // the match was made: `text` is its code to give a friend
         kStart,   // the match begins: `seed`, `side` (ours), `players`, `speed`
-        kShot,    // a side shot at (x, y); `state` is the side after it
+        kShot,    // a side shot at (x, y); `state` is the side after it, `ended` whether it is out
         kArrive,  // balls sent to a side arrived (`arrived`)
         kReady,   // a side's next ball is loaded
         kState,   // a side as it stands (after coming back)
         kAway,    // `side` lost its connection
         kBack,    // `side` came back
-        kEnd,     // the match is over: `winner`, `text` (why), `shots`, `sent`
+        kEnd,     // the match is over: `winner`, `text` (why), `shots`, `sent`, `table`
         kRefused, // a shot was refused, or the server says what went wrong (`text`)
         kGone,    // the connection is gone for good; `text` says why
         kAim,     // not the server's: a computer aiming for the player (tests) asks to shoot
@@ -34,13 +34,15 @@ struct OnlineNews {
     int y = 0;
     std::vector<ArrivedBall> arrived;
     VersusSideState state;
+    bool ended = false; // the side's board has ended, or its player left: it is out
     std::string text;
     std::uint32_t seed = 0;
     int speed = 1;
-    std::array<std::string, 2> players;
+    std::vector<std::string> players; // by side, 2 to 5
     int winner = -1;
-    std::array<int, 2> shots{};
-    std::array<int, 2> sent{};
+    std::vector<int> shots; // by side
+    std::vector<int> sent;
+    std::vector<VersusPlace> table; // matches of more than two: every player by place
 };
 
 class OnlineVersusLink {

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::array<int, 8> kBallColours = {0xE8322E, 0xF7C21B, 0x35B548, 0x2F7DE1,
                                              0x9B4BD6, 0x1CC2C9, 0x2B2E38, 0xF4F6FC};
-constexpr int kBackground = 0x10203A;
-constexpr int kFrame = 0x6F86B0;
+constexpr int kBackground = kSmallBoardBackground;
+constexpr int kFrame = kSmallBoardFrame;
 constexpr int kFrameThinking = 0xFFD75A;
 constexpr int kPanelDepth = -20;
 constexpr int kCaptionFont = assetnames::kNameFont; // as the player's name on the card
@@ -42,9 +42,18 @@ void PaintBall(OBitmap& target, int left, int top, int ball, int colour) {
     }
 }
 
+int Halfway(int colour, int to) {
+    int mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        mixed |= ((((colour >> shift) & 0xFF) + ((to >> shift) & 0xFF)) / 2) << shift;
+    }
+    return mixed;
+}
+
 } // namespace
 
-void PaintSmallBoard(OBitmap& target, const std::vector<int>& cells, int left, int top, int ball) {
+void PaintSmallBoard(OBitmap& target, const std::vector<int>& cells, int left, int top, int ball,
+                     bool faded) {
     for (int cell = 0; cell < kCells && cell < static_cast<int>(cells.size()); ++cell) {
         const int colour = cells[cell];
         if (colour < 0 || colour >= static_cast<int>(kBallColours.size())) {
@@ -52,9 +61,18 @@ void PaintSmallBoard(OBitmap& target, const std::vector<int>& cells, int left, i
         }
         const int row = cell / kColumns;
         const int column = cell % kColumns;
+        const int shown = kBallColours[colour];
         PaintBall(target, left + column * ball + (row % 2 == 1 ? ball / 2 : 0), top + row * ball,
-                  ball, kBallColours[colour]);
+                  ball, faded ? Halfway(Halfway(shown, kBackground), kBackground) : shown);
     }
+}
+
+void PaintFramedBoard(OBitmap& target, const std::vector<int>& cells, int left, int top, int ball,
+                      int frame, bool faded) {
+    const int width = SmallBoardWidth(ball), height = SmallBoardHeight(ball);
+    FillRect(target, left, top, width, height, frame);
+    FillRect(target, left + 1, top + 1, width - 2, height - 2, kBackground);
+    PaintSmallBoard(target, cells, left + 2, top + 2, ball, faded);
 }
 
 VersusPanel::VersusPanel(GameHost& host) : host_(host) {
@@ -71,10 +89,23 @@ VersusPanel::VersusPanel(GameHost& host) : host_(host) {
 }
 
 VersusPanel::~VersusPanel() {
-    host_.RemoveSprite(sprite_);
+    if (sprite_) {
+        host_.RemoveSprite(sprite_);
+    }
     if (captionBack_) {
         host_.RemoveSprite(captionBack_);
         host_.RemoveSprite(captionLabel_);
+    }
+}
+
+void VersusPanel::Hide() {
+    host_.RemoveSprite(sprite_);
+    sprite_ = nullptr;
+    picture_ = nullptr;
+    if (captionBack_) {
+        host_.RemoveSprite(captionBack_);
+        host_.RemoveSprite(captionLabel_);
+        captionBack_ = captionLabel_ = nullptr;
     }
 }
 
@@ -114,10 +145,7 @@ void VersusPanel::Show(const std::vector<int>& cells, bool thinking) {
     }
     shown_ = cells;
     thinkingShown_ = thinking;
-    const int frame = thinking ? kFrameThinking : kFrame;
-    FillRect(*picture_, 0, 0, kWidth, kHeight, frame);
-    FillRect(*picture_, 1, 1, kWidth - 2, kHeight - 2, kBackground);
-    PaintSmallBoard(*picture_, cells, 2, 2, kBall);
+    PaintFramedBoard(*picture_, cells, 0, 0, kBall, thinking ? kFrameThinking : kFrame);
     sprite_->needsRedraw = true;
 }
 

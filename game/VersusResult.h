@@ -4,8 +4,19 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace pelloria {
+
+// One player's line of the table that ends a match of more than two.
+struct VersusPlace {
+    int place = 0;
+    int side = 0;
+    std::string name;
+    int shots = 0;
+    int sent = 0;
+    int received = 0;
+};
 
 // How a Versus match ended, for its result window: both sides' shots and
 // the balls each sent, the player's first, and the player's record.
@@ -17,6 +28,11 @@ struct VersusResult {
     std::array<int, 2> sent{};
     std::array<int, kSkillLevels> wins{}; // the player's record against each strength
     std::array<int, kSkillLevels> losses{};
+    // A match of more than two: every player by place, the player's own side, and the
+    // player's online record as said.
+    std::vector<VersusPlace> table;
+    int ownSide = -1;
+    std::string record;
 };
 
 } // namespace pelloria

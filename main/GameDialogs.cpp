@@ -75,28 +75,30 @@ GameLink GameDialogs::MakeGameLink() {
     link.applySpeed = [this] { screen_.ApplyFrameInterval(); };
     link.quit = [this] { screen_.CloseProgram(); };
     link.levelSelect = [this] { Open(levels_); };
-    link.playOnline = [this](const std::string& code) {
+    link.playOnline = [this](const std::string& code, int players) {
         const int way = store_.options.versusWay;
-        PlayOnline({}, way == kVersusJoin ? code : (way == kVersusCreate ? "new" : "quick"));
+        PlayOnline({}, way == kVersusJoin ? code : (way == kVersusCreate ? "new" : "quick"), {},
+                   way == kVersusCreate ? players : 2);
     };
     return link;
 }
 
 void GameDialogs::PlayOnline(const std::string& url, const std::string& match,
-                             const std::filesystem::path& statdump) {
+                             const std::filesystem::path& statdump, int players) {
     const Options& options = store_.options;
     const std::string server = !url.empty()                    ? url
                                : !options.versusServer.empty() ? options.versusServer
                                                                : ResultServerAddress();
     std::string problem;
 #ifdef PELLORIA_ONLINE
-    if (auto link = ConnectOnline(server, match, store_.current.name, statdump,
-                                  store_.PlayersPath().parent_path(), problem)) {
+    if (auto link = ConnectOnline(server, match, store_.current.name, statdump, problem, players,
+                                  store_.PlayersPath().parent_path())) {
         screen_.PlayOnline(std::move(link));
         return;
     }
 #else
     (void)statdump;
+    (void)players;
     problem = Tr("This build of Pelloria has no online Versus.");
 #endif
     window_.Notice("Pelloria", problem);

@@ -56,10 +56,11 @@ public:
     AWndLevels& LevelSelect() { return levels_; }
     AWndEditor& LevelEditor() { return editor_; }
     // An online Versus match through the server at `url` (empty: the player's own server, or
-    // the result server's): `match` is "new", "quick" or a code. The menu comes back, with
-    // why, when the address is none. The match's line goes to `statdump` too, when not empty.
+    // the result server's): `match` is "new" (a match of `players`), "quick" or a code. The menu
+    // comes back, with why, when the address is none. The match's line goes to `statdump` too,
+    // when not empty.
     void PlayOnline(const std::string& url, const std::string& match,
-                    const std::filesystem::path& statdump = {});
+                    const std::filesystem::path& statdump = {}, int players = 2);
 
 private:
     // What the exit question says becomes of the game in play.

@@ -7,24 +7,16 @@
 
 #include <boost/asio/steady_timer.hpp>
 
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pelloria {
 
 namespace {
-
-// The window plays matches of two: the first two places of what the server lists per player.
-template <typename T> std::array<T, 2> FirstTwo(const std::vector<T>& each) {
-    std::array<T, 2> two{};
-    std::copy_n(each.begin(), std::min<std::size_t>(each.size(), 2), two.begin());
-    return two;
-}
 
 using Clock = std::chrono::steady_clock;
 using online::ServerMessage;
@@ -57,13 +49,14 @@ OnlineNews NewsOf(const online::BoardEvent& event) {
     news.y = event.y;
     news.arrived = event.arrived;
     news.state = event.state;
+    news.ended = event.ended;
     return news;
 }
 
 class WindowLink : public OnlineVersusLink {
 public:
     WindowLink(online::ServerAddress address, std::string match, std::string player,
-               std::filesystem::path statdump, std::filesystem::path saveFolder)
+               std::filesystem::path statdump, int players, std::filesystem::path saveFolder)
         : address_(std::move(address)), statdump_(std::move(statdump)),
           saveFolder_(std::move(saveFolder)), player_(player), think_(io_), retry_(io_) {
         if (const char* aim = std::getenv("PELLORIA_ONLINE_AIM"); aim && *aim) {
@@ -71,7 +64,7 @@ public:
                 computer_.emplace(*strength, 0);
             }
         }
-        Connect(online::WriteHello({std::move(player), std::move(match), {}}));
+        Connect(online::WriteHello({std::move(player), std::move(match), {}, players}));
     }
 
     ~WindowLink() override { Leave(); }
@@ -129,7 +122,7 @@ private:
             news.kind = OnlineNews::Kind::kStart;
             news.seed = start_->seed;
             news.side = start_->side;
-            news.players = FirstTwo(start_->players);
+            news.players = start_->players;
             news.speed = start_->speed;
         } else if (message.event) {
             news = NewsOf(*message.event);
@@ -142,13 +135,19 @@ private:
             think_.cancel();
             if (start_) {
                 TellMatchLine(*start_, *message.end, statdump_);
-                KeepMatchRecord(saveFolder_, player_, *start_, *message.end, record_);
+                if (!saveFolder_.empty()) {
+                    KeepMatchRecord(saveFolder_, player_, *start_, *message.end, record_);
+                }
             }
             news.kind = OnlineNews::Kind::kEnd;
             news.winner = message.end->winner;
             news.text = message.end->why;
-            news.shots = FirstTwo(message.end->shots);
-            news.sent = FirstTwo(message.end->sent);
+            news.shots = message.end->shots;
+            news.sent = message.end->sent;
+            for (const online::ResultRow& row : message.end->table) {
+                news.table.push_back(
+                    {row.place, row.side, row.name, row.shots, row.sent, row.received});
+            }
         } else if (message.type == "record") {
             record_ = message.text;
             return;
@@ -236,8 +235,8 @@ private:
 std::shared_ptr<OnlineVersusLink> ConnectOnline(const std::string& url, const std::string& match,
                                                 const std::string& player,
                                                 const std::filesystem::path& statdump,
-                                                const std::filesystem::path& saveFolder,
-                                                std::string& problem) {
+                                                std::string& problem, int players,
+                                                const std::filesystem::path& saveFolder) {
     const auto address = online::ParseServerAddress(url);
     if (!address) {
         problem = Format(Tr("'%s' is no ws://HOST:PORT/ or http://HOST:PORT/ address of a Versus "
@@ -245,7 +244,7 @@ std::shared_ptr<OnlineVersusLink> ConnectOnline(const std::string& url, const st
                          url.c_str());
         return nullptr;
     }
-    return std::make_shared<WindowLink>(*address, match, player, statdump, saveFolder);
+    return std::make_shared<WindowLink>(*address, match, player, statdump, players, saveFolder);
 }
 
 } // namespace pelloria

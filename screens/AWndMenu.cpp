@@ -53,6 +53,9 @@ constexpr int kWayIdBase = 30;
 constexpr int kCodeX = 420, kCodeY = 338, kCodeWidth = 5 * 28 + 8, kFieldHeight = 23;
 constexpr int kServerY = 378, kServerLabelWidth = 100, kServerX = kAboutX + kServerLabelWidth;
 constexpr int kServerWidth = 270, kLongestServer = 40;
+// How many play a new match: a box for each count, under the server.
+constexpr int kPlayersY = 414, kPlayersLabelWidth = 136, kPlayersX = kAboutX + kPlayersLabelWidth;
+constexpr int kPlayersPitch = 56, kPlayersIdBase = 40;
 constexpr const char* kServerCharacters =
     "qwertyuiopasdfghjklzxcvbnmQWERTYUIOPASDFGHJKLZXCVBNM1234567890-. ";
 
@@ -121,6 +124,17 @@ void AWndMenu::AddWays() {
     serverLabel_ = AddSprite(MakeLabel(Tr("Server"), kAboutX, kServerY + 2, kServerLabelWidth, 22));
     server_ = AddNameField(kServerX, kServerY, kServerWidth, kFieldHeight, kLongestServer);
     server_->allowedCharacters = kServerCharacters;
+    playersLabel_ =
+        AddSprite(MakeLabel(Tr("Players"), kAboutX, kPlayersY + 6, kPlayersLabelWidth - 4, 22));
+    for (std::size_t at = 0; at < kPlayerCounts; ++at) {
+        const int x = kPlayersX + kPlayersPitch * static_cast<int>(at);
+        playerBoxes_[at] = AddControl(
+            loader_.Load<ADialogCheckBox>(PackFile(names::kGeneralFile, names::kCheckBox), x,
+                                          kPlayersY, kPlayersIdBase + static_cast<int>(at)));
+        playerLabels_[at] =
+            AddSprite(MakeLabel(std::to_string(at + 2), x + kLabelX - kLevelX, kPlayersY + 6,
+                                kPlayersPitch - kLabelX + kLevelX, 22));
+    }
 }
 
 void AWndMenu::Open(OEngine** activeSlot) {
@@ -182,6 +196,15 @@ void AWndMenu::ShowWays() {
     }
     const bool online = versus && chosenWay_ != kVersusComputer;
     const bool joining = versus && chosenWay_ == kVersusJoin;
+    const bool creating = versus && chosenWay_ == kVersusCreate;
+    Show(playersLabel_, creating);
+    for (std::size_t at = 0; at < kPlayerCounts; ++at) {
+        if (playerBoxes_[at]) {
+            Show(playerBoxes_[at], creating);
+            Show(playerLabels_[at], creating);
+            playerBoxes_[at]->SetChecked(static_cast<int>(at) + 2 == chosenPlayers_);
+        }
+    }
     if (code_ && server_) {
         Show(code_, joining);
         Show(serverLabel_, online);
@@ -220,7 +243,7 @@ bool AWndMenu::StartOnline() {
         options_.versusServer = ServerFromField(server_->GetText());
     }
     if (game_.playOnline) {
-        game_.playOnline(code);
+        game_.playOnline(code, chosenWay_ == kVersusCreate ? chosenPlayers_ : 2);
     }
     return true;
 }
@@ -285,6 +308,11 @@ void AWndMenu::OnButtonCommand(OClipControl* control) {
     for (std::size_t way = 0; way < ways_.size(); ++way) {
         if (control && control == ways_[way]) {
             chosenWay_ = static_cast<int>(way);
+        }
+    }
+    for (std::size_t at = 0; at < kPlayerCounts; ++at) {
+        if (control && control == playerBoxes_[at]) {
+            chosenPlayers_ = static_cast<int>(at) + 2;
         }
     }
     for (int level = 0; level < kLevels; ++level) {

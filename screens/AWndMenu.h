@@ -24,7 +24,7 @@ class EnterFieldClp;
 // cancel. Accepting Puzzle opens the level select over its game. A level takes effect as soon as it
 // is clicked; a mode only on accept, which may ask first whether to give up the game. Versus
 // offers its ways of play in place of the mode's description: against the computer, or online
-// in a new match, a friend's match by its code, or the quick match.
+// in a new match (of 2 to 5 players), a friend's match by its code, or the quick match.
 class AWndMenu : public ADialog, public AQuestionAsker {
 public:
     static constexpr int kWidth = 680;
@@ -61,6 +61,11 @@ public:
     ADialogCheckBox* ModeBox(int mode) const { return boxes_[static_cast<std::size_t>(mode)]; }
     ADialogCheckBox* WayBox(int way) const { return ways_[static_cast<std::size_t>(way)]; }
     EnterFieldClp* CodeField() const { return code_; }
+    // The box of a new match of `players` (2 to 5).
+    ADialogCheckBox* PlayersBox(int players) const {
+        return playerBoxes_[static_cast<std::size_t>(players - 2)];
+    }
+    int ChosenPlayers() const { return chosenPlayers_; }
     EnterFieldClp* ServerField() const { return server_; }
     // The length of a match's code, as the server gives them.
     static constexpr std::size_t kMatchCodeLength = 5;
@@ -95,6 +100,11 @@ private:
     std::optional<DayDate> dailyDay_; // the daily board to play, when ticked
     std::array<ADialogCheckBox*, kVersusWays> ways_{};
     std::array<OClip*, kVersusWays> wayLabels_{};
+    static constexpr std::size_t kPlayerCounts = 4; // 2 to 5
+    std::array<ADialogCheckBox*, kPlayerCounts> playerBoxes_{};
+    std::array<OClip*, kPlayerCounts> playerLabels_{};
+    OClip* playersLabel_ = nullptr;
+    int chosenPlayers_ = 2; // for this run: most matches made are of two
     EnterFieldClp* code_ = nullptr;
     OClip* serverLabel_ = nullptr;
     EnterFieldClp* server_ = nullptr;

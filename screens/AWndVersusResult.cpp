@@ -1,11 +1,13 @@
 #include "screens/AWndVersusResult.h"
 
+#include "engine/TextWatch.h"
 #include "game/ModePlay.h"
 #include "packnames/AssetNames.h"
 #include "platform/KeyCodes.h"
 #include "platform/Translate.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pelloria {
 
@@ -23,6 +25,11 @@ constexpr int kRecordLeft = 75, kRecordPitch = 150; // four columns, one a stren
 constexpr int kNoteY = 288, kReasonY = 306;
 constexpr int kButtonY = 332;
 constexpr int kNoteColour = 0x8A1538;
+// The table of a match of more than two: a row a player, under a head.
+constexpr int kTableHeadY = 118, kTableTop = 142, kTablePitch = 22, kTableRecordY = 258;
+constexpr int kPlaceCentre = 62, kNameCentre = 200, kNameWidth = 200;
+constexpr std::array<int, 3> kCountCentres{355, 440, 525};
+constexpr int kCountWidth = 84, kOwnColour = 0x0E6B2E, kSmallestPoints = 10;
 constexpr const char* kTopTenNote = TrNoop("Matches against the computer do not enter the top 10:");
 constexpr const char* kTopTenReason = TrNoop("their scores depend on how the computer plays.");
 
@@ -52,15 +59,63 @@ void AWndVersusResult::Open(OEngine** activeSlot, const VersusResult& result) {
     ADialog::Open(activeSlot);
 }
 
-void AWndVersusResult::Line(const std::string& text, int centreX, int y, int points, bool bold,
-                            int colour) {
+OClip* AWndVersusResult::Line(const std::string& text, int centreX, int y, int points, bool bold,
+                              int colour, int widest, bool name) {
     TextStyle style;
     style.textColour = colour;
     style.flags = bold ? TextStyle::kBold : 0;
     style.points = points;
     OClip* line = AddSystemText(text, style, 0, y);
+    std::string cut = text;
+    while (line->width > widest && !cut.empty()) {
+        Drop(line);
+        if (style.points > kSmallestPoints) {
+            --style.points;
+            line = AddSystemText(text, style, 0, y);
+            continue;
+        }
+        // A name too long even so (one edited by hand) loses its end, a whole character
+        // at a time.
+        while (cut.size() > 1 && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) {
+            cut.pop_back();
+        }
+        cut.pop_back();
+        line = AddSystemText(cut + "\u2026", style, 0, y);
+    }
+    if (widest < kWidth && !name) {
+        TellShownText(text, cut == text, "a column of the Versus table");
+    }
     line->x = std::max(0, centreX - line->width / 2);
     lines_.push_back(line);
+    return line;
+}
+
+void AWndVersusResult::PrepareTable(const VersusResult& result) {
+    Line(Format(Tr("Online match of %d players"), static_cast<int>(result.table.size())),
+         kWidth / 2, kStrengthY, 16, true);
+    if (!result.why.empty()) {
+        Line(result.why, kWidth / 2, kWhyY, 13, false);
+    }
+    Line(Tr("Place"), kPlaceCentre, kTableHeadY, 14, true, 0x123A5A, 2 * kPlaceCentre);
+    Line(Tr("Player"), kNameCentre, kTableHeadY, 14, true, 0x123A5A, kNameWidth);
+    const std::array<std::string, 3> heads{Tr("Shots"), Tr("Sent"), Tr("Received")};
+    for (std::size_t column = 0; column < heads.size(); ++column) {
+        Line(heads[column], kCountCentres[column], kTableHeadY, 14, true, 0x123A5A, kCountWidth);
+    }
+    int y = kTableTop;
+    for (const VersusPlace& row : result.table) {
+        // The player's own row stands out.
+        const bool own = row.side == result.ownSide;
+        const int colour = own ? kOwnColour : 0x123A5A;
+        Line(std::to_string(row.place), kPlaceCentre, y, 14, own, colour);
+        Line(row.name, kNameCentre, y, 14, own, colour, kNameWidth, true);
+        const std::array<int, 3> counts{row.shots, row.sent, row.received};
+        for (std::size_t column = 0; column < counts.size(); ++column) {
+            Line(std::to_string(counts[column]), kCountCentres[column], y, 14, own, colour);
+        }
+        y += kTablePitch;
+    }
+    Line(result.record, kWidth / 2, kTableRecordY, 13, true);
 }
 
 void AWndVersusResult::Prepare(const VersusResult& result) {
@@ -70,6 +125,10 @@ void AWndVersusResult::Prepare(const VersusResult& result) {
     lines_.clear();
     Show(wonTitle_, result.won);
     Show(lostTitle_, !result.won);
+    if (result.table.size() > 2) {
+        PrepareTable(result);
+        return;
+    }
     const int strength = std::clamp(result.strength, 0, 3);
     Line(Format(Tr("Against the computer at %s"), SkillLevelName(strength)), kWidth / 2, kStrengthY,
          16, true);

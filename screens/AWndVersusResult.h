@@ -11,7 +11,8 @@ namespace pelloria {
 
 // The result of a Versus match: who won, the shots and the balls sent each
 // way, and the player's record against every strength. A match has no row in
-// the top 10, and the window says why; OK starts the next match.
+// the top 10, and the window says why; OK starts the next match. A match of more than two
+// shows its table instead: every player by place, with shots and balls sent and received.
 class AWndVersusResult : public ADialog {
 public:
     static constexpr int kWidth = 600;
@@ -31,9 +32,12 @@ public:
 
 private:
     void Prepare(const VersusResult& result);
+    void PrepareTable(const VersusResult& result);
     // A line centred on `centreX`, kept to be dropped when the window is filled again.
-    void Line(const std::string& text, int centreX, int y, int points, bool bold,
-              int colour = 0x123A5A);
+    // At most `widest` pixels: written smaller, down to a size still read, and then cut (only
+    // a `name` may be; a text of the game's cut short does not fit).
+    OClip* Line(const std::string& text, int centreX, int y, int points, bool bold,
+                int colour = 0x123A5A, int widest = kWidth, bool name = false);
 
     std::function<void()> startNewGame_;
     OClip* wonTitle_ = nullptr;

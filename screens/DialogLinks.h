@@ -19,7 +19,8 @@ struct GameLink {
     std::function<void()> levelSelect;        // open the puzzle levels' select
     // An online Versus match the way the options say, through their server; `code` is the
     // match to join.
-    std::function<void(const std::string& code)> playOnline;
+    // `players` is how many play a new match (2 to 5).
+    std::function<void(const std::string& code, int players)> playOnline;
 
     bool GameUnderWay() const { return gameUnderWay && gameUnderWay(); }
     bool GameHasScore() const { return gameHasScore && gameHasScore(); }

@@ -3,17 +3,21 @@
 // follow the server's events, and the match leaves the screen to the player's own game.
 
 #include "engine/PictureFixture.h"
+#include "engine/TextWatch.h"
 #include "engine/WindowHarness.h"
 #include "game/AMainWindow.h"
 #include "game/GameResources.h"
 #include "game/GameVersusOnline.h"
 #include "game/VersusReferee.h"
+#include "game/VersusResult.h"
 #include "persist/ConfigTree.h"
 #include "persist/Options.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -158,6 +162,141 @@ TEST_F(ScreenOnlineTest, BothBoardsFollowTheServerAndOnlyAimsGoOut) {
     screen_->OnResultsClosed();
     EXPECT_EQ(Online(), nullptr);
     EXPECT_TRUE(server_->left);
+}
+
+// A match of three and one of five: every other board stands small in the panel under its
+// name, follows its side's events, is marked away and out as the server says, and the end
+// brings the match's table. The other players' texts fit in every language; the pictures of
+// the screen are kept to look at.
+TEST_F(ScreenOnlineTest, MatchesOfMoreShowEveryBoardAndEndWithTheTable) {
+    const fs::path pictures = testing::TestOutputFolder();
+    // The catalogues are in the pack.
+    struct InPack {
+        fs::path saved = fs::current_path();
+        InPack() { fs::current_path(PELLORIA_PACK_DIR); }
+        ~InPack() { fs::current_path(saved); }
+    } inPack;
+    std::vector<ShownText> unfit;
+    std::vector<std::string> said;
+    TextWatcher() = [&](const ShownText& shown) {
+        said.push_back(shown.text);
+        if (!shown.fits) {
+            unfit.push_back(shown);
+        }
+    };
+    const std::vector<std::string> names{"RIVAL", "Tester", "THIRD", "FOURTH", "FIFTH"};
+    for (const int players : {3, 5}) {
+        for (const char* language : {"en", "de", "es", "fr", "it", "pl", "pt_BR"}) {
+            ASSERT_EQ(SetLanguage("locale", language),
+                      language == std::string("en") ? "" : language);
+            if (!Online()) {
+                server_ = std::make_shared<FakeServer>();
+                screen_->PlayOnline(server_);
+            }
+            ASSERT_NE(Online(), nullptr);
+            VersusReferee match(kSeed, players);
+            OnlineNews start;
+            start.kind = Kind::kStart;
+            start.seed = kSeed;
+            start.side = 1; // the second seat: the others are before and after it
+            start.players.assign(names.begin(), names.begin() + players);
+            server_->pending.push_back(start);
+            for (int side = 0; side < players; ++side) {
+                if (side != 1) {
+                    match.Shoot(side, 200 + 40 * side, 150);
+                }
+                OnlineNews shot;
+                shot.kind = side == 1 ? Kind::kReady : Kind::kShot;
+                shot.side = side;
+                shot.state = match.State(side);
+                shot.ended = side == 2; // THIRD is out
+                server_->pending.push_back(shot);
+            }
+            OnlineNews away;
+            away.kind = Kind::kAway;
+            away.side = players - 1;
+            server_->pending.push_back(away);
+            ASSERT_TRUE(RunUntil([&] { return ReadyHere(); }));
+            const VersusRivals* rivals = Online()->Rivals();
+            ASSERT_NE(rivals, nullptr) << players;
+            ASSERT_EQ(rivals->Count(), players - 1);
+            EXPECT_EQ(rivals->MarkOf(0), VersusRivals::Mark::kPlaying);
+            EXPECT_EQ(rivals->MarkOf(1), VersusRivals::Mark::kOut); // seat 2
+            if (players > 3) {
+                EXPECT_EQ(rivals->MarkOf(players - 2), VersusRivals::Mark::kAway);
+            }
+            // The boards in the panel, clear of each other, and their texts under them.
+            std::vector<PixelRect> taken;
+            for (int at = 0; at < rivals->Count(); ++at) {
+                PixelRect board = rivals->BoardPlace(at);
+                for (const OClip* label : rivals->Labels(at)) {
+                    board.bottom =
+                        std::max(board.bottom, static_cast<int>(label->y) + label->height);
+                    EXPECT_GE(label->x, VersusRivals::kPlace.left) << at;
+                    EXPECT_LE(label->x + label->width, VersusRivals::kPlace.right) << at;
+                }
+                EXPECT_GE(board.top, VersusRivals::kPlace.top) << at;
+                EXPECT_LE(board.bottom, VersusRivals::kPlace.bottom) << at;
+                for (const PixelRect& other : taken) {
+                    EXPECT_FALSE(board.left < other.right && other.left < board.right &&
+                                 board.top < other.bottom && other.top < board.bottom)
+                        << players << " players: board " << at << " overlaps another";
+                }
+                taken.push_back(board);
+            }
+            // The first rival's board is the one the server sent, ball for ball.
+            const PixelRect first = rivals->BoardPlace(0);
+            const OBitmap& shown = harness_.window.Screen();
+            int balls = 0;
+            for (int y = first.top + 2; y < first.bottom - 2; ++y) {
+                for (int x = first.left + 2; x < first.right - 2; ++x) {
+                    balls += shown.PixelAt(x, y) != kSmallBoardBackground;
+                }
+            }
+            EXPECT_GT(balls, 0) << "the first other board is empty";
+            if (std::string(language) == "en" || std::string(language) == "de") {
+                shown.WritePng(pictures /
+                               ("online-" + std::to_string(players) + "-" + language + ".png"));
+            }
+
+            // The player's own board is out: the player is told, and the match goes on.
+            said.clear();
+            OnlineNews out;
+            out.kind = Kind::kState;
+            out.side = 1;
+            out.state = match.State(1);
+            out.ended = true;
+            server_->pending.push_back(out);
+            harness_.Frame();
+            EXPECT_NE(std::find(said.begin(), said.end(), Tr("You are out: the others play on")),
+                      said.end());
+            EXPECT_EQ(Online()->Outcome(), 0);
+
+            OnlineNews end;
+            end.kind = Kind::kEnd;
+            end.winner = 0;
+            end.text = "buried";
+            for (int side = 0; side < players; ++side) {
+                end.shots.push_back(match.Shots(side));
+                end.sent.push_back(match.Sent(side));
+                end.table.push_back({side + 1, side, names[static_cast<std::size_t>(side)],
+                                     match.Shots(side), match.Sent(side), match.Received(side)});
+            }
+            server_->pending.push_back(end);
+            ASSERT_TRUE(RunUntil([&] { return Online()->Outcome() != 0; }));
+            EXPECT_EQ(Online()->Outcome(), -1);
+            const VersusResult result = Online()->Result();
+            EXPECT_EQ(result.table.size(), static_cast<std::size_t>(players));
+            EXPECT_EQ(result.ownSide, 1);
+            EXPECT_EQ(result.why, Format(Tr("%s is the last in play"), "RIVAL"));
+            screen_->OnResultsClosed();
+        }
+    }
+    TextWatcher() = nullptr;
+    SetLanguage("locale", "en");
+    for (const ShownText& shown : unfit) {
+        ADD_FAILURE() << "does not fit (" << shown.where << "): " << shown.text;
+    }
 }
 
 // A server out of reach, and the player who stops waiting, bring the player's own game back

@@ -7,6 +7,8 @@
 #include "engine/EnterFieldClp.h"
 #include "engine/TextWatch.h"
 #include "game/AMainWindow.h"
+#include "game/OnlineVersusLink.h"
+#include "game/VersusReferee.h"
 #include "main/VirtualRun.h"
 #include "persist/GameMode.h"
 #include "platform/Translate.h"
@@ -21,7 +23,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
+#include <utility>
 
 namespace pelloria {
 namespace {
@@ -78,6 +82,53 @@ protected:
     std::vector<Drawn> drawn_;
     std::string window_ = "the start";
 };
+
+// The server of an online match as the screen sees it: what it says is handed over at once.
+struct ScriptedServer : OnlineVersusLink {
+    std::vector<OnlineNews> pending;
+    std::vector<OnlineNews> Take() override { return std::exchange(pending, {}); }
+    void Shoot(int, int, int) override {}
+    void Leave() override {}
+};
+
+// A match of `players` under way, the player in the second seat, one other out and the last
+// away; then its end with the table.
+std::vector<OnlineNews> MatchUnderWay(int players, std::vector<OnlineNews>& end) {
+    constexpr std::uint32_t kSeed = 11;
+    VersusReferee match(kSeed, players);
+    const std::vector<std::string> names{"QWRTZ", kPlayer, "XYZ", "PST", "KLM"};
+    std::vector<OnlineNews> said(1);
+    said[0].kind = OnlineNews::Kind::kStart;
+    said[0].seed = kSeed;
+    said[0].side = 1;
+    said[0].players.assign(names.begin(), names.begin() + players);
+    for (int round = 0; round < 6; ++round) {
+        for (int side = 0; side < players; ++side) {
+            if (side != 1) {
+                match.Shoot(side, 150 + 50 * side + 10 * round, 200);
+            }
+        }
+    }
+    for (int side = 0; side < players; ++side) {
+        OnlineNews news;
+        news.kind = side == 1 ? OnlineNews::Kind::kReady : OnlineNews::Kind::kShot;
+        news.side = side;
+        news.state = match.State(side);
+        news.ended = side == 2;
+        said.push_back(news);
+    }
+    said.emplace_back().kind = OnlineNews::Kind::kAway;
+    said.back().side = players - 1;
+    end.assign(1, {});
+    end[0].kind = OnlineNews::Kind::kEnd;
+    end[0].winner = 0;
+    end[0].text = "buried";
+    for (int side = 0; side < players; ++side) {
+        end[0].table.push_back({side + 1, side, names[static_cast<std::size_t>(side)],
+                                match.Shots(side), match.Sent(side), match.Received(side)});
+    }
+    return said;
+}
 
 bool HasEnglishVowel(const std::string& text) {
     return text.find_first_of("aeiouAEIOU") != std::string::npos;
@@ -171,10 +222,27 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
         run.Front()->Close(1);
         run.Pass(500);
     }
+    // Matches of three and five online: every other board beside the player's, then the table.
+    for (const int players : {3, 5}) {
+        auto server = std::make_shared<ScriptedServer>();
+        std::vector<OnlineNews> end;
+        server->pending = MatchUnderWay(players, end);
+        screen.PlayOnline(server);
+        const std::string name = "versus-online-" + std::to_string(players);
+        Look(run, name);
+        server->pending = end;
+        run.Pass(3000);
+        screen.dialogs.results(false);
+        Look(run, name + "-result");
+        ASSERT_NE(run.Front(), &screen) << name << ": no result window";
+        run.Front()->Close(1);
+        screen.OnResultsClosed();
+        run.Pass(500);
+    }
     app.Window().OnDestroy();
 
     // Player names are the players' own, and the intro's word is the game's maker.
-    std::set<std::string> ownWords{"PREMIA", kPlayer, "XYZ"};
+    std::set<std::string> ownWords{"PREMIA", kPlayer, "XYZ", "QWRTZ", "PST", "KLM"};
     for (const PlayerRecord& player : store.players) {
         ownWords.insert(player.name);
     }

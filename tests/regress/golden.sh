@@ -27,6 +27,15 @@ record_name() {
     esac
 }
 
+# The replay screen is the same in every game of a mode: the replay of the
+# first game of each mode in games is drawn with the checks, the others skip
+# drawing (their lines are the same either way) at a sixth of the cost.
+replay_drawing() { # name mode -> the environment of its replay
+    local first
+    first=$(awk -v mode="$2" '$1 !~ /^#/ && $2 == mode { print $1; exit }' "$here/games")
+    [ "$1" = "$first" ] || echo "PELLORIA_SKIP_DRAWING=1 PELLORIA_CHECK_IDLE="
+}
+
 check() { # label expected-file written-file
     if [ "$update" = --update ]; then
         cp "$3" "$2"
@@ -48,7 +57,9 @@ while read -r name mode level puzzle; do
     check "$name" "$expected/$name.jsonl" "$work/$name.game"
     replay="$work/data/save/$(record_name "$mode")_REGRESS_repl.dat"
     [ -f "$replay" ] || continue
-    "$bin/pelloria" --headless --data "$work/data" --replay "$replay" --statdump "$work/$name.replay" ||
+    # shellcheck disable=SC2046
+    env $(replay_drawing "$name" "$mode") "$bin/pelloria" --headless --data "$work/data" \
+        --replay "$replay" --statdump "$work/$name.replay" ||
         { echo "FAIL $name: the replay failed"; failures=$((failures + 1)); continue; }
     check "$name replay" "$expected/$name.replay.jsonl" "$work/$name.replay"
     # The rules alone, with no window objects, play the recording as the replay did.

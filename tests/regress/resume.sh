@@ -57,8 +57,9 @@ for quit in "43 paused-in-flight 2" "15 paused-aiming 1"; do
         --mode arcade --level novice --clicks "$work/$name.rest" --statdump "$work/$name.end"
     grep -q '"result":"quit"' "$work/$name.quit" && grep -q '"result":"lost"' "$work/$name.end" ||
         { echo "FAIL $name: not quit, then lost"; cat "$work/$name.quit" "$work/$name.end"; failures=1; continue; }
-    "$bin/pelloria" --headless --data "$work/data" --replay "$work/data/save/GameTime_RESUME_repl.dat" \
-        --statdump "$work/$name.replay"
+    # Only the replay's line counts here: the golden games check its screen.
+    PELLORIA_SKIP_DRAWING=1 PELLORIA_CHECK_IDLE= "$bin/pelloria" --headless --data "$work/data" \
+        --replay "$work/data/save/GameTime_RESUME_repl.dat" --statdump "$work/$name.replay"
     # shellcheck disable=SC2086
     "$bin/regress_statdiff" "$name replay against its game" "$work/$name.end" "$work/$name.replay" \
         $follows || failures=1

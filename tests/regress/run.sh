@@ -113,11 +113,17 @@ rm -rf "$work/data/save"
 options="$work/data/save/sv_REGRESS.dat"
 "$bin/pelloria-save" decode "$options" | sed -E 's/(AimGuide *= *)[0-9]+/\11/' >"$work/options.txt"
 "$bin/pelloria-save" encode "$work/options.txt" "$options"
-line=$(play strategy-easy-hundred.clicks strategy easy-ride)
+line=$(unchecked play strategy-easy-hundred.clicks strategy easy-ride)
 expect guide.result "$(field "$line" result)" lost
 table=$("$bin/pelloria-save" entries "$work/data/save/sv.dat" | grep '^Game.Scores.Table' || true)
 expect guide.no_row "$table" "$(printf 'Game.Scores.Table\t""')"
 expect guide.mark "$(od -An -tx1 -j5 -N1 "$work/data/save/GameOrig_REGRESS_repl.dat" | tr -d ' ')" 01
+# The guide's changed rectangles, checked over the first shots alone (whole,
+# the game would cost nine times the rest of this script).
+head -n 4 "$here/strategy-easy-hundred.clicks" >"$work/guide.clicks"
+"$bin/pelloria" --headless --data "$work/data" --player REGRESS --mode strategy --level easy-ride \
+    --clicks "$work/guide.clicks" --statdump "$work/stats" ||
+    { echo "FAIL the guide's first shots: the run stopped"; failures=$((failures + 1)); }
 
 # A bad argument touches nothing.
 rm -rf "$work/data/save"

@@ -23,10 +23,14 @@ struct GameRecorder {
         link.newGame = [this] { ++newGames; };
         link.restartGame = [this] { ++restarts; };
         link.leaveDemonstration = [this] { ++demosLeft; };
-        link.playOnline = [this](const std::string& code) { online.push_back(code); };
+        link.playOnline = [this](const std::string& code, int players) {
+            online.push_back(code);
+            counts.push_back(players);
+        };
         return link;
     }
     std::vector<std::string> online; // the codes of the online matches asked for
+    std::vector<int> counts;         // and how many were to play each
 };
 
 class MenuTest : public DialogTest {
@@ -215,6 +219,9 @@ TEST_F(MenuTest, VersusOffersItsWaysAndJoiningTakesACode) {
     EXPECT_FALSE(menu_.CodeField()->visible);
     EXPECT_FALSE(menu_.ServerField()->visible);
     EXPECT_FALSE(menu_.DailyBox()->visible); // Versus has no daily board
+    for (int players = 2; players <= 5; ++players) {
+        EXPECT_FALSE(menu_.PlayersBox(players)->visible) << players; // only for a new match
+    }
     WriteScreen("menu-versus");
 
     ClickOn(menu_, menu_.WayBox(kVersusJoin));
@@ -256,13 +263,34 @@ TEST_F(MenuTest, VersusOffersItsWaysAndJoiningTakesACode) {
     EXPECT_EQ(game_.online, (std::vector<std::string>{"AB2XY", ""}));
     EXPECT_EQ(options_.versusWay, kVersusQuick);
 
+    // A new match says how many play; the count chosen stays for the next one, and the quick
+    // match stays a match of two.
+    Show(menu_);
+    ClickOn(menu_, menu_.WayBox(kVersusCreate));
+    for (int players = 2; players <= 5; ++players) {
+        EXPECT_TRUE(menu_.PlayersBox(players)->visible) << players;
+        EXPECT_EQ(menu_.PlayersBox(players)->checked, players == 2) << players;
+    }
+    ClickOn(menu_, menu_.PlayersBox(4));
+    EXPECT_TRUE(menu_.PlayersBox(4)->checked);
+    EXPECT_FALSE(menu_.PlayersBox(2)->checked);
+    WriteScreen("menu-versus-create");
+    ClickOn(menu_, menu_.AcceptButton());
+    Show(menu_);
+    EXPECT_TRUE(menu_.PlayersBox(4)->checked);
+    ClickOn(menu_, menu_.WayBox(kVersusQuick));
+    EXPECT_FALSE(menu_.PlayersBox(4)->visible);
+    ClickOn(menu_, menu_.AcceptButton());
+    EXPECT_EQ(game_.online, (std::vector<std::string>{"AB2XY", "", "", ""}));
+    EXPECT_EQ(game_.counts, (std::vector<int>{2, 2, 4, 2}));
+
     // Against the computer is a game of Versus as before, nothing online.
     options_.gameType = 0;
     Show(menu_);
     ClickOn(menu_, menu_.ModeBox(kVersus));
     ClickOn(menu_, menu_.WayBox(kVersusComputer));
     ClickOn(menu_, menu_.AcceptButton());
-    EXPECT_EQ(game_.online.size(), 2u);
+    EXPECT_EQ(game_.online.size(), 4u);
     EXPECT_EQ(game_.newGames, 1);
     EXPECT_EQ(options_.versusWay, kVersusComputer);
 }

@@ -1,9 +1,11 @@
 #include "engine/EnterFieldClp.h"
 #include "engine/PictureFixture.h"
+#include "engine/TextWatch.h"
 #include "engine/WindowHarness.h"
 #include "game/PuzzleProgress.h"
 #include "persist/PuzzleChoice.h"
 #include "platform/KeyCodes.h"
+#include "platform/Translate.h"
 #include "screens/AWndResult.h"
 #include "screens/AWndTop10.h"
 #include "screens/AWndVersusResult.h"
@@ -117,6 +119,47 @@ TEST_F(ResultWindowsTest, AVersusResultStartsTheNextMatchAndStoresNoRow) {
     }
     EXPECT_EQ(newGames_, 3);
     EXPECT_EQ(Rows().size(), rowsBefore);
+}
+
+// A match of more than two ends with its table, a row a player by place, the player's own
+// standing out; it fits in every language, a name too long for its column is cut short, and a
+// match of two keeps its window of two sides.
+TEST_F(ResultWindowsTest, AVersusResultOfMoreThanTwoShowsTheTable) {
+    std::vector<ShownText> unfit;
+    TextWatcher() = [&](const ShownText& shown) {
+        if (!shown.fits) {
+            unfit.push_back(shown);
+        }
+    };
+    AWndVersusResult window(&harness_.window, links_.startNewGame);
+    VersusResult result;
+    result.why = "ANNA is the last in play";
+    result.record = "Online: 3 won, 7 lost";
+    result.ownSide = 3;
+    const char* const names[] = {"ANNA", "BORIS", "A NAME OF THIRTY-TWO LETTERS LONG", "Tester",
+                                 "EVE"};
+    for (int side = 0; side < 5; ++side) {
+        result.table.push_back({side + 1, side, names[side], 40 + side, 12 - side, 3 * side});
+    }
+    for (const char* language : {"en", "de", "es", "fr", "it", "pl", "pt_BR"}) {
+        SetLanguage("locale", language);
+        for (const std::size_t players : {std::size_t{5}, std::size_t{3}}) {
+            VersusResult shown = result;
+            shown.table.resize(players);
+            window.Open(&harness_.ActiveWindow(), shown);
+            const std::string name =
+                std::string("versus-table-") + std::to_string(players) + "-" + language;
+            if (std::string(language) == "en" || std::string(language) == "de") {
+                WriteShown(window, name);
+            }
+            window.Confirm();
+        }
+    }
+    TextWatcher() = nullptr;
+    SetLanguage("locale", "en");
+    for (const ShownText& shown : unfit) {
+        ADD_FAILURE() << "does not fit (" << shown.where << "): " << shown.text;
+    }
 }
 
 TEST_F(ResultWindowsTest, EveryCategoryStoresItsRowAndStartsANewGame) {

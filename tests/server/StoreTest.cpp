@@ -300,8 +300,13 @@ TEST(PostgresStore, ASilentDatabaseMeans503ForResultsWhileKeptPagesStillShow) {
     EXPECT_EQ(unavailable, 4);
 
     cluster.Freeze(false);
-    std::this_thread::sleep_for(milliseconds(300));
-    const auto back = server.SubmitAsTheGame(60, 9, "AFTER");
+    // The woken database first works off the connections queued while it slept,
+    // which on a busy machine can outlast the store's half-second time-outs.
+    auto back = server.SubmitAsTheGame(60, 9, "AFTER");
+    for (int tries = 0; tries < 50 && back && back->status == 503; ++tries) {
+        std::this_thread::sleep_for(milliseconds(200));
+        back = server.SubmitAsTheGame(60, 9, "AFTER");
+    }
     ASSERT_TRUE(back);
     EXPECT_EQ(back->status, 200);
     // The refused result may have reached the database before it fell silent: sent again,

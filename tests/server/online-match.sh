@@ -88,7 +88,9 @@ cmp ALICE.json BOB.json || fail "ALICE and BOB wrote different results"
 cmp CAROL.json DAVE.json || fail "CAROL and DAVE wrote different results"
 grep -Eq '"a":"ALICE","b":"BOB","winner":"[ab]","why":"(cleared|buried)"' ALICE.json ||
     fail "no result: $(cat ALICE.json)"
-grep -q '"a":"CAROL","b":"DAVE"' CAROL.json || fail "quick match did not pair CAROL and DAVE"
+# Whoever reached the queue first plays as a: on a busy machine the 0.3 s
+# between the two starts does not decide that.
+grep -Eq '"a":"(CAROL","b":"DAVE|DAVE","b":"CAROL)"' CAROL.json || fail "quick match did not pair CAROL and DAVE"
 [ "$(wc -l <ALICE.json)" = 1 ] || fail "more than one line"
 
 replays ALICE "$fastweb"
