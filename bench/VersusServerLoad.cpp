@@ -1,13 +1,14 @@
 // Online Versus on one result server as many players make it: starts bin/pelloria-results next to
 // this program on a fresh SQLite file and holds MATCHES matches of computer players on its
-// Versus channel at once, each made as friends make one (one player creates it, the other joins
+// Versus channel at once, each made as friends make one (one player creates it, the others join
 // by its code), a new one started whenever one ends. All players are one thread of this program
 // on one io_context. After a warm-up it measures for SECONDS: the matches held, the time from a
 // shot sent to its event coming back (the server's work plus the loopback both ways, and any
 // wait in this program's own queue: an upper bound of the server's own time), and the server
 // process's CPU and resident memory, each divided by the matches held.
-//   bench_versus_server [MATCHES] [SECONDS] [SPEED] [STRENGTH]
-// SPEED is --versus-speed (how many times faster than the game's own pace; 1 is real play).
+//   bench_versus_server [MATCHES] [SECONDS] [SPEED] [STRENGTH] [PLAYERS]
+// SPEED is --versus-speed (how many times faster than the game's own pace; 1 is real play);
+// PLAYERS how many play each match (2 to 5).
 
 #include "ServerProcess.h"
 #include "main/ComputerAim.h"
@@ -115,12 +116,13 @@ public:
         : io_(io), connection_(io, address), think_(io), as_(as), tally_(tally) {}
 
     // `match` is "new" or a code; `code` hears the code of a new match, `ended` the match's end.
-    void Play(const std::string& name, const std::string& match,
+    void Play(const std::string& name, const std::string& match, int players,
               std::function<void(const std::string&)> code, std::function<void()> ended) {
         code_ = std::move(code);
         ended_ = std::move(ended);
         connection_.Open(
-            WriteHello({name, match, {}}), [this](const ServerMessage& message) { Take(message); },
+            WriteHello({name, match, {}, players}),
+            [this](const ServerMessage& message) { Take(message); },
             [this](Gone) {
                 if (!over_) {
                     ++tally_.lost;
@@ -136,6 +138,7 @@ private:
             code_(message.text);
         } else if (message.start) {
             start_ = message.start;
+            states_.resize(start_->players.size());
             player_.emplace(as_, ComputerSeed(start_->seed, start_->side));
             if (start_->side == 0) {
                 ++tally_.started;
@@ -156,7 +159,7 @@ private:
     }
 
     void Follow(const BoardEvent& event) {
-        if (!start_ || event.side < 0 || event.side > 1) {
+        if (!start_ || event.side < 0 || event.side >= static_cast<int>(states_.size())) {
             return;
         }
         states_[event.side] = event.state;
@@ -197,38 +200,42 @@ private:
     std::function<void()> ended_;
     std::optional<MatchStart> start_;
     std::optional<ComputerPlayer> player_;
-    std::array<pelloria::VersusSideState, 2> states_;
+    std::vector<pelloria::VersusSideState> states_; // by side
     std::optional<Clock::time_point> shotAt_;
     bool over_ = false;
 };
 
-// A pair of players in one match; when both are done, the next match takes its place.
+// The players of one match; when all are done, the next match takes its place.
 class Table {
 public:
     Table(boost::asio::io_context& io, const ServerAddress& address, Contestant as, Tally& tally,
-          int number)
-        : io_(io), address_(address), as_(as), tally_(tally), number_(number) {}
+          int number, int players)
+        : io_(io), address_(address), as_(as), tally_(tally), number_(number), players_(players) {}
 
     void Begin() {
         done_ = 0;
         ++round_;
         const std::string name = "p" + std::to_string(number_) + "r" + std::to_string(round_);
         creator_ = std::make_unique<Player>(io_, address_, as_, tally_);
-        joiner_.reset();
+        joiners_.clear();
         creator_->Play(
-            name + "a", "new",
+            name + "a", "new", players_,
             [this, name](const std::string& code) {
-                joiner_ = std::make_unique<Player>(io_, address_, as_, tally_);
-                joiner_->Play(name + "b", code, nullptr, [this] { Done(); });
+                for (int seat = 1; seat < players_; ++seat) {
+                    joiners_.push_back(std::make_unique<Player>(io_, address_, as_, tally_));
+                    // Only the maker says how many play.
+                    joiners_.back()->Play(name + static_cast<char>('a' + seat), code, 2, nullptr,
+                                          [this] { Done(); });
+                }
             },
             [this] { Done(); });
     }
 
 private:
     void Done() {
-        // Each player says so once; the last of both starts the next match, outside the handler
+        // Each player says so once; the last of all starts the next match, outside the handler
         // of the connection that ended.
-        if (++done_ == 2 || !joiner_) {
+        if (++done_ == players_ || joiners_.empty()) {
             boost::asio::post(io_, [this] { Begin(); });
         }
     }
@@ -239,9 +246,10 @@ private:
     Tally& tally_;
     int number_;
     int round_ = 0;
+    int players_;
     int done_ = 0;
     std::unique_ptr<Player> creator_;
-    std::unique_ptr<Player> joiner_;
+    std::vector<std::unique_ptr<Player>> joiners_;
 };
 
 double Quantile(std::vector<double> values, double q) {
@@ -263,6 +271,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_versus_server: no such strength\n");
         return 2;
     }
+    const int players = argc > 5 ? std::clamp(std::atoi(argv[5]), 2, 5) : 2;
     signal(SIGPIPE, SIG_IGN);
     const auto here = std::filesystem::canonical("/proc/self/exe").parent_path();
     const auto folder = std::filesystem::temp_directory_path() /
@@ -280,7 +289,7 @@ int main(int argc, char** argv) {
     Tally tally;
     std::vector<std::unique_ptr<Table>> tables;
     for (int i = 0; i < matches; ++i) {
-        tables.push_back(std::make_unique<Table>(io, *address, *as, tally, i));
+        tables.push_back(std::make_unique<Table>(io, *address, *as, tally, i, players));
         tables.back()->Begin();
     }
     // Every match begun, and a few shots each, before measuring.
@@ -324,8 +333,8 @@ int main(int argc, char** argv) {
     }
     mean /= static_cast<double>(std::max<std::size_t>(1, held.size()));
     const double perMatch = std::max(1.0, mean);
-    std::printf("matches asked for    %d (speed %d, %s players)\n", matches, speed,
-                std::string(pelloria::ContestantName(*as)).c_str());
+    std::printf("matches asked for    %d of %d players (speed %d, %s players)\n", matches, players,
+                speed, std::string(pelloria::ContestantName(*as)).c_str());
     std::printf("matches held         %.0f on average, between %d and %d\n", mean,
                 held.empty() ? 0 : *fewest, held.empty() ? 0 : *most);
     std::printf("matches ended        %d of %d started; %d connections lost, %d shots refused\n",

@@ -91,7 +91,8 @@ void GameDialogs::PlayOnline(const std::string& url, const std::string& match,
                                                                : ResultServerAddress();
     std::string problem;
 #ifdef PELLORIA_ONLINE
-    if (auto link = ConnectOnline(server, match, store_.current.name, statdump, problem, players)) {
+    if (auto link = ConnectOnline(server, match, store_.current.name, statdump, problem, players,
+                                  store_.PlayersPath().parent_path())) {
         screen_.PlayOnline(std::move(link));
         return;
     }

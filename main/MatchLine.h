@@ -3,6 +3,7 @@
 #include "online/VersusProtocol.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace pelloria {
@@ -12,5 +13,16 @@ namespace pelloria {
 // `statdump` (when not empty). False when it could not be written there.
 bool TellMatchLine(const online::MatchStart& start, const online::MatchEnd& end,
                    const std::filesystem::path& statdump);
+
+// Keeps the record the server sent with the match's end in `saveFolder` as
+// "VersusOnline_PLAYER_YYYYMMDD-HHMMSS_CODE.json" (UTC; without the player's name when it is no
+// plain file-name part), the same text the server keeps and serves, and prints where. A record that
+// is not the match's, or does not replay to the end the server told, is refused and not kept. The
+// file written, or nothing (said on standard error).
+std::optional<std::filesystem::path> KeepMatchRecord(const std::filesystem::path& saveFolder,
+                                                     const std::string& player,
+                                                     const online::MatchStart& start,
+                                                     const online::MatchEnd& end,
+                                                     const std::string& record);
 
 } // namespace pelloria

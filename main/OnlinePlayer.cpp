@@ -62,6 +62,8 @@ private:
         } else if (message.type == "refused" || message.type == "error") {
             std::fprintf(stderr, "pelloria: %s\n",
                          Format(Tr("the server says: %s"), message.text.c_str()).c_str());
+        } else if (message.type == "record") {
+            record_ = message.text;
         } else if (message.end) {
             Finish(*message.end);
         }
@@ -116,6 +118,9 @@ private:
         think_.cancel();
         if (!TellMatchLine(*start_, end, run_.statdump.value_or(""))) {
             status_ = 1;
+        }
+        if (run_.saveFolder) {
+            KeepMatchRecord(*run_.saveFolder, run_.player, *start_, end, record_);
         }
         if (status_ == -1) {
             status_ = 0;
@@ -182,6 +187,7 @@ private:
     std::optional<ComputerPlayer> player_;
     std::vector<VersusSideState> states_; // by side
     std::optional<Clock::time_point> lostAt_;
+    std::string record_; // the match's, sent with its end
     bool ready_ = false;
     bool over_ = false;
     bool connected_ = true;

@@ -15,6 +15,8 @@ struct OnlineRun {
     std::string player;
     std::optional<std::filesystem::path> statdump;
     int players = 2; // with "new": how many play the match
+    // Where the match's record is kept at its end (KeepMatchRecord); not kept when empty.
+    std::optional<std::filesystem::path> saveFolder;
 };
 
 // Plays one online Versus match through the result server, the computer

@@ -56,8 +56,9 @@ OnlineNews NewsOf(const online::BoardEvent& event) {
 class WindowLink : public OnlineVersusLink {
 public:
     WindowLink(online::ServerAddress address, std::string match, std::string player,
-               std::filesystem::path statdump, int players)
-        : address_(std::move(address)), statdump_(std::move(statdump)), think_(io_), retry_(io_) {
+               std::filesystem::path statdump, int players, std::filesystem::path saveFolder)
+        : address_(std::move(address)), statdump_(std::move(statdump)),
+          saveFolder_(std::move(saveFolder)), player_(player), think_(io_), retry_(io_) {
         if (const char* aim = std::getenv("PELLORIA_ONLINE_AIM"); aim && *aim) {
             if (const auto strength = ParseContestant(aim)) {
                 computer_.emplace(*strength, 0);
@@ -134,6 +135,9 @@ private:
             think_.cancel();
             if (start_) {
                 TellMatchLine(*start_, *message.end, statdump_);
+                if (!saveFolder_.empty()) {
+                    KeepMatchRecord(saveFolder_, player_, *start_, *message.end, record_);
+                }
             }
             news.kind = OnlineNews::Kind::kEnd;
             news.winner = message.end->winner;
@@ -144,6 +148,9 @@ private:
                 news.table.push_back(
                     {row.place, row.side, row.name, row.shots, row.sent, row.received});
             }
+        } else if (message.type == "record") {
+            record_ = message.text;
+            return;
         } else if (message.type == "refused" || message.type == "error") {
             news.kind = OnlineNews::Kind::kRefused;
             news.text = message.text;
@@ -207,6 +214,9 @@ private:
 
     online::ServerAddress address_;
     std::filesystem::path statdump_;
+    std::filesystem::path saveFolder_;
+    std::string player_;
+    std::string record_; // the match's, sent with its end
     boost::asio::io_context io_;
     boost::asio::steady_timer think_;
     boost::asio::steady_timer retry_;
@@ -225,7 +235,8 @@ private:
 std::shared_ptr<OnlineVersusLink> ConnectOnline(const std::string& url, const std::string& match,
                                                 const std::string& player,
                                                 const std::filesystem::path& statdump,
-                                                std::string& problem, int players) {
+                                                std::string& problem, int players,
+                                                const std::filesystem::path& saveFolder) {
     const auto address = online::ParseServerAddress(url);
     if (!address) {
         problem = Format(Tr("'%s' is no ws://HOST:PORT/ or http://HOST:PORT/ address of a Versus "
@@ -233,7 +244,7 @@ std::shared_ptr<OnlineVersusLink> ConnectOnline(const std::string& url, const st
                          url.c_str());
         return nullptr;
     }
-    return std::make_shared<WindowLink>(*address, match, player, statdump, players);
+    return std::make_shared<WindowLink>(*address, match, player, statdump, players, saveFolder);
 }
 
 } // namespace pelloria

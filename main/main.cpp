@@ -126,11 +126,21 @@ int main(int argc, char** argv) {
     }
     if (run.online && run.headless) {
 #ifdef PELLORIA_ONLINE
-        // Only the rules, the players and the network: no window, no pack, no saved files.
+        // Only the rules, the players and the network: no window and no pack; the one file kept
+        // in the player's folder is the match's record.
+        const FoundFolders found = FindGameFolders(FolderCluesOfThisProcess(run.dataDir));
+        if (!found.problem.empty()) {
+            std::fprintf(
+                stderr, "pelloria: %s\n",
+                Format(Tr("the match's record will not be kept: %s"), found.problem.c_str())
+                    .c_str());
+        }
         return PlayOnline({*run.online, *run.match, *ParseContestant(run.as.value_or("expert")),
                            run.player.value_or("Player"),
                            run.statdump ? std::optional(Absolute(*run.statdump)) : std::nullopt,
-                           run.players.value_or(2)});
+                           run.players.value_or(2),
+                           found.problem.empty() ? std::optional(found.folders.saveRoot / "save")
+                                                 : std::nullopt});
 #else
         return Refuse(Tr("this build has no online Versus"));
 #endif

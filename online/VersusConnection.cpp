@@ -125,7 +125,7 @@ private:
         websocket::stream_base::timeout timeout =
             websocket::stream_base::timeout::suggested(beast::role_type::client);
         ws_.set_option(timeout);
-        ws_.read_message_max(kLargestMessage);
+        ws_.read_message_max(kLargestServerMessage);
         ws_.text(true);
         ws_.async_handshake(address_.host + ":" + address_.port, address_.path,
                             [self = shared_from_this()](beast::error_code e) {

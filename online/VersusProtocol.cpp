@@ -300,9 +300,13 @@ std::string WriteEnd(const MatchEnd& end) {
     return object.dump();
 }
 
+std::string WriteRecord(const std::string& record) {
+    return Json{{"type", "record"}, {"record", record}}.dump();
+}
+
 ServerMessage ReadServerMessage(std::string_view text) {
     ServerMessage message;
-    if (text.size() > kLargestMessage) {
+    if (text.size() > kLargestServerMessage) {
         return message;
     }
     const Json object = Json::parse(text, nullptr, false);
@@ -313,6 +317,8 @@ ServerMessage ReadServerMessage(std::string_view text) {
         const std::string type = object.at("type").get<std::string>();
         if (type == "code") {
             message.text = object.at("code").get<std::string>();
+        } else if (type == "record") {
+            message.text = object.at("record").get<std::string>();
         } else if (type == "start") {
             MatchStart start;
             start.code = object.at("code").get<std::string>();

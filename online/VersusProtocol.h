@@ -19,6 +19,8 @@ namespace pelloria::online {
 // Longer messages are refused unread: the largest the server sends (a board
 // with its state) stays far below.
 inline constexpr std::size_t kLargestMessage = 16 * 1024;
+// What a client reads may be longer: the match's record, which comes with its end.
+inline constexpr std::size_t kLargestServerMessage = 4 * 1024 * 1024;
 inline constexpr std::size_t kLongestName = 32;
 // A player away longer than this loses the match.
 inline constexpr int kAwaySeconds = 10;
@@ -111,12 +113,16 @@ std::string WriteAway(int side, bool away);
 std::string WriteRefused(const std::string& why);
 std::string WriteError(const std::string& why);
 std::string WriteEnd(const MatchEnd& end);
+// The match's record as the server keeps it (MatchRecord's text), just before the end: every
+// player keeps the same.
+std::string WriteRecord(const std::string& record);
 
 // What the server sent, once read; `type` is empty for text that is no
 // message of the server's.
 struct ServerMessage {
-    std::string type; // "code", "start", "event", "away", "back", "refused", "error", "end"
-    std::string text; // the code, or why
+    // "code", "start", "event", "away", "back", "refused", "error", "record", "end"
+    std::string type;
+    std::string text; // the code, why, or the match's record
     int side = 0;     // away, back
     std::optional<MatchStart> start;
     std::optional<BoardEvent> event;

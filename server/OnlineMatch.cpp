@@ -224,9 +224,21 @@ void OnlineMatch::Finish() {
     if (Players() > 2) {
         end.table = online::ResultTable(match_, players_);
     }
-    if (keep_) {
-        end.recording = keep_({code_, seed_, players_, std::move(steps_), end});
+    std::string record = online::WriteMatchRecord({code_, seed_, players_, std::move(steps_), end});
+    if (!keep_) {
+        Announce(record, std::move(end));
+        return;
     }
+    // The end waits until the record is stored, so that it can be fetched as soon as it is told.
+    keep_(record, [self = shared_from_this(), record, end = std::move(end)](std::string path) {
+        online::MatchEnd told = end;
+        told.recording = std::move(path);
+        self->Announce(record, std::move(told));
+    });
+}
+
+void OnlineMatch::Announce(const std::string& record, online::MatchEnd end) {
+    Broadcast(online::WriteRecord(record));
     Broadcast(online::WriteEnd(end));
     if (ended_) {
         ended_(*this);

@@ -29,8 +29,10 @@ struct MatchPace {
 class OnlineMatch : public std::enable_shared_from_this<OnlineMatch> {
 public:
     using Ended = std::function<void(OnlineMatch&)>;
-    // Keeps the record of a match that has ended; answers where it can be fetched.
-    using Keep = std::function<std::string(online::MatchRecord)>;
+    // Where a kept record can be fetched (empty when it could not be kept).
+    using Kept = std::function<void(std::string path)>;
+    // Keeps the record of a match that has ended (its text), then says where it can be fetched.
+    using Keep = std::function<void(std::string record, Kept kept)>;
 
     // A match of `players` (2 to kMostVersusPlayers).
     OnlineMatch(boost::asio::io_context& io, std::string code, std::uint32_t seed, MatchPace pace,
@@ -44,6 +46,10 @@ public:
     // How many have taken a seat so far; the match starts when all have.
     int Seated() const { return static_cast<int>(players_.size()); }
     bool Full() const { return Seated() == Players(); }
+    const std::string& Player(int side) const { return players_[side]; }
+    std::shared_ptr<VersusPeer> Peer(int side) const { return peers_[side].lock(); }
+    // The winner's side, once the match is over.
+    int Winner() const { return match_.Winner(); }
     // Takes the next seat; answers its side.
     int Seat(const std::string& player, std::weak_ptr<VersusPeer> peer, std::string token);
     // A player who goes before the start gives up its seat; those after it move up one.
@@ -72,6 +78,8 @@ private:
     void PutOut(int side);
     void JudgeOrGoOn();
     void Finish();
+    // The record is kept: every player gets it, with the end.
+    void Announce(const std::string& record, online::MatchEnd end);
 
     boost::asio::io_context& io_;
     const std::string code_;

@@ -69,6 +69,9 @@ struct VersusStanding {
     int lost = 0;
 };
 
+// How many of the latest kept matches the standings count.
+inline constexpr int kVersusMatchesCounted = 20000;
+
 // The standings of the players of the kept match records (the JSON texts the server keeps),
 // the most wins first.
 std::vector<VersusStanding> VersusStandings(const std::vector<std::string>& records);

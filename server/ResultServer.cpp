@@ -210,9 +210,8 @@ std::optional<HttpResponse> ResultServer::Route(const HttpRequest& request, bool
 
 HttpResponse ResultServer::ShowVersus(bool json) {
     // The latest matches: enough for every player of a busy server's recent weeks.
-    constexpr int kMatchesCounted = 20000;
     try {
-        const auto standings = VersusStandings(store_.LatestMatchRecords(kMatchesCounted));
+        const auto standings = VersusStandings(store_.LatestMatchRecords(kVersusMatchesCounted));
         return json ? HttpResponse::Text(200, VersusJson(standings) + "\n", kJson)
                     : HttpResponse::Text(200, VersusPage(standings), kHtml);
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 #include <boost/asio/post.hpp>
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <chrono>
 #include <vector>
 
@@ -18,6 +19,9 @@ constexpr const char* kSchema[] = {
     "CREATE TABLE IF NOT EXISTS versus_servers (owner TEXT PRIMARY KEY, seen TIMESTAMPTZ NOT NULL)",
     "CREATE TABLE IF NOT EXISTS versus_waiting (code TEXT PRIMARY KEY, owner TEXT NOT NULL,"
     " quick BOOLEAN NOT NULL, since TIMESTAMPTZ NOT NULL DEFAULT clock_timestamp())",
+    // A quick match's player's rating; a table made before it was kept gets it as well.
+    "ALTER TABLE versus_waiting ADD COLUMN IF NOT EXISTS rating DOUBLE PRECISION NOT NULL"
+    " DEFAULT 0.5",
     "CREATE TABLE IF NOT EXISTS versus_tokens (token TEXT PRIMARY KEY, owner TEXT NOT NULL)",
 };
 
@@ -25,6 +29,19 @@ constexpr const char* kSchema[] = {
 constexpr const char* kAlive =
     "owner IN (SELECT owner FROM versus_servers WHERE seen > now() - interval '15 seconds')";
 constexpr auto kBeat = std::chrono::seconds(5);
+
+// A rating as the database is given it and back, whole and in any locale.
+std::string TextOf(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return {text, end};
+}
+
+double NumberOf(const std::string& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
 
 } // namespace
 
@@ -104,6 +121,18 @@ bool SharedLobby::Connected() {
 }
 
 bool SharedLobby::Ask(const char* sql, std::initializer_list<std::string> values, Found* found) {
+    Rows rows;
+    const bool ok = Ask(sql, values, rows);
+    if (ok && found && !rows.empty()) {
+        found->code = rows[0][0];
+        if (rows[0].size() > 1) {
+            found->owner = rows[0][1];
+        }
+    }
+    return ok;
+}
+
+bool SharedLobby::Ask(const char* sql, std::initializer_list<std::string> values, Rows& rows) {
     std::vector<const char*> texts;
     for (const std::string& value : values) {
         texts.push_back(value.c_str());
@@ -112,10 +141,10 @@ bool SharedLobby::Ask(const char* sql, std::initializer_list<std::string> values
                                     texts.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    if (ok && found && PQntuples(result) > 0) {
-        found->code = PQgetvalue(result, 0, 0);
-        if (PQnfields(result) > 1) {
-            found->owner = PQgetvalue(result, 0, 1);
+    for (int row = 0; ok && row < PQntuples(result); ++row) {
+        rows.emplace_back();
+        for (int field = 0; field < PQnfields(result); ++field) {
+            rows.back().emplace_back(PQgetvalue(result, row, field));
         }
     }
     PQclear(result);
@@ -123,6 +152,21 @@ bool SharedLobby::Ask(const char* sql, std::initializer_list<std::string> values
         PQclear(PQexec(connection_, "ROLLBACK"));
     }
     return ok;
+}
+
+bool SharedLobby::ReadQueue(std::vector<Waiting>& queue) {
+    Rows rows;
+    const std::string sql =
+        std::string("SELECT code, owner, rating, extract(epoch FROM clock_timestamp() - since)"
+                    " FROM versus_waiting WHERE quick AND ") +
+        kAlive + " ORDER BY since, code";
+    if (!Ask(sql.c_str(), {}, rows)) {
+        return false;
+    }
+    for (const auto& row : rows) {
+        queue.push_back({row[0], row[1], {NumberOf(row[2]), NumberOf(row[3])}});
+    }
+    return true;
 }
 
 void SharedLobby::Offer(const std::string& code, Answer answer) {
@@ -146,20 +190,30 @@ void SharedLobby::Find(const std::string& code, Answer answer) {
         std::move(answer));
 }
 
-void SharedLobby::Quick(const std::string& code, Answer answer) {
+void SharedLobby::Quick(const std::string& code, double rating, Answer answer) {
     Later(
-        [this, code](Found& found) {
-            const std::string take =
-                std::string("DELETE FROM versus_waiting WHERE code = (SELECT code FROM "
-                            "versus_waiting WHERE quick AND ") +
-                kAlive + " ORDER BY since, code LIMIT 1) RETURNING code, owner";
-            const bool asked =
-                Ask("BEGIN", {}) && Ask(kLockQueue, {}) && Ask(take.c_str(), {}, &found) &&
-                (found.code ||
-                 Ask("INSERT INTO versus_waiting (code, owner, quick) VALUES ($1, $2, true)"
-                     " ON CONFLICT DO NOTHING RETURNING code",
-                     {code, self_}, &found)) &&
-                Ask("COMMIT", {});
+        [this, code, rating](Found& found) {
+            std::vector<Waiting> queue;
+            if (!(Ask("BEGIN", {}) && Ask(kLockQueue, {}) && ReadQueue(queue))) {
+                return false;
+            }
+            std::vector<QuickWaiting> waiting;
+            for (const Waiting& each : queue) {
+                waiting.push_back(each.waiting);
+            }
+            bool asked = true;
+            if (const auto partner = QuickPartner({rating, 0}, waiting)) {
+                const Waiting& taken = queue[*partner];
+                asked = Ask("DELETE FROM versus_waiting WHERE code = $1", {taken.code});
+                found.code = taken.code;
+                found.owner = taken.owner;
+                found.rating = taken.waiting.rating;
+            } else {
+                asked = Ask("INSERT INTO versus_waiting (code, owner, quick, rating)"
+                            " VALUES ($1, $2, true, $3) ON CONFLICT DO NOTHING RETURNING code",
+                            {code, self_, TextOf(rating)}, &found);
+            }
+            asked = asked && Ask("COMMIT", {});
             if (!asked) {
                 found = {};
             }
@@ -169,12 +223,46 @@ void SharedLobby::Quick(const std::string& code, Answer answer) {
         std::move(answer));
 }
 
-void SharedLobby::Requeue(const std::string& code, const std::string& owner) {
+void SharedLobby::Sweep(Answer answer) {
     Later(
-        [this, code, owner](Found&) {
-            return Ask("INSERT INTO versus_waiting (code, owner, quick) VALUES ($1, $2, true)"
-                       " ON CONFLICT DO NOTHING",
-                       {code, owner});
+        [this](Found& found) {
+            std::vector<Waiting> queue;
+            if (!(Ask("BEGIN", {}) && Ask(kLockQueue, {}) && ReadQueue(queue))) {
+                return false;
+            }
+            std::vector<QuickWaiting> waiting;
+            for (const Waiting& each : queue) {
+                waiting.push_back(each.waiting);
+            }
+            bool asked = true;
+            for (auto [stays, goes] : QuickPairs(waiting)) {
+                // Each server moves only its own players; two of another's are its to pair.
+                if (queue[goes].owner != self_) {
+                    std::swap(stays, goes);
+                }
+                if (queue[goes].owner != self_) {
+                    continue;
+                }
+                asked = asked && Ask("DELETE FROM versus_waiting WHERE code = $1 OR code = $2",
+                                     {queue[stays].code, queue[goes].code});
+                found.moves.push_back({queue[goes].code, queue[stays].code, queue[stays].owner,
+                                       queue[stays].waiting.rating});
+            }
+            asked = asked && Ask("COMMIT", {});
+            if (!asked) {
+                found = {};
+            }
+            return asked;
+        },
+        std::move(answer));
+}
+
+void SharedLobby::Requeue(const std::string& code, const std::string& owner, double rating) {
+    Later(
+        [this, code, owner, rating](Found&) {
+            return Ask("INSERT INTO versus_waiting (code, owner, quick, rating)"
+                       " VALUES ($1, $2, true, $3) ON CONFLICT DO NOTHING",
+                       {code, owner, TextOf(rating)});
         },
         nullptr);
 }

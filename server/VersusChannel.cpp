@@ -2,6 +2,7 @@
 
 #include "online/MatchRecord.h"
 #include "online/VersusProtocol.h"
+#include "server/Pages.h"
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/post.hpp>
@@ -133,14 +134,15 @@ private:
 };
 
 VersusChannel::VersusChannel(VersusChannelOptions options)
-    : options_(options), acceptor_(io_), lobby_(io_, {options.speed, options.turnSeconds}) {}
+    : options_(options), acceptor_(io_), lobby_(io_, {options.speed, options.turnSeconds}),
+      tally_(io_) {}
 
 VersusChannel::~VersusChannel() {
     records_.join(); // every record of an ended match is written
 }
 
 void VersusChannel::KeepRecords(ResultStore& store) {
-    lobby_.KeepRecordsWith([this, &store](online::MatchRecord record) {
+    lobby_.KeepRecordsWith([this, &store](std::string record, OnlineMatch::Kept kept) {
         static constexpr char kHex[] = "0123456789abcdef";
         std::random_device entropy;
         std::string id;
@@ -153,15 +155,43 @@ void VersusChannel::KeepRecords(ResultStore& store) {
         const auto finished = std::chrono::duration_cast<std::chrono::seconds>(
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count();
-        boost::asio::post(records_, [&store, id, finished, record = std::move(record)] {
+        boost::asio::post(records_, [this, &store, id, finished, record = std::move(record),
+                                     kept = std::move(kept)] {
+            std::string path = std::string(kMatchRecordPath) + id;
             try {
-                store.AddMatchRecord(id, finished, online::WriteMatchRecord(record));
+                store.AddMatchRecord(id, finished, record);
             } catch (const std::exception& e) {
-                std::cerr << "pelloria-results: the record of match " << record.code
-                          << " is lost: " << e.what() << "\n";
+                std::cerr << "pelloria-results: the record of a match is lost: " << e.what()
+                          << "\n";
+                path.clear();
             }
+            boost::asio::post(io_, [kept, path] { kept(path); });
         });
-        return std::string(kMatchRecordPath) + id;
+    });
+    CountRecords(store);
+}
+
+void VersusChannel::CountRecords(ResultStore& store) {
+    boost::asio::post(records_, [this, &store] {
+        try {
+            auto standings = VersusStandings(store.LatestMatchRecords(kVersusMatchesCounted));
+            boost::asio::post(io_, [this, standings = std::move(standings)] {
+                lobby_.Tally().Replace(standings);
+            });
+        } catch (const std::exception& e) {
+            std::cerr << "pelloria-results: the Versus records cannot be counted: " << e.what()
+                      << "\n";
+        }
+    });
+    if (!shared_) {
+        return; // every match that counts ends here, and is counted as it ends
+    }
+    // The other servers' matches count too, a while after they end.
+    tally_.expires_after(kRecountEvery);
+    tally_.async_wait([this, &store](beast::error_code e) {
+        if (!e) {
+            CountRecords(store);
+        }
     });
 }
 

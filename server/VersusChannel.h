@@ -6,9 +6,11 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -43,8 +45,10 @@ public:
     // one's channel at `self` (a ws:// address). Before Run.
     void Share(const std::string& database, const std::string& self) {
         lobby_.Share(database, self);
+        shared_ = true;
     }
-    // Keeps the record of every match that ends in `store`, which outlives the channel.
+    // Keeps the record of every match that ends in `store`, which outlives the channel, and
+    // pairs quick matches by the players' records kept there.
     void KeepRecords(ResultStore& store);
     // Serves until Stop.
     void Run();
@@ -57,11 +61,17 @@ public:
 private:
     class Session;
     void Accept();
+    // Counts the players' records in `store` for the quick-match queue; again now and then when
+    // other servers add theirs.
+    void CountRecords(ResultStore& store);
+    static constexpr auto kRecountEvery = std::chrono::minutes(5);
 
     const VersusChannelOptions options_;
     boost::asio::io_context io_;
     boost::asio::ip::tcp::acceptor acceptor_;
     VersusLobby lobby_;
+    boost::asio::steady_timer tally_;
+    bool shared_ = false;
     // Records are written here, so that a slow database holds up no match.
     boost::asio::thread_pool records_{1};
     std::atomic<std::size_t> connections_ = 0;

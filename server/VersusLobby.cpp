@@ -1,11 +1,16 @@
 #include "server/VersusLobby.h"
 
+#include "server/QuickPairing.h"
+
+#include <boost/asio/post.hpp>
+
 #include <algorithm>
 
 namespace pelloria::results {
 
 VersusLobby::VersusLobby(boost::asio::io_context& io, MatchPace pace)
-    : io_(io), pace_(pace), random_((static_cast<std::uint64_t>(entropy_()) << 32) ^ entropy_()) {}
+    : io_(io), pace_(pace), random_((static_cast<std::uint64_t>(entropy_()) << 32) ^ entropy_()),
+      sweep_(io) {}
 
 void VersusLobby::Share(const std::string& database, const std::string& self) {
     shared_ = std::make_unique<SharedLobby>(io_, database, self);
@@ -49,7 +54,7 @@ void VersusLobby::Greet(const std::shared_ptr<VersusPeer>& peer, const online::H
     if (!hello.resume.empty()) {
         Resume(peer, hello.resume);
     } else if (hello.match == "new") {
-        Create(peer, hello.player, false, hello.players);
+        Create(peer, hello.player, hello.players);
     } else if (hello.match == "quick") {
         Quick(peer, hello.player);
     } else if (const auto found = byCode_.find(hello.match);
@@ -71,32 +76,50 @@ void VersusLobby::Greet(const std::shared_ptr<VersusPeer>& peer, const online::H
 }
 
 void VersusLobby::Quick(const std::shared_ptr<VersusPeer>& peer, const std::string& player) {
+    const double rating = tally_.Rating(player);
     if (!shared_) {
-        // The longest waiting first; a match left by its maker goes from the queue when it closes.
-        while (!quick_.empty() && quick_.front()->Started()) {
-            quick_.pop_front(); // joined by its code meanwhile
+        // A match left by its maker goes from the queue when it closes.
+        std::erase_if(quick_, [](const QuickEntry& each) { return each.match->Started(); });
+        std::vector<QuickWaiting> queue;
+        const auto now = Clock::now();
+        for (const QuickEntry& each : quick_) {
+            queue.push_back({each.rating, std::chrono::duration<double>(now - each.since).count()});
         }
-        if (!quick_.empty()) {
-            const auto match = quick_.front();
-            quick_.pop_front();
+        if (const auto partner = QuickPartner({rating, 0}, queue)) {
+            const auto match = quick_[*partner].match;
+            quick_.erase(quick_.begin() + static_cast<std::ptrdiff_t>(*partner));
             Join(peer, player, match);
         } else {
-            Create(peer, player, true);
+            Queue(Make(peer, player, NewCode(), 2), rating);
         }
         return;
     }
-    const std::string code = NewCode();
+    // Made before the queue shows its code: a server that takes it from the queue at once, and
+    // relays its player here, finds it.
+    const auto mine = Make(peer, player, NewCode(), 2);
     AskShared(
-        peer, [&](SharedLobby::Answer answer) { shared_->Quick(code, answer); },
-        [this, peer, player, code](const SharedLobby::Found& found) {
+        peer, [&](SharedLobby::Answer answer) { shared_->Quick(mine->Code(), rating, answer); },
+        [this, peer, player, mine, rating](const SharedLobby::Found& found) {
+            const bool waiting = byCode_.contains(mine->Code()) && !mine->Started();
             if (!found.owner && found.code) {
-                Make(peer, player, code, 2); // waits in the shared queue
-            } else if (!found.owner) {
-                Quick(peer, player); // its code was taken elsewhere meanwhile
+                if (waiting) {
+                    Queue(mine, rating); // waits in the shared queue
+                }
+                return;
+            }
+            // Paired with another, or its code was taken elsewhere meanwhile: the match made for
+            // the queue goes.
+            if (waiting) {
+                LeaveWaiting({mine, 0});
+            }
+            if (!found.owner) {
+                Quick(peer, player);
             } else if (*found.owner != shared_->Self()) {
-                Relay(peer, *found.owner, {player, *found.code, ""});
+                Relay(peer, *found.owner, {player, *found.code, ""}, true);
             } else if (const auto match = byCode_.find(*found.code);
                        match != byCode_.end() && !match->second->Started()) {
+                std::erase_if(quick_,
+                              [&](const QuickEntry& each) { return each.match == match->second; });
                 Join(peer, player, match->second);
             } else {
                 peer->Dismiss("no match waits under that code");
@@ -104,15 +127,93 @@ void VersusLobby::Quick(const std::shared_ptr<VersusPeer>& peer, const std::stri
         });
 }
 
+void VersusLobby::Queue(const std::shared_ptr<OnlineMatch>& match, double rating) {
+    quick_.push_back({match, rating, Clock::now()});
+    WindSweep();
+}
+
+void VersusLobby::WindSweep() {
+    if (sweeping_) {
+        return;
+    }
+    sweeping_ = true;
+    sweep_.expires_after(std::chrono::seconds(1));
+    sweep_.async_wait([this](boost::system::error_code e) {
+        sweeping_ = false;
+        if (!e) {
+            Sweep();
+        }
+    });
+}
+
+void VersusLobby::Sweep() {
+    std::erase_if(quick_, [](const QuickEntry& each) { return each.match->Started(); });
+    if (quick_.empty()) {
+        return;
+    }
+    WindSweep();
+    if (shared_) {
+        // Those waiting at other servers count too: the database decides, under its lock.
+        shared_->Sweep([this](const SharedLobby::Found& found) { SweepShared(found); });
+        return;
+    }
+    std::vector<QuickWaiting> queue;
+    const auto now = Clock::now();
+    for (const QuickEntry& each : quick_) {
+        queue.push_back({each.rating, std::chrono::duration<double>(now - each.since).count()});
+    }
+    std::vector<std::pair<std::shared_ptr<OnlineMatch>, std::shared_ptr<OnlineMatch>>> moves;
+    for (const auto& [stays, goes] : QuickPairs(queue)) {
+        moves.emplace_back(quick_[goes].match, quick_[stays].match);
+    }
+    for (const auto& [from, to] : moves) {
+        MoveOver(from, to);
+    }
+}
+
+void VersusLobby::SweepShared(const SharedLobby::Found& found) {
+    for (const SharedLobby::QuickMove& move : found.moves) {
+        const auto from = byCode_.find(move.mine);
+        if (from == byCode_.end() || from->second->Started() || !from->second->Peer(0)) {
+            // Its maker went meanwhile: the one it was paired with waits again.
+            shared_->Requeue(move.code, move.owner, move.rating);
+            continue;
+        }
+        const auto going = from->second;
+        if (move.owner != shared_->Self()) {
+            const auto peer = going->Peer(0);
+            const std::string player = going->Player(0);
+            LeaveWaiting({going, 0});
+            Relay(peer, move.owner, {player, move.code, ""}, true);
+        } else if (const auto to = byCode_.find(move.code);
+                   to != byCode_.end() && !to->second->Started()) {
+            MoveOver(going, to->second);
+        } else {
+            shared_->Requeue(move.mine, shared_->Self(), tally_.Rating(going->Player(0)));
+        }
+    }
+}
+
+void VersusLobby::MoveOver(const std::shared_ptr<OnlineMatch>& from,
+                           const std::shared_ptr<OnlineMatch>& to) {
+    const auto peer = from->Peer(0);
+    const std::string player = from->Player(0);
+    LeaveWaiting({from, 0});
+    std::erase_if(quick_, [&](const QuickEntry& each) { return each.match == to; });
+    if (peer) {
+        Join(peer, player, to);
+    }
+}
+
 void VersusLobby::Create(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
-                         bool quick, int players) {
+                         int players) {
     if (shared_) {
         const std::string code = NewCode();
         AskShared(
             peer, [&](SharedLobby::Answer answer) { shared_->Offer(code, answer); },
             [this, peer, player, code, players](const SharedLobby::Found& found) {
                 if (!found.code) {
-                    Create(peer, player, false, players); // its code was taken elsewhere meanwhile
+                    Create(peer, player, players); // its code was taken elsewhere meanwhile
                     return;
                 }
                 Make(peer, player, code, players);
@@ -121,11 +222,7 @@ void VersusLobby::Create(const std::shared_ptr<VersusPeer>& peer, const std::str
         return;
     }
     const auto match = Make(peer, player, NewCode(), players);
-    if (quick) {
-        quick_.push_back(match);
-    } else {
-        peer->Send(online::WriteCode(match->Code()));
-    }
+    peer->Send(online::WriteCode(match->Code()));
 }
 
 std::shared_ptr<OnlineMatch> VersusLobby::Make(const std::shared_ptr<VersusPeer>& peer,
@@ -156,7 +253,7 @@ void VersusLobby::AskShared(const std::shared_ptr<VersusPeer>& peer,
             if (found.code && !found.owner) {
                 shared_->Withdraw(*found.code);
             } else if (found.taken) {
-                shared_->Requeue(*found.code, *found.owner);
+                shared_->Requeue(*found.code, *found.owner, found.rating);
             }
             return;
         }
@@ -169,14 +266,25 @@ void VersusLobby::AskShared(const std::shared_ptr<VersusPeer>& peer,
 }
 
 void VersusLobby::Relay(const std::shared_ptr<VersusPeer>& peer, const std::string& owner,
-                        const online::Hello& hello) {
+                        const online::Hello& hello, bool requeue) {
     const auto address = online::ParseServerAddress(owner);
     if (!address) {
         peer->Dismiss("the server holding the match cannot be reached");
         return;
     }
+    VersusRelay::Refused refused;
+    if (requeue) {
+        refused = [this, peer, player = hello.player] {
+            // Later: the relay is still answering.
+            boost::asio::post(io_, [this, peer, player] {
+                if (relays_.erase(peer.get()) > 0) {
+                    Quick(peer, player);
+                }
+            });
+        };
+    }
     relays_[peer.get()] =
-        std::make_unique<VersusRelay>(io_, *address, peer, online::WriteHello(hello));
+        std::make_unique<VersusRelay>(io_, *address, peer, online::WriteHello(hello), refused);
 }
 
 void VersusLobby::Join(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
@@ -275,7 +383,7 @@ void VersusLobby::LeaveWaiting(const Seat& seat) {
             shared_->Forget(match->Token(side));
         }
     }
-    std::erase(quick_, match);
+    std::erase_if(quick_, [&](const QuickEntry& each) { return each.match == match; });
     if (shared_) {
         shared_->Withdraw(match->Code());
     }
@@ -283,6 +391,11 @@ void VersusLobby::LeaveWaiting(const Seat& seat) {
 
 void VersusLobby::Ended(OnlineMatch& match) {
     ++ended_;
+    std::vector<std::string> players;
+    for (int side = 0; side < match.Seated(); ++side) {
+        players.push_back(match.Player(side));
+    }
+    tally_.Count(players, match.Winner());
     byCode_.erase(match.Code());
     for (int side = 0; side < match.Seated(); ++side) {
         byToken_.erase(match.Token(side));

@@ -5,9 +5,12 @@
 #include "server/SharedLobby.h"
 #include "server/VersusPeer.h"
 #include "server/VersusRelay.h"
+#include "server/VersusTally.h"
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/steady_timer.hpp>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
@@ -18,10 +21,11 @@
 #include <string_view>
 
 // Where Versus clients meet: a match made under a short code that friends
-// join (one to four of them), or the quick-match queue of two-player matches; and a token for each
-// player to come back with after a dropped connection. Runs on one thread with its matches. Servers
-// sharing one PostgreSQL database share the codes, the queue and the tokens: a match runs in the
-// process its maker reached, and a player who reached another is relayed there.
+// join (one to four of them), or the quick-match queue of two-player matches, which pairs players
+// of a similar record (QuickPairing.h); and a token for each player to come back with after a
+// dropped connection. Runs on one thread with its matches. Servers sharing one PostgreSQL database
+// share the codes, the queue and the tokens: a match runs in the process its maker reached, and a
+// player who reached another is relayed there.
 
 namespace pelloria::results {
 
@@ -44,27 +48,44 @@ public:
     void Share(const std::string& database, const std::string& self);
     // Every match that ends from now on gives its record to `keep`.
     void KeepRecordsWith(OnlineMatch::Keep keep) { keep_ = std::move(keep); }
+    // The players' records the quick-match queue pairs by.
+    VersusTally& Tally() { return tally_; }
 
 private:
     struct Seat {
         std::shared_ptr<OnlineMatch> match;
         int side = 0;
     };
+    using Clock = std::chrono::steady_clock;
+    // A quick match made here that waits for its second player.
+    struct QuickEntry {
+        std::shared_ptr<OnlineMatch> match;
+        double rating = 0.5;
+        Clock::time_point since;
+    };
 
     void Greet(const std::shared_ptr<VersusPeer>& peer, const online::Hello& hello);
-    void Create(const std::shared_ptr<VersusPeer>& peer, const std::string& player, bool quick,
-                int players = 2);
+    void Create(const std::shared_ptr<VersusPeer>& peer, const std::string& player, int players);
     void Join(const std::shared_ptr<VersusPeer>& peer, const std::string& player,
               const std::shared_ptr<OnlineMatch>& match);
     void Resume(const std::shared_ptr<VersusPeer>& peer, const std::string& token);
     void Quick(const std::shared_ptr<VersusPeer>& peer, const std::string& player);
-    void Offer(const std::shared_ptr<VersusPeer>& peer, const std::string& player, bool quick);
+    void Queue(const std::shared_ptr<OnlineMatch>& match, double rating);
+    // Pairs those who wait as their windows widen, every second while any waits here.
+    void WindSweep();
+    void Sweep();
+    void SweepShared(const SharedLobby::Found& found);
+    // The maker of the waiting match `from` goes over to `to` (of this server, or relayed to
+    // `owner`); `from` goes.
+    void MoveOver(const std::shared_ptr<OnlineMatch>& from, const std::shared_ptr<OnlineMatch>& to);
     // Asks the shared lobby on behalf of `peer`; `then` runs if `peer` is still there.
     void AskShared(const std::shared_ptr<VersusPeer>& peer,
                    const std::function<void(SharedLobby::Answer)>& ask,
                    std::function<void(const SharedLobby::Found&)> then);
+    // `requeue`: the match was found in the quick-match queue; should its maker have left it
+    // meanwhile, the player waits in the queue again rather than being sent away.
     void Relay(const std::shared_ptr<VersusPeer>& peer, const std::string& owner,
-               const online::Hello& hello);
+               const online::Hello& hello, bool requeue = false);
     std::shared_ptr<OnlineMatch> Make(const std::shared_ptr<VersusPeer>& peer,
                                       const std::string& player, const std::string& code,
                                       int players);
@@ -81,7 +102,10 @@ private:
     std::map<VersusPeer*, Seat> seats_;
     std::map<std::string, std::shared_ptr<OnlineMatch>> byCode_;
     std::map<std::string, Seat> byToken_;
-    std::deque<std::shared_ptr<OnlineMatch>> quick_;
+    std::deque<QuickEntry> quick_; // the longest waiting first
+    boost::asio::steady_timer sweep_;
+    bool sweeping_ = false;
+    VersusTally tally_;
     std::unique_ptr<SharedLobby> shared_;
     OnlineMatch::Keep keep_;
     // Greeted, waiting for the shared lobby's answer.

@@ -5,7 +5,8 @@
 # play is too slow to script, so PELLORIA_ONLINE_AIM lets a computer strength
 # aim for each window's player; the shots still go from the window to the
 # server as aims only, and both boards move as the server's events say. Each
-# window must show both boards moving, and both must end with the same line.
+# window must show both boards moving, and both must end with the same line and
+# keep the same record of the match.
 # Usage: online-versus-test.sh BIN_DIR DATA_DIR
 source "$(dirname "$0")/setup.sh" "$1" "$2" ALICE
 # BOB plays from a save folder of his own, as on another machine.
@@ -97,4 +98,19 @@ a=$(cat "$work/ALICE.json"); b=$(cat "$work/BOB.json")
 [ "$a" = "$b" ] || { echo "online-versus-test: the windows disagree: $a / $b" >&2; exit 1; }
 echo "$a" | grep -q "\"online\":\"$code\"" || { echo "online-versus-test: not our match: $a" >&2; exit 1; }
 echo "$a" | grep -Eq '"winner":"[ab]"' || { echo "online-versus-test: no winner: $a" >&2; exit 1; }
+# Each window kept the match's record in its player's save folder: the same record as the other's,
+# which replays to the line both wrote.
+for player in ALICE BOB; do
+    kept=$(sed -n 's/^kept //p' "$work/$player.out")
+    case "$kept" in
+    */save/VersusOnline_"$player"_*.json) ;;
+    *) echo "online-versus-test: $player's window kept no record of the match: '$kept'" >&2; exit 1 ;;
+    esac
+    replayed=$("$bin/pelloria" --headless --verify "$kept") ||
+        { echo "online-versus-test: $player's record does not replay" >&2; exit 1; }
+    [ "$replayed" = "$a" ] ||
+        { echo "online-versus-test: $player's record replays to $replayed" >&2; exit 1; }
+    records="${records:-} $kept"
+done
+cmp $records || { echo "online-versus-test: the windows kept different records" >&2; exit 1; }
 echo "online-versus-test: $a"

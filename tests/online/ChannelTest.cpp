@@ -1,10 +1,14 @@
+#include "online/MatchRecord.h"
 #include "online/VersusConnection.h"
 #include "server/VersusChannel.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +25,12 @@ using namespace std::chrono_literals;
 
 class Server {
 public:
-    explicit Server(results::VersusChannelOptions options = {.speed = 20}) : channel_(options) {
+    explicit Server(results::VersusChannelOptions options = {.speed = 20},
+                    results::ResultStore* store = nullptr)
+        : channel_(options) {
+        if (store) {
+            channel_.KeepRecords(*store);
+        }
         port_ = channel_.Bind("127.0.0.1", 0);
         thread_ = std::thread([this] { channel_.Run(); });
     }
@@ -149,6 +158,48 @@ TEST(VersusChannel, QuickMatchPairsTheTwoWhoWait) {
     ASSERT_TRUE(RunUntil(io, [&] { return a.Find("start") && b.Find("start"); }));
     EXPECT_EQ(a.Find("code"), nullptr);
     EXPECT_EQ(a.Find("start")->start->code, b.Find("start")->start->code);
+}
+
+// Two who have won often and two who have lost as often come in turns, a winner first: the
+// queue pairs the winners and the losers, not whoever waits the longest.
+TEST(VersusChannel, QuickMatchPairsPlayersOfSimilarRecords) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("pelloria-quick-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        const auto store = results::OpenResultStore((folder / "results.sqlite").string());
+        for (int i = 0; i < 9; ++i) {
+            for (const auto& [winner, loser] :
+                 {std::pair{"STRONG", "WEAK"}, {"STRONG2", "WEAK2"}}) {
+                MatchEnd end;
+                end.winner = 0;
+                end.why = "cleared";
+                store->AddMatchRecord(std::string(winner) + std::to_string(i), i,
+                                      WriteMatchRecord({"ABCDE", 1, {winner, loser}, {}, end}));
+            }
+        }
+        Server server({.speed = 20}, store.get());
+        boost::asio::io_context io;
+        RunUntil(
+            io, [] { return false; }, 500ms); // the records are counted
+        std::vector<std::unique_ptr<Client>> clients;
+        for (const char* name : {"STRONG", "WEAK", "STRONG2", "WEAK2"}) {
+            clients.push_back(std::make_unique<Client>(io, server.Address()));
+            clients.back()->Open(WriteHello({name, "quick", {}}));
+            RunUntil(
+                io, [] { return false; }, 150ms);
+        }
+        ASSERT_TRUE(RunUntil(io, [&] {
+            return std::ranges::all_of(clients, [](const auto& c) { return c->Find("start"); });
+        }));
+        const std::vector<std::string> winners = {"STRONG", "STRONG2"};
+        const std::vector<std::string> losers = {"WEAK", "WEAK2"};
+        EXPECT_EQ(clients[0]->Find("start")->start->players, winners);
+        EXPECT_EQ(clients[2]->Find("start")->start->players, winners);
+        EXPECT_EQ(clients[1]->Find("start")->start->players, losers);
+        EXPECT_EQ(clients[3]->Find("start")->start->players, losers);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // A lie closes the liar's connection and nothing else: the other player goes on shooting.

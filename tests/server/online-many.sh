@@ -12,6 +12,8 @@ work=$(mktemp -d)
 servers=""
 trap 'kill $servers 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
+# The players' save folder (--data), where each keeps its matches' records.
+mkdir home
 
 # Starts a result server playing Versus SPEED times the game's pace: NAME SPEED;
 # sets address and web to its Versus and HTTP addresses.
@@ -28,7 +30,8 @@ fail() {
 # Starts a client: NAME MATCH STRENGTH [PLAYERS]; its output in NAME.out, its line in NAME.json.
 client() {
     "$bin/pelloria" --headless --online "$address" --match "$2" --as "$3" --player "$1" \
-        ${4:+--players "$4"} --statdump "$work/$1.json" >"$1.out" 2>"$1.err" &
+        ${4:+--players "$4"} --statdump "$work/$1.json" \
+        --data "$work/home" >"$1.out" 2>"$1.err" &
 }
 
 # The code comes on the first line.
@@ -69,6 +72,7 @@ same_table() {
     found=$(grep -o '{"place":' "$1.json" | wc -l)
     [ "$found" = "$rows" ] || fail "a table of $found rows for $rows players"
     replays "$1" "$web"
+    kept "$@"
 }
 
 serve fast 50

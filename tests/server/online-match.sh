@@ -3,7 +3,7 @@
 # match made by code to its end and write the same line, two meet by quick
 # match, and a client killed mid-match leaves the other the winner within 15 s.
 # The server keeps each match's record: fetched from it, the record replays to
-# the line both players wrote.
+# the line both players wrote, and each player kept the same record.
 # Reconnection and lies are tested on the channel itself (test_online).
 # Usage: online-match.sh BIN_DIR
 set -eu
@@ -13,6 +13,8 @@ work=$(mktemp -d)
 servers=""
 trap 'kill $servers 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
+# The players' save folder (--data), where each keeps its matches' records.
+mkdir home
 
 # Starts a result server playing Versus SPEED times the game's pace: NAME SPEED;
 # sets address to its Versus address.
@@ -41,7 +43,8 @@ fail() {
 # Starts a client: NAME MATCH STRENGTH; its output in NAME.out, its line in NAME.json.
 client() {
     "$bin/pelloria" --headless --online "$url" --match "$2" --as "$3" --player "$1" \
-        --statdump "$work/$1.json" >"$1.out" 2>"$1.err" &
+        --statdump "$work/$1.json" \
+        --data "$work/home" >"$1.out" 2>"$1.err" &
 }
 
 # The code comes on the first line.
@@ -93,4 +96,5 @@ grep -Eq '"a":"(CAROL","b":"DAVE|DAVE","b":"CAROL)"' CAROL.json || fail "quick m
 replays ALICE "$fastweb"
 replays CAROL "$fastweb"
 replays ERIN "$pacedweb"
+kept BOB DAVE
 echo "online matches played: $(cat ALICE.json)"

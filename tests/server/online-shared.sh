@@ -2,12 +2,17 @@
 # Two result servers on one PostgreSQL database share the lobby: a match made
 # on one is joined by its code through the other, and two players who asked
 # the two servers for a quick match are paired, and a match of three made on
-# one is joined through both. The players of each match write the same result, and the record of each match, fetched through the
-# server that did not hold it, replays to that result. Skipped (77) where no PostgreSQL server can be started.
+# one is joined through both. A player relayed to the server that does not
+# hold its match loses the network mid-match and comes back within ten seconds
+# through that server: the match goes on to its end. The players of each match
+# write the same result and keep the same record, and the record of each match,
+# fetched through the server that did not hold it, replays to that result.
+# Skipped (77) where no PostgreSQL server can be started.
 # Usage: online-shared.sh BIN_DIR
 set -eu
 bin=$1
 . "$(dirname "$0")/match-record.sh"
+cut_proxy=$(cd "$(dirname "$0")" && pwd)/cut-proxy.py
 work=$(mktemp -d)
 servers=""
 postgres=""
@@ -20,6 +25,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work"
+# The players' save folder (--data), where each keeps its matches' records.
+mkdir home
 
 mkfifo postgres.in
 "$bin/throwaway-postgres" <postgres.in >postgres.out 2>postgres.err &
@@ -61,7 +68,8 @@ twoweb=$web
 # NAME.json.
 client() {
     "$bin/pelloria" --headless --online "$2" --match "$3" --as "$4" --player "$1" \
-        ${5:+--players "$5"} --statdump "$work/$1.json" >"$1.out" 2>"$1.err" &
+        ${5:+--players "$5"} --statdump "$work/$1.json" \
+        --data "$work/home" >"$1.out" 2>"$1.err" &
 }
 
 client ALICE "$one" new master
@@ -94,7 +102,25 @@ frank=$!
 client GRACE "$one" "$code" expert
 grace=$!
 
-for pid in $alice $bob $carol $dave $erin $frank $grace; do
+# HEIDI makes a match on one; IVAN joins it through two, over a network that is cut a moment
+# after the match starts.
+client HEIDI "$one" new master
+heidi=$!
+for _ in $(seq 100); do
+    [ -s HEIDI.out ] && break
+    sleep 0.1
+done
+code=$(head -n 1 HEIDI.out)
+"$cut_proxy" 127.0.0.1 "$(echo "$two" | sed 's|.*:\([0-9]*\)/.*|\1|')" 0.3 >proxy.out 2>proxy.err &
+servers="$servers $!"
+for _ in $(seq 100); do
+    [ -s proxy.out ] && break
+    sleep 0.1
+done
+client IVAN "ws://127.0.0.1:$(head -n 1 proxy.out)/versus" "$code" novice
+ivan=$!
+
+for pid in $alice $bob $carol $dave $erin $frank $grace $heidi $ivan; do
     wait $pid || fail "a client ended with an error"
 done
 for name in FRANK GRACE; do
@@ -107,9 +133,17 @@ grep -Eq '"a":"ALICE","b":"BOB","winner":"[ab]","why":"(cleared|buried)"' ALICE.
     fail "no result by code: $(cat ALICE.json)"
 grep -Eq '"a":"CAROL","b":"DAVE","winner":"[ab]","why":"(cleared|buried)"' CAROL.json ||
     fail "quick match did not pair CAROL and DAVE: $(cat CAROL.json)"
+grep -qx cut proxy.out || fail "IVAN's network was never cut"
+grep -q "IVAN has lost the connection" HEIDI.err || fail "HEIDI was not told IVAN had gone"
+grep -q "IVAN is back" HEIDI.err || fail "HEIDI was not told IVAN was back"
+cmp HEIDI.json IVAN.json || fail "HEIDI and IVAN wrote different results"
+grep -Eq '"a":"HEIDI","b":"IVAN","winner":"[ab]","why":"(cleared|buried)"' HEIDI.json ||
+    fail "the match IVAN came back to did not go on to its end: $(cat HEIDI.json)"
 # Each record is fetched from the server its match did not run on: ALICE's match ran on
 # one, CAROL's on two.
 replays ALICE "$twoweb"
 replays CAROL "$oneweb"
 replays ERIN "$twoweb"
+replays HEIDI "$twoweb"
+kept BOB DAVE FRANK GRACE IVAN
 echo "matches across two servers: $(cat ALICE.json) $(cat CAROL.json)"
