@@ -38,8 +38,8 @@ TEST(Scoring, ABurstAndItsFallsCountTheirChainsApart) {
     }
 }
 
-// The rules count a piece of the turn as it starts; the digits show each
-// ball's points as the board shows that ball burst or fall.
+// The rules count the whole shot, burst and falls, as the ball lands; the
+// digits show each ball's points as the board shows that ball burst or fall.
 TEST(Scoring, TheDigitsFollowTheBallsTheBoardShows) {
     GameFixture f(kStrategy);
     f.Start();
@@ -61,7 +61,7 @@ TEST(Scoring, TheDigitsFollowTheBallsTheBoardShows) {
     });
     f.ShootInto(CellAt(2, 0), 0);
     EXPECT_EQ(shownAtEachBall, (std::vector<int>{10, 20, 30, 130, 230, 330, 530}));
-    EXPECT_EQ(countedAtEachBall, (std::vector<int>{30, 30, 30, 530, 530, 530, 530}));
+    EXPECT_EQ(countedAtEachBall, std::vector<int>(7, 530));
     EXPECT_EQ(shown(), 530);
 }
 
