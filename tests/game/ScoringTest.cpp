@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 #include "field/ABallStr.h"
+#include "game/ScoreRule.h"
 
 namespace pelloria {
 namespace {
@@ -35,6 +36,32 @@ TEST(Scoring, ABurstAndItsFallsCountTheirChainsApart) {
         f.SetBoard(c.board);
         f.ShootInto(c.shotCell, 0);
         EXPECT_EQ(f.game->Score(), c.score);
+    }
+}
+
+// One rule for the game and its model: a shot, four balls burst, then two
+// fall, in each kind of score.
+TEST(Scoring, TheRuleCountsShotsBurstsAndFallsByItsKind) {
+    struct Case {
+        ScoreKind kind;
+        int score;
+    };
+    const Case cases[] = {
+        {ScoreKind::kTriads, 10 + 10 + 10 + 20 + 100 + 100},
+        {ScoreKind::kChain, 1 + 2 + 3 + 4 + 2 + 4},
+        {ScoreKind::kShots, 1},
+    };
+    for (const Case& c : cases) {
+        ScoreRule rule(c.kind);
+        rule.Reset();
+        rule.AddShot();
+        for (int ball = 0; ball < 4; ++ball) {
+            rule.AddBurst();
+        }
+        rule.ResetChain();
+        rule.AddFall();
+        rule.AddFall();
+        EXPECT_EQ(rule.Value(), c.score) << static_cast<int>(c.kind);
     }
 }
 
@@ -134,7 +161,7 @@ TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
     ScoreCounter& score = f.game->ScoreDisplay();
     ASSERT_TRUE(score.Digit(0).visible);
     EXPECT_FALSE(score.Digit(1).visible);
-    score.Add(1204);
+    score.Show(1204);
     const int frames[] = {4, 0, 2, 1};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -168,7 +195,7 @@ TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
         EXPECT_EQ(score.Digit(i).currentFrame, frames[i]) << i;
     }
 
-    score.Add(2000000000 - 1204); // ten digits: the top one is not shown
+    score.Show(2000000000); // ten digits: the top one is not shown
     for (int i = 0; i < ScoreCounter::kDigits; ++i) {
         EXPECT_TRUE(score.Digit(i).visible);
         EXPECT_EQ(score.Digit(i).currentFrame, 0);
@@ -181,7 +208,7 @@ TEST(Scoring, DigitsOnTheirWayDownLandWhenTheScreenStops) {
     GameFixture f(kSniper);
     f.Start();
     ScoreCounter& score = f.game->ScoreDisplay();
-    score.Add(10);
+    score.Show(10);
     ASSERT_NE(score.Digit(1).state, ABallStr::kResting);
     f.Frame();
     ASSERT_LT(score.Digit(1).y, 557);
