@@ -14,6 +14,7 @@ Field::~Field() = default;
 
 void Field::NewBoard(bool restoring) {
     rowsAdded = 0;
+    rowsSlid = false;
     ClearBoard();
     view_->ResetView(restoring);
     cells_.assign(kCells, kEmpty);
@@ -182,6 +183,7 @@ bool Field::PushRowsDown(int rows) {
                     fits = false; // lost over the bottom
                 }
                 view_->QueueMove(i, i + kColumns);
+                rowsSlid = true;
                 cells_[i] = kEmpty;
             }
             if (i % kColumns == 0) {
@@ -213,23 +215,30 @@ bool Field::FillRows(const std::function<int()>& drawColour) {
         return false;
     }
     const int cellsToFill = std::min(kColumns * rowsAdded, kCells);
+    std::vector<TurnEvent> appear;
     for (int i = 0; i < cellsToFill; ++i) {
         const int colour = drawColour(); // drawn for every cell, filled or not
         if (cells_[i] == kEmpty) {
             cells_[i] = colour;
-            view_->QueueAppear(i);
+            appear.push_back({TurnEvent::Kind::kAppear, i, colour});
         }
     }
     rowsAdded = 0;
+    rowsSlid = false;
+    view_->QueuePiece(ViewState::kNewRowsAppearing, std::move(appear));
     return true;
 }
 
 void Field::FillNewRows() {
-    if (!game_ || !FillRows([this] { return NewBallColour(); })) {
-        return;
+    if (game_) {
+        FillRows([this] { return NewBallColour(); });
     }
-    view_->ShuffleAppear();
-    view_->SetState(ViewState::kNewRowsAppearing);
+}
+
+void Field::FillPushedRows() {
+    if (rowsSlid) {
+        FillNewRows();
+    }
 }
 
 // At most the threshold, not below it: the chance is one in a hundred more
@@ -362,7 +371,7 @@ bool Field::LoadCells(ConfigTree& tree) {
 
 void Field::AnimationEnded(ViewState finished) {
     switch (finished) {
-    case ViewState::kMoving: FillNewRows(); break;
+    case ViewState::kMoving: FillPushedRows(); break; // rows the rules left unfilled
     case ViewState::kNewRowsAppearing: SettleNewRows(); break;
     case ViewState::kBursting:
     case ViewState::kFalling: FallsDone(); break;
@@ -404,6 +413,7 @@ void Field::SettleNewRows() { DropLoose(); }
 void Field::FallsDone() {
     if (game_) {
         game_->AfterShot(true);
+        FillPushedRows();
     }
 }
 

@@ -66,10 +66,16 @@ public:
     void Attach(int cell, int colourId, ABall* ball);
     bool PushRowsDown(int rows);
     // Fills the rows pushed in since the last fill, drawing a colour for
-    // every cell of them, filled or not; false when none was pushed.
+    // every cell of them, filled or not; false when none was pushed. The
+    // view gets the balls to show appearing.
     bool FillRows(const std::function<int()>& drawColour);
-    // The same with the game's colours, shown appearing.
+    // The same with the game's colours.
     void FillNewRows();
+    // FillNewRows once the rules have pushed all the rows of their step, and
+    // only when balls slid down to make room (a push into an empty board
+    // waits for the next). The rows are decided now; the view shows them
+    // appearing after the slide.
+    void FillPushedRows();
     int ColoursPresent(std::vector<int>& colours) const;
     bool EndTest(bool& won);
     bool RemoveRandomBall();
@@ -95,7 +101,8 @@ public:
     FieldGame* Game() const { return game_; }
 
     int targetCell = 0;
-    int rowsAdded = 0; // rows pushed down and not yet filled
+    int rowsAdded = 0;     // rows pushed down and not yet filled
+    bool rowsSlid = false; // balls slid down to make room for them
 
 protected:
     // Marks what hangs from the top row, then empties every unmarked ball,

@@ -18,7 +18,6 @@ public:
     void QueueMove(int, int) override {}
     void DropSprite(int) override {}
     void CreateSprite(int, int) override {}
-    void QueueAppear(int) override {}
     void QueueStartAppear(int) override {}
     void ShuffleAppear() override {}
     void ExplodeSprite(int) override {}

@@ -56,7 +56,6 @@ public:
     virtual void QueuePiece(ViewState /*piece*/, std::vector<TurnEvent> /*events*/) {}
     virtual void DropSprite(int cell) = 0;
     virtual void CreateSprite(int cell, int slot) = 0;
-    virtual void QueueAppear(int cell) = 0;
     virtual void QueueStartAppear(int cell) = 0;
     virtual void ShuffleAppear() = 0;
     virtual void ExplodeSprite(int cell) = 0;

@@ -35,7 +35,8 @@ void InstantView::QueueMove(int from, int) {
 }
 
 void InstantView::QueuePiece(ViewState piece, std::vector<TurnEvent> events) {
-    if (decided_.empty() && !taken_) {
+    // Behind the rows sliding down, if they are still to show.
+    if (decided_.empty() && !taken_ && (state_ != ViewState::kMoving || moves_.empty())) {
         state_ = piece;
     }
     decided_.push_back({piece, std::move(events)});
@@ -43,11 +44,6 @@ void InstantView::QueuePiece(ViewState piece, std::vector<TurnEvent> events) {
 
 void InstantView::CreateSprite(int cell, int) {
     Note(TurnEvent::Kind::kCreate, cell, ColourAt(cell));
-}
-
-void InstantView::QueueAppear(int cell) {
-    appear_.push_back(cell);
-    state_ = ViewState::kNewRowsAppearing;
 }
 
 void InstantView::QueueStartAppear(int cell) {
@@ -65,8 +61,14 @@ bool InstantView::TakePiece() {
     if (taken_) {
         return false;
     }
-    if (!decided_.empty()) {
+    if (!decided_.empty() && (state_ != ViewState::kMoving || moves_.empty())) {
         Piece& piece = decided_.front();
+        if (piece.kind == ViewState::kNewRowsAppearing) {
+            // Shuffled as the slide ends, as ever: the order only shows, but
+            // it draws from the game's generator, whose later numbers the
+            // computer player's aim and the next game's seed take.
+            GameShuffle(piece.events.begin(), piece.events.end());
+        }
         if (keepEvents_) {
             events_.insert(events_.end(), piece.events.begin(), piece.events.end());
         }
@@ -79,7 +81,6 @@ bool InstantView::TakePiece() {
     }
     switch (state_) {
     case ViewState::kBoardAppearing:
-    case ViewState::kNewRowsAppearing:
         for (int cell : appear_) {
             Note(TurnEvent::Kind::kAppear, cell, ColourAt(cell));
         }
@@ -111,6 +112,12 @@ void InstantView::EndPiece() {
     } else if (piece_ == ViewState::kBoardAppearing) {
         state_ = ViewState::kIdle;
         return;
+    } else if (piece_ == ViewState::kMoving) {
+        state_ = ViewState::kIdle;
+        if (!decided_.empty()) {
+            state_ = decided_.front().kind; // the new rows, decided as they were pushed
+            return;
+        }
     }
     field_.AnimationEnded(piece_);
 }

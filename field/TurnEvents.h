@@ -41,7 +41,6 @@ public:
     void QueuePiece(ViewState piece, std::vector<TurnEvent> events) override;
     void DropSprite(int cell) override { Note(TurnEvent::Kind::kDrop, cell, 0); }
     void CreateSprite(int cell, int slot) override;
-    void QueueAppear(int cell) override;
     void QueueStartAppear(int cell) override;
     void ShuffleAppear() override;
     void ExplodeSprite(int cell) override { Note(TurnEvent::Kind::kExplode, cell, 0); }

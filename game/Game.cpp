@@ -500,6 +500,7 @@ void Game::OnSpriteFinished(OClip* sprite) {
         if (!field_.BurstFrom(cell, 3)) {
             host_.PlaySound(kSoundMiss);
             AfterShot(false);
+            field_.FillPushedRows();
         }
         state_ = TurnState::kSettle;
     }

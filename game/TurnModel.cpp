@@ -82,6 +82,7 @@ bool TurnModel::Shoot(int x, int y) {
     launcher_ = kEmpty;
     if (!field_.BurstFrom(cell, 3)) {
         AfterShot(false);
+        field_.FillPushedRows();
     }
     state_ = ModelState::kSettle;
     return true;
@@ -89,6 +90,7 @@ bool TurnModel::Shoot(int x, int y) {
 
 void TurnModel::PushTimedRows(int rows) {
     PushRows(rows);
+    field_.FillPushedRows();
     if (view_->State() != ViewState::kIdle) {
         state_ = ModelState::kCheck;
     }

@@ -141,7 +141,12 @@ TEST(FieldRows, NewRowsDrawOneColourPerCellInOrder) {
     EXPECT_EQ(t.game.draws[1], 100);
     EXPECT_EQ(t.Rows(3)[0], "33333633333333333");
     EXPECT_EQ(t.Rows(3)[1], "33333333333333333");
-    EXPECT_EQ(t.field.View().State(), ViewState::kNewRowsAppearing);
+    // Decided now, they show appearing once the old balls have slid down.
+    EXPECT_EQ(t.field.View().State(), ViewState::kMoving);
+    t.FinishAnimations();
+    EXPECT_EQ(t.moved.size(), 2u); // the 1, one row at a time
+    EXPECT_EQ(t.appeared.size(), 34u);
+    EXPECT_EQ(t.game.draws.size(), 68u) << "the rows are drawn once";
 }
 
 TEST(FieldRows, StartRowsAndTheMoveList) {

@@ -155,5 +155,45 @@ TEST(TurnModel, ALandingDecidesTheBoardAndThePruneWaitsForItToBeShown) {
     EXPECT_LT(model.Colours(), 6); // pruned once shown
 }
 
+// Rows pushed in are filled as the rules push them, drawing their colours at
+// once; the old balls are still shown sliding down before the new ones
+// appear, and the turn goes on after both.
+TEST(TurnModel, PushedRowsAreDecidedAtOnceAndShownAfterTheSlide) {
+    int draws = 0;
+    TurnModel::Hooks hooks;
+    hooks.randomColour = [&draws](int n) { // every colour stays in play
+        ++draws;
+        return n == 0 ? 0 : draws % n;
+    };
+    TurnModel model(kArcade, kExpert, hooks);
+    model.Start(0, 0, 0);
+    model.Settle();
+    ASSERT_TRUE(model.Ready());
+    model.TakeEvents();
+    const std::vector<int> before = model.Board().Cells();
+    draws = 0;
+    model.PushTimedRows(1);
+    EXPECT_EQ(draws, kColumns); // one colour per cell of the new row, now
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int expected = cell < kColumns ? (cell + 1) % 6 : before[cell - kColumns];
+        EXPECT_EQ(model.Board().Cells()[cell], expected) << cell;
+    }
+    const auto count = [](const std::vector<TurnEvent>& events, TurnEvent::Kind kind) {
+        return std::count_if(events.begin(), events.end(),
+                             [kind](const TurnEvent& e) { return e.kind == kind; });
+    };
+    ASSERT_TRUE(model.Step());
+    std::vector<TurnEvent> shown = model.TakeEvents();
+    EXPECT_GT(count(shown, TurnEvent::Kind::kMove), 0);
+    EXPECT_EQ(count(shown, TurnEvent::Kind::kAppear), 0);
+    ASSERT_TRUE(model.Step());
+    shown = model.TakeEvents();
+    EXPECT_EQ(count(shown, TurnEvent::Kind::kAppear), kColumns);
+    EXPECT_EQ(shown.size(), static_cast<std::size_t>(kColumns));
+    model.Settle();
+    EXPECT_TRUE(model.Ready());
+    EXPECT_EQ(draws, kColumns);
+}
+
 } // namespace
 } // namespace pelloria
