@@ -13,10 +13,11 @@ class Field;
 // The rules' side of a board's view: it keeps each change as an event. What
 // the field starts to show (a burst, falls, rows sliding or appearing) is a
 // piece of the turn: TakePiece notes its events and EndPiece lets the rules
-// go on after it, which may start the next piece. A burst and what it cuts
-// loose come decided and counted (QueuePiece): they are shown one after the
-// other before the rules go on. Played at once, a turn draws from the game's
-// generator as the animated game does.
+// go on after it. A burst and what it cuts loose, and new rows, come decided
+// and counted (QueuePiece); the rows slide down first, and the rules go on
+// once the last piece has been shown, which is where a pause costs the
+// waiting ball. Played at once, a turn draws from the game's generator as
+// the animated game does.
 class InstantView : public FieldView {
 public:
     explicit InstantView(Field& field) : field_(field) {}
