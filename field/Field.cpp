@@ -14,8 +14,8 @@ Field::~Field() = default;
 
 void Field::NewBoard(bool restoring) {
     rowsAdded = 0;
+    rowsSlid = false;
     ClearBoard();
-    fallsScore = false;
     view_->ResetView(restoring);
     cells_.assign(kCells, kEmpty);
     if (!restoring) {
@@ -42,19 +42,31 @@ void Field::ClearBoard() {
 
 void Field::Update(int elapsedMs) { view_->Update(elapsedMs); }
 
+// The burst and what it cuts loose are decided, and counted, as the ball
+// lands; the view shows them one after the other, and the turn goes on
+// (AfterShot) once it has: a pause while they show still costs the waiting
+// ball before the colours are pruned.
 bool Field::BurstFrom(int cell, int minimum) {
     if (!HasBoard() || cell < 0 || cell >= kCells) {
         return false;
     }
-    if (game_) {
-        game_->ResetChain();
-    }
+    ResetChain();
     const int count = BurstGroup(cell, minimum);
     if (count < minimum || count < 2) {
         view_->ClearGroup(); // nothing bursts, so nothing is left to show
         return false;
     }
-    view_->StartBursting(); // the group list holds the balls in search order
+    std::vector<TurnEvent> burst;
+    for (const int ball : view_->GroupList()) { // in search order
+        CountBurst();
+        burst.push_back({TurnEvent::Kind::kBurst, ball, 0, ScoreNow()});
+    }
+    view_->QueuePiece(ViewState::kBursting, std::move(burst));
+    ResetChain();
+    std::vector<TurnEvent> falls = TakeLoose(true);
+    if (!falls.empty()) {
+        view_->QueuePiece(ViewState::kFalling, std::move(falls));
+    }
     return true;
 }
 
@@ -96,16 +108,26 @@ bool Field::RemoveLoose(const std::function<void(int)>& onLoose) {
     return anyLoose;
 }
 
+std::vector<TurnEvent> Field::TakeLoose(bool scoring) {
+    std::vector<TurnEvent> falls;
+    RemoveLoose([&](int cell) {
+        const int colour = cells_[cell]; // before the cell is emptied
+        CountFall(colour == kBlackBall, scoring);
+        falls.push_back({TurnEvent::Kind::kFall, cell, colour, ScoreNow()});
+    });
+    return falls;
+}
+
 bool Field::DropLoose() {
-    view_->SetState(ViewState::kIdle);
-    if (game_) {
-        game_->ResetChain();
+    view_->SetState(ViewState::kIdle); // the rows that cut them loose have been shown
+    ResetChain();
+    std::vector<TurnEvent> falls = TakeLoose(false);
+    if (falls.empty()) {
+        FallsDone();
+        return false;
     }
-    const bool dropped = RemoveLoose([this](int cell) { view_->QueueFall(cell); });
-    if (view_->State() == ViewState::kIdle && game_) {
-        game_->AfterShot(true);
-    }
-    return dropped;
+    view_->QueuePiece(ViewState::kFalling, std::move(falls));
+    return true;
 }
 
 int Field::NearestEmptyCell(int x, int y) const {
@@ -161,6 +183,7 @@ bool Field::PushRowsDown(int rows) {
                     fits = false; // lost over the bottom
                 }
                 view_->QueueMove(i, i + kColumns);
+                rowsSlid = true;
                 cells_[i] = kEmpty;
             }
             if (i % kColumns == 0) {
@@ -192,23 +215,30 @@ bool Field::FillRows(const std::function<int()>& drawColour) {
         return false;
     }
     const int cellsToFill = std::min(kColumns * rowsAdded, kCells);
+    std::vector<TurnEvent> appear;
     for (int i = 0; i < cellsToFill; ++i) {
         const int colour = drawColour(); // drawn for every cell, filled or not
         if (cells_[i] == kEmpty) {
             cells_[i] = colour;
-            view_->QueueAppear(i);
+            appear.push_back({TurnEvent::Kind::kAppear, i, colour});
         }
     }
     rowsAdded = 0;
+    rowsSlid = false;
+    view_->QueuePiece(ViewState::kNewRowsAppearing, std::move(appear));
     return true;
 }
 
 void Field::FillNewRows() {
-    if (!game_ || !FillRows([this] { return NewBallColour(); })) {
-        return;
+    if (game_) {
+        FillRows([this] { return NewBallColour(); });
     }
-    view_->ShuffleAppear();
-    view_->SetState(ViewState::kNewRowsAppearing);
+}
+
+void Field::FillPushedRows() {
+    if (rowsSlid) {
+        FillNewRows();
+    }
 }
 
 // At most the threshold, not below it: the chance is one in a hundred more
@@ -341,13 +371,21 @@ bool Field::LoadCells(ConfigTree& tree) {
 
 void Field::AnimationEnded(ViewState finished) {
     switch (finished) {
-    case ViewState::kBursting: EvaluateFalls(); break;
-    case ViewState::kMoving: FillNewRows(); break;
+    case ViewState::kMoving: FillPushedRows(); break; // rows the rules left unfilled
     case ViewState::kNewRowsAppearing: SettleNewRows(); break;
+    case ViewState::kBursting:
     case ViewState::kFalling: FallsDone(); break;
     default: break;
     }
 }
+
+void Field::ResetChain() {
+    if (game_) {
+        game_->ResetChain();
+    }
+}
+
+int Field::ScoreNow() const { return game_ ? game_->Score() : 0; }
 
 void Field::CountBurst() {
     if (game_) {
@@ -356,7 +394,7 @@ void Field::CountBurst() {
     }
 }
 
-void Field::CountFall(bool black) {
+void Field::CountFall(bool black, bool scoring) {
     if (!game_) {
         return;
     }
@@ -364,28 +402,18 @@ void Field::CountFall(bool black) {
         game_->AddDropBonus();
     }
     game_->BallFell();
-    if (fallsScore) {
+    if (scoring) {
         game_->AddFall();
     }
 }
 
-void Field::EvaluateFalls() {
-    if (game_) {
-        game_->ResetChain();
-    }
-    fallsScore = true;
-    DropLoose();
-}
-
-void Field::SettleNewRows() {
-    fallsScore = false;
-    DropLoose();
-}
+// What new rows cut loose falls without scoring.
+void Field::SettleNewRows() { DropLoose(); }
 
 void Field::FallsDone() {
-    fallsScore = false;
     if (game_) {
         game_->AfterShot(true);
+        FillPushedRows();
     }
 }
 

@@ -42,13 +42,16 @@ public:
     // players can aim through narrow gaps; every recorded click flies so.
     virtual double HitFactor() const { return 0.7; }
     virtual void Update(int elapsedMs);
-    // Bursts the group at `cell` when it has at least `minimum` balls.
+    // Bursts the group at `cell` when it has at least `minimum` balls, and
+    // drops what that cuts loose: both are counted now and given to the view
+    // as pieces to show.
     virtual bool BurstFrom(int cell, int minimum);
     virtual void FillStartRows() = 0;
     CellPoint CellPosition(int cell) const { return CellCorner(cell); }
     // Marks and counts the group at (column, row); colour -1 starts a search.
     virtual int MarkGroup(int column, int row, int colour, bool anyColour) = 0;
-    // Drops every ball no longer connected to the top row.
+    // Drops every ball no longer connected to the top row, without scoring;
+    // with none, the turn goes on at once.
     virtual bool DropLoose();
 
     // Plans the whole flight towards (targetX, targetY) into `path` and sets
@@ -63,10 +66,16 @@ public:
     void Attach(int cell, int colourId, ABall* ball);
     bool PushRowsDown(int rows);
     // Fills the rows pushed in since the last fill, drawing a colour for
-    // every cell of them, filled or not; false when none was pushed.
+    // every cell of them, filled or not; false when none was pushed. The
+    // view gets the balls to show appearing.
     bool FillRows(const std::function<int()>& drawColour);
-    // The same with the game's colours, shown appearing.
+    // The same with the game's colours.
     void FillNewRows();
+    // FillNewRows once the rules have pushed all the rows of their step, and
+    // only when balls slid down to make room (a push into an empty board
+    // waits for the next). The rows are decided now; the view shows them
+    // appearing after the slide.
+    void FillPushedRows();
     int ColoursPresent(std::vector<int>& colours) const;
     bool EndTest(bool& won);
     bool RemoveRandomBall();
@@ -80,13 +89,8 @@ public:
 
     // The view has shown all it was given in `finished`: the turn goes on.
     void AnimationEnded(ViewState finished);
-    // The view shows a ball of the burst group leave, or a ball fall: each
-    // counts (and scores) as it is shown.
-    void CountBurst();
-    void CountFall(bool black);
-
-    void EvaluateFalls();
     void SettleNewRows();
+    // The burst and its falls, or the falls after new rows, have been shown.
     void FallsDone();
 
     std::vector<int>& Cells() { return cells_; }
@@ -97,8 +101,8 @@ public:
     FieldGame* Game() const { return game_; }
 
     int targetCell = 0;
-    bool fallsScore = false; // falling balls score while a shot's falls are evaluated
-    int rowsAdded = 0;       // rows pushed down and not yet filled
+    int rowsAdded = 0;     // rows pushed down and not yet filled
+    bool rowsSlid = false; // balls slid down to make room for them
 
 protected:
     // Marks what hangs from the top row, then empties every unmarked ball,
@@ -119,6 +123,13 @@ private:
                 int depth) const;
     int SnapToCell(ShotPath& path) const;
     int NewBallColour();
+    void ResetChain();
+    int ScoreNow() const;
+    // Each ball counts (and scores) as the rules decide it, not as it shows.
+    void CountBurst();
+    void CountFall(bool black, bool scoring);
+    // Empties every loose ball, counting each: one fall event per ball.
+    std::vector<TurnEvent> TakeLoose(bool scoring);
 
     FieldGame* game_;
     std::unique_ptr<FieldView> view_;

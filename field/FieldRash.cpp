@@ -14,13 +14,10 @@ public:
     void RemoveAllSprites() override { group_.clear(); }
     void Update(int) override {}
     void ClearGroup() override { group_.clear(); }
-    void StartBursting() override {}
     void AttachSprite(int, ABall*) override {}
     void QueueMove(int, int) override {}
-    void QueueFall(int) override {}
     void DropSprite(int) override {}
     void CreateSprite(int, int) override {}
-    void QueueAppear(int) override {}
     void QueueStartAppear(int) override {}
     void ShuffleAppear() override {}
     void ExplodeSprite(int) override {}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <vector>
 
 // How the field announces its changes to the view that animates them. The
 // model is already in its new state when a notification arrives.
@@ -20,6 +21,26 @@ enum class ViewState {
     kNewRowsAppearing = 7,
 };
 
+// What happened on a board, one entry per ball, in the order it happened.
+struct TurnEvent {
+    enum class Kind {
+        kStuck,   // the shot ball came to rest in `cell` (value: its colour)
+        kBurst,   // a ball of the burst group left `cell`
+        kFall,    // the ball of `cell` fell (value: its colour)
+        kDrop,    // the ball of `cell` dropped to the floor at the board's end
+        kMove,    // the ball of `cell` slid one row down (to cell + 17)
+        kRowMark, // the moves of the next row follow
+        kAppear,  // a ball appeared in `cell` (value: its colour)
+        kCreate,  // a ball was put into `cell` (value: its colour)
+        kExplode, // the ball of `cell` exploded
+    };
+    Kind kind = Kind::kStuck;
+    int cell = 0;
+    int value = 0;
+    int score = 0; // kBurst, kFall: the score once the ball has counted
+    bool operator==(const TurnEvent&) const = default;
+};
+
 class FieldView {
 public:
     virtual ~FieldView() = default;
@@ -28,13 +49,13 @@ public:
     virtual void RemoveAllSprites() = 0;
     virtual void Update(int elapsedMs) = 0;
     virtual void ClearGroup() = 0;
-    virtual void StartBursting() = 0;
     virtual void AttachSprite(int cell, ABall* ball) = 0;
     virtual void QueueMove(int from, int to) = 0; // from -1: a row separator
-    virtual void QueueFall(int cell) = 0;
+    // A piece the rules have decided and counted already (a burst, or what
+    // falls), to be shown after what is under way; the view shows nothing of it.
+    virtual void QueuePiece(ViewState /*piece*/, std::vector<TurnEvent> /*events*/) {}
     virtual void DropSprite(int cell) = 0;
     virtual void CreateSprite(int cell, int slot) = 0;
-    virtual void QueueAppear(int cell) = 0;
     virtual void QueueStartAppear(int cell) = 0;
     virtual void ShuffleAppear() = 0;
     virtual void ExplodeSprite(int cell) = 0;

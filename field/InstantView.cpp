@@ -4,10 +4,6 @@
 
 namespace pelloria {
 
-namespace {} // namespace
-
-int InstantView::ScoreNow() const { return field_.Game() ? field_.Game()->Score() : 0; }
-
 int InstantView::ColourAt(int cell) const {
     const std::vector<int>& cells = field_.Cells();
     return cell >= 0 && cell < static_cast<int>(cells.size()) ? cells[cell] : kEmpty;
@@ -23,7 +19,8 @@ void InstantView::RemoveAllSprites() {
     group_.clear();
     moves_.clear();
     appear_.clear();
-    falls_.clear();
+    decided_.clear();
+    takenDecided_ = false;
 }
 
 void InstantView::AttachSprite(int cell, ABall*) {
@@ -37,18 +34,16 @@ void InstantView::QueueMove(int from, int) {
     }
 }
 
-void InstantView::QueueFall(int cell) {
-    falls_.emplace_back(cell, ColourAt(cell)); // the cell is emptied next
-    state_ = ViewState::kFalling;
+void InstantView::QueuePiece(ViewState piece, std::vector<TurnEvent> events) {
+    // Behind the rows sliding down, if they are still to show.
+    if (decided_.empty() && !taken_ && (state_ != ViewState::kMoving || moves_.empty())) {
+        state_ = piece;
+    }
+    decided_.push_back({piece, std::move(events)});
 }
 
 void InstantView::CreateSprite(int cell, int) {
     Note(TurnEvent::Kind::kCreate, cell, ColourAt(cell));
-}
-
-void InstantView::QueueAppear(int cell) {
-    appear_.push_back(cell);
-    state_ = ViewState::kNewRowsAppearing;
 }
 
 void InstantView::QueueStartAppear(int cell) {
@@ -62,32 +57,34 @@ void InstantView::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end());
 
 void InstantView::ShuffleMoves() { ShuffleMoveSections(moves_); }
 
-void InstantView::NoteFalls() {
-    for (const auto& [cell, colour] : falls_) {
-        field_.CountFall(colour == kBlackBall);
-        Note(TurnEvent::Kind::kFall, cell, colour, ScoreNow());
-    }
-    falls_.clear();
-}
-
 bool InstantView::TakePiece() {
     if (taken_) {
         return false;
     }
+    if (!decided_.empty() && (state_ != ViewState::kMoving || moves_.empty())) {
+        Piece& piece = decided_.front();
+        if (piece.kind == ViewState::kNewRowsAppearing) {
+            // Shuffled as the slide ends, as ever: the order only shows, but
+            // it draws from the game's generator, whose later numbers the
+            // computer player's aim and the next game's seed take.
+            GameShuffle(piece.events.begin(), piece.events.end());
+        }
+        if (keepEvents_) {
+            events_.insert(events_.end(), piece.events.begin(), piece.events.end());
+        }
+        state_ = piece.kind;
+        decided_.pop_front();
+        takenDecided_ = true;
+        taken_ = true;
+        piece_ = state_;
+        return true;
+    }
     switch (state_) {
     case ViewState::kBoardAppearing:
-    case ViewState::kNewRowsAppearing:
         for (int cell : appear_) {
             Note(TurnEvent::Kind::kAppear, cell, ColourAt(cell));
         }
         appear_.clear();
-        break;
-    case ViewState::kBursting:
-        for (int cell : group_) {
-            field_.CountBurst();
-            Note(TurnEvent::Kind::kBurst, cell, 0, ScoreNow());
-        }
-        group_.clear();
         break;
     case ViewState::kMoving:
         for (int from : moves_) {
@@ -95,7 +92,6 @@ bool InstantView::TakePiece() {
         }
         moves_.clear();
         break;
-    case ViewState::kFalling: NoteFalls(); break;
     default: return false;
     }
     taken_ = true;
@@ -107,11 +103,21 @@ void InstantView::EndPiece() {
     if (!std::exchange(taken_, false)) {
         return;
     }
-    switch (piece_) {
-    case ViewState::kBoardAppearing: state_ = ViewState::kIdle; return;
-    case ViewState::kBursting: state_ = ViewState::kFalling; break;
-    case ViewState::kFalling: state_ = ViewState::kIdle; break;
-    default: break;
+    if (std::exchange(takenDecided_, false)) {
+        if (!decided_.empty()) {
+            state_ = decided_.front().kind; // the rules wait for the rest
+            return;
+        }
+        state_ = ViewState::kIdle;
+    } else if (piece_ == ViewState::kBoardAppearing) {
+        state_ = ViewState::kIdle;
+        return;
+    } else if (piece_ == ViewState::kMoving) {
+        state_ = ViewState::kIdle;
+        if (!decided_.empty()) {
+            state_ = decided_.front().kind; // the new rows, decided as they were pushed
+            return;
+        }
     }
     field_.AnimationEnded(piece_);
 }

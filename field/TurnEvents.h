@@ -10,32 +10,14 @@ namespace pelloria {
 
 class Field;
 
-// What happened on a board, one entry per ball, in the order it happened.
-struct TurnEvent {
-    enum class Kind {
-        kStuck,   // the shot ball came to rest in `cell` (value: its colour)
-        kBurst,   // a ball of the burst group left `cell`
-        kFall,    // the ball of `cell` fell (value: its colour)
-        kDrop,    // the ball of `cell` dropped to the floor at the board's end
-        kMove,    // the ball of `cell` slid one row down (to cell + 17)
-        kRowMark, // the moves of the next row follow
-        kAppear,  // a ball appeared in `cell` (value: its colour)
-        kCreate,  // a ball was put into `cell` (value: its colour)
-        kExplode, // the ball of `cell` exploded
-    };
-    Kind kind = Kind::kStuck;
-    int cell = 0;
-    int value = 0;
-    int score = 0; // kBurst, kFall: the score once the ball has counted
-    bool operator==(const TurnEvent&) const = default;
-};
-
 // The rules' side of a board's view: it keeps each change as an event. What
 // the field starts to show (a burst, falls, rows sliding or appearing) is a
-// piece of the turn: TakePiece notes its events, counting each burst and
-// fall as the rules count them, and EndPiece lets the rules go on after it,
-// which may start the next piece. Played at once, a turn draws from the
-// game's generator as the animated game does.
+// piece of the turn: TakePiece notes its events and EndPiece lets the rules
+// go on after it. A burst and what it cuts loose, and new rows, come decided
+// and counted (QueuePiece); the rows slide down first, and the rules go on
+// once the last piece has been shown, which is where a pause costs the
+// waiting ball. Played at once, a turn draws from the game's generator as
+// the animated game does.
 class InstantView : public FieldView {
 public:
     explicit InstantView(Field& field) : field_(field) {}
@@ -55,13 +37,11 @@ public:
     void RemoveAllSprites() override;
     void Update(int) override {}
     void ClearGroup() override { group_.clear(); }
-    void StartBursting() override { state_ = ViewState::kBursting; }
     void AttachSprite(int cell, ABall* ball) override;
     void QueueMove(int from, int to) override;
-    void QueueFall(int cell) override;
+    void QueuePiece(ViewState piece, std::vector<TurnEvent> events) override;
     void DropSprite(int cell) override { Note(TurnEvent::Kind::kDrop, cell, 0); }
     void CreateSprite(int cell, int slot) override;
-    void QueueAppear(int cell) override;
     void QueueStartAppear(int cell) override;
     void ShuffleAppear() override;
     void ExplodeSprite(int cell) override { Note(TurnEvent::Kind::kExplode, cell, 0); }
@@ -77,16 +57,19 @@ private:
             events_.push_back({kind, cell, value, score});
         }
     }
-    int ScoreNow() const;
     int ColourAt(int cell) const;
-    void NoteFalls();
 
     Field& field_;
     ViewState state_ = ViewState::kInitial;
     std::deque<int> group_;
     std::deque<int> moves_;
     std::deque<int> appear_;
-    std::deque<std::pair<int, int>> falls_; // cell and colour
+    struct Piece {
+        ViewState kind;
+        std::vector<TurnEvent> events;
+    };
+    std::deque<Piece> decided_; // shown in turn, before the rules go on
+    bool takenDecided_ = false;
     std::vector<TurnEvent> events_;
     bool taken_ = false;
     bool keepEvents_ = true;

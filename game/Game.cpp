@@ -51,10 +51,8 @@ int InRange(int value, int low, int high, int fallback) {
 } // namespace
 
 Game::Game(GameHost& host)
-    : GameAll(host),
-      score_(host, host.Watching() ? -100 : kScoreX, host.Watching() ? -100 : kScoreY, -1,
-             Rules().score == ScoreKind::kChain ? ScoreCounter::Rule::kChain
-                                                : ScoreCounter::Rule::kTriads),
+    : GameAll(host), score_(Rules().score),
+      scoreDisplay_(host, host.Watching() ? -100 : kScoreX, host.Watching() ? -100 : kScoreY, -1),
       field_(&link_,
              [&host](Field& field) {
                  return std::make_unique<ShownView>(
@@ -187,6 +185,8 @@ void Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
     }
     score_.Reset();
     score_.Add(score);
+    scoreDisplay_.Reset();
+    scoreDisplay_.Show(score_.Value());
     DealBoard(restoring);
 }
 
@@ -473,9 +473,9 @@ void Game::Shoot(int x, int y) {
     launcher_->path = std::move(plan.path);
     state_ = TurnState::kFlying;
     host_.PlaySound(kSoundShot);
-    // Counted as it leaves the launcher, so the shot that clears the board counts too.
+    score_.AddShot();
     if (Rules().CountsShots()) {
-        score_.AddOne();
+        scoreDisplay_.Show(score_.Value());
     }
 }
 
@@ -500,6 +500,7 @@ void Game::OnSpriteFinished(OClip* sprite) {
         if (!field_.BurstFrom(cell, 3)) {
             host_.PlaySound(kSoundMiss);
             AfterShot(false);
+            field_.FillPushedRows();
         }
         state_ = TurnState::kSettle;
     }
@@ -728,7 +729,7 @@ void Game::SetPaused(bool on) {
 
 void Game::StopFieldView() {
     field_.View().StopSprites();
-    score_.Land();
+    scoreDisplay_.Land();
 }
 
 template <typename Sprite> void Game::RemoveSprite(Sprite*& sprite) {

@@ -7,6 +7,7 @@
 #include "game/ColourSlots.h"
 #include "game/GameAll.h"
 #include "game/ScoreCounter.h"
+#include "game/ScoreRule.h"
 #include "persist/ModeTable.h"
 
 #include <array>
@@ -91,7 +92,7 @@ public:
     // Where every playing mode's click ends, and replays shoot.
     void Shoot(int x, int y);
 
-    ScoreCounter& ScoreDisplay() { return score_; }
+    ScoreCounter& ScoreDisplay() { return scoreDisplay_; }
 
     TurnState State() const { return state_; }
     Field& Board() { return field_; }
@@ -195,20 +196,11 @@ private:
         const OClip* BallPicture(int slot) const override;
         ABall* LauncherBall() const override { return game_.launcher_; }
         bool ShotFlying() const override { return game_.state_ == TurnState::kFlying; }
-        // Sniper and Puzzle score their shots, not their balls.
-        void AddBurst() override {
-            if (!game_.Rules().CountsShots()) {
-                game_.score_.AddBurst();
-            }
-        }
-        void AddFall() override {
-            if (!game_.Rules().CountsShots()) {
-                game_.score_.AddFall();
-            }
-        }
+        void AddBurst() override { game_.score_.AddBurst(); }
+        void AddFall() override { game_.score_.AddFall(); }
         void AddDropBonus() override { game_.blackBallBonus_ += 10; }
         int Score() const override { return game_.score_.Value(); }
-        void ShowScore(int score) override { game_.score_.Show(score); }
+        void ShowScore(int score) override { game_.scoreDisplay_.Show(score); }
         void BallBurst() override { ++game_.ballsBurst_; }
         void BallFell() override { ++game_.ballsFallen_; }
         void BlackBallFalls(ABall* ball) override;
@@ -237,7 +229,8 @@ private:
 
     ColourSlots colours_;
     FieldLink link_{*this};
-    ScoreCounter score_;
+    ScoreRule score_;
+    ScoreCounter scoreDisplay_; // follows the balls the board shows scoring
     ABall* launcher_ = nullptr;
     OClip* outcomeBanner_ = nullptr;
     OClip* outcomeHint_ = nullptr;

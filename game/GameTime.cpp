@@ -130,6 +130,7 @@ void GameTime::RowsFromClock(int rows) {
 
 void GameTime::PushTimedRows(int rows) {
     PushRows(rows);
+    Board().FillPushedRows();
     if (Board().View().State() != ViewState::kIdle) {
         state_ = TurnState::kCheck;
     }

@@ -7,8 +7,8 @@
 
 namespace pelloria {
 
-ScoreCounter::ScoreCounter(GameHost& host, int x, int y, int depth, Rule rule)
-    : host_(host), x_(x), y_(y), depth_(depth), rule_(rule) {
+ScoreCounter::ScoreCounter(GameHost& host, int x, int y, int depth)
+    : host_(host), x_(x), y_(y), depth_(depth) {
     const std::unique_ptr<OClip> picture = host_.NewPicture(GamePicture::kScoreDigit);
     for (int i = 0; i < kDigits; ++i) {
         auto digit = std::make_unique<ABallStr>(*picture);
@@ -25,7 +25,7 @@ ScoreCounter::ScoreCounter(GameHost& host, int x, int y, int depth, Rule rule)
         digits_[i] = kept;
     }
     host_.SortByDepth();
-    Redraw();
+    Show(0);
 }
 
 ScoreCounter::~ScoreCounter() {
@@ -35,21 +35,11 @@ ScoreCounter::~ScoreCounter() {
 }
 
 void ScoreCounter::Reset() {
-    rule_.Reset();
     for (ABallStr* digit : digits_) {
         digit->visible = false;
     }
-    Redraw();
+    Show(0);
 }
-
-void ScoreCounter::Add(int points) {
-    rule_.Add(points);
-    Redraw();
-}
-
-void ScoreCounter::AddBurst() { rule_.AddBurst(); }
-
-void ScoreCounter::AddFall() { rule_.AddFall(); }
 
 bool ScoreCounter::Land() {
     bool landed = false;
@@ -68,7 +58,7 @@ bool ScoreCounter::Land() {
     return landed;
 }
 
-void ScoreCounter::Redraw(int value) {
+void ScoreCounter::Show(int value) {
     int rest = std::max(value, 0);
     for (int i = 0; i < kDigits; ++i) {
         ABallStr& digit = *digits_[i];

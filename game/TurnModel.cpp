@@ -15,8 +15,7 @@ TurnModel::TurnModel(int mode, int level, Hooks hooks)
                  view_ = view.get();
                  return view;
              }),
-      score_(ModeOf(mode).score == ScoreKind::kChain ? ScoreRule::Kind::kChain
-                                                     : ScoreRule::Kind::kTriads) {}
+      score_(ModeOf(mode).score) {}
 
 void TurnModel::Start(int score, int oldBonus, int levelNumber) {
     levelNumber_ = levelNumber;
@@ -76,16 +75,14 @@ bool TurnModel::Shoot(int x, int y) {
         launcher_ == kEmpty) {
         return false;
     }
-    // Counted as it leaves the launcher, so the shot that clears the board counts too.
-    if (mode_ == kSniper) {
-        score_.Add(1);
-    }
+    score_.AddShot();
     const int cell = field_.PlanLauncherShot(x, y).cell;
     field_.targetCell = cell;
     field_.Attach(cell, launcher_, nullptr);
     launcher_ = kEmpty;
     if (!field_.BurstFrom(cell, 3)) {
         AfterShot(false);
+        field_.FillPushedRows();
     }
     state_ = ModelState::kSettle;
     return true;
@@ -93,6 +90,7 @@ bool TurnModel::Shoot(int x, int y) {
 
 void TurnModel::PushTimedRows(int rows) {
     PushRows(rows);
+    field_.FillPushedRows();
     if (view_->State() != ViewState::kIdle) {
         state_ = ModelState::kCheck;
     }
@@ -166,19 +164,6 @@ void TurnModel::PruneColours() {
 void TurnModel::PushRows(int rows) {
     rowsPushed_ += rows;
     field_.PushRowsDown(rows);
-}
-
-// Sniper scores its shots, not its balls.
-void TurnModel::AddBurst() {
-    if (mode_ != kSniper) {
-        score_.AddBurst();
-    }
-}
-
-void TurnModel::AddFall() {
-    if (mode_ != kSniper) {
-        score_.AddFall();
-    }
 }
 
 } // namespace pelloria

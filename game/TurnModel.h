@@ -91,8 +91,8 @@ private:
     std::string RecordName() const override { return std::string(RecordNameForMode(mode_)); }
     int LauncherColourId() const override { return launcher_; }
     void KeepAliveFrame(int) override {}
-    void AddBurst() override;
-    void AddFall() override;
+    void AddBurst() override { score_.AddBurst(); }
+    void AddFall() override { score_.AddFall(); }
     void BallBurst() override { ++ballsBurst_; }
     void BallFell() override { ++ballsFallen_; }
     void AddDropBonus() override { blackBallBonus_ += 10; }

@@ -40,7 +40,7 @@ TEST(FieldGroups, SearchOrderFixesTheBurstOrder) {
         (std::vector<int>{1, 2, 0, 17}));
     EXPECT_EQ(t.Rows(2), (std::vector<std::string>{".................", "................."}));
     EXPECT_EQ(t.field.View().State(), ViewState::kBursting);
-    EXPECT_EQ(t.game.chainResets, 1);
+    EXPECT_EQ(t.game.chainResets, 2); // the burst, then its falls, count from a fresh chain
 }
 
 TEST(FieldGroups, SmallGroupsLoneBallsAndBlackBalls) {
@@ -73,15 +73,21 @@ TEST(FieldGroups, LooseClustersFallWholeAndBlackBallsHold) {
     // The 4 at the right hangs from the top through black balls only.
     t.Set({"...1.....6", "..11.....6", "..1235...4", "...44"});
     ASSERT_TRUE(t.field.BurstFrom(CellAt(3, 0), 3));
+    // The board and the counts are decided as the ball lands, before anything shows.
+    const std::vector<std::string> after{".........6.......", ".........6.......",
+                                         ".........4.......", "................."};
+    EXPECT_EQ(t.Rows(4), after);
+    EXPECT_EQ(t.game.burstScores, 4);
+    EXPECT_EQ(t.game.fallScores, 5);
+    EXPECT_TRUE(t.game.afterShots.empty());
+    EXPECT_TRUE(t.burst.empty());
     t.FinishAnimations();
     EXPECT_EQ(t.burst, (std::vector<int>{3, 20, 19, 36}));
     // Falling order: from cell 271 down.
     EXPECT_EQ(t.fallen, (std::vector<int>{CellAt(4, 3), CellAt(3, 3), CellAt(5, 2), CellAt(4, 2),
                                           CellAt(3, 2)}));
-    EXPECT_EQ(t.Rows(4), (std::vector<std::string>{".........6.......", ".........6.......",
-                                                   ".........4.......", "................."}));
+    EXPECT_EQ(t.Rows(4), after);
     EXPECT_EQ(t.game.afterShots, (std::vector<bool>{true})); // after the falls were shown
-    EXPECT_FALSE(t.field.fallsScore);
 
     // Nothing loose: AfterShot comes at once.
     t.game.afterShots.clear();
@@ -135,7 +141,12 @@ TEST(FieldRows, NewRowsDrawOneColourPerCellInOrder) {
     EXPECT_EQ(t.game.draws[1], 100);
     EXPECT_EQ(t.Rows(3)[0], "33333633333333333");
     EXPECT_EQ(t.Rows(3)[1], "33333333333333333");
-    EXPECT_EQ(t.field.View().State(), ViewState::kNewRowsAppearing);
+    // Decided now, they show appearing once the old balls have slid down.
+    EXPECT_EQ(t.field.View().State(), ViewState::kMoving);
+    t.FinishAnimations();
+    EXPECT_EQ(t.moved.size(), 2u); // the 1, one row at a time
+    EXPECT_EQ(t.appeared.size(), 34u);
+    EXPECT_EQ(t.game.draws.size(), 68u) << "the rows are drawn once";
 }
 
 TEST(FieldRows, StartRowsAndTheMoveList) {

@@ -35,15 +35,14 @@ TEST(FieldVisualBurst, SixBallsTakeSixStepsOfElevenUpdatesEach) {
         t.game.settings.gameMode = c.mode;
         t.Set({"111111"});
         ASSERT_TRUE(t.field.BurstFrom(0, 3));
-        const int resetsBefore = t.game.chainResets;
         std::vector<int> burstAt; // the Update call of each burst
         const int calls = UpdatesUntil(t, [&] {
             if (t.burst.size() > burstAt.size()) {
                 burstAt.push_back(t.updates);
             }
-            return t.game.chainResets > resetsBefore; // EvaluateFalls
+            return !t.game.afterShots.empty();
         });
-        EXPECT_EQ(calls, 67); // 66 calls pass before the falls are evaluated
+        EXPECT_EQ(calls, 67); // 66 calls pass before the turn goes on
         EXPECT_EQ(burstAt, (std::vector<int>{1, 12, 23, 34, 45, 56}));
         EXPECT_EQ(t.burst, (std::vector<int>{0, 1, 2, 3, 4, 5})); // the search order
         EXPECT_EQ(t.game.burstScores, c.scores);
@@ -56,19 +55,21 @@ TEST(FieldVisualBurst, SixBallsTakeSixStepsOfElevenUpdatesEach) {
     }
 }
 
-TEST(FieldVisualBurst, TheFieldIsCalledBackInTurn) {
-    // A burst, then the falls that scored; then two new rows that slide in
-    // and grow, after which nothing falls.
+TEST(FieldVisualBurst, TheRulesDecideAtLandingAndGoOnOnceShown) {
+    // A burst, then the falls that scored, both decided as the ball lands;
+    // the turn goes on after the view has shown them. Then two new rows that
+    // slide in and grow, after which nothing falls.
     TestField t;
     t.Set({"...1", "..11", "..2"});
     t.game.log.clear();
     ASSERT_TRUE(t.field.BurstFrom(3, 3));
+    EXPECT_EQ(t.game.log, (std::vector<std::string>{"chain", "chain"}));
+    EXPECT_EQ(t.game.fallScores, 1);
     t.FinishAnimations();
-    std::vector<std::string> expected = {"chain", "burst", "burst", "burst",
-                                         "chain", "chain", "fall",  "after shot"};
+    std::vector<std::string> expected = {"chain", "chain", "burst",     "burst",
+                                         "burst", "fall",  "after shot"};
     EXPECT_EQ(t.game.log, expected);
     EXPECT_EQ(t.game.fallScores, 1);
-    EXPECT_FALSE(t.field.fallsScore);
 
     t.Set({"1", "2"});
     t.game.log.clear();

@@ -1,5 +1,6 @@
 #include "GameTestSupport.h"
 #include "field/ABallStr.h"
+#include "game/ScoreRule.h"
 
 namespace pelloria {
 namespace {
@@ -38,8 +39,34 @@ TEST(Scoring, ABurstAndItsFallsCountTheirChainsApart) {
     }
 }
 
-// The rules count a piece of the turn as it starts; the digits show each
-// ball's points as the board shows that ball burst or fall.
+// One rule for the game and its model: a shot, four balls burst, then two
+// fall, in each kind of score.
+TEST(Scoring, TheRuleCountsShotsBurstsAndFallsByItsKind) {
+    struct Case {
+        ScoreKind kind;
+        int score;
+    };
+    const Case cases[] = {
+        {ScoreKind::kTriads, 10 + 10 + 10 + 20 + 100 + 100},
+        {ScoreKind::kChain, 1 + 2 + 3 + 4 + 2 + 4},
+        {ScoreKind::kShots, 1},
+    };
+    for (const Case& c : cases) {
+        ScoreRule rule(c.kind);
+        rule.Reset();
+        rule.AddShot();
+        for (int ball = 0; ball < 4; ++ball) {
+            rule.AddBurst();
+        }
+        rule.ResetChain();
+        rule.AddFall();
+        rule.AddFall();
+        EXPECT_EQ(rule.Value(), c.score) << static_cast<int>(c.kind);
+    }
+}
+
+// The rules count the whole shot, burst and falls, as the ball lands; the
+// digits show each ball's points as the board shows that ball burst or fall.
 TEST(Scoring, TheDigitsFollowTheBallsTheBoardShows) {
     GameFixture f(kStrategy);
     f.Start();
@@ -61,7 +88,7 @@ TEST(Scoring, TheDigitsFollowTheBallsTheBoardShows) {
     });
     f.ShootInto(CellAt(2, 0), 0);
     EXPECT_EQ(shownAtEachBall, (std::vector<int>{10, 20, 30, 130, 230, 330, 530}));
-    EXPECT_EQ(countedAtEachBall, (std::vector<int>{30, 30, 30, 530, 530, 530, 530}));
+    EXPECT_EQ(countedAtEachBall, std::vector<int>(7, 530));
     EXPECT_EQ(shown(), 530);
 }
 
@@ -134,7 +161,7 @@ TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
     ScoreCounter& score = f.game->ScoreDisplay();
     ASSERT_TRUE(score.Digit(0).visible);
     EXPECT_FALSE(score.Digit(1).visible);
-    score.Add(1204);
+    score.Show(1204);
     const int frames[] = {4, 0, 2, 1};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -168,7 +195,7 @@ TEST(Scoring, DigitsStandRightAlignedAndSlideIn) {
         EXPECT_EQ(score.Digit(i).currentFrame, frames[i]) << i;
     }
 
-    score.Add(2000000000 - 1204); // ten digits: the top one is not shown
+    score.Show(2000000000); // ten digits: the top one is not shown
     for (int i = 0; i < ScoreCounter::kDigits; ++i) {
         EXPECT_TRUE(score.Digit(i).visible);
         EXPECT_EQ(score.Digit(i).currentFrame, 0);
@@ -181,7 +208,7 @@ TEST(Scoring, DigitsOnTheirWayDownLandWhenTheScreenStops) {
     GameFixture f(kSniper);
     f.Start();
     ScoreCounter& score = f.game->ScoreDisplay();
-    score.Add(10);
+    score.Show(10);
     ASSERT_NE(score.Digit(1).state, ABallStr::kResting);
     f.Frame();
     ASSERT_LT(score.Digit(1).y, 557);

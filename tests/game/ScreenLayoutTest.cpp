@@ -148,7 +148,7 @@ TEST_F(ScreenLayoutTest, TheLongestNameTheLevelBannerTheSignsAndTheScoreKeepToTh
 
     // Nine digits, the most the score shows, all in the tray.
     Game& game = *screen_->CurrentGame();
-    game.ScoreDisplay().Add(999999999);
+    game.ScoreDisplay().Show(999999999);
     for (int i = 0; i < 9; ++i) {
         const ABallStr& digit = game.ScoreDisplay().Digit(i);
         ASSERT_TRUE(digit.visible) << i;
@@ -178,7 +178,7 @@ TEST_F(ScreenLayoutTest, ScoreDigitsOnTheirWayLandWhenAWindowOpensOverTheScreen)
     for (int i = 0; i < 3; ++i) {
         harness_.Frame();
     }
-    game.ScoreDisplay().Add(10);
+    game.ScoreDisplay().Show(10);
     harness_.Frame();
     const ABallStr& tens = game.ScoreDisplay().Digit(1);
     ASSERT_TRUE(tens.visible);

@@ -105,5 +105,95 @@ TEST(TurnModel, AnArcadeRowsRecordStartsTheNextCycleOfMisses) {
     EXPECT_EQ(result.lines[0].missesAllowed, 1);
 }
 
+// The shot decides its burst and what that cuts loose as it lands: board,
+// score and counts are final at once. The turn still goes on only after both
+// pieces have been shown, which is where a pause costs the waiting ball
+// before the colours are pruned.
+TEST(TurnModel, ALandingDecidesTheBoardAndThePruneWaitsForItToBeShown) {
+    std::vector<WaitingCheck> checks;
+    TurnModel::Hooks hooks;
+    hooks.randomColour = [](int) { return 0; };
+    hooks.waitingLost = [&checks](WaitingCheck check) {
+        checks.push_back(check);
+        return false;
+    };
+    TurnModel model(kStrategy, kExpert, hooks);
+    model.Start(0, 0, 0);
+    model.Settle();
+    ASSERT_TRUE(model.Ready());
+    std::vector<int>& cells = model.Board().Cells();
+    cells.assign(kCells, kEmpty);
+    for (const int cell : {0, 1, 2}) {
+        cells[cell] = 1; // what stays, hanging from the top
+    }
+    cells[8] = cells[9] = 0; // bursts with the shot ball below it
+    cells[kColumns + 9] = 3; // hangs from the 0s only
+    model.TakeEvents();
+    checks.clear();
+    const int scoreBefore = model.Score();
+
+    ASSERT_TRUE(model.Shoot(kLauncherX + kBallSize / 2, kFieldTop + 200));
+    std::vector<int> after(kCells, kEmpty);
+    after[0] = after[1] = after[2] = 1;
+    EXPECT_EQ(model.Board().Cells(), after);
+    EXPECT_EQ(model.BallsBurst(), 3);
+    EXPECT_EQ(model.BallsFallen(), 1);
+    EXPECT_EQ(model.Score(), scoreBefore + 3 * 10 + 100);
+    EXPECT_TRUE(checks.empty());
+
+    using Kind = TurnEvent::Kind;
+    std::vector<Kind> shown;
+    ASSERT_TRUE(model.Step()); // the burst
+    EXPECT_TRUE(checks.empty());
+    ASSERT_TRUE(model.Step()); // the fall, and then the turn goes on
+    EXPECT_EQ(checks, std::vector<WaitingCheck>{WaitingCheck::kPrune});
+    for (const TurnEvent& event : model.TakeEvents()) {
+        shown.push_back(event.kind);
+    }
+    EXPECT_EQ(shown, (std::vector<Kind>{Kind::kStuck, Kind::kBurst, Kind::kBurst, Kind::kBurst,
+                                        Kind::kFall}));
+    EXPECT_LT(model.Colours(), 6); // pruned once shown
+}
+
+// Rows pushed in are filled as the rules push them, drawing their colours at
+// once; the old balls are still shown sliding down before the new ones
+// appear, and the turn goes on after both.
+TEST(TurnModel, PushedRowsAreDecidedAtOnceAndShownAfterTheSlide) {
+    int draws = 0;
+    TurnModel::Hooks hooks;
+    hooks.randomColour = [&draws](int n) { // every colour stays in play
+        ++draws;
+        return n == 0 ? 0 : draws % n;
+    };
+    TurnModel model(kArcade, kExpert, hooks);
+    model.Start(0, 0, 0);
+    model.Settle();
+    ASSERT_TRUE(model.Ready());
+    model.TakeEvents();
+    const std::vector<int> before = model.Board().Cells();
+    draws = 0;
+    model.PushTimedRows(1);
+    EXPECT_EQ(draws, kColumns); // one colour per cell of the new row, now
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int expected = cell < kColumns ? (cell + 1) % 6 : before[cell - kColumns];
+        EXPECT_EQ(model.Board().Cells()[cell], expected) << cell;
+    }
+    const auto count = [](const std::vector<TurnEvent>& events, TurnEvent::Kind kind) {
+        return std::count_if(events.begin(), events.end(),
+                             [kind](const TurnEvent& e) { return e.kind == kind; });
+    };
+    ASSERT_TRUE(model.Step());
+    std::vector<TurnEvent> shown = model.TakeEvents();
+    EXPECT_GT(count(shown, TurnEvent::Kind::kMove), 0);
+    EXPECT_EQ(count(shown, TurnEvent::Kind::kAppear), 0);
+    ASSERT_TRUE(model.Step());
+    shown = model.TakeEvents();
+    EXPECT_EQ(count(shown, TurnEvent::Kind::kAppear), kColumns);
+    EXPECT_EQ(shown.size(), static_cast<std::size_t>(kColumns));
+    model.Settle();
+    EXPECT_TRUE(model.Ready());
+    EXPECT_EQ(draws, kColumns);
+}
+
 } // namespace
 } // namespace pelloria

@@ -71,8 +71,7 @@ TEST(Turn, ALostGameCelebratesThenOpensTheResultsOrStartsAgain) {
     for (int score : {0, 120}) {
         SCOPED_TRACE(score);
         GameFixture f(kStrategy);
-        f.Start();
-        f.game->ScoreDisplay().Add(score);
+        f.Start(score);
         f.host.sounds.clear();
         LoseAtNextShot(f);
         f.host.particles.explosions.clear();
