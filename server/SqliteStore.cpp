@@ -243,16 +243,13 @@ std::string SqliteStore::RecordingOf(int category, const std::string& name, std:
 int SqliteStore::RankOf(int category, std::int64_t value) {
     std::lock_guard lock(mutex_);
     KeepIndexCurrent();
-    return 1 + (LowerIsBetter(category) ? index_.Below(category, value)
-                                        : index_.Above(category, value));
+    return index_.Rank(category, value, LowerIsBetter(category));
 }
 
 std::pair<int, int> SqliteStore::RankAndCount(int category, std::int64_t value) {
     std::lock_guard lock(mutex_);
     KeepIndexCurrent();
-    return {1 + (LowerIsBetter(category) ? index_.Below(category, value)
-                                         : index_.Above(category, value)),
-            index_.Count(category)};
+    return {index_.Rank(category, value, LowerIsBetter(category)), index_.Count(category)};
 }
 
 std::vector<ResultRow> SqliteStore::Best(int category, int count) {

@@ -2,8 +2,10 @@
 #include "ThrowawayPostgres.h"
 #include "server/PostgresStore.h"
 #include "server/SqliteStore.h"
+#include "server/StoreSchema.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -233,6 +235,51 @@ TEST(PostgresStore, ServersStartingAtOnceOnAnEmptyDatabaseAllStart) {
         PostgresStore store(database);
         EXPECT_TRUE(store.Add(Row(1, 1, 1, "AFTER")));
     }
+}
+
+// Two servers on one database, the first of them on rows left by a server that kept no
+// counts: each one's ranks and totals take in what the other added, and a group whose
+// statements fail stores nothing and leaves the store working.
+TEST(PostgresStore, RanksHoldWhenAnotherServerAddsRows) {
+    ThrowawayPostgres cluster;
+    if (!cluster.Running()) {
+        GTEST_SKIP() << "no PostgreSQL cluster to test against: " << cluster.Problem();
+    }
+    const std::string database = cluster.NewDatabase();
+    {
+        PGconn* earlier = PQconnectdb(database.c_str());
+        for (const std::string& sql :
+             {std::string(kCreateResults),
+              std::string("INSERT INTO results VALUES (1, 1, 500, 'OLD', 's'), (1, 7, 40, "
+                          "'OLDSNIPER', 's'), (1, 1, 300, 'OLDER', 's')")}) {
+            PGresult* result = PQexec(earlier, sql.c_str());
+            EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(earlier);
+            PQclear(result);
+        }
+        PQfinish(earlier);
+    }
+    PostgresStore first(database);
+    PostgresStore second(database);
+    EXPECT_EQ(first.RankAndCount(1, 400), std::make_pair(2, 2));
+    EXPECT_TRUE(first.Add(Row(2, 1, 700, "A")));
+    EXPECT_EQ(second.RankAndCount(1, 600), std::make_pair(2, 3));
+    EXPECT_TRUE(second.Add(Row(3, 1, 900, "B")));
+    EXPECT_FALSE(first.Add(Row(4, 1, 700, "A")));
+    EXPECT_EQ(first.RankAndCount(1, 800), std::make_pair(2, 4));
+    EXPECT_EQ(first.RankOf(1, 900), 1);
+    EXPECT_EQ(second.Count(1), 4);
+    EXPECT_TRUE(second.Add(Row(5, 7, 35, "FAST")));
+    EXPECT_EQ(first.RankAndCount(7, 38), std::make_pair(2, 2));
+
+    // A sender that is no text to the database fails the group at its second row.
+    const PendingResult notText{{1, 1, 1001, "BAD", "\xff"}, ""};
+    EXPECT_THROW(first.AddAll({Pending(1, 1000, "NEW", ""), notText}), std::runtime_error);
+    EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(1, 4));
+    EXPECT_EQ(first.RankAndCount(1, 950), std::make_pair(1, 4));
+    EXPECT_EQ(first.AddAll({Pending(9, 1, "C", "game"), Pending(1, 1000, "NEW", "")}),
+              (std::vector<bool>{true, true}));
+    EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(2, 5));
+    EXPECT_EQ(second.RecordingOf(9, "C", 1), "game");
 }
 
 TEST(SqliteStore, AFailureToKeepTheSecretDoesNotSayTheSecret) {
