@@ -87,6 +87,7 @@ const Statement kStatements[] = {
     {"best_high", BestOrderedBy("DESC")},
     {"best_low", BestOrderedBy("ASC")},
     {"total", "SELECT total FROM result_counts WHERE category = $1"},
+    {"totals", "SELECT category, total FROM result_counts WHERE category = ANY ($1::INTEGER[])"},
     {"values", "SELECT value FROM results WHERE category = $1"},
     {"secret_add",
      "INSERT INTO settings (key, value) VALUES ('secret', $1) ON CONFLICT DO NOTHING"},
@@ -330,7 +331,7 @@ std::vector<PostgresStore::Result> PostgresStore::Pipelined(const std::vector<Ca
     return answers;
 }
 
-std::vector<bool> PostgresStore::AddAll(const std::vector<PendingResult>& results) {
+std::vector<AddedResult> PostgresStore::AddAll(const std::vector<PendingResult>& results) {
     // Every server adds to the lists in the same order: two groups never wait for each
     // other's counts in turn.
     std::vector<std::size_t> order(results.size());
@@ -339,13 +340,18 @@ std::vector<bool> PostgresStore::AddAll(const std::vector<PendingResult>& result
         return results[a].row.category < results[b].row.category;
     });
     std::vector<Call> calls{{"begin", {}}};
+    std::string lists = "{";
     for (std::size_t i : order) {
         const ResultRow& row = results[i].row;
-        calls.push_back(
-            {"add",
-             {std::to_string(row.received), std::to_string(row.category), std::to_string(row.value),
-              ValidUtf8(row.name), row.sender, HexBytes(results[i].recording)}});
+        const std::string category = std::to_string(row.category);
+        calls.push_back({"add",
+                         {std::to_string(row.received), category, std::to_string(row.value),
+                          ValidUtf8(row.name), row.sender, HexBytes(results[i].recording)}});
+        lists += (lists.size() > 1 ? "," : "") + category;
     }
+    // Read before the commit, while this group holds the counts of its lists: the totals as
+    // they are once it is in.
+    calls.push_back({"totals", {lists + "}"}});
     calls.push_back({"commit", {}});
     return Locked([&] {
         // One transaction in one round trip: one flush of the log for the whole group.
@@ -360,14 +366,26 @@ std::vector<bool> PostgresStore::AddAll(const std::vector<PendingResult>& result
                 throw std::runtime_error("PostgreSQL: storing results: " + problem);
             }
         }
-        std::vector<bool> stored(results.size());
+        std::vector<AddedResult> added(results.size());
         for (std::size_t k = 0; k < order.size(); ++k) {
-            stored[order[k]] = answers[k + 1].Number(0, 0) == 1;
-            if (stored[order[k]]) {
+            added[order[k]].isNew = answers[k + 1].Number(0, 0) == 1;
+            if (added[order[k]].isNew) {
                 index_.Add(results[order[k]].row.category, results[order[k]].row.value);
             }
         }
-        return stored;
+        const Result& totals = answers[answers.size() - 2];
+        for (int row = 0; row < totals.Rows(); ++row) {
+            const int category = static_cast<int>(totals.Number(row, 0));
+            if (totals.Number(row, 1) != index_.Count(category)) {
+                ReadList(category); // another server has added to it
+            }
+        }
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const ResultRow& row = results[i].row;
+            added[i].rank = index_.Rank(row.category, row.value, LowerIsBetter(row.category));
+            added[i].total = index_.Count(row.category);
+        }
+        return added;
     });
 }
 
@@ -389,12 +407,14 @@ std::string PostgresStore::RecordingOf(int category, const std::string& name, st
 }
 
 void PostgresStore::KeepListCurrent(int category) {
-    const std::string list = std::to_string(category);
-    const Result total = Execute("total", {list}, PGRES_TUPLES_OK);
-    if ((total.Rows() == 1 ? total.Number(0, 0) : 0) == index_.Count(category)) {
-        return; // no row is ever taken away: as many rows are the same rows
+    const Result total = Execute("total", {std::to_string(category)}, PGRES_TUPLES_OK);
+    if ((total.Rows() == 1 ? total.Number(0, 0) : 0) != index_.Count(category)) {
+        ReadList(category); // no row is ever taken away: as many rows are the same rows
     }
-    const Result values = Execute("values", {list}, PGRES_TUPLES_OK);
+}
+
+void PostgresStore::ReadList(int category) {
+    const Result values = Execute("values", {std::to_string(category)}, PGRES_TUPLES_OK);
     index_.Clear(category);
     for (int row = 0; row < values.Rows(); ++row) {
         index_.Add(category, values.Number(row, 0));

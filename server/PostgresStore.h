@@ -34,7 +34,7 @@ public:
     PostgresStore(const PostgresStore&) = delete;
     PostgresStore& operator=(const PostgresStore&) = delete;
 
-    std::vector<bool> AddAll(const std::vector<PendingResult>& results) override;
+    std::vector<AddedResult> AddAll(const std::vector<PendingResult>& results) override;
     std::string RecordingOf(int category, const std::string& name, std::int64_t value) override;
     int RankOf(int category, std::int64_t value) override;
     std::pair<int, int> RankAndCount(int category, std::int64_t value) override;
@@ -63,6 +63,7 @@ private:
     std::vector<Result> Pipelined(const std::vector<Call>& calls);
     // Reads the list's ranks afresh when the database counts other rows than they hold.
     void KeepListCurrent(int category);
+    void ReadList(int category);
     Result Wait(pg_conn* connection, Clock::time_point deadline);
     // The next result of the statements sent, null after each statement's last.
     Result Next(pg_conn* connection, Clock::time_point deadline);

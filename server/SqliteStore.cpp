@@ -197,7 +197,7 @@ bool SqliteStore::Insert(const PendingResult& result) {
     return true;
 }
 
-std::vector<bool> SqliteStore::AddAll(const std::vector<PendingResult>& results) {
+std::vector<AddedResult> SqliteStore::AddAll(const std::vector<PendingResult>& results) {
     std::lock_guard lock(mutex_);
     CheckFile();
     KeepIndexCurrent();
@@ -218,7 +218,14 @@ std::vector<bool> SqliteStore::AddAll(const std::vector<PendingResult>& results)
             index_.Add(results[i].row.category, results[i].row.value);
         }
     }
-    return stored;
+    std::vector<AddedResult> added;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ResultRow& row = results[i].row;
+        added.push_back({stored[i],
+                         index_.Rank(row.category, row.value, LowerIsBetter(row.category)),
+                         index_.Count(row.category)});
+    }
+    return added;
 }
 
 std::string SqliteStore::RecordingOf(int category, const std::string& name, std::int64_t value) {

@@ -76,10 +76,12 @@ PendingResult Pending(int category, std::int64_t value, std::string name, std::s
 // A group goes in as one; a checked game's recording is kept with its row, bytes as they came.
 void KeepsRecordingsWithTheirRows(ResultStore& store) {
     const std::string game("PL\0RV\xff\x01 any bytes", 18);
-    const std::vector<bool> stored = store.AddAll(
+    const std::vector<AddedResult> added = store.AddAll(
         {Pending(113, 900, "ANNA", game), Pending(113, 800, "OLD", ""),
          Pending(113, 900, "ANNA", "another game"), Pending(113, 700, "Bo'b", "third")});
-    EXPECT_EQ(stored, (std::vector<bool>{true, true, false, true}));
+    // Each rank and total as they are once the whole group is in.
+    EXPECT_EQ(added,
+              (std::vector<AddedResult>{{true, 1, 3}, {true, 2, 3}, {false, 1, 3}, {true, 3, 3}}));
     EXPECT_EQ(store.RecordingOf(113, "ANNA", 900), game);
     EXPECT_EQ(store.RecordingOf(113, "Bo'b", 700), "third");
     EXPECT_EQ(store.RecordingOf(113, "OLD", 800), "");
@@ -276,9 +278,10 @@ TEST(PostgresStore, RanksHoldWhenAnotherServerAddsRows) {
     EXPECT_THROW(first.AddAll({Pending(1, 1000, "NEW", ""), notText}), std::runtime_error);
     EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(1, 4));
     EXPECT_EQ(first.RankAndCount(1, 950), std::make_pair(1, 4));
+    EXPECT_TRUE(second.Add(Row(6, 1, 1100, "TOP")));
     EXPECT_EQ(first.AddAll({Pending(9, 1, "C", "game"), Pending(1, 1000, "NEW", "")}),
-              (std::vector<bool>{true, true}));
-    EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(2, 5));
+              (std::vector<AddedResult>{{true, 1, 1}, {true, 2, 6}}));
+    EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(3, 6));
     EXPECT_EQ(second.RecordingOf(9, "C", 1), "game");
 }
 
