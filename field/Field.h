@@ -67,7 +67,9 @@ public:
     bool FillRows(const std::function<int()>& drawColour);
     // The same with the game's colours, shown appearing.
     void FillNewRows();
-    int ColoursPresent(std::vector<int>& colours) const;
+    // Adds the colours on the board that `colours` lacks and answers how many it holds; stops
+    // once it holds `enough`.
+    int ColoursPresent(std::vector<int>& colours, int enough = kCells) const;
     bool EndTest(bool& won);
     bool RemoveRandomBall();
     bool RollBlack();
