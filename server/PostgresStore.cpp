@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace pelloria::results {
@@ -73,12 +74,13 @@ constexpr const char* kCountRows =
     " END IF; END $$";
 
 const Statement kStatements[] = {
-    // A row and, when it is new and came with one, its recording; says whether it is new.
+    {"insert", "INSERT INTO results (received, category, value, name, sender)"
+               " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING"},
+    // A row and, when it is new, its recording; says whether it is new.
     {"add", "WITH added AS (INSERT INTO results (received, category, value, name, sender)"
             " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING category, name, value),"
             " kept AS (INSERT INTO game_recordings (category, name, value, body)"
-            " SELECT category, name, value, $6::bytea FROM added WHERE octet_length($6::bytea) > 0"
-            " ON CONFLICT DO NOTHING)"
+            " SELECT category, name, value, $6::bytea FROM added ON CONFLICT DO NOTHING)"
             " SELECT COUNT(*) FROM added"},
     {"recording", "SELECT body FROM game_recordings WHERE category = $1 AND name = $2"
                   " AND value = $3"},
@@ -344,9 +346,14 @@ std::vector<AddedResult> PostgresStore::AddAll(const std::vector<PendingResult>&
     for (std::size_t i : order) {
         const ResultRow& row = results[i].row;
         const std::string category = std::to_string(row.category);
-        calls.push_back({"add",
-                         {std::to_string(row.received), category, std::to_string(row.value),
-                          ValidUtf8(row.name), row.sender, HexBytes(results[i].recording)}});
+        Call add{"insert",
+                 {std::to_string(row.received), category, std::to_string(row.value),
+                  ValidUtf8(row.name), row.sender}};
+        if (!results[i].recording.empty()) {
+            add.first = "add";
+            add.second.push_back(HexBytes(results[i].recording));
+        }
+        calls.push_back(std::move(add));
         lists += (lists.size() > 1 ? "," : "") + category;
     }
     // Read before the commit, while this group holds the counts of its lists: the totals as
@@ -357,8 +364,10 @@ std::vector<AddedResult> PostgresStore::AddAll(const std::vector<PendingResult>&
         // One transaction in one round trip: one flush of the log for the whole group.
         const std::vector<Result> answers = Pipelined(calls);
         for (std::size_t i = 0; i < answers.size(); ++i) {
+            const bool returnsRows = calls[i].first == std::string_view("add") ||
+                                     calls[i].first == std::string_view("totals");
             if (PQresultStatus(answers[i].get()) !=
-                (i == 0 || i + 1 == answers.size() ? PGRES_COMMAND_OK : PGRES_TUPLES_OK)) {
+                (returnsRows ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) {
                 const std::string problem = PQresultErrorMessage(answers[i].get());
                 if (PQsendQuery(connection_, "ROLLBACK")) {
                     Wait(connection_, Clock::now() + timeouts_.statement);
@@ -368,7 +377,10 @@ std::vector<AddedResult> PostgresStore::AddAll(const std::vector<PendingResult>&
         }
         std::vector<AddedResult> added(results.size());
         for (std::size_t k = 0; k < order.size(); ++k) {
-            added[order[k]].isNew = answers[k + 1].Number(0, 0) == 1;
+            const Result& answer = answers[k + 1];
+            added[order[k]].isNew = PQresultStatus(answer.get()) == PGRES_TUPLES_OK
+                                        ? answer.Number(0, 0) == 1
+                                        : std::string_view(PQcmdTuples(answer.get())) == "1";
             if (added[order[k]].isNew) {
                 index_.Add(results[order[k]].row.category, results[order[k]].row.value);
             }
