@@ -248,7 +248,7 @@ bool Field::RollBlack() {
     return game_->RandomColour(100) <= threshold;
 }
 
-int Field::ColoursPresent(std::vector<int>& colours) const {
+int Field::ColoursPresent(std::vector<int>& colours, int enough) const {
     constexpr int kSeenRange = 64; // colour ids below it are ticked off, others looked up
     std::array<bool, kSeenRange> seen{};
     for (int value : colours) {
@@ -269,6 +269,9 @@ int Field::ColoursPresent(std::vector<int>& colours) const {
             seen[value] = true;
         }
         colours.push_back(value);
+        if (static_cast<int>(colours.size()) >= enough) {
+            break;
+        }
     }
     return static_cast<int>(colours.size());
 }

@@ -76,7 +76,9 @@ public:
     // waits for the next). The rows are decided now; the view shows them
     // appearing after the slide.
     void FillPushedRows();
-    int ColoursPresent(std::vector<int>& colours) const;
+    // Adds the colours on the board that `colours` lacks and answers how many it holds; stops
+    // once it holds `enough`.
+    int ColoursPresent(std::vector<int>& colours, int enough = kCells) const;
     bool EndTest(bool& won);
     bool RemoveRandomBall();
     bool RollBlack();

@@ -112,6 +112,9 @@ Field::Contact Field::NearestBallContact(int tx, int ty, double x0, double y0, d
     const double Y0 = -y0;
     const double hitDistance = kBallSize * HitFactor();
     const double slopeFactor = Square(m) + 1;
+    // Past this a ball is out of reach whatever the division below rounds to: most balls are
+    // told apart without dividing.
+    const double clearlyOut = hitDistance * hitDistance * slopeFactor * (1 + 1e-9);
     double a = std::atan(m);
     if (a < 0) {
         a += kPi;
@@ -126,7 +129,11 @@ Field::Contact Field::NearestBallContact(int tx, int ty, double x0, double y0, d
         const CellPoint corner = CellCorner(i);
         const double cx = corner.x + kBallSize / 2;
         const double cy = corner.y + kBallSize / 2;
-        const double d2 = std::fabs(Square(m * cx + cy + b) / slopeFactor);
+        const double across = Square(m * cx + cy + b);
+        if (across > clearlyOut) {
+            continue;
+        }
+        const double d2 = std::fabs(across / slopeFactor);
         if (!(d2 < hitDistance * hitDistance)) {
             continue;
         }

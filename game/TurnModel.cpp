@@ -153,7 +153,9 @@ void TurnModel::AfterShot(bool hit) {
 void TurnModel::PruneColours() {
     WaitingLost(WaitingCheck::kPrune);
     std::vector<int> present;
-    if (field_.ColoursPresent(present) >= colours_.Count() || waiting_ == kEmpty) {
+    // Only a board short of a colour in play is looked at further.
+    if (field_.ColoursPresent(present, colours_.Count()) >= colours_.Count() ||
+        waiting_ == kEmpty) {
         return;
     }
     if (colours_.Prune(present, waiting_)) {

@@ -7,7 +7,10 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 namespace pelloria::results {
@@ -49,24 +52,45 @@ struct Statement {
     std::string sql;
 };
 
+// Each list's rows counted by the database itself, whichever server adds them, so that a
+// server sees at the cost of one key look-up whether its ranks still hold.
+constexpr const char* kCreateCounts = "CREATE TABLE IF NOT EXISTS result_counts (category INTEGER "
+                                      "PRIMARY KEY, total BIGINT NOT NULL)";
+constexpr const char* kCreateCounting =
+    "CREATE OR REPLACE FUNCTION results_count_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+    " INSERT INTO result_counts (category, total) VALUES (NEW.category, 1)"
+    " ON CONFLICT (category) DO UPDATE SET total = result_counts.total + 1;"
+    " RETURN NULL; END $$";
+// On a database made before the counts, they start from the rows there.
+constexpr const char* kCountRows =
+    "DO $$ BEGIN"
+    " IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'results_counted'"
+    " AND tgrelid = 'results'::regclass) THEN"
+    " CREATE TRIGGER results_counted AFTER INSERT ON results"
+    " FOR EACH ROW EXECUTE FUNCTION results_count_row();"
+    " DELETE FROM result_counts;"
+    " INSERT INTO result_counts (category, total)"
+    " SELECT category, COUNT(*) FROM results GROUP BY category;"
+    " END IF; END $$";
+
 const Statement kStatements[] = {
     {"insert", "INSERT INTO results (received, category, value, name, sender)"
                " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING"},
-    {"higher", "SELECT COUNT(*) FROM results WHERE category = $1 AND value > $2"},
-    {"lower", "SELECT COUNT(*) FROM results WHERE category = $1 AND value < $2"},
-    {"insert_recording", "INSERT INTO game_recordings (category, name, value, body)"
-                         " VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING"},
+    // A row and, when it is new, its recording; says whether it is new.
+    {"add", "WITH added AS (INSERT INTO results (received, category, value, name, sender)"
+            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING category, name, value),"
+            " kept AS (INSERT INTO game_recordings (category, name, value, body)"
+            " SELECT category, name, value, $6::bytea FROM added ON CONFLICT DO NOTHING)"
+            " SELECT COUNT(*) FROM added"},
     {"recording", "SELECT body FROM game_recordings WHERE category = $1 AND name = $2"
                   " AND value = $3"},
     {"begin", "BEGIN"},
     {"commit", "COMMIT"},
     {"best_high", BestOrderedBy("DESC")},
     {"best_low", BestOrderedBy("ASC")},
-    {"count", "SELECT COUNT(*) FROM results WHERE category = $1"},
-    {"higher_and_count", "SELECT COUNT(*) FILTER (WHERE value > $2), COUNT(*) FROM results"
-                         " WHERE category = $1"},
-    {"lower_and_count", "SELECT COUNT(*) FILTER (WHERE value < $2), COUNT(*) FROM results"
-                        " WHERE category = $1"},
+    {"total", "SELECT total FROM result_counts WHERE category = $1"},
+    {"totals", "SELECT category, total FROM result_counts WHERE category = ANY ($1::INTEGER[])"},
+    {"values", "SELECT value FROM results WHERE category = $1"},
     {"secret_add",
      "INSERT INTO settings (key, value) VALUES ('secret', $1) ON CONFLICT DO NOTHING"},
     {"secret", "SELECT value FROM settings WHERE key = 'secret'"},
@@ -142,9 +166,9 @@ pg_conn* PostgresStore::Connect(std::string& problem) {
         // "IF NOT EXISTS" does not hold when two servers create the same table at once: the
         // second trips over the first's entry in the catalogue. One at a time, the second
         // finds the tables made; the lock ends with the transaction.
-        for (const char* sql :
-             {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex, kCreateSettings,
-              kCreateMatchRecords, recordings.c_str(), "COMMIT"}) {
+        for (const char* sql : {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex,
+                                kCreateSettings, kCreateMatchRecords, recordings.c_str(),
+                                kCreateCounts, kCreateCounting, kCountRows, "COMMIT"}) {
             const auto status = PQsendQuery(connection, sql)
                                     ? PQresultStatus(Wait(connection, ready).get())
                                     : PGRES_FATAL_ERROR;
@@ -169,36 +193,34 @@ pg_conn* PostgresStore::Connect(std::string& problem) {
 // The one result of the statement sent last; throws StoreUnavailable when it does not come in
 // time or the connection breaks.
 PostgresStore::Result PostgresStore::Wait(pg_conn* connection, Clock::time_point deadline) {
+    Result first = Next(connection, deadline);
+    if (!first.get()) {
+        throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection)));
+    }
+    while (Next(connection, deadline).get()) {
+    }
+    return first;
+}
+
+PostgresStore::Result PostgresStore::Next(pg_conn* connection, Clock::time_point deadline) {
     int flushed;
     while ((flushed = PQflush(connection)) == 1) {
         if (!Ready(connection, POLLOUT | POLLIN, deadline) || !PQconsumeInput(connection)) {
             throw StoreUnavailable("PostgreSQL does not take the statement");
         }
     }
-    Result first(nullptr);
-    for (;;) {
-        while (flushed == 0 && PQisBusy(connection)) {
-            if (!Ready(connection, POLLIN, deadline)) {
-                throw StoreUnavailable("PostgreSQL does not answer");
-            }
-            if (!PQconsumeInput(connection)) {
-                throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection)));
-            }
-        }
-        PGresult* next = PQgetResult(connection);
-        if (!next) {
-            break;
-        }
-        if (!first.get()) {
-            first = Result(next);
-        } else {
-            PQclear(next);
-        }
-    }
-    if (flushed < 0 || !first.get()) {
+    if (flushed < 0) {
         throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection)));
     }
-    return first;
+    while (PQisBusy(connection)) {
+        if (!Ready(connection, POLLIN, deadline)) {
+            throw StoreUnavailable("PostgreSQL does not answer");
+        }
+        if (!PQconsumeInput(connection)) {
+            throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection)));
+        }
+    }
+    return Result(PQgetResult(connection));
 }
 
 void PostgresStore::Reconnect() {
@@ -276,36 +298,106 @@ PostgresStore::Result PostgresStore::Execute(const char* statement,
     throw StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection_)));
 }
 
-std::vector<bool> PostgresStore::AddAll(const std::vector<PendingResult>& results) {
-    return Locked([&] {
-        // One transaction: one flush of the log for the whole group.
-        Execute("begin", {}, PGRES_COMMAND_OK);
-        std::vector<bool> stored;
-        try {
-            for (const PendingResult& result : results) {
-                const ResultRow& row = result.row;
-                const std::string category = std::to_string(row.category);
-                const std::string value = std::to_string(row.value);
-                const std::string name = ValidUtf8(row.name);
-                const Result added = Execute(
-                    "insert", {std::to_string(row.received), category, value, name, row.sender},
-                    PGRES_COMMAND_OK);
-                stored.push_back(std::string(PQcmdTuples(added.get())) == "1");
-                if (stored.back() && !result.recording.empty()) {
-                    Execute("insert_recording", {category, name, value, HexBytes(result.recording)},
-                            PGRES_COMMAND_OK);
-                }
-            }
-            Execute("commit", {}, PGRES_COMMAND_OK);
-        } catch (const StoreUnavailable&) {
-            throw; // the connection goes, and the transaction with it
-        } catch (...) {
-            if (PQsendQuery(connection_, "ROLLBACK")) {
-                Wait(connection_, Clock::now() + timeouts_.statement);
-            }
-            throw;
+std::vector<PostgresStore::Result> PostgresStore::Pipelined(const std::vector<Call>& calls) {
+    const auto lost = [this] {
+        return StoreUnavailable("PostgreSQL: " + std::string(PQerrorMessage(connection_)));
+    };
+    if (!PQenterPipelineMode(connection_)) {
+        throw lost();
+    }
+    for (const auto& [statement, values] : calls) {
+        std::vector<const char*> pointers;
+        for (const std::string& value : values) {
+            pointers.push_back(value.c_str());
         }
-        return stored;
+        if (!PQsendQueryPrepared(connection_, statement, static_cast<int>(pointers.size()),
+                                 pointers.data(), nullptr, nullptr, 0)) {
+            throw lost();
+        }
+    }
+    if (!PQpipelineSync(connection_)) {
+        throw lost();
+    }
+    const auto deadline = Clock::now() + timeouts_.statement;
+    std::vector<Result> answers;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        answers.push_back(Next(connection_, deadline));
+        if (!answers.back().get() || Next(connection_, deadline).get()) {
+            throw lost();
+        }
+    }
+    const Result sync = Next(connection_, deadline);
+    if (PQresultStatus(sync.get()) != PGRES_PIPELINE_SYNC || !PQexitPipelineMode(connection_)) {
+        throw lost();
+    }
+    return answers;
+}
+
+std::vector<AddedResult> PostgresStore::AddAll(const std::vector<PendingResult>& results) {
+    // Every server adds to the lists in the same order: two groups never wait for each
+    // other's counts in turn.
+    std::vector<std::size_t> order(results.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return results[a].row.category < results[b].row.category;
+    });
+    std::vector<Call> calls{{"begin", {}}};
+    std::string lists = "{";
+    for (std::size_t i : order) {
+        const ResultRow& row = results[i].row;
+        const std::string category = std::to_string(row.category);
+        Call add{"insert",
+                 {std::to_string(row.received), category, std::to_string(row.value),
+                  ValidUtf8(row.name), row.sender}};
+        if (!results[i].recording.empty()) {
+            add.first = "add";
+            add.second.push_back(HexBytes(results[i].recording));
+        }
+        calls.push_back(std::move(add));
+        lists += (lists.size() > 1 ? "," : "") + category;
+    }
+    // Read before the commit, while this group holds the counts of its lists: the totals as
+    // they are once it is in.
+    calls.push_back({"totals", {lists + "}"}});
+    calls.push_back({"commit", {}});
+    return Locked([&] {
+        // One transaction in one round trip: one flush of the log for the whole group.
+        const std::vector<Result> answers = Pipelined(calls);
+        for (std::size_t i = 0; i < answers.size(); ++i) {
+            const bool returnsRows = calls[i].first == std::string_view("add") ||
+                                     calls[i].first == std::string_view("totals");
+            if (PQresultStatus(answers[i].get()) !=
+                (returnsRows ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) {
+                const std::string problem = PQresultErrorMessage(answers[i].get());
+                if (PQsendQuery(connection_, "ROLLBACK")) {
+                    Wait(connection_, Clock::now() + timeouts_.statement);
+                }
+                throw std::runtime_error("PostgreSQL: storing results: " + problem);
+            }
+        }
+        std::vector<AddedResult> added(results.size());
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const Result& answer = answers[k + 1];
+            added[order[k]].isNew = PQresultStatus(answer.get()) == PGRES_TUPLES_OK
+                                        ? answer.Number(0, 0) == 1
+                                        : std::string_view(PQcmdTuples(answer.get())) == "1";
+            if (added[order[k]].isNew) {
+                index_.Add(results[order[k]].row.category, results[order[k]].row.value);
+            }
+        }
+        const Result& totals = answers[answers.size() - 2];
+        for (int row = 0; row < totals.Rows(); ++row) {
+            const int category = static_cast<int>(totals.Number(row, 0));
+            if (totals.Number(row, 1) != index_.Count(category)) {
+                ReadList(category); // another server has added to it
+            }
+        }
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const ResultRow& row = results[i].row;
+            added[i].rank = index_.Rank(row.category, row.value, LowerIsBetter(row.category));
+            added[i].total = index_.Count(row.category);
+        }
+        return added;
     });
 }
 
@@ -326,16 +418,34 @@ std::string PostgresStore::RecordingOf(int category, const std::string& name, st
     return recording;
 }
 
+void PostgresStore::KeepListCurrent(int category) {
+    const Result total = Execute("total", {std::to_string(category)}, PGRES_TUPLES_OK);
+    if ((total.Rows() == 1 ? total.Number(0, 0) : 0) != index_.Count(category)) {
+        ReadList(category); // no row is ever taken away: as many rows are the same rows
+    }
+}
+
+void PostgresStore::ReadList(int category) {
+    const Result values = Execute("values", {std::to_string(category)}, PGRES_TUPLES_OK);
+    index_.Clear(category);
+    for (int row = 0; row < values.Rows(); ++row) {
+        index_.Add(category, values.Number(row, 0));
+    }
+}
+
 int PostgresStore::RankOf(int category, std::int64_t value) {
-    Result result = Run(LowerIsBetter(category) ? "lower" : "higher",
-                        {std::to_string(category), std::to_string(value)}, PGRES_TUPLES_OK);
-    return 1 + static_cast<int>(result.Number(0, 0));
+    return Locked([&] {
+        KeepListCurrent(category);
+        return index_.Rank(category, value, LowerIsBetter(category));
+    });
 }
 
 std::pair<int, int> PostgresStore::RankAndCount(int category, std::int64_t value) {
-    Result result = Run(LowerIsBetter(category) ? "lower_and_count" : "higher_and_count",
-                        {std::to_string(category), std::to_string(value)}, PGRES_TUPLES_OK);
-    return {1 + static_cast<int>(result.Number(0, 0)), static_cast<int>(result.Number(0, 1))};
+    return Locked([&] {
+        KeepListCurrent(category);
+        return std::pair(index_.Rank(category, value, LowerIsBetter(category)),
+                         index_.Count(category));
+    });
 }
 
 std::vector<ResultRow> PostgresStore::Best(int category, int count) {
@@ -351,8 +461,8 @@ std::vector<ResultRow> PostgresStore::Best(int category, int count) {
 }
 
 int PostgresStore::Count(int category) {
-    Result result = Run("count", {std::to_string(category)}, PGRES_TUPLES_OK);
-    return static_cast<int>(result.Number(0, 0));
+    Result result = Run("total", {std::to_string(category)}, PGRES_TUPLES_OK);
+    return result.Rows() == 1 ? static_cast<int>(result.Number(0, 0)) : 0;
 }
 
 std::string PostgresStore::Secret() {

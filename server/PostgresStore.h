@@ -1,11 +1,13 @@
 #pragma once
 
+#include "server/RankIndex.h"
 #include "server/ResultStore.h"
 
 #include <atomic>
 #include <chrono>
 #include <initializer_list>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 struct pg_conn;
@@ -32,7 +34,7 @@ public:
     PostgresStore(const PostgresStore&) = delete;
     PostgresStore& operator=(const PostgresStore&) = delete;
 
-    std::vector<bool> AddAll(const std::vector<PendingResult>& results) override;
+    std::vector<AddedResult> AddAll(const std::vector<PendingResult>& results) override;
     std::string RecordingOf(int category, const std::string& name, std::int64_t value) override;
     int RankOf(int category, std::int64_t value) override;
     std::pair<int, int> RankAndCount(int category, std::int64_t value) override;
@@ -55,7 +57,16 @@ private:
     template <typename Work> auto Locked(const Work& work) -> decltype(work());
     // One prepared statement; the connection is held.
     Result Execute(const char* statement, const std::vector<std::string>& values, int expected);
+    // Prepared statements sent at once and answered in one round trip, each answer as it came;
+    // the connection is held.
+    using Call = std::pair<const char*, std::vector<std::string>>;
+    std::vector<Result> Pipelined(const std::vector<Call>& calls);
+    // Reads the list's ranks afresh when the database counts other rows than they hold.
+    void KeepListCurrent(int category);
+    void ReadList(int category);
     Result Wait(pg_conn* connection, Clock::time_point deadline);
+    // The next result of the statements sent, null after each statement's last.
+    Result Next(pg_conn* connection, Clock::time_point deadline);
 
     const std::string address_;
     const PostgresTimeouts timeouts_;
@@ -65,6 +76,9 @@ private:
     std::mutex reconnectMutex_;
     bool reconnecting_ = false;
     Clock::time_point nextTry_{};
+    // Ranks and totals, as far as this server has read or added them; the connection's lock
+    // guards them too.
+    RankIndex index_;
 };
 
 } // namespace pelloria::results

@@ -29,11 +29,17 @@ int RankIndex::Below(int category, std::int64_t value) const {
     return tree ? static_cast<int>(tree->order_of_key({value, 0})) : 0;
 }
 
+int RankIndex::Rank(int category, std::int64_t value, bool lowerIsBetter) const {
+    return 1 + (lowerIsBetter ? Below(category, value) : Above(category, value));
+}
+
 int RankIndex::Count(int category) const {
     const Tree* tree = Of(category);
     return tree ? static_cast<int>(tree->size()) : 0;
 }
 
 void RankIndex::Clear() { trees_.clear(); }
+
+void RankIndex::Clear(int category) { trees_.erase(category); }
 
 } // namespace pelloria::results

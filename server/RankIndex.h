@@ -18,8 +18,12 @@ public:
     // Rows of the category with a value above, or below, the given one.
     int Above(int category, std::int64_t value) const;
     int Below(int category, std::int64_t value) const;
+    // 1 + the rows strictly better than the value.
+    int Rank(int category, std::int64_t value, bool lowerIsBetter) const;
     int Count(int category) const;
     void Clear();
+    // Drops one list, to be read afresh.
+    void Clear(int category);
 
 private:
     // The value and a serial number, so that equal values are kept apart.

@@ -318,13 +318,14 @@ HttpResponse ResultServer::Submit(const HttpRequest& request) {
     const auto& submission = std::get<Submission>(read);
     ResultRow row{static_cast<std::int64_t>(std::time(nullptr)), submission.category,
                   submission.value, submission.name, sender};
-    const bool stored = writer_.Add({row, {}});
-    if (stored) {
+    const AddedResult added = writer_.Add({row, {}});
+    if (added.isNew) {
         Forget(row.category);
     }
-    const auto [rank, total] = store_.RankAndCount(row.category, row.value);
     HttpResponse response =
-        Send(&request, std::make_shared<PageBody>(SubmittedPage(row, stored, rank, total)), kHtml);
+        Send(&request,
+             std::make_shared<PageBody>(SubmittedPage(row, added.isNew, added.rank, added.total)),
+             kHtml);
     response.headers.emplace_back("Cache-Control", "no-store");
     return response;
 }
@@ -392,26 +393,26 @@ HttpResponse ResultServer::SubmitRecording(const HttpRequest& request) {
     }
     const ResultRow row{static_cast<std::int64_t>(now), list, game.value, ShownName(name),
                         HashAddress(secret_, SenderOf(request))};
-    bool stored = false;
+    AddedResult added;
     try {
         // Kept with its row, so that anyone can watch the game that made it.
-        stored = writer_.Add({row, std::string(request.body)});
+        added = writer_.Add({row, std::string(request.body)});
     } catch (...) {
         if (ticketIssued) {
             tickets_.GiveBack(game.seedValue, *ticketIssued); // sending again must work
         }
         throw;
     }
-    if (stored) {
+    if (added.isNew) {
         Forget(list);
     }
     return JsonAnswer(200, {{"checked", true},
                             {"score", game.value},
                             {"category", game.category},
-                            {"rank", store_.RankOf(list, game.value)},
+                            {"rank", added.rank},
                             {"offline", offline},
                             {"daily", game.seedOrigin == CheckedSeed::kDaily},
-                            {"stored", stored},
+                            {"stored", added.isNew},
                             {"page", page}});
 }
 

@@ -9,7 +9,7 @@ bool IsPostgresAddress(const std::string& where) {
     return where.starts_with("postgresql://") || where.starts_with("postgres://");
 }
 
-bool ResultStore::Add(const ResultRow& row) { return AddAll({{row, {}}}).front(); }
+bool ResultStore::Add(const ResultRow& row) { return AddAll({{row, {}}}).front().isNew; }
 
 std::unique_ptr<ResultStore> OpenResultStore(const std::string& where) {
     if (IsPostgresAddress(where)) {

@@ -28,6 +28,16 @@ struct PendingResult {
     std::string recording;
 };
 
+// What became of a result: whether its row is new (false when its list held the same name and
+// value already, whose first recording stays), and its rank and its list's rows just after its
+// group went in.
+struct AddedResult {
+    bool isNew = false;
+    int rank = 0;
+    int total = 0;
+    bool operator==(const AddedResult&) const = default;
+};
+
 // The database cannot be reached just now (silent, gone, or its file removed); worth trying again
 // later, unlike a plain failure.
 class StoreUnavailable : public std::runtime_error {
@@ -40,10 +50,9 @@ public:
     virtual ~ResultStore() = default;
 
     // Stores the rows and their recordings in one transaction, all of them or none (it throws
-    // then). Says of each whether it is new: false when its category already holds the same
-    // name and value, whose first recording stays.
-    virtual std::vector<bool> AddAll(const std::vector<PendingResult>& results) = 0;
-    // One row without a recording.
+    // then), and says what became of each.
+    virtual std::vector<AddedResult> AddAll(const std::vector<PendingResult>& results) = 0;
+    // One row without a recording; true when it is new.
     bool Add(const ResultRow& row);
 
     // The recording kept with the row of that list, name and value; empty when none is.

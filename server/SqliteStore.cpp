@@ -197,7 +197,7 @@ bool SqliteStore::Insert(const PendingResult& result) {
     return true;
 }
 
-std::vector<bool> SqliteStore::AddAll(const std::vector<PendingResult>& results) {
+std::vector<AddedResult> SqliteStore::AddAll(const std::vector<PendingResult>& results) {
     std::lock_guard lock(mutex_);
     CheckFile();
     KeepIndexCurrent();
@@ -218,7 +218,14 @@ std::vector<bool> SqliteStore::AddAll(const std::vector<PendingResult>& results)
             index_.Add(results[i].row.category, results[i].row.value);
         }
     }
-    return stored;
+    std::vector<AddedResult> added;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const ResultRow& row = results[i].row;
+        added.push_back({stored[i],
+                         index_.Rank(row.category, row.value, LowerIsBetter(row.category)),
+                         index_.Count(row.category)});
+    }
+    return added;
 }
 
 std::string SqliteStore::RecordingOf(int category, const std::string& name, std::int64_t value) {
@@ -243,16 +250,13 @@ std::string SqliteStore::RecordingOf(int category, const std::string& name, std:
 int SqliteStore::RankOf(int category, std::int64_t value) {
     std::lock_guard lock(mutex_);
     KeepIndexCurrent();
-    return 1 + (LowerIsBetter(category) ? index_.Below(category, value)
-                                        : index_.Above(category, value));
+    return index_.Rank(category, value, LowerIsBetter(category));
 }
 
 std::pair<int, int> SqliteStore::RankAndCount(int category, std::int64_t value) {
     std::lock_guard lock(mutex_);
     KeepIndexCurrent();
-    return {1 + (LowerIsBetter(category) ? index_.Below(category, value)
-                                         : index_.Above(category, value)),
-            index_.Count(category)};
+    return {index_.Rank(category, value, LowerIsBetter(category)), index_.Count(category)};
 }
 
 std::vector<ResultRow> SqliteStore::Best(int category, int count) {

@@ -24,7 +24,7 @@ public:
 
     // Throws StoreUnavailable while the file is gone from its folder; a file put back there is
     // opened afresh.
-    std::vector<bool> AddAll(const std::vector<PendingResult>& results) override;
+    std::vector<AddedResult> AddAll(const std::vector<PendingResult>& results) override;
     std::string RecordingOf(int category, const std::string& name, std::int64_t value) override;
     int RankOf(int category, std::int64_t value) override;
     std::pair<int, int> RankAndCount(int category, std::int64_t value) override;

@@ -15,8 +15,8 @@ StoreWriter::~StoreWriter() {
     writer_.join();
 }
 
-bool StoreWriter::Add(PendingResult result) {
-    std::future<bool> stored;
+AddedResult StoreWriter::Add(PendingResult result) {
+    std::future<AddedResult> stored;
     {
         std::lock_guard lock(mutex_);
         waiting_.push_back({std::move(result), {}});
@@ -47,7 +47,7 @@ void StoreWriter::Write() {
             results.push_back(std::move(each.result));
         }
         try {
-            const std::vector<bool> stored = store_.AddAll(results);
+            const std::vector<AddedResult> stored = store_.AddAll(results);
             for (std::size_t i = 0; i < group.size(); ++i) {
                 group[i].stored.set_value(stored[i]);
             }

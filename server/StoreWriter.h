@@ -22,9 +22,9 @@ public:
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
-    // Waits until the result's group is committed. True when the row is new, false when its
-    // list held it already; throws what the commit threw, to every result of the group.
-    bool Add(PendingResult result);
+    // Waits until the result's group is committed and says what became of it; throws what the
+    // commit threw, to every result of the group.
+    AddedResult Add(PendingResult result);
 
     // The results waiting for the next group.
     std::size_t Waiting();
@@ -32,7 +32,7 @@ public:
 private:
     struct Queued {
         PendingResult result;
-        std::promise<bool> stored;
+        std::promise<AddedResult> stored;
     };
     void Write();
 

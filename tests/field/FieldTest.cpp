@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace pelloria {
 namespace {
 
@@ -208,6 +210,15 @@ TEST(FieldCells, NearestEmptyCellAndRandomRemoval) {
     t.Set({"1262", "5"});
     EXPECT_EQ(t.field.ColoursPresent(colours), 3);
     EXPECT_EQ(colours, (std::vector<int>{1, 2, 5}));
+    // Asked for enough, it stops there; colours already known count.
+    for (const auto& [known, enough, found] :
+         {std::tuple{std::vector<int>{}, 2, std::vector<int>{1, 2}},
+          std::tuple{std::vector<int>{2}, 2, std::vector<int>{2, 1}},
+          std::tuple{std::vector<int>{}, 9, std::vector<int>{1, 2, 5}}}) {
+        colours = known;
+        EXPECT_EQ(t.field.ColoursPresent(colours, enough), static_cast<int>(found.size()));
+        EXPECT_EQ(colours, found);
+    }
 }
 
 TEST(FieldRash, TriesShotsWithoutAView) {

@@ -2,8 +2,10 @@
 #include "ThrowawayPostgres.h"
 #include "server/PostgresStore.h"
 #include "server/SqliteStore.h"
+#include "server/StoreSchema.h"
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -74,10 +76,12 @@ PendingResult Pending(int category, std::int64_t value, std::string name, std::s
 // A group goes in as one; a checked game's recording is kept with its row, bytes as they came.
 void KeepsRecordingsWithTheirRows(ResultStore& store) {
     const std::string game("PL\0RV\xff\x01 any bytes", 18);
-    const std::vector<bool> stored = store.AddAll(
+    const std::vector<AddedResult> added = store.AddAll(
         {Pending(113, 900, "ANNA", game), Pending(113, 800, "OLD", ""),
          Pending(113, 900, "ANNA", "another game"), Pending(113, 700, "Bo'b", "third")});
-    EXPECT_EQ(stored, (std::vector<bool>{true, true, false, true}));
+    // Each rank and total as they are once the whole group is in.
+    EXPECT_EQ(added,
+              (std::vector<AddedResult>{{true, 1, 3}, {true, 2, 3}, {false, 1, 3}, {true, 3, 3}}));
     EXPECT_EQ(store.RecordingOf(113, "ANNA", 900), game);
     EXPECT_EQ(store.RecordingOf(113, "Bo'b", 700), "third");
     EXPECT_EQ(store.RecordingOf(113, "OLD", 800), "");
@@ -233,6 +237,52 @@ TEST(PostgresStore, ServersStartingAtOnceOnAnEmptyDatabaseAllStart) {
         PostgresStore store(database);
         EXPECT_TRUE(store.Add(Row(1, 1, 1, "AFTER")));
     }
+}
+
+// Two servers on one database, the first of them on rows left by a server that kept no
+// counts: each one's ranks and totals take in what the other added, and a group whose
+// statements fail stores nothing and leaves the store working.
+TEST(PostgresStore, RanksHoldWhenAnotherServerAddsRows) {
+    ThrowawayPostgres cluster;
+    if (!cluster.Running()) {
+        GTEST_SKIP() << "no PostgreSQL cluster to test against: " << cluster.Problem();
+    }
+    const std::string database = cluster.NewDatabase();
+    {
+        PGconn* earlier = PQconnectdb(database.c_str());
+        for (const std::string& sql :
+             {std::string(kCreateResults),
+              std::string("INSERT INTO results VALUES (1, 1, 500, 'OLD', 's'), (1, 7, 40, "
+                          "'OLDSNIPER', 's'), (1, 1, 300, 'OLDER', 's')")}) {
+            PGresult* result = PQexec(earlier, sql.c_str());
+            EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(earlier);
+            PQclear(result);
+        }
+        PQfinish(earlier);
+    }
+    PostgresStore first(database);
+    PostgresStore second(database);
+    EXPECT_EQ(first.RankAndCount(1, 400), std::make_pair(2, 2));
+    EXPECT_TRUE(first.Add(Row(2, 1, 700, "A")));
+    EXPECT_EQ(second.RankAndCount(1, 600), std::make_pair(2, 3));
+    EXPECT_TRUE(second.Add(Row(3, 1, 900, "B")));
+    EXPECT_FALSE(first.Add(Row(4, 1, 700, "A")));
+    EXPECT_EQ(first.RankAndCount(1, 800), std::make_pair(2, 4));
+    EXPECT_EQ(first.RankOf(1, 900), 1);
+    EXPECT_EQ(second.Count(1), 4);
+    EXPECT_TRUE(second.Add(Row(5, 7, 35, "FAST")));
+    EXPECT_EQ(first.RankAndCount(7, 38), std::make_pair(2, 2));
+
+    // A sender that is no text to the database fails the group at its second row.
+    const PendingResult notText{{1, 1, 1001, "BAD", "\xff"}, ""};
+    EXPECT_THROW(first.AddAll({Pending(1, 1000, "NEW", ""), notText}), std::runtime_error);
+    EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(1, 4));
+    EXPECT_EQ(first.RankAndCount(1, 950), std::make_pair(1, 4));
+    EXPECT_TRUE(second.Add(Row(6, 1, 1100, "TOP")));
+    EXPECT_EQ(first.AddAll({Pending(9, 1, "C", "game"), Pending(1, 1000, "NEW", "")}),
+              (std::vector<AddedResult>{{true, 1, 1}, {true, 2, 6}}));
+    EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(3, 6));
+    EXPECT_EQ(second.RecordingOf(9, "C", 1), "game");
 }
 
 TEST(SqliteStore, AFailureToKeepTheSecretDoesNotSayTheSecret) {

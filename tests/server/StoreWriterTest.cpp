@@ -30,7 +30,7 @@ public:
 // it is told to, after they would have been written.
 class GroupStore final : public StubStore {
 public:
-    std::vector<bool> AddAll(const std::vector<PendingResult>& results) override {
+    std::vector<AddedResult> AddAll(const std::vector<PendingResult>& results) override {
         std::unique_lock lock(mutex_);
         groups.push_back(results.size());
         const bool first = groups.size() == 1;
@@ -40,7 +40,7 @@ public:
             throw StoreUnavailable("the disk is full");
         }
         committed += static_cast<int>(results.size());
-        return std::vector<bool>(results.size(), true);
+        return std::vector<AddedResult>(results.size(), {true, 1, committed});
     }
     int Count(int) override { return committed; }
 
@@ -81,7 +81,7 @@ TEST(StoreWriter, ResultsWaitingMeanwhileGoInOneGroupAndShareItsOutcome) {
         for (int i = 2; i <= 5; ++i) {
             senders.emplace_back([&, i] {
                 try {
-                    writer.Add(Result(i));
+                    EXPECT_EQ(writer.Add(Result(i)).total, 5) << "its own group's outcome";
                     EXPECT_EQ(store.committed, 5) << "answered before its commit";
                     ++answered;
                 } catch (const StoreUnavailable&) {
@@ -101,7 +101,7 @@ TEST(StoreWriter, ResultsWaitingMeanwhileGoInOneGroupAndShareItsOutcome) {
         if (fail) {
             EXPECT_THROW(first.get(), StoreUnavailable);
         } else {
-            EXPECT_TRUE(first.get());
+            EXPECT_EQ(first.get(), (AddedResult{true, 1, 1}));
         }
         EXPECT_EQ(store.groups, (std::vector<std::size_t>{1, 4})) << "failing " << fail;
         EXPECT_EQ(answered, fail ? 0 : 4);
@@ -113,7 +113,7 @@ TEST(StoreWriter, ResultsWaitingMeanwhileGoInOneGroupAndShareItsOutcome) {
 // A database whose every commit fails.
 class RefusingStore final : public StubStore {
 public:
-    std::vector<bool> AddAll(const std::vector<PendingResult>&) override {
+    std::vector<AddedResult> AddAll(const std::vector<PendingResult>&) override {
         ++commits;
         throw StoreUnavailable("the disk is full");
     }
