@@ -169,6 +169,16 @@ bool SharedLobby::ReadQueue(std::vector<Waiting>& queue) {
     return true;
 }
 
+bool SharedLobby::LockQueue(std::vector<Waiting>& queue, std::vector<QuickWaiting>& waiting) {
+    if (!(Ask("BEGIN", {}) && Ask(kLockQueue, {}) && ReadQueue(queue))) {
+        return false;
+    }
+    for (const Waiting& each : queue) {
+        waiting.push_back(each.waiting);
+    }
+    return true;
+}
+
 void SharedLobby::Offer(const std::string& code, Answer answer) {
     Later(
         [this, code](Found& found) {
@@ -194,12 +204,9 @@ void SharedLobby::Quick(const std::string& code, double rating, Answer answer) {
     Later(
         [this, code, rating](Found& found) {
             std::vector<Waiting> queue;
-            if (!(Ask("BEGIN", {}) && Ask(kLockQueue, {}) && ReadQueue(queue))) {
-                return false;
-            }
             std::vector<QuickWaiting> waiting;
-            for (const Waiting& each : queue) {
-                waiting.push_back(each.waiting);
+            if (!LockQueue(queue, waiting)) {
+                return false;
             }
             bool asked = true;
             if (const auto partner = QuickPartner({rating, 0}, waiting)) {
@@ -227,12 +234,9 @@ void SharedLobby::Sweep(Answer answer) {
     Later(
         [this](Found& found) {
             std::vector<Waiting> queue;
-            if (!(Ask("BEGIN", {}) && Ask(kLockQueue, {}) && ReadQueue(queue))) {
-                return false;
-            }
             std::vector<QuickWaiting> waiting;
-            for (const Waiting& each : queue) {
-                waiting.push_back(each.waiting);
+            if (!LockQueue(queue, waiting)) {
+                return false;
             }
             bool asked = true;
             for (auto [stays, goes] : QuickPairs(waiting)) {

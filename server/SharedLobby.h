@@ -87,6 +87,9 @@ private:
         QuickWaiting waiting;
     };
     bool ReadQueue(std::vector<Waiting>& queue);
+    // Begins a transaction, takes the queue's lock and reads the queue, and the waits of its
+    // players alone for the pairing rule.
+    bool LockQueue(std::vector<Waiting>& queue, std::vector<QuickWaiting>& waiting);
     bool Connected();
     void Later(std::function<bool(Found&)> work, Answer answer);
     void Beat();

@@ -72,13 +72,18 @@ client() {
         --data "$work/home" >"$1.out" 2>"$1.err" &
 }
 
+# The code a client that made a match prints first.
+code_of() {
+    for _ in $(seq 100); do
+        [ -s "$1.out" ] && break
+        sleep 0.1
+    done
+    head -n 1 "$1.out"
+}
+
 client ALICE "$one" new master
 alice=$!
-for _ in $(seq 100); do
-    [ -s ALICE.out ] && break
-    sleep 0.1
-done
-code=$(head -n 1 ALICE.out)
+code=$(code_of ALICE)
 echo "$code" | grep -Eq '^[A-Z2-9]{5}$' || fail "no code: '$code'"
 client BOB "$two" "$code" novice
 bob=$!
@@ -92,11 +97,7 @@ dave=$!
 # A match of three made on one, joined through both.
 client ERIN "$one" new master 3
 erin=$!
-for _ in $(seq 100); do
-    [ -s ERIN.out ] && break
-    sleep 0.1
-done
-code=$(head -n 1 ERIN.out)
+code=$(code_of ERIN)
 client FRANK "$two" "$code" novice
 frank=$!
 client GRACE "$one" "$code" expert
@@ -106,11 +107,7 @@ grace=$!
 # after the match starts.
 client HEIDI "$one" new master
 heidi=$!
-for _ in $(seq 100); do
-    [ -s HEIDI.out ] && break
-    sleep 0.1
-done
-code=$(head -n 1 HEIDI.out)
+code=$(code_of HEIDI)
 "$cut_proxy" 127.0.0.1 "$(echo "$two" | sed 's|.*:\([0-9]*\)/.*|\1|')" 0.3 >proxy.out 2>proxy.err &
 servers="$servers $!"
 for _ in $(seq 100); do
