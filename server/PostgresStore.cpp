@@ -56,48 +56,32 @@ struct Statement {
 // server sees at the cost of one key look-up whether its ranks still hold.
 constexpr const char* kCreateCounts = "CREATE TABLE IF NOT EXISTS result_counts (category INTEGER "
                                       "PRIMARY KEY, total BIGINT NOT NULL)";
-// Counted once a statement, not once a row: a group of results is one statement, and so one
-// change of each list's count instead of one for every row.
 constexpr const char* kCreateCounting =
-    "CREATE OR REPLACE FUNCTION results_count_rows() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-    " INSERT INTO result_counts (category, total)"
-    " SELECT category, COUNT(*) FROM counted_rows GROUP BY category ORDER BY category"
-    " ON CONFLICT (category) DO UPDATE SET total = result_counts.total + EXCLUDED.total;"
+    "CREATE OR REPLACE FUNCTION results_count_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+    " INSERT INTO result_counts (category, total) VALUES (NEW.category, 1)"
+    " ON CONFLICT (category) DO UPDATE SET total = result_counts.total + 1;"
     " RETURN NULL; END $$";
-constexpr const char* kCountingTrigger =
-    " CREATE TRIGGER results_counted AFTER INSERT ON results REFERENCING NEW TABLE AS"
-    " counted_rows FOR EACH STATEMENT EXECUTE FUNCTION results_count_rows();";
-// On a database made before the counts, they start from the rows there; one counted a row at a
-// time keeps its counts, and is counted a statement at a time from now on.
-const std::string kCountRows =
-    std::string("DO $$ BEGIN"
-                " IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'results_counted'"
-                " AND tgrelid = 'results'::regclass) THEN") +
-    kCountingTrigger +
+// On a database made before the counts, they start from the rows there.
+constexpr const char* kCountRows =
+    "DO $$ BEGIN"
+    " IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'results_counted'"
+    " AND tgrelid = 'results'::regclass) THEN"
+    " CREATE TRIGGER results_counted AFTER INSERT ON results"
+    " FOR EACH ROW EXECUTE FUNCTION results_count_row();"
     " DELETE FROM result_counts;"
     " INSERT INTO result_counts (category, total)"
     " SELECT category, COUNT(*) FROM results GROUP BY category;"
-    " ELSIF EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'results_counted'"
-    " AND tgrelid = 'results'::regclass AND tgtype & 1 = 1) THEN"
-    " DROP TRIGGER results_counted ON results;" +
-    kCountingTrigger + " END IF; END $$";
+    " END IF; END $$";
 
 const Statement kStatements[] = {
-    // A group of rows, each with its recording or null, in the order given; says which rows
-    // are new. Of the same row twice, the first is the one that counts, as if one at a time.
-    {"add_group",
-     "WITH given AS (SELECT * FROM unnest($1::BIGINT[], $2::INTEGER[], $3::BIGINT[],"
-     " $4::TEXT[], $5::TEXT[], $6::BYTEA[]) WITH ORDINALITY"
-     " AS g (received, category, value, name, sender, body, place)),"
-     " added AS (INSERT INTO results (received, category, value, name, sender)"
-     " SELECT received, category, value, name, sender FROM given ORDER BY place"
-     " ON CONFLICT DO NOTHING RETURNING category, name, value),"
-     " firsts AS (SELECT DISTINCT ON (category, name, value) category, name, value, body"
-     " FROM given ORDER BY category, name, value, place),"
-     " kept AS (INSERT INTO game_recordings (category, name, value, body)"
-     " SELECT category, name, value, body FROM added JOIN firsts USING (category, name, value)"
-     " WHERE body IS NOT NULL ON CONFLICT DO NOTHING)"
-     " SELECT category, name, value FROM added"},
+    {"insert", "INSERT INTO results (received, category, value, name, sender)"
+               " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING"},
+    // A row and, when it is new, its recording; says whether it is new.
+    {"add", "WITH added AS (INSERT INTO results (received, category, value, name, sender)"
+            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING category, name, value),"
+            " kept AS (INSERT INTO game_recordings (category, name, value, body)"
+            " SELECT category, name, value, $6::bytea FROM added ON CONFLICT DO NOTHING)"
+            " SELECT COUNT(*) FROM added"},
     {"recording", "SELECT body FROM game_recordings WHERE category = $1 AND name = $2"
                   " AND value = $3"},
     {"begin", "BEGIN"},
@@ -137,19 +121,6 @@ std::string HexBytes(const std::string& bytes) {
         text += kHex[byte & 15];
     }
     return text;
-}
-
-// One element of an array's text form: quoted, its quotes and backslashes escaped. Like a
-// statement's own value, it ends at a zero byte.
-void AppendElement(std::string& array, std::string_view text) {
-    array += array.size() > 1 ? ",\"" : "\"";
-    for (char c : text.substr(0, text.find('\0'))) {
-        if (c == '"' || c == '\\') {
-            array += '\\';
-        }
-        array += c;
-    }
-    array += '"';
 }
 
 } // namespace
@@ -197,7 +168,7 @@ pg_conn* PostgresStore::Connect(std::string& problem) {
         // finds the tables made; the lock ends with the transaction.
         for (const char* sql : {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex,
                                 kCreateSettings, kCreateMatchRecords, recordings.c_str(),
-                                kCreateCounts, kCreateCounting, kCountRows.c_str(), "COMMIT"}) {
+                                kCreateCounts, kCreateCounting, kCountRows, "COMMIT"}) {
             const auto status = PQsendQuery(connection, sql)
                                     ? PQresultStatus(Wait(connection, ready).get())
                                     : PGRES_FATAL_ERROR;
@@ -370,38 +341,31 @@ std::vector<AddedResult> PostgresStore::AddAll(const std::vector<PendingResult>&
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return results[a].row.category < results[b].row.category;
     });
-    std::vector<std::string> columns(6, "{");
-    std::vector<std::string> names(results.size());
+    std::vector<Call> calls{{"begin", {}}};
     std::string lists = "{";
     for (std::size_t i : order) {
         const ResultRow& row = results[i].row;
         const std::string category = std::to_string(row.category);
-        names[i] = ValidUtf8(row.name);
-        names[i].resize(std::min(names[i].size(), names[i].find('\0')));
-        AppendElement(columns[0], std::to_string(row.received));
-        AppendElement(columns[1], category);
-        AppendElement(columns[2], std::to_string(row.value));
-        AppendElement(columns[3], names[i]);
-        AppendElement(columns[4], row.sender);
-        if (results[i].recording.empty()) {
-            columns[5] += columns[5].size() > 1 ? ",NULL" : "NULL";
-        } else {
-            AppendElement(columns[5], HexBytes(results[i].recording));
+        Call add{"insert",
+                 {std::to_string(row.received), category, std::to_string(row.value),
+                  ValidUtf8(row.name), row.sender}};
+        if (!results[i].recording.empty()) {
+            add.first = "add";
+            add.second.push_back(HexBytes(results[i].recording));
         }
+        calls.push_back(std::move(add));
         lists += (lists.size() > 1 ? "," : "") + category;
-    }
-    for (std::string& column : columns) {
-        column += '}';
     }
     // Read before the commit, while this group holds the counts of its lists: the totals as
     // they are once it is in.
-    const std::vector<Call> calls{
-        {"begin", {}}, {"add_group", columns}, {"totals", {lists + "}"}}, {"commit", {}}};
+    calls.push_back({"totals", {lists + "}"}});
+    calls.push_back({"commit", {}});
     return Locked([&] {
         // One transaction in one round trip: one flush of the log for the whole group.
         const std::vector<Result> answers = Pipelined(calls);
         for (std::size_t i = 0; i < answers.size(); ++i) {
-            const bool returnsRows = i == 1 || i == 2;
+            const bool returnsRows = calls[i].first == std::string_view("add") ||
+                                     calls[i].first == std::string_view("totals");
             if (PQresultStatus(answers[i].get()) !=
                 (returnsRows ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) {
                 const std::string problem = PQresultErrorMessage(answers[i].get());
@@ -412,23 +376,16 @@ std::vector<AddedResult> PostgresStore::AddAll(const std::vector<PendingResult>&
             }
         }
         std::vector<AddedResult> added(results.size());
-        const Result& inserted = answers[1];
-        for (int row = 0; row < inserted.Rows(); ++row) {
-            const int category = static_cast<int>(inserted.Number(row, 0));
-            const std::string name = inserted.Text(row, 1);
-            const std::int64_t value = inserted.Number(row, 2);
-            // The first of the group with this row's key, as the database inserted it.
-            for (std::size_t i : order) {
-                const ResultRow& given = results[i].row;
-                if (given.category == category && given.value == value && names[i] == name &&
-                    !added[i].isNew) {
-                    added[i].isNew = true;
-                    index_.Add(category, value);
-                    break;
-                }
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const Result& answer = answers[k + 1];
+            added[order[k]].isNew = PQresultStatus(answer.get()) == PGRES_TUPLES_OK
+                                        ? answer.Number(0, 0) == 1
+                                        : std::string_view(PQcmdTuples(answer.get())) == "1";
+            if (added[order[k]].isNew) {
+                index_.Add(results[order[k]].row.category, results[order[k]].row.value);
             }
         }
-        const Result& totals = answers[2];
+        const Result& totals = answers[answers.size() - 2];
         for (int row = 0; row < totals.Rows(); ++row) {
             const int category = static_cast<int>(totals.Number(row, 0));
             if (totals.Number(row, 1) != index_.Count(category)) {

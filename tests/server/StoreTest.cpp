@@ -8,7 +8,6 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -65,18 +64,6 @@ void RanksOrdersAndCountsDuplicatesOnce(ResultStore& store) {
     const std::string odd = "Bo'b\"); DROP TABLE results;--";
     EXPECT_TRUE(store.Add(Row(3, 16, 7, odd)));
     EXPECT_EQ(store.Best(16, 1).at(0).name, odd);
-    // Nor are the characters that mean something to a list of values written out as text.
-    const std::vector<std::string> listLike = {"\\\"", "{A,B}", "NULL", "", " ", "\\x41"};
-    std::vector<PendingResult> group;
-    for (std::size_t i = 0; i < listLike.size(); ++i) {
-        group.push_back({Row(4, 17, static_cast<std::int64_t>(i), listLike[i]), ""});
-    }
-    EXPECT_EQ(store.AddAll(group).size(), listLike.size());
-    std::vector<std::string> stored = NamesOf(store.Best(17, 100));
-    std::vector<std::string> sent = listLike;
-    std::sort(stored.begin(), stored.end());
-    std::sort(sent.begin(), sent.end());
-    EXPECT_EQ(stored, sent);
     EXPECT_EQ(store.Count(1), 4);
     EXPECT_EQ(store.Count(3), 0);
     EXPECT_TRUE(store.Best(3, 100).empty());
@@ -255,49 +242,6 @@ TEST(PostgresStore, ServersStartingAtOnceOnAnEmptyDatabaseAllStart) {
 // Two servers on one database, the first of them on rows left by a server that kept no
 // counts: each one's ranks and totals take in what the other added, and a group whose
 // statements fail stores nothing and leaves the store working.
-// A database whose rows were counted one at a time keeps its counts, and from then on a group
-// is counted once: neither lost nor counted twice.
-TEST(PostgresStore, ADatabaseCountedRowByRowKeepsItsCounts) {
-    ThrowawayPostgres cluster;
-    if (!cluster.Running()) {
-        GTEST_SKIP() << "no PostgreSQL cluster to test against: " << cluster.Problem();
-    }
-    const std::string database = cluster.NewDatabase();
-    {
-        PGconn* earlier = PQconnectdb(database.c_str());
-        for (const std::string& sql :
-             {std::string(kCreateResults),
-              std::string("CREATE TABLE result_counts (category INTEGER PRIMARY KEY, total BIGINT "
-                          "NOT NULL)"),
-              std::string("CREATE FUNCTION results_count_row() RETURNS trigger LANGUAGE plpgsql "
-                          "AS $$ BEGIN INSERT INTO result_counts (category, total) VALUES "
-                          "(NEW.category, 1) ON CONFLICT (category) DO UPDATE SET total = "
-                          "result_counts.total + 1; RETURN NULL; END $$"),
-              std::string("CREATE TRIGGER results_counted AFTER INSERT ON results FOR EACH ROW "
-                          "EXECUTE FUNCTION results_count_row()"),
-              std::string("INSERT INTO results VALUES (1, 1, 500, 'OLD', 's'), (1, 7, 40, "
-                          "'OLDSNIPER', 's'), (1, 1, 300, 'OLDER', 's')")}) {
-            PGresult* result = PQexec(earlier, sql.c_str());
-            EXPECT_EQ(PQresultStatus(result), PGRES_COMMAND_OK) << PQerrorMessage(earlier);
-            PQclear(result);
-        }
-        PQfinish(earlier);
-    }
-    for (int start = 0; start < 2; ++start) { // the second start finds it counted as it is
-        PostgresStore store(database);
-        EXPECT_EQ(store.Count(1), 2 + 2 * start);
-        EXPECT_EQ(store.Count(7), 1 + start);
-        EXPECT_EQ(
-            store.AddAll({Pending(1, 900 + start, "NEW", ""), Pending(7, 30 + start, "N", ""),
-                          Pending(1, 100 + start, "LOW", "game"), Pending(1, 500, "OLD", "")}),
-            (std::vector<AddedResult>{{true, 1, 4 + 2 * start},
-                                      {true, 1 + start, 2 + start},
-                                      {true, 4 + start, 4 + 2 * start},
-                                      {false, 2 + start, 4 + 2 * start}}));
-    }
-    EXPECT_EQ(PostgresStore(database).Count(1), 6);
-}
-
 TEST(PostgresStore, RanksHoldWhenAnotherServerAddsRows) {
     ThrowawayPostgres cluster;
     if (!cluster.Running()) {
