@@ -80,10 +80,9 @@ int Field::BurstGroup(int cell, int minimum) {
         cells_[cell] -= kMarkOffset;
         return count;
     }
-    for (int& value : cells_) {
-        if (value >= kMarkOffset) {
-            value = count >= minimum ? kEmpty : value - kMarkOffset;
-        }
+    // The group's own cells are the only ones marked: the rest of the board is left alone.
+    for (const int ball : view_->GroupList()) {
+        cells_[ball] = count >= minimum ? kEmpty : cells_[ball] - kMarkOffset;
     }
     return count;
 }

@@ -105,6 +105,39 @@ int Field::PlanLeg(int tx, int ty, double x0, double y0, double slope, ShotPath&
     return SnapToCell(path);
 }
 
+namespace {
+
+struct ColumnSpan {
+    int first;
+    int last;
+};
+
+// The columns of a row whose ball centres lie within reach (measured as |m x + y + b|, y the
+// centre's height) of the line y = -(m x + b), widened by a column each side.
+ColumnSpan ColumnsNear(int row, double m, double b, double reach) {
+    constexpr ColumnSpan kWholeRow{0, kColumns - 1};
+    if (std::fabs(m) < 1e-6) {
+        return kWholeRow;
+    }
+    const double cy = row * kBallSize + kFieldTop + kBallSize / 2;
+    double low = (-cy - b - reach) / m;
+    double high = (-cy - b + reach) / m;
+    if (low > high) {
+        std::swap(low, high);
+    }
+    if (!std::isfinite(low) || !std::isfinite(high)) {
+        return kWholeRow;
+    }
+    const double left = kFieldLeft + (row % 2 == 1 ? kBallSize / 2 : 0) + kBallSize / 2;
+    const double first =
+        std::clamp(std::floor((low - left) / kBallSize) - 1, 0.0, double{kColumns});
+    const double last =
+        std::clamp(std::ceil((high - left) / kBallSize) + 1, -1.0, double{kColumns - 1});
+    return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+} // namespace
+
 // The contact nearest to the leg's start among the balls the line passes
 // within the hit distance of (ties to the lower cell).
 Field::Contact Field::NearestBallContact(int tx, int ty, double x0, double y0, double m,
@@ -122,37 +155,44 @@ Field::Contact Field::NearestBallContact(int tx, int ty, double x0, double y0, d
     Contact nearest;
     const int* cells = Cells().data();
     const int count = std::min(kCells, static_cast<int>(Cells().size()));
-    for (int i = 0; i < count; ++i) {
-        if (cells[i] == kEmpty) {
-            continue;
-        }
-        const CellPoint corner = CellCorner(i);
-        const double cx = corner.x + kBallSize / 2;
-        const double cy = corner.y + kBallSize / 2;
-        const double across = Square(m * cx + cy + b);
-        if (across > clearlyOut) {
-            continue;
-        }
-        const double d2 = std::fabs(across / slopeFactor);
-        if (!(d2 < hitDistance * hitDistance)) {
-            continue;
-        }
-        // The angle at the contact point between the line and the line
-        // joining the two centres, which are then exactly a ball apart.
-        const double e = std::asin(std::sqrt(d2) / kBallSize);
-        const double side = (cx - x0) * (-ty - Y0) - (tx - x0) * (-cy - Y0);
-        const double a2 = side >= 0 ? a - e : a + e;
-        const double k2 = std::tan(a2);
-        const double b2 = -cy - k2 * cx;
-        double px = kNone;
-        double py = kNone;
-        if (std::fabs(k2 - m) > 1e-12) {
-            px = (b - b2) / (k2 - m);
-            py = -((k2 * b - m * b2) / (k2 - m));
-        }
-        const double distance = Square(px - x0) + Square(py - y0);
-        if (distance < nearest.distance) {
-            nearest = {distance, Truncate(px), Truncate(py)};
+    const double reach = std::sqrt(clearlyOut);
+    for (int row = 0; row * kColumns < count; ++row) {
+        // Only the columns the line passes near can be in reach, with a column to spare on each
+        // side for rounding; each of them still gets the full test below, in the same order.
+        const ColumnSpan span = ColumnsNear(row, m, b, reach);
+        for (int i = row * kColumns + span.first; i <= row * kColumns + span.last && i < count;
+             ++i) {
+            if (cells[i] == kEmpty) {
+                continue;
+            }
+            const CellPoint corner = CellCorner(i);
+            const double cx = corner.x + kBallSize / 2;
+            const double cy = corner.y + kBallSize / 2;
+            const double across = Square(m * cx + cy + b);
+            if (across > clearlyOut) {
+                continue;
+            }
+            const double d2 = std::fabs(across / slopeFactor);
+            if (!(d2 < hitDistance * hitDistance)) {
+                continue;
+            }
+            // The angle at the contact point between the line and the line
+            // joining the two centres, which are then exactly a ball apart.
+            const double e = std::asin(std::sqrt(d2) / kBallSize);
+            const double side = (cx - x0) * (-ty - Y0) - (tx - x0) * (-cy - Y0);
+            const double a2 = side >= 0 ? a - e : a + e;
+            const double k2 = std::tan(a2);
+            const double b2 = -cy - k2 * cx;
+            double px = kNone;
+            double py = kNone;
+            if (std::fabs(k2 - m) > 1e-12) {
+                px = (b - b2) / (k2 - m);
+                py = -((k2 * b - m * b2) / (k2 - m));
+            }
+            const double distance = Square(px - x0) + Square(py - y0);
+            if (distance < nearest.distance) {
+                nearest = {distance, Truncate(px), Truncate(py)};
+            }
         }
     }
     return nearest;
