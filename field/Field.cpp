@@ -8,6 +8,12 @@
 
 namespace pelloria {
 
+namespace {
+
+const TurnEvent kRowMark{TurnEvent::Kind::kRowMark, -1, 0};
+
+} // namespace
+
 Field::Field(FieldGame* game, const ViewFactory& makeView) : game_(game), view_(makeView(*this)) {}
 
 Field::~Field() = default;
@@ -172,9 +178,10 @@ bool Field::PushRowsDown(int rows) {
     if (!HasBoard()) {
         return false;
     }
+    std::vector<TurnEvent> slide = view_->WaitingSlide();
     bool fits = true;
     for (int step = 0; step < rows; ++step) {
-        view_->QueueMove(-1, -1);
+        slide.push_back(kRowMark);
         for (int i = kCells - 1; i >= 0; --i) {
             if (cells_[i] != kEmpty) {
                 if (i + kColumns < kCells) {
@@ -182,22 +189,39 @@ bool Field::PushRowsDown(int rows) {
                 } else {
                     fits = false; // lost over the bottom
                 }
-                view_->QueueMove(i, i + kColumns);
+                slide.push_back({TurnEvent::Kind::kMove, i, 0});
                 rowsSlid = true;
                 cells_[i] = kEmpty;
             }
             if (i % kColumns == 0) {
-                view_->QueueMove(-1, -1);
+                slide.push_back(kRowMark);
             }
         }
     }
     for (int i = kCells - kColumns; i < kCells; ++i) {
         fits = fits && cells_[i] == kEmpty;
     }
-    if (view_->MoveListLength() > 0) {
-        view_->ShuffleMoves();
-    }
+    QueueSlide(std::move(slide));
     return fits;
+}
+
+// The pushes of one step slide as one: their moves share one list, shuffled
+// whole again at each push, each row's run on its own. The order only shows,
+// but it draws from the game's generator, and the colours drawn after it
+// follow from these draws. A board that only tries shots draws nothing.
+void Field::QueueSlide(std::vector<TurnEvent> slide) {
+    if (!game_ || slide.empty()) {
+        return;
+    }
+    auto run = slide.begin();
+    for (auto it = slide.begin(); it != slide.end(); ++it) {
+        if (it->kind == TurnEvent::Kind::kRowMark) {
+            GameShuffle(run, it);
+            run = it + 1;
+        }
+    }
+    GameShuffle(run, slide.end());
+    view_->QueuePiece(ViewState::kMoving, std::move(slide));
 }
 
 // The colour is drawn even for a ball that then turns black: Marathon

@@ -127,6 +127,7 @@ private:
     int NewBallColour();
     void ResetChain();
     int ScoreNow() const;
+    void QueueSlide(std::vector<TurnEvent> slide);
     // Each ball counts (and scores) as the rules decide it, not as it shows.
     void CountBurst();
     void CountFall(bool black, bool scoring);
