@@ -32,13 +32,27 @@ void Field::NewBoard(bool restoring) {
 void Field::LayOutBoard(const std::vector<int>& cells) {
     NewBoard(true);
     view_->ResetView(false);
+    std::vector<TurnEvent> appear;
     for (int cell = 0; cell < kCells && cell < static_cast<int>(cells.size()); ++cell) {
-        if (cells[static_cast<std::size_t>(cell)] != kEmpty) {
-            cells_[static_cast<std::size_t>(cell)] = cells[static_cast<std::size_t>(cell)];
-            view_->QueueStartAppear(cell);
+        const int colour = cells[static_cast<std::size_t>(cell)];
+        if (colour != kEmpty) {
+            cells_[static_cast<std::size_t>(cell)] = colour;
+            appear.push_back({TurnEvent::Kind::kAppear, cell, colour});
         }
     }
-    view_->ShuffleAppear();
+    QueueBoardAppearing(std::move(appear));
+}
+
+// The order the balls of a new board appear in only shows, but it is drawn
+// from the game's generator as the board is made, and the later numbers of
+// that generator (the computer player's aim, the next game's seed) follow
+// from these draws. A board that only tries shots shows nothing and draws none.
+void Field::QueueBoardAppearing(std::vector<TurnEvent> appear) {
+    if (!game_ || appear.empty()) {
+        return;
+    }
+    GameShuffle(appear.begin(), appear.end());
+    view_->QueuePiece(ViewState::kBoardAppearing, std::move(appear));
 }
 
 void Field::ClearBoard() {

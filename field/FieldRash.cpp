@@ -17,8 +17,6 @@ public:
     void AttachSprite(int, ABall*) override {}
     void DropSprite(int) override {}
     void CreateSprite(int, int) override {}
-    void QueueStartAppear(int) override {}
-    void ShuffleAppear() override {}
     void ExplodeSprite(int) override {}
     std::deque<int>& GroupList() override { return group_; }
     ViewState State() const override { return state_; }

@@ -58,8 +58,6 @@ public:
     virtual std::vector<TurnEvent> WaitingSlide() const { return {}; }
     virtual void DropSprite(int cell) = 0;
     virtual void CreateSprite(int cell, int slot) = 0;
-    virtual void QueueStartAppear(int cell) = 0;
-    virtual void ShuffleAppear() = 0;
     virtual void ExplodeSprite(int cell) = 0;
     // What the game asks of a view with sprites; nothing without them.
     virtual void RefreshSkins() {}

@@ -20,7 +20,6 @@ void InstantView::RemoveAllSprites() {
     taken_ = false;
     group_.clear();
     slide_.clear();
-    appear_.clear();
     decided_.clear();
     takenDecided_ = false;
 }
@@ -58,15 +57,6 @@ void InstantView::CreateSprite(int cell, int) {
     Note(TurnEvent::Kind::kCreate, cell, ColourAt(cell));
 }
 
-void InstantView::QueueStartAppear(int cell) {
-    appear_.push_back(cell);
-    state_ = ViewState::kBoardAppearing;
-}
-
-// The same shuffles as the animated view's: the game's colours drawn after
-// them follow from these draws.
-void InstantView::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end()); }
-
 bool InstantView::TakePiece() {
     if (taken_) {
         return false;
@@ -89,21 +79,13 @@ bool InstantView::TakePiece() {
         piece_ = state_;
         return true;
     }
-    switch (state_) {
-    case ViewState::kBoardAppearing:
-        for (int cell : appear_) {
-            Note(TurnEvent::Kind::kAppear, cell, ColourAt(cell));
-        }
-        appear_.clear();
-        break;
-    case ViewState::kMoving:
-        if (keepEvents_) {
-            events_.insert(events_.end(), slide_.begin(), slide_.end());
-        }
-        slide_.clear();
-        break;
-    default: return false;
+    if (state_ != ViewState::kMoving) {
+        return false;
     }
+    if (keepEvents_) {
+        events_.insert(events_.end(), slide_.begin(), slide_.end());
+    }
+    slide_.clear();
     taken_ = true;
     piece_ = state_;
     return true;
@@ -113,15 +95,17 @@ void InstantView::EndPiece() {
     if (!std::exchange(taken_, false)) {
         return;
     }
-    if (std::exchange(takenDecided_, false)) {
+    const bool decided = std::exchange(takenDecided_, false);
+    if (piece_ == ViewState::kBoardAppearing) {
+        state_ = ViewState::kIdle; // what waits behind a new board is taken as it comes
+        return;
+    }
+    if (decided) {
         if (!decided_.empty()) {
             state_ = decided_.front().kind; // the rules wait for the rest
             return;
         }
         state_ = ViewState::kIdle;
-    } else if (piece_ == ViewState::kBoardAppearing) {
-        state_ = ViewState::kIdle;
-        return;
     } else if (piece_ == ViewState::kMoving) {
         state_ = ViewState::kIdle;
         if (!decided_.empty()) {

@@ -43,8 +43,6 @@ public:
     std::vector<TurnEvent> WaitingSlide() const override { return slide_; }
     void DropSprite(int cell) override { Note(TurnEvent::Kind::kDrop, cell, 0); }
     void CreateSprite(int cell, int slot) override;
-    void QueueStartAppear(int cell) override;
-    void ShuffleAppear() override;
     void ExplodeSprite(int cell) override { Note(TurnEvent::Kind::kExplode, cell, 0); }
     std::deque<int>& GroupList() override { return group_; }
     ViewState State() const override { return state_; }
@@ -62,7 +60,6 @@ private:
     ViewState state_ = ViewState::kInitial;
     std::deque<int> group_;
     std::vector<TurnEvent> slide_; // decided, shown before the pieces after it
-    std::deque<int> appear_;
     struct Piece {
         ViewState kind;
         std::vector<TurnEvent> events;
