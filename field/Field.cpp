@@ -139,7 +139,6 @@ std::vector<TurnEvent> Field::TakeLoose(bool scoring) {
 }
 
 bool Field::DropLoose() {
-    view_->SetState(ViewState::kIdle); // the rows that cut them loose have been shown
     ResetChain();
     std::vector<TurnEvent> falls = TakeLoose(false);
     if (falls.empty()) {

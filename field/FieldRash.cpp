@@ -20,7 +20,6 @@ public:
     void ExplodeSprite(int) override {}
     std::deque<int>& GroupList() override { return group_; }
     ViewState State() const override { return state_; }
-    void SetState(ViewState state) override { state_ = state; }
 
 private:
     std::deque<int> group_;

@@ -69,7 +69,6 @@ public:
     virtual ViewState State() const = 0;
     // True while the board would change at the next update.
     virtual bool IsBusy() const { return State() != ViewState::kIdle; }
-    virtual void SetState(ViewState state) = 0;
 };
 
 } // namespace pelloria

@@ -46,7 +46,6 @@ public:
     void ExplodeSprite(int cell) override { Note(TurnEvent::Kind::kExplode, cell, 0); }
     std::deque<int>& GroupList() override { return group_; }
     ViewState State() const override { return state_; }
-    void SetState(ViewState state) override { state_ = state; }
 
 private:
     void Note(TurnEvent::Kind kind, int cell, int value, int score = 0) {
