@@ -8,6 +8,12 @@
 
 namespace pelloria {
 
+namespace {
+
+const TurnEvent kRowMark{TurnEvent::Kind::kRowMark, -1, 0};
+
+} // namespace
+
 Field::Field(FieldGame* game, const ViewFactory& makeView) : game_(game), view_(makeView(*this)) {}
 
 Field::~Field() = default;
@@ -26,13 +32,27 @@ void Field::NewBoard(bool restoring) {
 void Field::LayOutBoard(const std::vector<int>& cells) {
     NewBoard(true);
     view_->ResetView(false);
+    std::vector<TurnEvent> appear;
     for (int cell = 0; cell < kCells && cell < static_cast<int>(cells.size()); ++cell) {
-        if (cells[static_cast<std::size_t>(cell)] != kEmpty) {
-            cells_[static_cast<std::size_t>(cell)] = cells[static_cast<std::size_t>(cell)];
-            view_->QueueStartAppear(cell);
+        const int colour = cells[static_cast<std::size_t>(cell)];
+        if (colour != kEmpty) {
+            cells_[static_cast<std::size_t>(cell)] = colour;
+            appear.push_back({TurnEvent::Kind::kAppear, cell, colour});
         }
     }
-    view_->ShuffleAppear();
+    QueueBoardAppearing(std::move(appear));
+}
+
+// The order the balls of a new board appear in only shows, but it is drawn
+// from the game's generator as the board is made, and the later numbers of
+// that generator (the computer player's aim, the next game's seed) follow
+// from these draws. A board that only tries shots shows nothing and draws none.
+void Field::QueueBoardAppearing(std::vector<TurnEvent> appear) {
+    if (!game_ || appear.empty()) {
+        return;
+    }
+    GameShuffle(appear.begin(), appear.end());
+    view_->QueuePiece(ViewState::kBoardAppearing, std::move(appear));
 }
 
 void Field::ClearBoard() {
@@ -118,7 +138,6 @@ std::vector<TurnEvent> Field::TakeLoose(bool scoring) {
 }
 
 bool Field::DropLoose() {
-    view_->SetState(ViewState::kIdle); // the rows that cut them loose have been shown
     ResetChain();
     std::vector<TurnEvent> falls = TakeLoose(false);
     if (falls.empty()) {
@@ -171,9 +190,10 @@ bool Field::PushRowsDown(int rows) {
     if (!HasBoard()) {
         return false;
     }
+    std::vector<TurnEvent> slide = view_->WaitingSlide();
     bool fits = true;
     for (int step = 0; step < rows; ++step) {
-        view_->QueueMove(-1, -1);
+        slide.push_back(kRowMark);
         for (int i = kCells - 1; i >= 0; --i) {
             if (cells_[i] != kEmpty) {
                 if (i + kColumns < kCells) {
@@ -181,22 +201,39 @@ bool Field::PushRowsDown(int rows) {
                 } else {
                     fits = false; // lost over the bottom
                 }
-                view_->QueueMove(i, i + kColumns);
+                slide.push_back({TurnEvent::Kind::kMove, i, 0});
                 rowsSlid = true;
                 cells_[i] = kEmpty;
             }
             if (i % kColumns == 0) {
-                view_->QueueMove(-1, -1);
+                slide.push_back(kRowMark);
             }
         }
     }
     for (int i = kCells - kColumns; i < kCells; ++i) {
         fits = fits && cells_[i] == kEmpty;
     }
-    if (view_->MoveListLength() > 0) {
-        view_->ShuffleMoves();
-    }
+    QueueSlide(std::move(slide));
     return fits;
+}
+
+// The pushes of one step slide as one: their moves share one list, shuffled
+// whole again at each push, each row's run on its own. The order only shows,
+// but it draws from the game's generator, and the colours drawn after it
+// follow from these draws. A board that only tries shots draws nothing.
+void Field::QueueSlide(std::vector<TurnEvent> slide) {
+    if (!game_ || slide.empty()) {
+        return;
+    }
+    auto run = slide.begin();
+    for (auto it = slide.begin(); it != slide.end(); ++it) {
+        if (it->kind == TurnEvent::Kind::kRowMark) {
+            GameShuffle(run, it);
+            run = it + 1;
+        }
+    }
+    GameShuffle(run, slide.end());
+    view_->QueuePiece(ViewState::kMoving, std::move(slide));
 }
 
 // The colour is drawn even for a ball that then turns black: Marathon

@@ -111,6 +111,8 @@ protected:
     // reporting each (from cell 271 down to 0); answers whether any fell.
     bool RemoveLoose(const std::function<void(int)>& onLoose);
     int groupCounter_ = 0;
+    // Shuffles the balls of a new board and hands them to the view to show appearing.
+    void QueueBoardAppearing(std::vector<TurnEvent> appear);
 
 private:
     struct Contact {
@@ -127,6 +129,7 @@ private:
     int NewBallColour();
     void ResetChain();
     int ScoreNow() const;
+    void QueueSlide(std::vector<TurnEvent> slide);
     // Each ball counts (and scores) as the rules decide it, not as it shows.
     void CountBurst();
     void CountFall(bool black, bool scoring);

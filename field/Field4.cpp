@@ -59,15 +59,16 @@ void Field4::FillStartRows() {
     if (!game || !HasBoard()) {
         return;
     }
+    std::vector<TurnEvent> appear;
     for (int i = 0; i < kStartRows * kColumns; ++i) {
         int colour = game->SlotColourId(game->RandomColour(game->NumberOfColours()));
         if (game->IsMarathon() && RollBlack()) {
             colour = kBlackBall;
         }
         Cells()[i] = colour;
-        View().QueueStartAppear(i);
+        appear.push_back({TurnEvent::Kind::kAppear, i, colour});
     }
-    View().ShuffleAppear();
+    QueueBoardAppearing(std::move(appear));
 }
 
 // A depth-first search on a stack of its own: it visits the cells in the

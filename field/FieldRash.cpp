@@ -15,17 +15,11 @@ public:
     void Update(int) override {}
     void ClearGroup() override { group_.clear(); }
     void AttachSprite(int, ABall*) override {}
-    void QueueMove(int, int) override {}
     void DropSprite(int) override {}
     void CreateSprite(int, int) override {}
-    void QueueStartAppear(int) override {}
-    void ShuffleAppear() override {}
     void ExplodeSprite(int) override {}
-    void ShuffleMoves() override {}
     std::deque<int>& GroupList() override { return group_; }
     ViewState State() const override { return state_; }
-    void SetState(ViewState state) override { state_ = state; }
-    std::size_t MoveListLength() const override { return 0; }
 
 private:
     std::deque<int> group_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <deque>
 #include <vector>
 
@@ -50,16 +49,16 @@ public:
     virtual void Update(int elapsedMs) = 0;
     virtual void ClearGroup() = 0;
     virtual void AttachSprite(int cell, ABall* ball) = 0;
-    virtual void QueueMove(int from, int to) = 0; // from -1: a row separator
-    // A piece the rules have decided and counted already (a burst, or what
-    // falls), to be shown after what is under way; the view shows nothing of it.
+    // A piece the rules have decided and counted already (a burst, what
+    // falls, new rows), to be shown after what is under way; the view shows
+    // nothing of it. A slide (kMoving) replaces the one still waiting: the
+    // rules decide it whole again at each push.
     virtual void QueuePiece(ViewState /*piece*/, std::vector<TurnEvent> /*events*/) {}
+    // The slide queued and not yet shown, which the next push adds to.
+    virtual std::vector<TurnEvent> WaitingSlide() const { return {}; }
     virtual void DropSprite(int cell) = 0;
     virtual void CreateSprite(int cell, int slot) = 0;
-    virtual void QueueStartAppear(int cell) = 0;
-    virtual void ShuffleAppear() = 0;
     virtual void ExplodeSprite(int cell) = 0;
-    virtual void ShuffleMoves() = 0;
     // What the game asks of a view with sprites; nothing without them.
     virtual void RefreshSkins() {}
     virtual void SetSpritesVisible(bool /*paused*/) {}
@@ -70,13 +69,6 @@ public:
     virtual ViewState State() const = 0;
     // True while the board would change at the next update.
     virtual bool IsBusy() const { return State() != ViewState::kIdle; }
-    virtual void SetState(ViewState state) = 0;
-    virtual std::size_t MoveListLength() const = 0;
 };
-
-// Shuffles each run of moves between the -1 marks that part the move list's
-// sections, with the game's generator: the colours drawn after the moves
-// follow from these draws, whichever view plays them.
-void ShuffleMoveSections(std::deque<int>& moves);
 
 } // namespace pelloria

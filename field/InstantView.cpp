@@ -2,6 +2,8 @@
 #include "field/TurnEvents.h"
 #include "platform/GameRandom.h"
 
+#include <algorithm>
+
 namespace pelloria {
 
 int InstantView::ColourAt(int cell) const {
@@ -17,8 +19,7 @@ void InstantView::ResetView(bool restoring) {
 void InstantView::RemoveAllSprites() {
     taken_ = false;
     group_.clear();
-    moves_.clear();
-    appear_.clear();
+    slide_.clear();
     decided_.clear();
     takenDecided_ = false;
 }
@@ -27,16 +28,26 @@ void InstantView::AttachSprite(int cell, ABall*) {
     Note(TurnEvent::Kind::kStuck, cell, ColourAt(cell));
 }
 
-void InstantView::QueueMove(int from, int) {
-    moves_.push_back(from);
-    if (from != -1) {
-        state_ = ViewState::kMoving;
-    }
+namespace {
+
+std::ptrdiff_t Moves(const std::vector<TurnEvent>& slide) {
+    return std::ranges::count(slide, TurnEvent::Kind::kMove, &TurnEvent::kind);
 }
 
+} // namespace
+
 void InstantView::QueuePiece(ViewState piece, std::vector<TurnEvent> events) {
+    if (piece == ViewState::kMoving) {
+        // A push that moved a ball makes the slide the next piece to show;
+        // one that moved none (only row marks) leaves the next piece as it was.
+        if (Moves(events) > Moves(slide_)) {
+            state_ = ViewState::kMoving;
+        }
+        slide_ = std::move(events);
+        return;
+    }
     // Behind the rows sliding down, if they are still to show.
-    if (decided_.empty() && !taken_ && (state_ != ViewState::kMoving || moves_.empty())) {
+    if (decided_.empty() && !taken_ && (state_ != ViewState::kMoving || slide_.empty())) {
         state_ = piece;
     }
     decided_.push_back({piece, std::move(events)});
@@ -46,22 +57,11 @@ void InstantView::CreateSprite(int cell, int) {
     Note(TurnEvent::Kind::kCreate, cell, ColourAt(cell));
 }
 
-void InstantView::QueueStartAppear(int cell) {
-    appear_.push_back(cell);
-    state_ = ViewState::kBoardAppearing;
-}
-
-// The same shuffles as the animated view's: the game's colours drawn after
-// them follow from these draws.
-void InstantView::ShuffleAppear() { GameShuffle(appear_.begin(), appear_.end()); }
-
-void InstantView::ShuffleMoves() { ShuffleMoveSections(moves_); }
-
 bool InstantView::TakePiece() {
     if (taken_) {
         return false;
     }
-    if (!decided_.empty() && (state_ != ViewState::kMoving || moves_.empty())) {
+    if (!decided_.empty() && (state_ != ViewState::kMoving || slide_.empty())) {
         Piece& piece = decided_.front();
         if (piece.kind == ViewState::kNewRowsAppearing) {
             // Shuffled as the slide ends, as ever: the order only shows, but
@@ -79,21 +79,13 @@ bool InstantView::TakePiece() {
         piece_ = state_;
         return true;
     }
-    switch (state_) {
-    case ViewState::kBoardAppearing:
-        for (int cell : appear_) {
-            Note(TurnEvent::Kind::kAppear, cell, ColourAt(cell));
-        }
-        appear_.clear();
-        break;
-    case ViewState::kMoving:
-        for (int from : moves_) {
-            Note(from >= 0 ? TurnEvent::Kind::kMove : TurnEvent::Kind::kRowMark, from, 0);
-        }
-        moves_.clear();
-        break;
-    default: return false;
+    if (state_ != ViewState::kMoving) {
+        return false;
     }
+    if (keepEvents_) {
+        events_.insert(events_.end(), slide_.begin(), slide_.end());
+    }
+    slide_.clear();
     taken_ = true;
     piece_ = state_;
     return true;
@@ -103,15 +95,17 @@ void InstantView::EndPiece() {
     if (!std::exchange(taken_, false)) {
         return;
     }
-    if (std::exchange(takenDecided_, false)) {
+    const bool decided = std::exchange(takenDecided_, false);
+    if (piece_ == ViewState::kBoardAppearing) {
+        state_ = ViewState::kIdle; // what waits behind a new board is taken as it comes
+        return;
+    }
+    if (decided) {
         if (!decided_.empty()) {
             state_ = decided_.front().kind; // the rules wait for the rest
             return;
         }
         state_ = ViewState::kIdle;
-    } else if (piece_ == ViewState::kBoardAppearing) {
-        state_ = ViewState::kIdle;
-        return;
     } else if (piece_ == ViewState::kMoving) {
         state_ = ViewState::kIdle;
         if (!decided_.empty()) {

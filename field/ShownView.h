@@ -8,8 +8,8 @@
 namespace pelloria {
 
 // The view of a board on screen: the rules' events, piece by piece, played
-// back by a FieldVisual. The rules decide a shot's burst and falls, and new
-// rows, at once, but go on only once the view has shown them: a pause while
+// back by a FieldVisual. The rules decide a shot's burst and falls, and rows
+// sliding and new rows, at once, but go on only once the view has shown them: a pause while
 // they show takes the waiting ball before the colours are pruned, and
 // Arcade's clock stands still for as many frames as ever. (The springs' kicks
 // and the drops of falling balls only show: they draw from the decoration's

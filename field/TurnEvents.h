@@ -13,8 +13,9 @@ class Field;
 // The rules' side of a board's view: it keeps each change as an event. What
 // the field starts to show (a burst, falls, rows sliding or appearing) is a
 // piece of the turn: TakePiece notes its events and EndPiece lets the rules
-// go on after it. A burst and what it cuts loose, and new rows, come decided
-// and counted (QueuePiece); the rows slide down first, and the rules go on
+// go on after it. A burst and what it cuts loose, rows sliding down and new
+// rows come decided and counted (QueuePiece); the slide, which each push of
+// a step decides whole again until it shows, goes first, and the rules go on
 // once the last piece has been shown, which is where a pause costs the
 // waiting ball. Played at once, a turn draws from the game's generator as
 // the animated game does.
@@ -38,18 +39,13 @@ public:
     void Update(int) override {}
     void ClearGroup() override { group_.clear(); }
     void AttachSprite(int cell, ABall* ball) override;
-    void QueueMove(int from, int to) override;
     void QueuePiece(ViewState piece, std::vector<TurnEvent> events) override;
+    std::vector<TurnEvent> WaitingSlide() const override { return slide_; }
     void DropSprite(int cell) override { Note(TurnEvent::Kind::kDrop, cell, 0); }
     void CreateSprite(int cell, int slot) override;
-    void QueueStartAppear(int cell) override;
-    void ShuffleAppear() override;
     void ExplodeSprite(int cell) override { Note(TurnEvent::Kind::kExplode, cell, 0); }
-    void ShuffleMoves() override;
     std::deque<int>& GroupList() override { return group_; }
     ViewState State() const override { return state_; }
-    void SetState(ViewState state) override { state_ = state; }
-    std::size_t MoveListLength() const override { return moves_.size(); }
 
 private:
     void Note(TurnEvent::Kind kind, int cell, int value, int score = 0) {
@@ -62,8 +58,7 @@ private:
     Field& field_;
     ViewState state_ = ViewState::kInitial;
     std::deque<int> group_;
-    std::deque<int> moves_;
-    std::deque<int> appear_;
+    std::vector<TurnEvent> slide_; // decided, shown before the pieces after it
     struct Piece {
         ViewState kind;
         std::vector<TurnEvent> events;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace pelloria {
@@ -149,6 +150,47 @@ TEST(FieldRows, NewRowsDrawOneColourPerCellInOrder) {
     EXPECT_EQ(t.moved.size(), 2u); // the 1, one row at a time
     EXPECT_EQ(t.appeared.size(), 34u);
     EXPECT_EQ(t.game.draws.size(), 68u) << "the rows are drawn once";
+}
+
+// The pushes of one step slide as one piece: its moves are shuffled whole
+// again at each push, each row's run on its own, with the game's generator
+// (a run of n moves takes n - 1 numbers). A copy that tries shots draws none.
+TEST(FieldRows, PushesBeforeTheSlideShowsShareOneShuffledList) {
+    struct Case {
+        const char* name;
+        int pushes;
+        bool tryingCopy;
+        int draws;
+        std::vector<int> moved; // sorted
+    };
+    const Case cases[] = {
+        {"one push", 1, false, 2, {0, 1, 2}},
+        {"two pushes", 2, false, 2 + 4, {0, 1, 2, 17, 18, 19}},
+        {"three pushes", 3, false, 2 + 4 + 6, {0, 1, 2, 17, 18, 19, 34, 35, 36}},
+        {"a copy trying shots", 2, true, 0, {}},
+    };
+    for (const Case& c : cases) {
+        TestField t;
+        t.Set({"111"});
+        FieldRash copy;
+        copy.NewBoard(true);
+        copy.CopyCells(t.field);
+        Field& field = c.tryingCopy ? static_cast<Field&>(copy) : t.field;
+        GameSrand(5);
+        for (int push = 0; push < c.pushes; ++push) {
+            ASSERT_TRUE(field.PushRowsDown(1)) << c.name;
+        }
+        const int next = GameRand();
+        GameSrand(5);
+        for (int draw = 0; draw < c.draws; ++draw) {
+            GameRand();
+        }
+        EXPECT_EQ(next, GameRand()) << c.name;
+        EXPECT_EQ(field.Cells()[CellAt(2, c.pushes)], 1) << c.name;
+        t.FinishAnimations();
+        std::sort(t.moved.begin(), t.moved.end());
+        EXPECT_EQ(t.moved, c.moved) << c.name;
+    }
 }
 
 TEST(FieldRows, StartRowsAndTheMoveList) {

@@ -166,11 +166,14 @@ TEST(FieldVisualFall, ACellWithoutSpriteIsSkipped) {
 
 TEST(FieldVisualAppear, TenBallsAStepAndABadValueStopsTheUpdate) {
     TestField t;
+    std::vector<TurnEvent> appear;
     for (int i = 0; i < 25; ++i) {
         t.field.Cells()[i] = i % 6;
-        t.field.View().QueueStartAppear(i);
+        appear.push_back({TurnEvent::Kind::kAppear, i, i % 6});
     }
     t.field.Cells()[12] = 9; // not a ball picture
+    appear[12].value = 9;
+    t.field.View().QueuePiece(ViewState::kBoardAppearing, appear);
     t.Frame();
     EXPECT_EQ(t.appeared.size(), 10u);
     EXPECT_EQ(t.view->sounds, (std::vector<int>{0, 0})); // with 24 and 16 entries left
