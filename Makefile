@@ -44,17 +44,12 @@ run: data
 	cd $(BUILD)/data && ../bin/pelloria
 
 # Twice as many computing tests as processors at once, and beside them as
-# many of those that mostly wait (the real-window games, the online matches),
-# which would otherwise hold the places of the computing ones.
-TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
-WAIT_JOBS ?= $(TEST_JOBS)
-TEST_RESOURCES = {"version":{"major":1,"minor":0},"local":[{"cpu":[{"id":"0","slots":$(TEST_JOBS)}],\
-	"waits":[{"id":"0","slots":$(WAIT_JOBS)}]}]}
+# many of those that mostly wait (the real-window games, the online matches):
+# the build's test-resources.json keeps either kind to its own places.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 )))
 
 test: data
-	@echo '$(TEST_RESOURCES)' >$(BUILD)/test-resources.json
-	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure --resource-spec-file test-resources.json \
-		-j $$(( $(TEST_JOBS) + $(WAIT_JOBS) ))
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(TEST_JOBS)
 
 regress-update: data
 	@tests/regress/golden.sh $(BUILD)/bin $(BUILD)/data --update
