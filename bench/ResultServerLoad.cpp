@@ -18,10 +18,7 @@
 
 #include "ServerProcess.h"
 #include "ThrowawayPostgres.h"
-#include "field/FieldGeometry.h"
-#include "game/RecordingFormat.h"
-#include "game/TurnModel.h"
-#include "platform/GameRandom.h"
+#include "game/RecordedGame.h"
 #include "server/Categories.h"
 #include "server/SqliteStore.h"
 #include "server/StoreSchema.h"
@@ -139,38 +136,8 @@ std::string SubmitPath(int value, int category, const std::string& name) {
 // A finished Strategy game on Easy Ride from the seed, recorded as the game records it, its
 // shots mostly at the lowest ball of the launcher's colour.
 std::string RecordGame(std::uint32_t seed) {
-    using namespace pelloria;
-    std::vector<std::uint8_t> bytes;
-    GameSeed origin;
-    origin.seed = seed;
-    AppendHeader(bytes, {kEasyRide, kStrategy, RecordingVersionFor(kStrategy), false, origin});
-    GameRandomState colours(seed);
-    TurnModel::Hooks hooks;
-    hooks.randomColour = [&](int n) {
-        const int value = n == 0 ? 0 : colours.Next() % n;
-        AppendColour(bytes, static_cast<std::uint16_t>(value));
-        return value;
-    };
-    TurnModel model(kStrategy, kEasyRide, hooks);
-    model.Start(0, 0, 0);
-    GameRandomState aim(seed ^ 0x9E3779B9u);
-    model.Settle();
-    for (int shot = 0; shot < 3000 && !model.Ended(); ++shot) {
-        ClickRecord click{kFieldLeft + 20 + aim.Next() % 520, kFieldTop + 20 + aim.Next() % 200};
-        const auto& cells = model.Board().Cells();
-        const bool aimed = aim.Next() % 4 != 0;
-        for (int cell = static_cast<int>(cells.size()) - 1; aimed && cell >= 0; --cell) {
-            if (cells[static_cast<std::size_t>(cell)] == model.Launcher()) {
-                const CellPoint at = NominalPosition(cell % kColumns, cell / kColumns);
-                click = {at.x + kBallSize / 2, at.y + kBallSize / 2};
-                break;
-            }
-        }
-        AppendClick(bytes, click);
-        model.Shoot(click.x, click.y);
-        model.Settle();
-    }
-    return {bytes.begin(), bytes.end()};
+    const auto game = pelloria::testing::RecordStrategyGame(seed);
+    return {game.bytes.begin(), game.bytes.end()};
 }
 
 std::vector<std::string> RecordGames(int count) {
