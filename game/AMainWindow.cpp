@@ -193,7 +193,8 @@ void AMainWindow::CreateGameAfter(Game* levelBefore, GameStart how, const NextLe
 }
 
 // The skill level of the game on the board (a replay's own, or the
-// computer's strength in Versus) stays on the panel: the banner goes.
+// computer's strength in Versus; online, that the match is) stays on the
+// panel: the banner goes.
 void AMainWindow::ShowSkillLevel() {
     if (skillLabel_) {
         RemoveSprite(skillLabel_);
@@ -202,7 +203,7 @@ void AMainWindow::ShowSkillLevel() {
     if (!game_) {
         return;
     }
-    const std::string name = SkillLevelName(game_->Level());
+    const std::string name = game_->LevelName();
     // A long name in the spaced letters gives way to plain text that fits.
     std::unique_ptr<OClip> label = FittedLabel(NewLabel(name, kSkillFont), name, kPanelWidth);
     TellShownText(name, label->width <= kPanelWidth, "skill level");

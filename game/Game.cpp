@@ -95,8 +95,8 @@ void Game::HideOutcome() {
 
 int Game::Mode() const { return InRange(host_.Settings().gameType, 0, kModeCount - 1, 0); }
 int Game::Level() const { return InRange(host_.Settings().level, 0, kSkillLevels - 1, 0); }
-OClip* Game::AddModeTitle(int z) {
-    std::unique_ptr<OClip> title = host_.NewPicture(GamePicture::kModeTitle);
+OClip* Game::AddModeTitle(int z, GamePicture picture) {
+    std::unique_ptr<OClip> title = host_.NewPicture(picture);
     title->x = 398;
     title->y = 537;
     title->z = z;
@@ -193,6 +193,8 @@ void Game::Start(bool restoring, int score, int oldBonus, int levelNumber) {
 int Game::ColoursAtStart() const { return StartColours(Level()); }
 
 std::string Game::StartBanner() const { return SkillLevelName(Level()); }
+
+std::string Game::LevelName() const { return SkillLevelName(Level()); }
 
 bool Game::NewGameNeeded() {
     return InRange(host_.Settings().gameNumber, 0, 6, 0) == 0 && host_.Settings().newGameNeeded;

@@ -6,6 +6,7 @@
 #include "field/ShownView.h"
 #include "game/ColourSlots.h"
 #include "game/GameAll.h"
+#include "game/GameHost.h"
 #include "game/ScoreCounter.h"
 #include "game/ScoreRule.h"
 #include "persist/ModeTable.h"
@@ -118,6 +119,9 @@ public:
     int Mode() const;
     // The skill level whose rules the board plays (an online match has its own).
     virtual int Level() const;
+    // What the screen's panel says beside the mode's title: the skill level, or who plays the
+    // other board.
+    virtual std::string LevelName() const;
     // The record of the mode played.
     const ModeRecord& Rules() const { return ModeOf(Mode()); }
     // Levels one after another, with black balls.
@@ -127,8 +131,8 @@ public:
     std::string RecordName() const override { return std::string(Rules().recordName); }
 
 protected:
-    // The mode's title picture on the panel under the board, at depth z.
-    OClip* AddModeTitle(int z);
+    // The mode's title picture (or another title) on the panel under the board, at depth z.
+    OClip* AddModeTitle(int z, GamePicture picture = GamePicture::kModeTitle);
     // A new board: the mode's starting rows, or none when a saved one follows.
     virtual void DealBoard(bool restoring) { field_.NewBoard(restoring); }
     // The colours in play when a board starts.

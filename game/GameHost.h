@@ -26,6 +26,7 @@ enum class GamePicture {
     kIndicatorSlot,
     kIndicatorBall, // sequence 0 grows from a speck to the ball
     kModeTitle,     // of the mode in the settings
+    kVersusTitle,   // of Versus, whatever mode the settings hold
     kYouWinBanner,
     kGameOverBanner,
 };

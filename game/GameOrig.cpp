@@ -20,6 +20,11 @@ GameOrig::~GameOrig() {
     host_.RemoveSprite(boardNumber_);
 }
 
+void GameOrig::ReplaceTitle(GamePicture picture) {
+    host_.RemoveSprite(title_);
+    title_ = AddModeTitle(-100, picture);
+}
+
 // A Marathon board's number stays above the mode's title: the banner at the
 // start of a board goes after a second.
 void GameOrig::ShowBoardNumber() {

@@ -26,6 +26,8 @@ public:
 
 protected:
     MissIndicator& EditIndicator() { return indicator_; }
+    // Another title than the mode's in the settings.
+    void ReplaceTitle(GamePicture picture);
 
 private:
     void CountMiss();

@@ -10,6 +10,7 @@
 #include "platform/Translate.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pelloria {
 
@@ -26,6 +27,8 @@ GameVersusOnline::GameVersusOnline(GameHost& host, std::shared_ptr<OnlineVersusL
     : GameVersus(host), link_(std::move(link)) {
     // The server keeps the match; this board's colours are no game of the player's own.
     Recorder().StopWriting();
+    // A match started from the command line finds the player's own mode in the settings.
+    ReplaceTitle(GamePicture::kVersusTitle);
 }
 
 GameVersusOnline::~GameVersusOnline() {
@@ -34,6 +37,9 @@ GameVersusOnline::~GameVersusOnline() {
 }
 
 int GameVersusOnline::Level() const { return kVersusBoardLevel; }
+
+// The other board is a person's, not a computer's of some strength.
+std::string GameVersusOnline::LevelName() const { return Tr("Online"); }
 
 void GameVersusOnline::Start(bool, int, int, int) {
     if (!seed_) {
@@ -84,6 +90,27 @@ void GameVersusOnline::HearOther(const OnlineNews& news) {
     if (news.ended) {
         rivals_->SetMark(at, VersusRivals::Mark::kOut);
     }
+}
+
+// The rows are decided as the shot lands and then shown sliding in and appearing. Their colours
+// are the ones the server drew (its board after the shot came with the shot), so the player never
+// sees balls of this board's own drawing change colour when the server's board takes their place.
+void GameVersusOnline::AfterShot(bool hit) {
+    GameVersus::AfterShot(hit);
+    Field& board = Board();
+    const std::vector<int> server = std::exchange(shotBoard_, {});
+    if (board.rowsAdded == 0 || !board.rowsSlid || server.size() != board.Cells().size()) {
+        return;
+    }
+    const std::size_t rowCells =
+        std::min(static_cast<std::size_t>(kColumns * board.rowsAdded), server.size());
+    for (std::size_t cell = 0; cell < rowCells; ++cell) {
+        if (board.Cells()[cell] == kEmpty && (server[cell] < 0 || server[cell] > kBlackBall)) {
+            return; // the server's rows are not these: its board takes over when it comes
+        }
+    }
+    std::size_t cell = 0;
+    board.FillRows([&] { return server[cell++]; });
 }
 
 void GameVersusOnline::DealBoard(bool restoring) {
@@ -197,6 +224,7 @@ bool GameVersusOnline::PlayNews(const OnlineNews& news) {
         }
         aimSent_ = false;
         serverReady_ = false;
+        shotBoard_ = news.state.cells;
         Shoot(news.x, news.y);
         return true;
     case Kind::kArrive:
@@ -396,10 +424,12 @@ VersusResult GameVersusOnline::Result() const {
     const int other = 1 - side_;
     result.shots = {by(endShots_, side_), by(endShots_, other)};
     result.sent = {by(endSent_, side_), by(endSent_, other)};
+    result.record = RecordText();
     if (Many()) {
         result.table = table_;
         result.ownSide = side_;
-        result.record = RecordText();
+    } else {
+        result.opponent = NameOf(other);
     }
     return result;
 }

@@ -31,6 +31,9 @@ public:
     // The match goes on whatever the player does: there is no pause.
     void SetPaused(bool) override {}
     int Level() const override;
+    std::string LevelName() const override;
+    // Rows the own shot brings down take the server's colours, never the board's own draws.
+    void AfterShot(bool hit) override;
     VersusResult Result() const override;
 
     // Before the match has begun: leaves it (the player's own game comes back) and says so.
@@ -86,6 +89,7 @@ private:
     std::vector<int> endShots_;
     std::vector<int> endSent_;
     std::vector<VersusPlace> table_;
+    std::vector<int> shotBoard_;  // the server's board after the own shot under way
     bool toldOut_ = false;        // the player has been told the own board is out
     std::vector<OClip*> waiting_; // the code and how to go on, while no match has begun
 };

@@ -45,6 +45,7 @@ std::unique_ptr<OClip> ScreenPictures::NewPicture(GamePicture picture) const {
     case GamePicture::kIndicatorSlot: return Picture(names::kIndicatorSlot);
     case GamePicture::kIndicatorBall: return Picture(names::kIndicatorBall);
     case GamePicture::kModeTitle: return Picture(PlayOf(options_.gameType).titlePicture);
+    case GamePicture::kVersusTitle: return Picture(PlayOf(kVersus).titlePicture);
     }
     return std::make_unique<OClip>();
 }

@@ -29,10 +29,12 @@ struct VersusResult {
     std::array<int, kSkillLevels> wins{}; // the player's record against each strength
     std::array<int, kSkillLevels> losses{};
     // A match of more than two: every player by place, the player's own side, and the
-    // player's online record as said.
+    // player's online record as said (also of an online match of two).
     std::vector<VersusPlace> table;
     int ownSide = -1;
     std::string record;
+    // An online match of two: the other player's name; empty against the computer.
+    std::string opponent;
 };
 
 } // namespace pelloria

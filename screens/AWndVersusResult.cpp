@@ -20,6 +20,7 @@ constexpr int kStrengthY = 70, kWhyY = 92;
 constexpr int kHeadY = 116;
 constexpr int kShotsY = 140, kSentY = 168;
 constexpr int kLabelCentre = 170, kPlayerCentre = 340, kComputerCentre = 470;
+constexpr int kMargin = 20, kSideWidth = 124; // a side's column, clear of the other's
 constexpr int kRecordTitleY = 206, kRecordNameY = 232, kRecordY = 254;
 constexpr int kRecordLeft = 75, kRecordPitch = 150; // four columns, one a strength
 constexpr int kNoteY = 288, kReasonY = 306;
@@ -65,25 +66,24 @@ OClip* AWndVersusResult::Line(const std::string& text, int centreX, int y, int p
     style.textColour = colour;
     style.flags = bold ? TextStyle::kBold : 0;
     style.points = points;
-    OClip* line = AddSystemText(text, style, 0, y);
+    // Measured before it is shown: smaller letters first, then a name too long even so (one
+    // edited by hand, or another player's) loses its end, a whole character at a time.
     std::string cut = text;
-    while (line->width > widest && !cut.empty()) {
-        Drop(line);
+    std::string shown = text;
+    while (TextPicture(shown, style)->Width() > widest && !cut.empty()) {
         if (style.points > kSmallestPoints) {
             --style.points;
-            line = AddSystemText(text, style, 0, y);
             continue;
         }
-        // A name too long even so (one edited by hand) loses its end, a whole character
-        // at a time.
         while (cut.size() > 1 && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) {
             cut.pop_back();
         }
         cut.pop_back();
-        line = AddSystemText(cut + "\u2026", style, 0, y);
+        shown = cut + "\u2026";
     }
+    OClip* line = AddSystemText(shown, style, 0, y);
     if (widest < kWidth && !name) {
-        TellShownText(text, cut == text, "a column of the Versus table");
+        TellShownText(text, cut == text, "a line of the Versus result");
     }
     line->x = std::max(0, centreX - line->width / 2);
     lines_.push_back(line);
@@ -129,20 +129,31 @@ void AWndVersusResult::Prepare(const VersusResult& result) {
         PrepareTable(result);
         return;
     }
+    const bool online = !result.opponent.empty();
     const int strength = std::clamp(result.strength, 0, 3);
-    Line(Format(Tr("Against the computer at %s"), SkillLevelName(strength)), kWidth / 2, kStrengthY,
-         16, true);
+    Line(online ? Format(Tr("Online match against %s"), result.opponent.c_str())
+                : Format(Tr("Against the computer at %s"), SkillLevelName(strength)),
+         kWidth / 2, kStrengthY, 16, true, 0x123A5A, kWidth - 2 * kMargin);
     if (!result.why.empty()) {
         Line(result.why, kWidth / 2, kWhyY, 13, false);
     }
     Line(Tr("You"), kPlayerCentre, kHeadY, 14, true);
-    Line(Tr("Computer"), kComputerCentre, kHeadY, 14, true);
+    if (online) {
+        Line(result.opponent, kComputerCentre, kHeadY, 14, true, 0x123A5A, kSideWidth, true);
+    } else {
+        Line(Tr("Computer"), kComputerCentre, kHeadY, 14, true);
+    }
     Line(Tr("Shots"), kLabelCentre, kShotsY, 15, false);
     Line(Tr("Balls sent"), kLabelCentre, kSentY, 15, false);
     for (int side = 0; side < 2; ++side) {
         const int centre = side == 0 ? kPlayerCentre : kComputerCentre;
         Line(std::to_string(result.shots[side]), centre, kShotsY, 16, true);
         Line(std::to_string(result.sent[side]), centre, kSentY, 16, true);
+    }
+    if (online) {
+        // A person's match: the online record, and nothing of the computer's top-10 rule.
+        Line(result.record, kWidth / 2, kRecordNameY, 14, true);
+        return;
     }
     Line(Tr("Your record against the computer (won : lost)"), kWidth / 2, kRecordTitleY, 13, true);
     for (int level = 0; level < 4; ++level) {

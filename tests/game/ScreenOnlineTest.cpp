@@ -8,6 +8,7 @@
 #include "game/AMainWindow.h"
 #include "game/GameResources.h"
 #include "game/GameVersusOnline.h"
+#include "game/ModePlay.h"
 #include "game/VersusReferee.h"
 #include "game/VersusResult.h"
 #include "persist/ConfigTree.h"
@@ -162,6 +163,104 @@ TEST_F(ScreenOnlineTest, BothBoardsFollowTheServerAndOnlyAimsGoOut) {
     screen_->OnResultsClosed();
     EXPECT_EQ(Online(), nullptr);
     EXPECT_TRUE(server_->left);
+}
+
+// Whatever mode the player left for the match (one started from the command line keeps the
+// player's own), the panel under the board shows Versus and says the match is online, not a
+// skill level; the player's own game comes back with its own title and level.
+TEST_F(ScreenOnlineTest, ThePanelSaysVersusOnlineWhateverModeThePlayerLeft) {
+    // Each mode's title a picture of its own width.
+    for (int mode = 0; mode < kModeCount; ++mode) {
+        auto& title = resources_.general[static_cast<std::size_t>(PlayOf(mode).titlePicture)];
+        title = std::make_unique<OClip>();
+        title->AddFrame(std::make_unique<OBitmap>(20 + mode, 4));
+    }
+    const auto titleOf = [](const Game* game) {
+        const auto* orig = dynamic_cast<const GameOrig*>(game);
+        return orig && orig->Title() ? orig->Title()->width - 20 : -1;
+    };
+    std::string panel;
+    TextWatcher() = [&](const ShownText& shown) {
+        if (shown.where == std::string("skill level")) {
+            panel = shown.text;
+        }
+    };
+    for (const int mode : {kStrategy, kSniper, kMarathon, kVersus}) {
+        options_.gameType = mode;
+        options_.level = 3;
+        server_ = std::make_shared<FakeServer>();
+        screen_->PlayOnline(server_);
+        ASSERT_NE(Online(), nullptr);
+        EXPECT_EQ(titleOf(Online()), kVersus) << mode;
+        EXPECT_EQ(panel, Tr("Online")) << mode;
+        OnlineNews start;
+        start.kind = Kind::kStart;
+        start.seed = kSeed;
+        start.players = {"Tester", "RIVAL"};
+        server_->pending.push_back(start);
+        ASSERT_TRUE(RunUntil([&] { return Online()->MatchStarted(); }));
+        EXPECT_EQ(titleOf(Online()), kVersus) << mode;
+        EXPECT_EQ(panel, Tr("Online")) << mode;
+        OnlineNews gone;
+        gone.kind = Kind::kGone;
+        gone.text = "The Versus server does not answer.";
+        server_->pending.push_back(gone);
+        ASSERT_TRUE(RunUntil([&] { return Online() == nullptr; }, 50)) << mode;
+        EXPECT_EQ(titleOf(screen_->CurrentGame()), mode);
+        EXPECT_EQ(panel, SkillLevelName(3)) << mode;
+    }
+    TextWatcher() = nullptr;
+}
+
+// The rows a shot brings down show the server's colours from the moment they appear: the board
+// settled from the shot is the server's before its next word, so taking the server's board
+// changes no ball's colour. Several shots, until two have brought rows.
+TEST_F(ScreenOnlineTest, NewRowsAppearInTheServersColours) {
+    OnlineNews start;
+    start.kind = Kind::kStart;
+    start.seed = kSeed;
+    start.players = {"Tester", "RIVAL"};
+    server_->pending.push_back(start);
+    Say(Kind::kReady, 0);
+    ASSERT_TRUE(RunUntil([&] { return ReadyHere(); }));
+    const fs::path pictures = testing::TestOutputFolder();
+    int withRows = 0;
+    for (int shot = 0; shot < 60 && withRows < 2; ++shot) {
+        const int x = 40 + (shot * 97) % 500;
+        const RefereeShot played = referee_.Shoot(0, x, 150);
+        ASSERT_FALSE(referee_.Ended(0)) << "the board ended before rows came";
+        OnlineNews news;
+        news.kind = Kind::kShot;
+        news.x = x;
+        news.y = 150;
+        news.state = referee_.State(0);
+        server_->pending.push_back(news);
+        harness_.Frame(); // the shot is heard
+        const std::size_t rowCells = static_cast<std::size_t>(kColumns * played.rows);
+        bool appeared = false;
+        ASSERT_TRUE(RunUntil([&] {
+            if (Online()->Board().View().State() == ViewState::kNewRowsAppearing && !appeared) {
+                appeared = true;
+                const std::vector<int>& cells = Online()->Board().Cells();
+                EXPECT_TRUE(
+                    std::equal(cells.begin(), cells.begin() + rowCells, news.state.cells.begin()))
+                    << "shot " << shot << ": the rows appear in colours of their own";
+                if (withRows == 0) {
+                    harness_.window.Screen().WritePng(pictures / "online-rows-appearing.png");
+                }
+            }
+            return ReadyHere();
+        })) << shot;
+        EXPECT_EQ(appeared, played.rows > 0) << shot;
+        // Before the server's next word: the board is already the server's.
+        EXPECT_EQ(Online()->Board().Cells(), news.state.cells) << shot;
+        if (played.rows > 0 && withRows++ == 0) {
+            harness_.window.Screen().WritePng(pictures / "online-rows-settled.png");
+        }
+        Say(Kind::kReady, 0);
+        harness_.Frame();
+    }
+    EXPECT_EQ(withRows, 2);
 }
 
 // A match of three and one of five: every other board stands small in the panel under its

@@ -91,8 +91,8 @@ struct ScriptedServer : OnlineVersusLink {
     void Leave() override {}
 };
 
-// A match of `players` under way, the player in the second seat, one other out and the last
-// away; then its end with the table.
+// A match of `players` under way, the player in the second seat; with more than two, one other
+// out and the last away; then its end with the table.
 std::vector<OnlineNews> MatchUnderWay(int players, std::vector<OnlineNews>& end) {
     constexpr std::uint32_t kSeed = 11;
     VersusReferee match(kSeed, players);
@@ -117,13 +117,17 @@ std::vector<OnlineNews> MatchUnderWay(int players, std::vector<OnlineNews>& end)
         news.ended = side == 2;
         said.push_back(news);
     }
-    said.emplace_back().kind = OnlineNews::Kind::kAway;
-    said.back().side = players - 1;
+    if (players > 2) {
+        said.emplace_back().kind = OnlineNews::Kind::kAway;
+        said.back().side = players - 1;
+    }
     end.assign(1, {});
     end[0].kind = OnlineNews::Kind::kEnd;
     end[0].winner = 0;
     end[0].text = "buried";
     for (int side = 0; side < players; ++side) {
+        end[0].shots.push_back(match.Shots(side));
+        end[0].sent.push_back(match.Sent(side));
         end[0].table.push_back({side + 1, side, names[static_cast<std::size_t>(side)],
                                 match.Shots(side), match.Sent(side), match.Received(side)});
     }
@@ -222,8 +226,11 @@ TEST_F(PseudoLanguageTest, EveryWindowShowsTranslatedTextsThatFit) {
         run.Front()->Close(1);
         run.Pass(500);
     }
-    // Matches of three and five online: every other board beside the player's, then the table.
-    for (const int players : {3, 5}) {
+    // Online matches of two, three and five: the other boards beside the player's, then the
+    // result: the two sides, or the table.
+    // A match started from the command line finds the player's own mode, not Versus.
+    store.options.gameType = kStrategy;
+    for (const int players : {2, 3, 5}) {
         auto server = std::make_shared<ScriptedServer>();
         std::vector<OnlineNews> end;
         server->pending = MatchUnderWay(players, end);

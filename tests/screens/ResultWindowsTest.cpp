@@ -2,6 +2,7 @@
 #include "engine/PictureFixture.h"
 #include "engine/TextWatch.h"
 #include "engine/WindowHarness.h"
+#include "game/ModePlay.h"
 #include "game/PuzzleProgress.h"
 #include "persist/PuzzleChoice.h"
 #include "platform/KeyCodes.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -155,6 +157,79 @@ TEST_F(ResultWindowsTest, AVersusResultOfMoreThanTwoShowsTheTable) {
             window.Confirm();
         }
     }
+    TextWatcher() = nullptr;
+    SetLanguage("locale", "en");
+    for (const ShownText& shown : unfit) {
+        ADD_FAILURE() << "does not fit (" << shown.where << "): " << shown.text;
+    }
+}
+
+// A match of two against another player names that player where a match against the computer
+// names the computer and its strength: the title, the other side's head and the online record,
+// with nothing of the computer's record or its top-10 rule; in every language it fits, and a
+// name too long for its column is cut short.
+TEST_F(ResultWindowsTest, AnOnlineResultOfTwoNamesTheOtherPlayer) {
+    AWndVersusResult window(&harness_.window, links_.startNewGame);
+    std::vector<std::string> drawn;
+    std::vector<ShownText> unfit;
+    DrawnTextWatcher() = [&](const DrawnText& text) { drawn.push_back(text.text); };
+    TextWatcher() = [&](const ShownText& shown) {
+        if (!shown.fits) {
+            unfit.push_back(shown);
+        }
+    };
+    const auto shows = [&](const std::string& text) {
+        return std::find(drawn.begin(), drawn.end(), text) != drawn.end();
+    };
+    const std::string longName = "A NAME OF THIRTY-TWO LETTERS LONG";
+    const struct {
+        const char* opponent;
+        const char* head; // the other side's column, as drawn
+    } cases[] = {{"", "Computer"}, {"RIVAL", "RIVAL"}, {longName.c_str(), nullptr}};
+    for (const char* language : {"en", "de", "es", "fr", "it", "pl", "pt_BR"}) {
+        SetLanguage("locale", language);
+        for (const auto& c : cases) {
+            const std::string opponent = c.opponent;
+            VersusResult result;
+            result.won = false;
+            result.strength = 3;
+            result.why = "RIVAL cleared the board";
+            result.shots = {21, 19};
+            result.sent = {4, 9};
+            result.record = Format(Tr("Online: %d won, %d lost"), 3, 7);
+            result.opponent = opponent;
+            drawn.clear();
+            window.Open(&harness_.ActiveWindow(), result);
+            const bool online = !opponent.empty();
+            const std::string title =
+                online ? Format(Tr("Online match against %s"), opponent.c_str())
+                       : Format(Tr("Against the computer at %s"), SkillLevelName(3));
+            EXPECT_TRUE(shows(title)) << language << ": " << title;
+            if (c.head) {
+                EXPECT_TRUE(shows(c.head == opponent ? c.head : Tr(c.head))) << language;
+            } else {
+                // Cut at its end, a whole letter at a time.
+                const auto cut = std::find_if(drawn.begin(), drawn.end(), [&](const auto& text) {
+                    return text.size() > 3 && text.size() < longName.size() &&
+                           longName.starts_with(text.substr(0, text.size() - 3)) &&
+                           text.ends_with("\u2026");
+                });
+                EXPECT_NE(cut, drawn.end()) << language << ": the long name is not cut short";
+            }
+            EXPECT_EQ(shows(Tr("Computer")), !online) << language << " " << opponent;
+            EXPECT_EQ(shows(result.record), online) << language << " " << opponent;
+            EXPECT_EQ(shows(Tr("Your record against the computer (won : lost)")), !online)
+                << language << " " << opponent;
+            EXPECT_EQ(shows(Tr("Matches against the computer do not enter the top 10:")), !online)
+                << language << " " << opponent;
+            if ((std::string(language) == "en" || std::string(language) == "de") && online) {
+                WriteShown(window, std::string("versus-online-") +
+                                       (opponent == "RIVAL" ? "two-" : "long-name-") + language);
+            }
+            window.Confirm();
+        }
+    }
+    DrawnTextWatcher() = nullptr;
     TextWatcher() = nullptr;
     SetLanguage("locale", "en");
     for (const ShownText& shown : unfit) {
