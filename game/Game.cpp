@@ -93,7 +93,16 @@ void Game::HideOutcome() {
     RemoveSprite(outcomeHint_);
 }
 
-int Game::Mode() const { return InRange(host_.Settings().gameType, 0, kModeCount - 1, 0); }
+int Game::Mode() const {
+    return keptMode_ >= 0 ? keptMode_ : InRange(host_.Settings().gameType, 0, kModeCount - 1, 0);
+}
+
+void Game::KeepMode(int mode) {
+    keptMode_ = InRange(mode, 0, kModeCount - 1, 0);
+    score_ = ScoreRule(Rules().score);
+    NameRecordings();
+}
+
 int Game::Level() const { return InRange(host_.Settings().level, 0, kSkillLevels - 1, 0); }
 OClip* Game::AddModeTitle(int z, GamePicture picture) {
     std::unique_ptr<OClip> title = host_.NewPicture(picture);

@@ -116,6 +116,7 @@ public:
     int BlackBallBonus() const { return blackBallBonus_; }
     bool LevelLabelsShowing() const { return !levelLabels_.IsEmpty(); }
 
+    // The mode whose rules the game plays: the settings', unless the game keeps one of its own.
     int Mode() const;
     // The skill level whose rules the board plays (an online match has its own).
     virtual int Level() const;
@@ -131,6 +132,8 @@ public:
     std::string RecordName() const override { return std::string(Rules().recordName); }
 
 protected:
+    // Plays `mode`'s rules whatever mode the settings hold (an online match is Versus).
+    void KeepMode(int mode);
     // The mode's title picture (or another title) on the panel under the board, at depth z.
     OClip* AddModeTitle(int z, GamePicture picture = GamePicture::kModeTitle);
     // A new board: the mode's starting rows, or none when a saved one follows.
@@ -233,6 +236,7 @@ private:
 
     ColourSlots colours_;
     FieldLink link_{*this};
+    int keptMode_ = -1; // none: the settings' mode
     ScoreRule score_;
     ScoreCounter scoreDisplay_; // follows the balls the board shows scoring
     ABall* launcher_ = nullptr;

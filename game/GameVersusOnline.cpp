@@ -25,10 +25,12 @@ constexpr int kWaitingTop = 250, kWaitingPitch = 40;
 
 GameVersusOnline::GameVersusOnline(GameHost& host, std::shared_ptr<OnlineVersusLink> link)
     : GameVersus(host), link_(std::move(link)) {
+    // A match started from the command line finds the player's own mode in the settings: the
+    // match plays Versus's rules and shows its title all the same.
+    KeepMode(kVersus);
+    ReplaceTitle(GamePicture::kVersusTitle);
     // The server keeps the match; this board's colours are no game of the player's own.
     Recorder().StopWriting();
-    // A match started from the command line finds the player's own mode in the settings.
-    ReplaceTitle(GamePicture::kVersusTitle);
 }
 
 GameVersusOnline::~GameVersusOnline() {

@@ -49,6 +49,7 @@ protected:
     void DealBoard(bool restoring) override;
     bool BoardEnded(bool& won) override;
     std::string OpponentName() const override;
+    std::string StartBanner() const override { return LevelName(); }
     std::string EndingText() const override;
     void KeepRecord(int outcome) override;
     std::string RecordText() const override;

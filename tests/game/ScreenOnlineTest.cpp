@@ -166,26 +166,37 @@ TEST_F(ScreenOnlineTest, BothBoardsFollowTheServerAndOnlyAimsGoOut) {
 }
 
 // Whatever mode the player left for the match (one started from the command line keeps the
-// player's own), the panel under the board shows Versus and says the match is online, not a
-// skill level; the player's own game comes back with its own title and level.
-TEST_F(ScreenOnlineTest, ThePanelSaysVersusOnlineWhateverModeThePlayerLeft) {
+// player's own), the match plays Versus's rules, and the panel under the board shows Versus and
+// says the match is online, not a skill level; the player's own game comes back with its own
+// mode, title and level.
+TEST_F(ScreenOnlineTest, AMatchIsVersusOnlineWhateverModeThePlayerLeft) {
     // Each mode's title a picture of its own width.
     for (int mode = 0; mode < kModeCount; ++mode) {
         auto& title = resources_.general[static_cast<std::size_t>(PlayOf(mode).titlePicture)];
         title = std::make_unique<OClip>();
         title->AddFrame(std::make_unique<OBitmap>(20 + mode, 4));
     }
-    const auto titleOf = [](const Game* game) {
-        const auto* orig = dynamic_cast<const GameOrig*>(game);
-        return orig && orig->Title() ? orig->Title()->width - 20 : -1;
+    // The title under the board, by its width; -1 when there is none or more than one.
+    const auto titleOf = [&](const Game*) {
+        int found = -1, titles = 0;
+        for (const OClip* sprite : screen_->Sprites()) {
+            if (sprite->x == 398 && sprite->y == 537 && sprite->height == 4) {
+                found = sprite->width - 20;
+                ++titles;
+            }
+        }
+        return titles == 1 ? found : -1;
     };
     std::string panel;
+    std::vector<std::string> labels; // said over the board
     TextWatcher() = [&](const ShownText& shown) {
         if (shown.where == std::string("skill level")) {
             panel = shown.text;
+        } else if (shown.where == std::string("game screen label")) {
+            labels.push_back(shown.text);
         }
     };
-    for (const int mode : {kStrategy, kSniper, kMarathon, kVersus}) {
+    for (const int mode : {kStrategy, kArcade, kSniper, kMarathon, kVersus}) {
         options_.gameType = mode;
         options_.level = 3;
         server_ = std::make_shared<FakeServer>();
@@ -198,9 +209,14 @@ TEST_F(ScreenOnlineTest, ThePanelSaysVersusOnlineWhateverModeThePlayerLeft) {
         start.seed = kSeed;
         start.players = {"Tester", "RIVAL"};
         server_->pending.push_back(start);
+        labels.clear();
         ASSERT_TRUE(RunUntil([&] { return Online()->MatchStarted(); }));
+        EXPECT_EQ(labels, (std::vector<std::string>{Tr("Online"), Format(Tr("vs %s"), "RIVAL")}))
+            << mode;
         EXPECT_EQ(titleOf(Online()), kVersus) << mode;
         EXPECT_EQ(panel, Tr("Online")) << mode;
+        EXPECT_EQ(Online()->Mode(), kVersus) << mode;
+        EXPECT_FALSE(Online()->LevelLabelsShowing()) << mode << ": a Marathon level's label";
         OnlineNews gone;
         gone.kind = Kind::kGone;
         gone.text = "The Versus server does not answer.";
@@ -208,6 +224,7 @@ TEST_F(ScreenOnlineTest, ThePanelSaysVersusOnlineWhateverModeThePlayerLeft) {
         ASSERT_TRUE(RunUntil([&] { return Online() == nullptr; }, 50)) << mode;
         EXPECT_EQ(titleOf(screen_->CurrentGame()), mode);
         EXPECT_EQ(panel, SkillLevelName(3)) << mode;
+        EXPECT_EQ(screen_->CurrentGame()->Mode(), mode);
     }
     TextWatcher() = nullptr;
 }
