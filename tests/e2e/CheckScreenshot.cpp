@@ -10,11 +10,11 @@
 
 #include "platform/PngCodec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,8 +41,15 @@ class Dump {
 public:
     static std::optional<Dump> Load(const char* path) {
         Dump dump;
-        std::ifstream in(path, std::ios::binary);
-        dump.file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // In one read: the tests poll the screen ten times a second, and a
+        // dump of it is 3 MB, which a byte at a time took most of a check.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+        dump.file_.resize(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
+        in.seekg(0);
+        if (!in.read(reinterpret_cast<char*>(dump.file_.data()), size)) {
+            dump.file_.clear();
+        }
         if (dump.file_.size() < 100) {
             std::fprintf(stderr, "%s: not a window dump\n", path);
             return std::nullopt;
@@ -58,6 +65,9 @@ public:
         dump.redMask_ = BigEndian(f, 56);
         dump.greenMask_ = BigEndian(f, 60);
         dump.blueMask_ = BigEndian(f, 64);
+        dump.redShift_ = Shift(dump.redMask_);
+        dump.greenShift_ = Shift(dump.greenMask_);
+        dump.blueShift_ = Shift(dump.blueMask_);
         const std::uint32_t colours = BigEndian(f, 76);
         dump.pixelsAt_ = headerSize + colours * 12;
         dump.bytesPerPixel_ = bitsPerPixel / 8;
@@ -86,9 +96,9 @@ public:
             const std::uint32_t byte = p[byteOrder_ == 0 ? bytesPerPixel_ - 1 - k : k];
             pixel = pixel << 8 | byte; // least significant byte first when the order is 0
         }
-        const std::uint32_t r = (pixel & redMask_) >> Shift(redMask_);
-        const std::uint32_t g = (pixel & greenMask_) >> Shift(greenMask_);
-        const std::uint32_t b = (pixel & blueMask_) >> Shift(blueMask_);
+        const std::uint32_t r = (pixel & redMask_) >> redShift_;
+        const std::uint32_t g = (pixel & greenMask_) >> greenShift_;
+        const std::uint32_t b = (pixel & blueMask_) >> blueShift_;
         return r << 16 | g << 8 | b;
     }
 
@@ -96,6 +106,7 @@ private:
     std::vector<std::uint8_t> file_;
     std::uint32_t width_ = 0, height_ = 0, byteOrder_ = 0, bytesPerLine_ = 0, bytesPerPixel_ = 0;
     std::uint32_t redMask_ = 0, greenMask_ = 0, blueMask_ = 0;
+    int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
     std::size_t pixelsAt_ = 0;
 };
 

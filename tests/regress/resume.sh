@@ -6,8 +6,8 @@ source "$(dirname "$0")/setup.sh"
 
 run() { # statdump [extra arguments]: one run as the same player and mode
     local out="$1"; shift
-    "$bin/pelloria" --headless --data "$work/data" --player RESUME --mode strategy --level novice \
-        --statdump "$out" "$@"
+    $drawing "$bin/pelloria" --headless --data "$work/data" --player RESUME --mode strategy \
+        --level novice --statdump "$out" "$@"
     [ "$(wc -l <"$out")" = 1 ] || { echo "FAIL $out: not one line"; exit 1; }
 }
 # Everything of the line but what counts this run's own frames, shots, bursts, falls and rows.
@@ -17,6 +17,11 @@ keep_game() { # 0 or 1: the player's "keep game" option
     "$bin/pelloria-save" decode "$options" | sed -E "s/(AutoSave *= *)[0-9]+/\1$1/" >"$work/options.txt"
     "$bin/pelloria-save" encode "$work/options.txt" "$options"
 }
+
+# The changed-rectangle check draws every frame twice: the game of
+# strategy-novice.clicks and a new game's start are checked by run.sh, the
+# resumed board here.
+drawing="env -u PELLORIA_CHECK_DIRTY"
 
 # The script ends mid-game; the run closes as on Escape. Without "keep game"
 # (as a new player has it) the next run starts afresh.
@@ -30,7 +35,7 @@ fi
 # it could shoot.
 keep_game 1
 run "$work/kept" --clicks "$here/strategy-novice.clicks"
-run "$work/resumed"
+drawing= run "$work/resumed"
 if [ "$(state "$work/kept")" != "$(state "$work/resumed")" ]; then
     echo "FAIL the resumed game differs"; diff <(state "$work/kept") <(state "$work/resumed") || true
     failures=1

@@ -109,7 +109,9 @@ done
 # and its recording is marked (the guide bit of the mode word).
 rm -rf "$work/data/save"
 : >"$work/none.clicks"
-"$bin/pelloria" --headless --data "$work/data" --player REGRESS --clicks "$work/none.clicks"
+# (A run that only writes the player's options: every other game here checks the start.)
+env -u PELLORIA_CHECK_DIRTY "$bin/pelloria" --headless --data "$work/data" --player REGRESS \
+    --clicks "$work/none.clicks"
 options="$work/data/save/sv_REGRESS.dat"
 "$bin/pelloria-save" decode "$options" | sed -E 's/(AimGuide *= *)[0-9]+/\11/' >"$work/options.txt"
 "$bin/pelloria-save" encode "$work/options.txt" "$options"
