@@ -7,28 +7,36 @@ namespace pelloria::results {
 StoreWriter::StoreWriter(ResultStore& store) : store_(store) {}
 
 AddedResult StoreWriter::Add(PendingResult result) {
-    Slot slot{std::move(result), std::nullopt, nullptr, false};
+    Slot slot{std::move(result), std::nullopt, nullptr, false, false, {}};
     std::unique_lock lock(mutex_);
     waiting_.push_back(&slot);
-    while (!slot.done) {
-        if (committing_) {
-            done_.wait(lock);
-            continue;
-        }
-        // The database is free: this sender commits everything waiting, its own result too.
+    if (committing_) {
+        slot.woken.wait(lock, [&] { return slot.done || slot.commits; });
+    }
+    if (!slot.done) {
+        // This sender commits everything waiting, its own result too.
+        committing_ = true;
         std::vector<Slot*> group;
         group.swap(waiting_);
-        committing_ = true;
         lock.unlock();
         Commit(group);
         lock.lock();
-        committing_ = false;
+        // The next group's turn first, then this one's answers; each woken under the lock,
+        // since a slot ends with its sender.
+        if (waiting_.empty()) {
+            committing_ = false;
+        } else {
+            waiting_.front()->commits = true;
+            waiting_.front()->woken.notify_one();
+        }
         for (Slot* each : group) {
             each->done = true;
+            if (each != &slot) {
+                each->woken.notify_one();
+            }
         }
-        // The group's senders, and those that came meanwhile, one of whom commits next.
-        done_.notify_all();
     }
+    lock.unlock();
     if (slot.failure) {
         std::rethrow_exception(slot.failure);
     }

@@ -30,21 +30,23 @@ public:
     std::size_t Waiting();
 
 private:
-    // One sender's result and, once its group is committed, what became of it.
+    // One sender's result and, once its group is committed, what became of it. Each sender is
+    // woken alone: when its group is in, or when it is its turn to commit the next group.
     struct Slot {
         PendingResult result;
         std::optional<AddedResult> stored;
         std::exception_ptr failure;
         bool done = false;
+        bool commits = false;
+        std::condition_variable woken;
     };
-    // Commits the group, then answers each of its slots; called without the lock.
+    // Commits the group and notes in each slot what became of it; called without the lock.
     void Commit(const std::vector<Slot*>& group);
 
     ResultStore& store_;
     std::mutex mutex_;
-    std::condition_variable done_;
     std::vector<Slot*> waiting_;
-    bool committing_ = false;
+    bool committing_ = false; // by a sender, until no result is left waiting
 };
 
 } // namespace pelloria::results
