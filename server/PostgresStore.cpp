@@ -226,6 +226,9 @@ PostgresStore::Result PostgresStore::Next(pg_conn* connection, Clock::time_point
 }
 
 void PostgresStore::Reconnect() {
+    if (connected_) {
+        return; // the usual case, without a lock
+    }
     {
         std::lock_guard lock(reconnectMutex_);
         if (connected_ || reconnecting_ || Clock::now() < nextTry_) {
