@@ -273,9 +273,12 @@ TEST(PostgresStore, RanksHoldWhenAnotherServerAddsRows) {
     EXPECT_TRUE(second.Add(Row(5, 7, 35, "FAST")));
     EXPECT_EQ(first.RankAndCount(7, 38), std::make_pair(2, 2));
 
-    // A sender that is no text to the database fails the group at its second row.
+    // A sender that is no text to the database fails the group: none of its rows is stored,
+    // neither those that go in before that row nor those after it.
     const PendingResult notText{{1, 1, 1001, "BAD", "\xff"}, ""};
-    EXPECT_THROW(first.AddAll({Pending(1, 1000, "NEW", ""), notText}), std::runtime_error);
+    EXPECT_THROW(first.AddAll({Pending(7, 30, "AFTER", ""), Pending(1, 1000, "NEW", ""), notText}),
+                 std::runtime_error);
+    EXPECT_EQ(first.RankAndCount(7, 30), std::make_pair(1, 2));
     EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(1, 4));
     EXPECT_EQ(first.RankAndCount(1, 950), std::make_pair(1, 4));
     EXPECT_TRUE(second.Add(Row(6, 1, 1100, "TOP")));
