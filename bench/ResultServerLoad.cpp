@@ -5,7 +5,10 @@
 // page views on an idle server. Prints the rates and the median and 99th percentile times,
 // side by side with what they are held against in the same run: SQLite's own rate of one-row
 // inserts on the same table, the unchecked submissions against the checked ones (recordings
-// the server replays), and nginx (when installed) serving the bytes of the same page.
+// the server replays), and nginx (when installed) serving the bytes of the same page. Since
+// the clients, the server and the database share the machine's cores, it also tells how much
+// processor time one submission costs each of them, which holds better than the rates when
+// other work loads the machine.
 // Then hostile loads: a normal client while 500 slow clients hold connections, and 2,000
 // clients at once; last, how long SIGTERM takes with the slow clients still there. Everything
 // stays on 127.0.0.1 and ends by itself.
@@ -33,6 +36,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +47,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +84,7 @@ Server StartServer(const std::filesystem::path& program, const std::string& data
 }
 
 struct Figures {
+    int requests = 0;
     double perSecond = 0;
     double medianMs = 0;
     double p99Ms = 0;
@@ -119,6 +125,7 @@ Figures Load(int port, int clients, double seconds, const Request& request) {
     std::sort(all.begin(), all.end());
     Figures figures;
     figures.failed = failed;
+    figures.requests = static_cast<int>(all.size());
     if (!all.empty()) {
         figures.perSecond = static_cast<double>(all.size()) / elapsed;
         figures.medianMs = all[all.size() / 2];
@@ -153,8 +160,57 @@ void Print(const char* what, const Figures& figures) {
                 figures.perSecond, figures.medianMs, figures.p99Ms, figures.failed);
 }
 
+double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+}
+
+// The processor time, user and system, that the calling thread (or the whole process) has used.
+double OwnCpuSeconds(bool thread) {
+    rusage use{};
+    getrusage(thread ? RUSAGE_THREAD : RUSAGE_SELF, &use);
+    return Seconds(use.ru_utime) + Seconds(use.ru_stime);
+}
+
+// The processor time the processes have used so far, as /proc tells.
+double CpuSeconds(const std::vector<pid_t>& processes) {
+    static const double kTicks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    double seconds = 0;
+    for (const pid_t process : processes) {
+        std::ifstream file("/proc/" + std::to_string(process) + "/stat");
+        std::string line;
+        std::getline(file, line);
+        const auto name = line.rfind(')'); // the name may hold spaces
+        if (name == std::string::npos) {
+            continue;
+        }
+        // After the name: the state, nine more fields, then user and system time in ticks.
+        std::istringstream fields(line.substr(name + 1));
+        std::string skipped;
+        for (int i = 0; i < 11; ++i) {
+            fields >> skipped;
+        }
+        double user = 0, system = 0;
+        fields >> user >> system;
+        seconds += (user + system) / kTicks;
+    }
+    return seconds;
+}
+
+// Processor time per submission, in microseconds, of each side.
+struct CpuUse {
+    double server = 0;
+    double database = 0;
+    double clients = 0;
+    double All() const { return server + database + clients; }
+};
+
+struct SqliteFigures {
+    double perSecond = 0;
+    double cpuMicroseconds = 0; // per insert
+};
+
 // SQLite's own rate of one-row transactions on the server's table, on a file of its own.
-double SqliteInsertRate(const std::filesystem::path& file, double seconds) {
+SqliteFigures SqliteInsertRate(const std::filesystem::path& file, double seconds) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     for (const char* sql :
@@ -168,6 +224,7 @@ double SqliteInsertRate(const std::filesystem::path& file, double seconds) {
                        " VALUES (?1, ?2, ?3, ?4, ?5)",
                        -1, &insert, nullptr);
     const std::string sender(32, 'a');
+    const double cpuBefore = OwnCpuSeconds(true);
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration<double>(seconds);
     int rows = 0;
@@ -182,12 +239,13 @@ double SqliteInsertRate(const std::filesystem::path& file, double seconds) {
         sqlite3_reset(insert);
     }
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = OwnCpuSeconds(true) - cpuBefore;
     sqlite3_finalize(insert);
     sqlite3_close(db);
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::filesystem::remove(file.string() + suffix);
     }
-    return rows / elapsed;
+    return {rows / elapsed, rows > 0 ? cpu * 1e6 / rows : 0};
 }
 
 int FreePort() {
@@ -583,15 +641,30 @@ int main(int argc, char** argv) {
     constexpr int kRounds = 7;
     std::vector<double> sqliteRates, submitRates, checkedRates, viewRates, mixedRates, nginxRates;
     std::vector<double> submitRatios, checkedRatios, mixedRatios, nginxRatios;
+    std::vector<double> sqliteCpu, serverCpu, databaseCpu, clientCpu, allCpu;
     std::atomic<int> sent = 0; // shared by the clients
     for (int round = 0; round < kRounds; ++round) {
-        sqliteRates.push_back(SqliteInsertRate(database.string() + ".alone", 1));
-        submitRates.push_back(
-            Load(server.port, clients, 1, [&](auto& client, int t, int i) {
-                return ok(client.Get(
-                    SubmitPath(2000000 + sent++ % 1000000, 1 + i % 16, "LOAD" + std::to_string(t)),
-                    plain));
-            }).perSecond);
+        const SqliteFigures alone = SqliteInsertRate(database.string() + ".alone", 1);
+        sqliteRates.push_back(alone.perSecond);
+        sqliteCpu.push_back(alone.cpuMicroseconds);
+        const std::vector<pid_t> databaseProcesses =
+            cluster ? cluster->Processes() : std::vector<pid_t>{};
+        const double before[] = {CpuSeconds({server.pid}), CpuSeconds(databaseProcesses),
+                                 OwnCpuSeconds(false)};
+        const Figures submitted = Load(server.port, clients, 1, [&](auto& client, int t, int i) {
+            return ok(client.Get(
+                SubmitPath(2000000 + sent++ % 1000000, 1 + i % 16, "LOAD" + std::to_string(t)),
+                plain));
+        });
+        const double each = 1e6 / std::max(submitted.requests, 1);
+        const CpuUse cpu{(CpuSeconds({server.pid}) - before[0]) * each,
+                         (CpuSeconds(databaseProcesses) - before[1]) * each,
+                         (OwnCpuSeconds(false) - before[2]) * each};
+        serverCpu.push_back(cpu.server);
+        databaseCpu.push_back(cpu.database);
+        clientCpu.push_back(cpu.clients);
+        allCpu.push_back(cpu.All());
+        submitRates.push_back(submitted.perSecond);
         // Recordings replayed by the server, each under a name of its own so that each is a row.
         checkedRates.push_back(
             Load(server.port, clients, 1, [&](auto& client, int t, int i) {
@@ -647,6 +720,11 @@ int main(int argc, char** argv) {
     std::printf("  checked / unchecked submissions           %8.2f\n", median(checkedRatios));
     std::printf("  mixed / predicted 2/(1/submit + 1/view)   %8.2f\n", median(mixedRatios));
     std::printf("  views of / / nginx                        %8.2f\n", median(nginxRatios));
+    std::printf("Processor time per submission (medians; the clients are this program):\n");
+    std::printf("  server %.0f us, %s %.0f us, clients %.0f us, in all %.0f us\n",
+                median(serverCpu), postgres ? "PostgreSQL" : "database", median(databaseCpu),
+                median(clientCpu), median(allCpu));
+    std::printf("  SQLite's own one-row insert                %7.0f us\n", median(sqliteCpu));
 
     std::printf("\n");
     {

@@ -52,44 +52,45 @@ struct Statement {
     std::string sql;
 };
 
-// Each list's rows counted by the database itself, whichever server adds them, so that a
-// server sees at the cost of one key look-up whether its ranks still hold.
-constexpr const char* kCreateCounts = "CREATE TABLE IF NOT EXISTS result_counts (category INTEGER "
-                                      "PRIMARY KEY, total BIGINT NOT NULL)";
-constexpr const char* kCreateCounting =
-    "CREATE OR REPLACE FUNCTION results_count_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-    " INSERT INTO result_counts (category, total) VALUES (NEW.category, 1)"
-    " ON CONFLICT (category) DO UPDATE SET total = result_counts.total + 1;"
-    " RETURN NULL; END $$";
-// On a database made before the counts, they start from the rows there.
-constexpr const char* kCountRows =
+// Each list's rows counted in the database, by every server in the statement that adds the
+// row, so that a server sees at the cost of one key look-up whether its ranks still hold. On
+// a database made before the counts, they start from the rows there.
+constexpr const char* kCreateCounts =
     "DO $$ BEGIN"
-    " IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'results_counted'"
-    " AND tgrelid = 'results'::regclass) THEN"
-    " CREATE TRIGGER results_counted AFTER INSERT ON results"
-    " FOR EACH ROW EXECUTE FUNCTION results_count_row();"
-    " DELETE FROM result_counts;"
+    " IF to_regclass('result_counts') IS NULL THEN"
+    " CREATE TABLE result_counts (category INTEGER PRIMARY KEY, total BIGINT NOT NULL);"
     " INSERT INTO result_counts (category, total)"
     " SELECT category, COUNT(*) FROM results GROUP BY category;"
     " END IF; END $$";
+// Servers once counted the rows in a trigger; its counts hold, and the servers count now.
+constexpr const char* kDropCountingTrigger = "DROP TRIGGER IF EXISTS results_counted ON results";
+constexpr const char* kDropCountingFunction = "DROP FUNCTION IF EXISTS results_count_row()";
+
+// A row, its recording when there is one (the part given), and its list's count: says
+// whether the row is new, and the list's total once it is in. A row already there adds
+// nothing, and the total is the list's as this statement found it.
+std::string AddingStatement(const char* recording) {
+    return std::string("WITH added AS (INSERT INTO results (received, category, value, name,"
+                       " sender) VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING"
+                       " RETURNING category, name, value),") +
+           recording +
+           " counted AS (INSERT INTO result_counts (category, total)"
+           " SELECT category, 1 FROM added ON CONFLICT (category)"
+           " DO UPDATE SET total = result_counts.total + 1 RETURNING total)"
+           " SELECT (SELECT COUNT(*) FROM added), COALESCE((SELECT total FROM counted),"
+           " (SELECT total FROM result_counts WHERE category = $2), 0)";
+}
 
 const Statement kStatements[] = {
-    {"insert", "INSERT INTO results (received, category, value, name, sender)"
-               " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING"},
-    // A row and, when it is new, its recording; says whether it is new.
-    {"add", "WITH added AS (INSERT INTO results (received, category, value, name, sender)"
-            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING category, name, value),"
-            " kept AS (INSERT INTO game_recordings (category, name, value, body)"
-            " SELECT category, name, value, $6::bytea FROM added ON CONFLICT DO NOTHING)"
-            " SELECT COUNT(*) FROM added"},
+    {"insert", AddingStatement("")},
+    {"add", AddingStatement(" kept AS (INSERT INTO game_recordings (category, name, value, body)"
+                            " SELECT category, name, value, $6::bytea FROM added"
+                            " ON CONFLICT DO NOTHING),")},
     {"recording", "SELECT body FROM game_recordings WHERE category = $1 AND name = $2"
                   " AND value = $3"},
-    {"begin", "BEGIN"},
-    {"commit", "COMMIT"},
     {"best_high", BestOrderedBy("DESC")},
     {"best_low", BestOrderedBy("ASC")},
     {"total", "SELECT total FROM result_counts WHERE category = $1"},
-    {"totals", "SELECT category, total FROM result_counts WHERE category = ANY ($1::INTEGER[])"},
     {"values", "SELECT value FROM results WHERE category = $1"},
     {"secret_add",
      "INSERT INTO settings (key, value) VALUES ('secret', $1) ON CONFLICT DO NOTHING"},
@@ -166,9 +167,10 @@ pg_conn* PostgresStore::Connect(std::string& problem) {
         // "IF NOT EXISTS" does not hold when two servers create the same table at once: the
         // second trips over the first's entry in the catalogue. One at a time, the second
         // finds the tables made; the lock ends with the transaction.
-        for (const char* sql : {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex,
-                                kCreateSettings, kCreateMatchRecords, recordings.c_str(),
-                                kCreateCounts, kCreateCounting, kCountRows, "COMMIT"}) {
+        for (const char* sql :
+             {"BEGIN", kLockSchema, kCreateResults, kCreateRankIndex, kCreateSettings,
+              kCreateMatchRecords, recordings.c_str(), kCreateCounts, kDropCountingTrigger,
+              kDropCountingFunction, "COMMIT"}) {
             const auto status = PQsendQuery(connection, sql)
                                     ? PQresultStatus(Wait(connection, ready).get())
                                     : PGRES_FATAL_ERROR;
@@ -224,6 +226,9 @@ PostgresStore::Result PostgresStore::Next(pg_conn* connection, Clock::time_point
 }
 
 void PostgresStore::Reconnect() {
+    if (connected_) {
+        return; // the usual case, without a lock
+    }
     {
         std::lock_guard lock(reconnectMutex_);
         if (connected_ || reconnecting_ || Clock::now() < nextTry_) {
@@ -341,55 +346,42 @@ std::vector<AddedResult> PostgresStore::AddAll(const std::vector<PendingResult>&
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return results[a].row.category < results[b].row.category;
     });
-    std::vector<Call> calls{{"begin", {}}};
-    std::string lists = "{";
+    std::vector<Call> calls;
     for (std::size_t i : order) {
         const ResultRow& row = results[i].row;
-        const std::string category = std::to_string(row.category);
         Call add{"insert",
-                 {std::to_string(row.received), category, std::to_string(row.value),
-                  ValidUtf8(row.name), row.sender}};
+                 {std::to_string(row.received), std::to_string(row.category),
+                  std::to_string(row.value), ValidUtf8(row.name), row.sender}};
         if (!results[i].recording.empty()) {
             add.first = "add";
             add.second.push_back(HexBytes(results[i].recording));
         }
         calls.push_back(std::move(add));
-        lists += (lists.size() > 1 ? "," : "") + category;
     }
-    // Read before the commit, while this group holds the counts of its lists: the totals as
-    // they are once it is in.
-    calls.push_back({"totals", {lists + "}"}});
-    calls.push_back({"commit", {}});
     return Locked([&] {
         // One transaction in one round trip: one flush of the log for the whole group.
         const std::vector<Result> answers = Pipelined(calls);
-        for (std::size_t i = 0; i < answers.size(); ++i) {
-            const bool returnsRows = calls[i].first == std::string_view("add") ||
-                                     calls[i].first == std::string_view("totals");
-            if (PQresultStatus(answers[i].get()) !=
-                (returnsRows ? PGRES_TUPLES_OK : PGRES_COMMAND_OK)) {
-                const std::string problem = PQresultErrorMessage(answers[i].get());
-                if (PQsendQuery(connection_, "ROLLBACK")) {
-                    Wait(connection_, Clock::now() + timeouts_.statement);
-                }
-                throw std::runtime_error("PostgreSQL: storing results: " + problem);
+        for (const Result& answer : answers) {
+            if (PQresultStatus(answer.get()) != PGRES_TUPLES_OK || answer.Rows() != 1) {
+                // The statements after it were skipped and the transaction rolled back.
+                throw std::runtime_error("PostgreSQL: storing results: " +
+                                         std::string(PQresultErrorMessage(answer.get())));
             }
         }
         std::vector<AddedResult> added(results.size());
         for (std::size_t k = 0; k < order.size(); ++k) {
-            const Result& answer = answers[k + 1];
-            added[order[k]].isNew = PQresultStatus(answer.get()) == PGRES_TUPLES_OK
-                                        ? answer.Number(0, 0) == 1
-                                        : std::string_view(PQcmdTuples(answer.get())) == "1";
+            const ResultRow& row = results[order[k]].row;
+            added[order[k]].isNew = answers[k].Number(0, 0) == 1;
             if (added[order[k]].isNew) {
-                index_.Add(results[order[k]].row.category, results[order[k]].row.value);
+                index_.Add(row.category, row.value);
             }
-        }
-        const Result& totals = answers[answers.size() - 2];
-        for (int row = 0; row < totals.Rows(); ++row) {
-            const int category = static_cast<int>(totals.Number(row, 0));
-            if (totals.Number(row, 1) != index_.Count(category)) {
-                ReadList(category); // another server has added to it
+            // The list's last row in the group tells its total: from its first new row on,
+            // this group holds the list's count until its commit, so the total is the one
+            // the list has once the group is in.
+            const bool last =
+                k + 1 == order.size() || results[order[k + 1]].row.category != row.category;
+            if (last && answers[k].Number(0, 1) != index_.Count(row.category)) {
+                ReadList(row.category); // another server has added to it
             }
         }
         for (std::size_t i = 0; i < results.size(); ++i) {

@@ -58,7 +58,8 @@ private:
     // One prepared statement; the connection is held.
     Result Execute(const char* statement, const std::vector<std::string>& values, int expected);
     // Prepared statements sent at once and answered in one round trip, each answer as it came;
-    // the connection is held.
+    // the connection is held. They are one transaction, committed before this returns: a
+    // statement that fails rolls back those before it and skips those after.
     using Call = std::pair<const char*, std::vector<std::string>>;
     std::vector<Result> Pipelined(const std::vector<Call>& calls);
     // Reads the list's ranks afresh when the database counts other rows than they hold.

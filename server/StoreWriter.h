@@ -3,22 +3,22 @@
 #include "server/ResultStore.h"
 
 #include <condition_variable>
-#include <deque>
-#include <future>
+#include <exception>
 #include <mutex>
-#include <thread>
+#include <optional>
+#include <vector>
 
-// Results go to the database in groups: one thread takes whatever results are waiting and
-// commits them in one transaction, so that many senders share one lock of the database and
-// one write to its log. Each sender is answered only once its group is committed.
+// Results go to the database in groups: while one group is being committed, the results that
+// come meanwhile wait, and the first of them to find the database free commits them all in one
+// transaction, so that many senders share one lock of the database and one write to its log.
+// Each sender is answered only once its group is committed. No thread of its own: a lone
+// result is committed by its sender's thread, without waking another one and waiting for it.
 
 namespace pelloria::results {
 
 class StoreWriter {
 public:
     explicit StoreWriter(ResultStore& store);
-    // Stores what is waiting, then stops.
-    ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
 
@@ -30,18 +30,23 @@ public:
     std::size_t Waiting();
 
 private:
-    struct Queued {
+    // One sender's result and, once its group is committed, what became of it. Each sender is
+    // woken alone: when its group is in, or when it is its turn to commit the next group.
+    struct Slot {
         PendingResult result;
-        std::promise<AddedResult> stored;
+        std::optional<AddedResult> stored;
+        std::exception_ptr failure;
+        bool done = false;
+        bool commits = false;
+        std::condition_variable woken;
     };
-    void Write();
+    // Commits the group and notes in each slot what became of it; called without the lock.
+    void Commit(const std::vector<Slot*>& group);
 
     ResultStore& store_;
     std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<Queued> waiting_;
-    bool stopping_ = false;
-    std::thread writer_;
+    std::vector<Slot*> waiting_;
+    bool committing_ = false; // by a sender, until no result is left waiting
 };
 
 } // namespace pelloria::results

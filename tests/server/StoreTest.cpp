@@ -273,9 +273,12 @@ TEST(PostgresStore, RanksHoldWhenAnotherServerAddsRows) {
     EXPECT_TRUE(second.Add(Row(5, 7, 35, "FAST")));
     EXPECT_EQ(first.RankAndCount(7, 38), std::make_pair(2, 2));
 
-    // A sender that is no text to the database fails the group at its second row.
+    // A sender that is no text to the database fails the group: none of its rows is stored,
+    // neither those that go in before that row nor those after it.
     const PendingResult notText{{1, 1, 1001, "BAD", "\xff"}, ""};
-    EXPECT_THROW(first.AddAll({Pending(1, 1000, "NEW", ""), notText}), std::runtime_error);
+    EXPECT_THROW(first.AddAll({Pending(7, 30, "AFTER", ""), Pending(1, 1000, "NEW", ""), notText}),
+                 std::runtime_error);
+    EXPECT_EQ(first.RankAndCount(7, 30), std::make_pair(1, 2));
     EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(1, 4));
     EXPECT_EQ(first.RankAndCount(1, 950), std::make_pair(1, 4));
     EXPECT_TRUE(second.Add(Row(6, 1, 1100, "TOP")));
@@ -283,6 +286,45 @@ TEST(PostgresStore, RanksHoldWhenAnotherServerAddsRows) {
               (std::vector<AddedResult>{{true, 1, 1}, {true, 2, 6}}));
     EXPECT_EQ(second.RankAndCount(1, 950), std::make_pair(3, 6));
     EXPECT_EQ(second.RecordingOf(9, "C", 1), "game");
+}
+
+// A database whose counts an earlier server kept with a trigger on every added row: the
+// counts go on from where they are, and a row added now is counted once, not by the trigger
+// too.
+TEST(PostgresStore, CountsKeptByTheEarlierTriggerGoOnOnce) {
+    ThrowawayPostgres cluster;
+    if (!cluster.Running()) {
+        GTEST_SKIP() << "no PostgreSQL cluster to test against: " << cluster.Problem();
+    }
+    const std::string database = cluster.NewDatabase();
+    PGconn* earlier = PQconnectdb(database.c_str());
+    const auto run = [&](const std::string& sql) {
+        PGresult* result = PQexec(earlier, sql.c_str());
+        const std::string answer = PQntuples(result) == 1 ? PQgetvalue(result, 0, 0) : "";
+        EXPECT_NE(PQresultStatus(result), PGRES_FATAL_ERROR) << PQerrorMessage(earlier);
+        PQclear(result);
+        return answer;
+    };
+    run(kCreateResults);
+    run("CREATE TABLE result_counts (category INTEGER PRIMARY KEY, total BIGINT NOT NULL)");
+    run("CREATE FUNCTION results_count_row() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " INSERT INTO result_counts (category, total) VALUES (NEW.category, 1)"
+        " ON CONFLICT (category) DO UPDATE SET total = result_counts.total + 1;"
+        " RETURN NULL; END $$");
+    run("CREATE TRIGGER results_counted AFTER INSERT ON results"
+        " FOR EACH ROW EXECUTE FUNCTION results_count_row()");
+    run("INSERT INTO results VALUES (1, 1, 500, 'OLD', 's'), (1, 1, 300, 'OLDER', 's')");
+    {
+        PostgresStore store(database);
+        EXPECT_EQ(store.RankAndCount(1, 400), std::make_pair(2, 2));
+        EXPECT_EQ(store.AddAll({Pending(1, 900, "NEW", ""), Pending(1, 200, "LAST", "game"),
+                                Pending(1, 500, "OLD", "")}),
+                  (std::vector<AddedResult>{{true, 1, 4}, {true, 4, 4}, {false, 2, 4}}));
+        EXPECT_EQ(store.Count(1), 4);
+    }
+    EXPECT_EQ(run("SELECT total FROM result_counts WHERE category = 1"), "4");
+    EXPECT_EQ(run("SELECT COUNT(*) FROM pg_trigger WHERE tgname = 'results_counted'"), "0");
+    PQfinish(earlier);
 }
 
 TEST(SqliteStore, AFailureToKeepTheSecretDoesNotSayTheSecret) {

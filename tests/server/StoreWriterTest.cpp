@@ -110,6 +110,50 @@ TEST(StoreWriter, ResultsWaitingMeanwhileGoInOneGroupAndShareItsOutcome) {
     }
 }
 
+// A store that answers each result with its own value, and notes whether two commits ever
+// overlapped.
+class EchoStore final : public StubStore {
+public:
+    std::vector<AddedResult> AddAll(const std::vector<PendingResult>& results) override {
+        overlapped = overlapped || committing.exchange(true);
+        std::vector<AddedResult> added;
+        for (const PendingResult& result : results) {
+            added.push_back({true, static_cast<int>(result.row.value), 0});
+        }
+        stored += static_cast<int>(results.size());
+        ++groups;
+        committing = false;
+        return added;
+    }
+    std::atomic<bool> committing = false, overlapped = false;
+    std::atomic<int> stored = 0, groups = 0;
+};
+
+// Many senders at once: each hears its own result's outcome, once it is stored, and the
+// commits come one after another, never two at a time.
+TEST(StoreWriter, ManySendersEachHearTheirOwnOutcome) {
+    EchoStore store;
+    StoreWriter writer(store);
+    constexpr int kSenders = 8, kEach = 300;
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> senders;
+    for (int t = 0; t < kSenders; ++t) {
+        senders.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const int value = t * kEach + i;
+                wrong += writer.Add(Result(value)).rank != value;
+            }
+        });
+    }
+    for (auto& sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(store.stored, kSenders * kEach);
+    EXPECT_FALSE(store.overlapped);
+    EXPECT_EQ(writer.Waiting(), 0u);
+}
+
 // A database whose every commit fails.
 class RefusingStore final : public StubStore {
 public:

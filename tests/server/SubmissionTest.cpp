@@ -1,5 +1,6 @@
 #include "server/Submission.h"
 
+#include "server/AddressHash.h"
 #include "server/Categories.h"
 #include "submission/ResultSubmission.h"
 
@@ -92,6 +93,19 @@ TEST(Submission, DamagedOrForeignParametersSayWhatWasWrong) {
     EXPECT_EQ(ReasonFor("plo", good), "accepted");
     EXPECT_EQ(ReasonFor("plo", scrambled("9999999\t7\t" + std::string(100, 'A') + "\tplo\texe")),
               "accepted");
+}
+
+// The sender's hash is HMAC-SHA-256 (checked against a published test vector) cut to 32
+// digits, under whichever secret it is given, also when secrets change on one thread.
+TEST(Submission, SendersAreHashedUnderTheSecretGiven) {
+    const std::string key(20, '\x0b');
+    const std::string vector = "b0344c61d8db38535ca8afceaf0bf12b";
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_EQ(HashAddress(key, "Hi There"), vector);
+        EXPECT_NE(HashAddress("another secret", "Hi There"), vector);
+        EXPECT_NE(HashAddress(key, "Hi There!"), vector);
+        EXPECT_EQ(HashAddress("", "").size(), 32u);
+    }
 }
 
 } // namespace

@@ -29,13 +29,13 @@ std::string ServerBinaries() {
 }
 
 // The process and all it started, as far as /proc tells.
-void SignalTree(pid_t process, int signal) {
-    kill(process, signal);
+void AddTree(pid_t process, std::vector<pid_t>& tree) {
+    tree.push_back(process);
     std::ifstream children("/proc/" + std::to_string(process) + "/task/" + std::to_string(process) +
                            "/children");
     pid_t child;
     while (children >> child) {
-        SignalTree(child, signal);
+        AddTree(child, tree);
     }
 }
 
@@ -113,11 +113,24 @@ std::string ThrowawayPostgres::NewDatabase() {
 namespace pelloria::results {
 
 void ThrowawayPostgres::Freeze(bool frozen) {
+    // The postmaster first, so that it starts nothing that the list below would miss.
+    const std::vector<pid_t> before = Processes();
+    if (!before.empty()) {
+        kill(before.front(), frozen ? SIGSTOP : SIGCONT);
+    }
+    for (const pid_t process : Processes()) {
+        kill(process, frozen ? SIGSTOP : SIGCONT);
+    }
+}
+
+std::vector<pid_t> ThrowawayPostgres::Processes() const {
     std::ifstream file(folder_.Path() / "data" / "postmaster.pid");
     pid_t postmaster = 0;
+    std::vector<pid_t> tree;
     if (running_ && file >> postmaster && postmaster > 0) {
-        SignalTree(postmaster, frozen ? SIGSTOP : SIGCONT);
+        AddTree(postmaster, tree);
     }
+    return tree;
 }
 
 } // namespace pelloria::results

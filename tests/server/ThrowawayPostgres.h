@@ -2,7 +2,10 @@
 
 #include "ServerFixture.h"
 
+#include <sys/types.h>
+
 #include <string>
+#include <vector>
 
 namespace pelloria::results {
 
@@ -25,6 +28,9 @@ public:
     // Stops every process of the cluster where it is, or lets them go on: a database server
     // that neither answers nor closes its connections.
     void Freeze(bool frozen);
+
+    // The cluster's processes now: the postmaster and everything it started.
+    std::vector<pid_t> Processes() const;
 
 private:
     std::string Address(const std::string& database) const;
