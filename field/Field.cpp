@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace pelloria {
 
@@ -111,16 +112,28 @@ bool Field::RemoveLoose(const std::function<void(int)>& onLoose) {
     if (!HasBoard()) {
         return false;
     }
-    for (int column = 0; column < kColumns; ++column) {
-        MarkGroup(column, 0, -1, true);
+    RowBits balls{};
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            int& value = cells_[static_cast<std::size_t>(row * kColumns + column)];
+            // A ball still marked by a search stays where it is, and holds nothing up.
+            if (value >= kMarkOffset) {
+                value -= kMarkOffset;
+            } else if (value != kEmpty) {
+                balls[static_cast<std::size_t>(row)] |= 1u << column;
+            }
+        }
     }
+    const RowBits hanging = HangingBalls(balls);
     bool anyLoose = false;
-    for (int i = kCells - 1; i >= 0; --i) {
-        if (cells_[i] >= kMarkOffset) {
-            cells_[i] -= kMarkOffset;
-        } else if (cells_[i] != kEmpty) {
-            onLoose(i);
-            cells_[i] = kEmpty;
+    for (int row = kRows - 1; row >= 0; --row) {
+        const auto r = static_cast<std::size_t>(row);
+        for (std::uint32_t loose = balls[r] & ~hanging[r]; loose != 0;) {
+            const int column = std::bit_width(loose) - 1;
+            loose &= ~(1u << column);
+            const int cell = row * kColumns + column;
+            onLoose(cell);
+            cells_[static_cast<std::size_t>(cell)] = kEmpty;
             anyLoose = true;
         }
     }
