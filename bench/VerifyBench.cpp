@@ -82,6 +82,7 @@ void VerifyAGame(benchmark::State& state) {
 BENCHMARK(VerifyAGame)->Unit(benchmark::kMillisecond);
 
 // As the result server checks a submission: from the bytes received, with a time budget.
+// Each iteration checks the same 16 games, so that instruction counts compare too.
 void CheckASubmission(benchmark::State& state) {
     std::vector<std::vector<std::uint8_t>> games;
     std::size_t bytes = 0;
@@ -89,21 +90,21 @@ void CheckASubmission(benchmark::State& state) {
         games.push_back(testing::RecordStrategyGame(seed).bytes);
         bytes += games.back().size();
     }
-    std::size_t next = 0;
     long long refused = 0;
     for (auto _ : state) {
-        const std::vector<std::uint8_t>& body = games[next++ % games.size()];
-        ModelReplayBudget budget;
-        budget.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        const CheckedGame game = CheckRecording({body.begin(), body.end()}, budget);
-        refused += game.refusal.empty() ? 0 : 1;
-        benchmark::DoNotOptimize(game);
+        for (const std::vector<std::uint8_t>& body : games) {
+            ModelReplayBudget budget;
+            budget.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            const CheckedGame game = CheckRecording({body.begin(), body.end()}, budget);
+            refused += game.refusal.empty() ? 0 : 1;
+            benchmark::DoNotOptimize(game);
+        }
     }
-    state.counters["checks/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    const auto checks = static_cast<double>(state.iterations() * games.size());
+    state.counters["checks/s"] = benchmark::Counter(checks, benchmark::Counter::kIsRate);
     state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(games.size());
     state.counters["refused"] = static_cast<double>(refused);
 }
-BENCHMARK(CheckASubmission)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CheckASubmission)->Unit(benchmark::kMillisecond);
 
 } // namespace

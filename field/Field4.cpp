@@ -77,7 +77,7 @@ std::uint32_t AlongRow(std::uint32_t seeds, std::uint32_t balls) {
 } // namespace
 
 // A row at a time rather than a ball at a time: sweeps down and up the
-// board until nothing more is reached.
+// board until a sweep reaches nothing more.
 Field::RowBits Field4::HangingBalls(const RowBits& balls) const {
     RowBits reached{};
     reached[0] = balls[0];
@@ -95,16 +95,15 @@ Field::RowBits Field4::HangingBalls(const RowBits& balls) const {
         reached[r] = grown;
         return changed;
     };
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int row = 0; row < kRows; ++row) {
-            changed = grow(row) || changed;
+    for (bool down = true;; down = !down) {
+        bool changed = false;
+        for (int step = 0; step < kRows; ++step) {
+            changed = grow(down ? step : kRows - 1 - step) || changed;
         }
-        for (int row = kRows - 1; row >= 0; --row) {
-            changed = grow(row) || changed;
+        if (!changed) {
+            return reached;
         }
     }
-    return reached;
 }
 
 void Field4::FillStartRows() {

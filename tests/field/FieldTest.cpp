@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
 #include <tuple>
 
@@ -293,6 +294,55 @@ TEST(FieldRestore, SavedCellsComeBackAndBadValuesStopTheRestore) {
 
     tree.SetIntArray("GameOrig.Field", {});
     EXPECT_FALSE(stopped.field.LoadCells(tree)); // no board: the game starts a new one
+}
+
+// The empty cell whose corner is nearest to (x, y), the lower one on a tie, looked for
+// everywhere; 0 when none is nearer than 2,000,000 squared pixels.
+int NearestEmptyByHand(const std::vector<int>& cells, int x, int y) {
+    long long best = 2000000;
+    int nearest = 0;
+    for (int cell = 0; cell < kCells; ++cell) {
+        const long long dx = static_cast<long long>(CellCorner(cell).x) - x;
+        const long long dy = static_cast<long long>(CellCorner(cell).y) - y;
+        if (cells[cell] == kEmpty && dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = cell;
+        }
+    }
+    return nearest;
+}
+
+TEST(FieldCells, NearestEmptyCellIsTheNearestLookedForEverywhere) {
+    std::mt19937 random(3603);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    // Points on the board, halfway between rows and columns (ties), and far off it.
+    std::uniform_int_distribution<int> x(-40, 620), y(-40, 560), halves(0, 17);
+    std::uniform_int_distribution<int> far(-3000000, 3000000);
+    for (int board = 0; board < 300; ++board) {
+        FieldRash field;
+        field.Cells().assign(kCells, kEmpty);
+        std::bernoulli_distribution filled(share(random));
+        for (int& cell : field.Cells()) {
+            cell = filled(random) ? 1 : kEmpty;
+        }
+        for (int point = 0; point < 20; ++point) {
+            CellPoint at{x(random), y(random)};
+            if (point % 4 == 1) {
+                at = {kFieldLeft + 16 * halves(random), kFieldTop + 16 * halves(random)};
+            } else if (point % 4 == 2) {
+                at = {far(random), far(random)};
+            }
+            EXPECT_EQ(field.NearestEmptyCell(at.x, at.y),
+                      NearestEmptyByHand(field.Cells(), at.x, at.y))
+                << board << " at " << at.x << "," << at.y;
+        }
+    }
+    FieldRash field;
+    field.Cells().assign(kCells, kEmpty);
+    for (const int far : {INT_MIN, INT_MAX}) {
+        EXPECT_EQ(field.NearestEmptyCell(far, far), 0);
+        EXPECT_EQ(field.NearestEmptyCell(300, far), 0);
+    }
 }
 
 TEST(FieldCells, NearestEmptyCellAndRandomRemoval) {
