@@ -130,6 +130,27 @@ int Field::BurstGroup(int cell, int minimum) {
     return count;
 }
 
+Field::RowBits Field::FilledCells() const {
+    std::array<std::uint8_t, kCells + 8> filled{}; // room to read 8 at a time
+    // A whole board is read with a count the compiler knows, which lets it take several at once.
+    const std::size_t count =
+        HasBoard() ? std::size_t{kCells} : std::min<std::size_t>(kCells, cells_.size());
+    if (count == kCells) {
+        for (std::size_t i = 0; i < kCells; ++i) {
+            filled[i] = cells_[i] != kEmpty;
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            filled[i] = cells_[i] != kEmpty;
+        }
+    }
+    RowBits rows{};
+    for (int row = 0; row < kRows; ++row) {
+        rows[static_cast<std::size_t>(row)] = PackRow(filled.data() + row * kColumns);
+    }
+    return rows;
+}
+
 bool Field::RemoveLoose(const std::function<void(int)>& onLoose) {
     if (!HasBoard()) {
         return false;

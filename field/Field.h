@@ -128,6 +128,8 @@ private:
     };
     Contact NearestBallContact(int targetX, int targetY, double fromX, double fromY, double slope,
                                double intercept) const;
+    // The cells holding a ball.
+    RowBits FilledCells() const;
     // Each answers the cell the flight ends in.
     int PlanLeg(int targetX, int targetY, double fromX, double fromY, double slope, ShotPath& path,
                 int depth) const;
