@@ -1,9 +1,13 @@
 // How many recorded games per second --verify plays on one core: a Marathon
 // game of 300 shots on Easy Ride, played here first by the scripted games'
 // shot picker with the game's own draws, recorded, then played on the rules
-// alone as `pelloria --headless --verify` plays it.
+// alone as `pelloria --headless --verify` plays it. And the result server's
+// check of a submitted recording, on the finished Strategy games its load
+// benchmark sends.
 
 #include "game/ModelReplay.h"
+#include "game/RecordedGame.h"
+#include "game/RecordingCheck.h"
 #include "game/RecordingFormat.h"
 #include "game/TurnModel.h"
 #include "main/AutoPlayer.h"
@@ -76,5 +80,31 @@ void VerifyAGame(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
 }
 BENCHMARK(VerifyAGame)->Unit(benchmark::kMillisecond);
+
+// As the result server checks a submission: from the bytes received, with a time budget.
+// Each iteration checks the same 16 games, so that instruction counts compare too.
+void CheckASubmission(benchmark::State& state) {
+    std::vector<std::vector<std::uint8_t>> games;
+    std::size_t bytes = 0;
+    for (std::uint32_t seed = 1000; seed < 1016; ++seed) {
+        games.push_back(testing::RecordStrategyGame(seed).bytes);
+        bytes += games.back().size();
+    }
+    long long refused = 0;
+    for (auto _ : state) {
+        for (const std::vector<std::uint8_t>& body : games) {
+            ModelReplayBudget budget;
+            budget.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            const CheckedGame game = CheckRecording({body.begin(), body.end()}, budget);
+            refused += game.refusal.empty() ? 0 : 1;
+            benchmark::DoNotOptimize(game);
+        }
+    }
+    const auto checks = static_cast<double>(state.iterations() * games.size());
+    state.counters["checks/s"] = benchmark::Counter(checks, benchmark::Counter::kIsRate);
+    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(games.size());
+    state.counters["refused"] = static_cast<double>(refused);
+}
+BENCHMARK(CheckASubmission)->Unit(benchmark::kMillisecond);
 
 } // namespace

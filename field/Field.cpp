@@ -5,12 +5,35 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace pelloria {
 
 namespace {
 
 const TurnEvent kRowMark{TurnEvent::Kind::kRowMark, -1, 0};
+
+// Eight flags of 0 or 1 as eight bits, the first the lowest.
+std::uint32_t PackEight(const std::uint8_t* flags) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, flags, sizeof eight);
+        // Each flag's byte is multiplied into its own bit of the top byte, without carries.
+        return static_cast<std::uint32_t>((eight * 0x0102040810204080u) >> 56);
+    }
+    std::uint32_t bits = 0;
+    for (int k = 0; k < 8; ++k) {
+        bits |= std::uint32_t{flags[k]} << k;
+    }
+    return bits;
+}
+
+// A row's 17 flags of 0 or 1 as bits, column 0 the lowest.
+std::uint32_t PackRow(const std::uint8_t* flags) {
+    static_assert(kColumns == 17);
+    return PackEight(flags) | PackEight(flags + 8) << 8 | std::uint32_t{flags[16]} << 16;
+}
 
 } // namespace
 
@@ -107,20 +130,59 @@ int Field::BurstGroup(int cell, int minimum) {
     return count;
 }
 
+Field::RowBits Field::FilledCells() const {
+    std::array<std::uint8_t, kCells + 8> filled{}; // room to read 8 at a time
+    // A whole board is read with a count the compiler knows, which lets it take several at once.
+    const std::size_t count =
+        HasBoard() ? std::size_t{kCells} : std::min<std::size_t>(kCells, cells_.size());
+    if (count == kCells) {
+        for (std::size_t i = 0; i < kCells; ++i) {
+            filled[i] = cells_[i] != kEmpty;
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            filled[i] = cells_[i] != kEmpty;
+        }
+    }
+    RowBits rows{};
+    for (int row = 0; row < kRows; ++row) {
+        rows[static_cast<std::size_t>(row)] = PackRow(filled.data() + row * kColumns);
+    }
+    return rows;
+}
+
 bool Field::RemoveLoose(const std::function<void(int)>& onLoose) {
     if (!HasBoard()) {
         return false;
     }
-    for (int column = 0; column < kColumns; ++column) {
-        MarkGroup(column, 0, -1, true);
+    // A ball still marked by a search stays where it is, and holds nothing up.
+    std::array<std::uint8_t, kCells + 8> isBall{}; // room to read 8 at a time
+    int marked = 0;
+    for (int i = 0; i < kCells; ++i) { // no branch: the compiler can take several at a time
+        const int value = cells_[static_cast<std::size_t>(i)];
+        isBall[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>((value != kEmpty) & (value < kMarkOffset));
+        marked |= value >= kMarkOffset;
     }
+    RowBits balls{};
+    for (int row = 0; row < kRows; ++row) {
+        balls[static_cast<std::size_t>(row)] = PackRow(isBall.data() + row * kColumns);
+    }
+    for (int i = 0; marked != 0 && i < kCells; ++i) {
+        if (cells_[static_cast<std::size_t>(i)] >= kMarkOffset) {
+            cells_[static_cast<std::size_t>(i)] -= kMarkOffset;
+        }
+    }
+    const RowBits hanging = HangingBalls(balls);
     bool anyLoose = false;
-    for (int i = kCells - 1; i >= 0; --i) {
-        if (cells_[i] >= kMarkOffset) {
-            cells_[i] -= kMarkOffset;
-        } else if (cells_[i] != kEmpty) {
-            onLoose(i);
-            cells_[i] = kEmpty;
+    for (int row = kRows - 1; row >= 0; --row) {
+        const auto r = static_cast<std::size_t>(row);
+        for (std::uint32_t loose = balls[r] & ~hanging[r]; loose != 0;) {
+            const int column = std::bit_width(loose) - 1;
+            loose &= ~(1u << column);
+            const int cell = row * kColumns + column;
+            onLoose(cell);
+            cells_[static_cast<std::size_t>(cell)] = kEmpty;
             anyLoose = true;
         }
     }
@@ -150,23 +212,37 @@ bool Field::DropLoose() {
 
 int Field::NearestEmptyCell(int x, int y) const {
     // 64-bit: a contact point far off the board must not overflow.
-    long long best = 2000000;
+    long long best = 2000000; // nothing at or past this is taken
     int nearest = 0;
     const int count = std::min(kCells, static_cast<int>(cells_.size()));
-    for (int row = 0; row * kColumns < count; ++row) {
+    const auto lookAt = [&](int row) {
         const long long dy = static_cast<long long>(CellCorner(row * kColumns).y) - y;
-        if (dy * dy >= best) {
-            continue; // no cell of the row comes nearer than the best so far
+        if (dy * dy > best) {
+            return; // no cell of the row comes nearer than the best so far
         }
         for (int i = row * kColumns; i < (row + 1) * kColumns && i < count; ++i) {
             if (cells_[i] != kEmpty) {
                 continue;
             }
             const long long dx = static_cast<long long>(CellCorner(i).x) - x;
-            if (dx * dx + dy * dy < best) {
-                best = dx * dx + dy * dy;
+            const long long distance = dx * dx + dy * dy;
+            // A tie goes to the lower cell, whichever row was looked at first.
+            if (distance < best || (distance == best && i < nearest)) {
+                best = distance;
                 nearest = i;
             }
+        }
+    };
+    // The row nearest to y first: its cells leave most other rows out of reach.
+    const int rows = (count + kColumns - 1) / kColumns;
+    const long long near = (static_cast<long long>(y) - kFieldTop + kBallSize / 2) / kBallSize;
+    const int first = static_cast<int>(std::clamp(near, 0LL, std::max(rows - 1, 0) * 1LL));
+    if (rows > 0) {
+        lookAt(first);
+    }
+    for (int row = 0; row < rows; ++row) {
+        if (row != first) {
+            lookAt(row);
         }
     }
     return nearest;

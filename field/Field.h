@@ -5,6 +5,8 @@
 #include "field/FieldGeometry.h"
 #include "field/FieldView.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -107,9 +109,13 @@ public:
     bool rowsSlid = false; // balls slid down to make room for them
 
 protected:
-    // Marks what hangs from the top row, then empties every unmarked ball,
-    // reporting each (from cell 271 down to 0); answers whether any fell.
+    // One bit per column (bit 0 column 0), one word per row.
+    using RowBits = std::array<std::uint32_t, kRows>;
+    // Empties every ball that no longer hangs from the top row, reporting
+    // each (from cell 271 down to 0); answers whether any fell.
     bool RemoveLoose(const std::function<void(int)>& onLoose);
+    // Which of `balls` hang together with a ball of the top row.
+    virtual RowBits HangingBalls(const RowBits& balls) const = 0;
     int groupCounter_ = 0;
     // Shuffles the balls of a new board and hands them to the view to show appearing.
     void QueueBoardAppearing(std::vector<TurnEvent> appear);
@@ -122,6 +128,8 @@ private:
     };
     Contact NearestBallContact(int targetX, int targetY, double fromX, double fromY, double slope,
                                double intercept) const;
+    // The cells holding a ball.
+    RowBits FilledCells() const;
     // Each answers the cell the flight ends in.
     int PlanLeg(int targetX, int targetY, double fromX, double fromY, double slope, ShotPath& path,
                 int depth) const;

@@ -54,6 +54,58 @@ int Field4::MarkReachable(int start) {
     return groupCounter_;
 }
 
+namespace {
+
+// The balls of row `to` beside those of the row just above or below it:
+// the same column, and the diagonal on the row's side.
+std::uint32_t Beside(std::uint32_t from, int to) {
+    return from | (to % 2 == 1 ? from >> 1 : from << 1);
+}
+
+// `seeds` grown along the runs of `balls` in one row.
+std::uint32_t AlongRow(std::uint32_t seeds, std::uint32_t balls) {
+    std::uint32_t reached = seeds & balls;
+    for (;;) {
+        const std::uint32_t next = (reached | reached << 1 | reached >> 1) & balls;
+        if (next == reached) {
+            return reached;
+        }
+        reached = next;
+    }
+}
+
+} // namespace
+
+// A row at a time rather than a ball at a time: sweeps down and up the
+// board until a sweep reaches nothing more.
+Field::RowBits Field4::HangingBalls(const RowBits& balls) const {
+    RowBits reached{};
+    reached[0] = balls[0];
+    const auto grow = [&](int row) {
+        const auto r = static_cast<std::size_t>(row);
+        std::uint32_t seeds = reached[r];
+        if (row > 0) {
+            seeds |= Beside(reached[r - 1], row);
+        }
+        if (row + 1 < kRows) {
+            seeds |= Beside(reached[r + 1], row);
+        }
+        const std::uint32_t grown = AlongRow(seeds, balls[r]);
+        const bool changed = grown != reached[r];
+        reached[r] = grown;
+        return changed;
+    };
+    for (bool down = true;; down = !down) {
+        bool changed = false;
+        for (int step = 0; step < kRows; ++step) {
+            changed = grow(down ? step : kRows - 1 - step) || changed;
+        }
+        if (!changed) {
+            return reached;
+        }
+    }
+}
+
 void Field4::FillStartRows() {
     FieldGame* game = Game();
     if (!game || !HasBoard()) {

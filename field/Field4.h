@@ -12,6 +12,9 @@ public:
     void FillStartRows() override;
     int MarkGroup(int column, int row, int colour, bool anyColour) override;
 
+protected:
+    RowBits HangingBalls(const RowBits& balls) const override;
+
 private:
     int MarkReachable(int start);
 };

@@ -5,6 +5,7 @@
 #include "field/Field.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -136,6 +137,14 @@ ColumnSpan ColumnsNear(int row, double m, double b, double reach) {
     return {static_cast<int>(first), static_cast<int>(last)};
 }
 
+// The bits of the span's columns.
+std::uint32_t SpanBits(ColumnSpan span) {
+    if (span.first > span.last) {
+        return 0;
+    }
+    return ((2u << span.last) - 1) & ~((1u << span.first) - 1);
+}
+
 } // namespace
 
 // The contact nearest to the leg's start among the balls the line passes
@@ -153,17 +162,22 @@ Field::Contact Field::NearestBallContact(int tx, int ty, double x0, double y0, d
         a += kPi;
     }
     Contact nearest;
-    const int* cells = Cells().data();
     const int count = std::min(kCells, static_cast<int>(Cells().size()));
     const double reach = std::sqrt(clearlyOut);
+    const RowBits filled = FilledCells();
     for (int row = 0; row * kColumns < count; ++row) {
+        if (filled[static_cast<std::size_t>(row)] == 0) {
+            continue;
+        }
         // Only the columns the line passes near can be in reach, with a column to spare on each
-        // side for rounding; each of them still gets the full test below, in the same order.
+        // side for rounding; each of their balls still gets the full test below, in the same
+        // order.
         const ColumnSpan span = ColumnsNear(row, m, b, reach);
-        for (int i = row * kColumns + span.first; i <= row * kColumns + span.last && i < count;
-             ++i) {
-            if (cells[i] == kEmpty) {
-                continue;
+        for (std::uint32_t balls = filled[static_cast<std::size_t>(row)] & SpanBits(span);
+             balls != 0; balls &= balls - 1) {
+            const int i = row * kColumns + std::countr_zero(balls);
+            if (i >= count) {
+                break;
             }
             const CellPoint corner = CellCorner(i);
             const double cx = corner.x + kBallSize / 2;

@@ -38,9 +38,7 @@ bool ReadHeaderOf(const fs::path& path, RecordingHeader& header, std::uintmax_t&
 
 ReplayRecorder::ReplayRecorder(fs::path gameFolder, WatchingFlag watching)
     : folder_(std::move(gameFolder)), watching_(std::move(watching)),
-      currentPath_(folder_ / kSaveFolder / kDefaultFile), replayPath_(currentPath_) {
-    buffer_.reserve(kBufferSize);
-}
+      currentPath_(folder_ / kSaveFolder / kDefaultFile), replayPath_(currentPath_) {}
 
 ReplayRecorder::~ReplayRecorder() { CloseRecording(); }
 
@@ -212,6 +210,10 @@ void ReplayRecorder::CloseRecording() {
 }
 
 void ReplayRecorder::Append(const std::vector<std::uint8_t>& record) {
+    // Only a recorder that records takes the room: the result server plays one per submission.
+    if (buffer_.capacity() < kBufferSize) {
+        buffer_.reserve(kBufferSize);
+    }
     if (buffer_.size() + record.size() > kBufferSize) {
         Flush();
     }

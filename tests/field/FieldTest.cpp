@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <random>
 #include <tuple>
 
 namespace pelloria {
@@ -96,6 +98,68 @@ TEST(FieldGroups, LooseClustersFallWholeAndBlackBallsHold) {
     t.game.afterShots.clear();
     EXPECT_FALSE(t.field.DropLoose());
     EXPECT_EQ(t.game.afterShots, (std::vector<bool>{true}));
+}
+
+// What hangs from the top row, found ball by ball through the view's neighbours.
+std::vector<bool> HangingByHand(const std::vector<int>& cells) {
+    std::vector<bool> hanging(kCells, false);
+    std::vector<int> todo;
+    for (int column = 0; column < kColumns; ++column) {
+        if (cells[column] != kEmpty) {
+            hanging[column] = true;
+            todo.push_back(column);
+        }
+    }
+    while (!todo.empty()) {
+        const int cell = todo.back();
+        todo.pop_back();
+        for (int direction = 0; direction < 6; ++direction) {
+            const CellPoint next = Neighbour(cell % kColumns, cell / kColumns, direction);
+            const int index = CellAt(next.x, next.y);
+            if (OnBoard(next.x, next.y) && cells[index] != kEmpty && !hanging[index]) {
+                hanging[index] = true;
+                todo.push_back(index);
+            }
+        }
+    }
+    return hanging;
+}
+
+TEST(FieldGroups, WhatFallsIsEveryBallNoLongerReachingTheTop) {
+    std::mt19937 random(3602);
+    std::uniform_real_distribution<double> share(0.3, 0.8);
+    std::uniform_int_distribution<int> colour(0, 6);
+    for (int board = 0; board < 300; ++board) {
+        TestField t;
+        // Thin boards cut into many pieces, full ones into few; winding chains from the top
+        // reach far down and back up.
+        std::bernoulli_distribution filled(share(random));
+        for (int cell = 0; cell < kCells; ++cell) {
+            if (filled(random)) {
+                t.field.Cells()[cell] = colour(random);
+                t.field.View().CreateSprite(cell, t.field.Cells()[cell]);
+            }
+        }
+        const std::vector<int> before = t.field.Cells();
+        const std::vector<bool> hanging = HangingByHand(before);
+        std::vector<int> loose;
+        std::vector<int> after = before;
+        for (int cell = kCells - 1; cell >= 0; --cell) {
+            if (before[cell] != kEmpty && !hanging[cell]) {
+                loose.push_back(cell);
+                after[cell] = kEmpty;
+            }
+        }
+        EXPECT_EQ(t.field.DropLoose(), !loose.empty()) << board;
+        t.FinishAnimations();
+        EXPECT_EQ(t.fallen, loose) << board; // from cell 271 down
+        EXPECT_EQ(t.field.Cells(), after) << board;
+
+        FieldRash copy; // the same without a view
+        copy.Cells() = before;
+        EXPECT_EQ(copy.DropLoose(), !loose.empty()) << board;
+        EXPECT_EQ(copy.Cells(), after) << board;
+    }
 }
 
 TEST(FieldEnd, WinsLossesAndOverflow) {
@@ -230,6 +294,55 @@ TEST(FieldRestore, SavedCellsComeBackAndBadValuesStopTheRestore) {
 
     tree.SetIntArray("GameOrig.Field", {});
     EXPECT_FALSE(stopped.field.LoadCells(tree)); // no board: the game starts a new one
+}
+
+// The empty cell whose corner is nearest to (x, y), the lower one on a tie, looked for
+// everywhere; 0 when none is nearer than 2,000,000 squared pixels.
+int NearestEmptyByHand(const std::vector<int>& cells, int x, int y) {
+    long long best = 2000000;
+    int nearest = 0;
+    for (int cell = 0; cell < kCells; ++cell) {
+        const long long dx = static_cast<long long>(CellCorner(cell).x) - x;
+        const long long dy = static_cast<long long>(CellCorner(cell).y) - y;
+        if (cells[cell] == kEmpty && dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = cell;
+        }
+    }
+    return nearest;
+}
+
+TEST(FieldCells, NearestEmptyCellIsTheNearestLookedForEverywhere) {
+    std::mt19937 random(3603);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    // Points on the board, halfway between rows and columns (ties), and far off it.
+    std::uniform_int_distribution<int> x(-40, 620), y(-40, 560), halves(0, 17);
+    std::uniform_int_distribution<int> far(-3000000, 3000000);
+    for (int board = 0; board < 300; ++board) {
+        FieldRash field;
+        field.Cells().assign(kCells, kEmpty);
+        std::bernoulli_distribution filled(share(random));
+        for (int& cell : field.Cells()) {
+            cell = filled(random) ? 1 : kEmpty;
+        }
+        for (int point = 0; point < 20; ++point) {
+            CellPoint at{x(random), y(random)};
+            if (point % 4 == 1) {
+                at = {kFieldLeft + 16 * halves(random), kFieldTop + 16 * halves(random)};
+            } else if (point % 4 == 2) {
+                at = {far(random), far(random)};
+            }
+            EXPECT_EQ(field.NearestEmptyCell(at.x, at.y),
+                      NearestEmptyByHand(field.Cells(), at.x, at.y))
+                << board << " at " << at.x << "," << at.y;
+        }
+    }
+    FieldRash field;
+    field.Cells().assign(kCells, kEmpty);
+    for (const int far : {INT_MIN, INT_MAX}) {
+        EXPECT_EQ(field.NearestEmptyCell(far, far), 0);
+        EXPECT_EQ(field.NearestEmptyCell(300, far), 0);
+    }
 }
 
 TEST(FieldCells, NearestEmptyCellAndRandomRemoval) {
