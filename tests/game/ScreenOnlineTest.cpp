@@ -76,6 +76,14 @@ protected:
         news.state = referee_.State(side);
         server_->pending.push_back(news);
     }
+    // The server starts a match of two on kSeed, this window's player against RIVAL.
+    void SayStart() {
+        OnlineNews start;
+        start.kind = Kind::kStart;
+        start.seed = kSeed;
+        start.players = {"Tester", "RIVAL"};
+        server_->pending.push_back(start);
+    }
     bool ReadyHere() {
         return Online() && Online()->State() == TurnState::kReady &&
                Online()->Board().View().State() == ViewState::kIdle;
@@ -104,11 +112,7 @@ TEST_F(ScreenOnlineTest, BothBoardsFollowTheServerAndOnlyAimsGoOut) {
     EXPECT_EQ(Online()->Code(), "K7PQM");
     EXPECT_FALSE(Online()->MatchStarted());
 
-    OnlineNews start;
-    start.kind = Kind::kStart;
-    start.seed = kSeed;
-    start.players = {"Tester", "RIVAL"};
-    server_->pending.push_back(start);
+    SayStart();
     Say(Kind::kReady, 0);
     Say(Kind::kReady, 1);
     ASSERT_TRUE(RunUntil([&] { return ReadyHere(); }));
@@ -204,11 +208,7 @@ TEST_F(ScreenOnlineTest, AMatchIsVersusOnlineWhateverModeThePlayerLeft) {
         ASSERT_NE(Online(), nullptr);
         EXPECT_EQ(titleOf(Online()), kVersus) << mode;
         EXPECT_EQ(panel, Tr("Online")) << mode;
-        OnlineNews start;
-        start.kind = Kind::kStart;
-        start.seed = kSeed;
-        start.players = {"Tester", "RIVAL"};
-        server_->pending.push_back(start);
+        SayStart();
         labels.clear();
         ASSERT_TRUE(RunUntil([&] { return Online()->MatchStarted(); }));
         EXPECT_EQ(labels, (std::vector<std::string>{Tr("Online"), Format(Tr("vs %s"), "RIVAL")}))
@@ -233,11 +233,7 @@ TEST_F(ScreenOnlineTest, AMatchIsVersusOnlineWhateverModeThePlayerLeft) {
 // settled from the shot is the server's before its next word, so taking the server's board
 // changes no ball's colour. Several shots, until two have brought rows.
 TEST_F(ScreenOnlineTest, NewRowsAppearInTheServersColours) {
-    OnlineNews start;
-    start.kind = Kind::kStart;
-    start.seed = kSeed;
-    start.players = {"Tester", "RIVAL"};
-    server_->pending.push_back(start);
+    SayStart();
     Say(Kind::kReady, 0);
     ASSERT_TRUE(RunUntil([&] { return ReadyHere(); }));
     const fs::path pictures = testing::TestOutputFolder();
