@@ -159,6 +159,15 @@ TEST(FieldGroups, WhatFallsIsEveryBallNoLongerReachingTheTop) {
         copy.Cells() = before;
         EXPECT_EQ(copy.DropLoose(), !loose.empty()) << board;
         EXPECT_EQ(copy.Cells(), after) << board;
+
+        FieldRash searched; // the any-colour search from the top row reaches the same balls
+        searched.Cells() = before;
+        for (int column = 0; column < kColumns; ++column) {
+            searched.MarkGroup(column, 0, -1, true);
+        }
+        for (int cell = 0; cell < kCells; ++cell) {
+            EXPECT_EQ(searched.Cells()[cell] >= kMarkOffset, hanging[cell]) << board << " " << cell;
+        }
     }
 }
 
