@@ -35,6 +35,16 @@ std::uint32_t PackRow(const std::uint8_t* flags) {
     return PackEight(flags) | PackEight(flags + 8) << 8 | std::uint32_t{flags[16]} << 16;
 }
 
+// A board's flags of 0 or 1, a byte per cell (with 8 to spare to read past the last), as bits.
+using CellFlags = std::array<std::uint8_t, kCells + 8>;
+std::array<std::uint32_t, kRows> PackRows(const CellFlags& flags) {
+    std::array<std::uint32_t, kRows> rows{};
+    for (int row = 0; row < kRows; ++row) {
+        rows[static_cast<std::size_t>(row)] = PackRow(flags.data() + row * kColumns);
+    }
+    return rows;
+}
+
 } // namespace
 
 Field::Field(FieldGame* game, const ViewFactory& makeView) : game_(game), view_(makeView(*this)) {}
@@ -131,7 +141,7 @@ int Field::BurstGroup(int cell, int minimum) {
 }
 
 Field::RowBits Field::FilledCells() const {
-    std::array<std::uint8_t, kCells + 8> filled{}; // room to read 8 at a time
+    CellFlags filled{};
     // A whole board is read with a count the compiler knows, which lets it take several at once.
     const std::size_t count =
         HasBoard() ? std::size_t{kCells} : std::min<std::size_t>(kCells, cells_.size());
@@ -144,11 +154,7 @@ Field::RowBits Field::FilledCells() const {
             filled[i] = cells_[i] != kEmpty;
         }
     }
-    RowBits rows{};
-    for (int row = 0; row < kRows; ++row) {
-        rows[static_cast<std::size_t>(row)] = PackRow(filled.data() + row * kColumns);
-    }
-    return rows;
+    return PackRows(filled);
 }
 
 bool Field::RemoveLoose(const std::function<void(int)>& onLoose) {
@@ -156,7 +162,7 @@ bool Field::RemoveLoose(const std::function<void(int)>& onLoose) {
         return false;
     }
     // A ball still marked by a search stays where it is, and holds nothing up.
-    std::array<std::uint8_t, kCells + 8> isBall{}; // room to read 8 at a time
+    CellFlags isBall{};
     int marked = 0;
     for (int i = 0; i < kCells; ++i) { // no branch: the compiler can take several at a time
         const int value = cells_[static_cast<std::size_t>(i)];
@@ -164,10 +170,7 @@ bool Field::RemoveLoose(const std::function<void(int)>& onLoose) {
             static_cast<std::uint8_t>((value != kEmpty) & (value < kMarkOffset));
         marked |= value >= kMarkOffset;
     }
-    RowBits balls{};
-    for (int row = 0; row < kRows; ++row) {
-        balls[static_cast<std::size_t>(row)] = PackRow(isBall.data() + row * kColumns);
-    }
+    const RowBits balls = PackRows(isBall);
     for (int i = 0; marked != 0 && i < kCells; ++i) {
         if (cells_[static_cast<std::size_t>(i)] >= kMarkOffset) {
             cells_[static_cast<std::size_t>(i)] -= kMarkOffset;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/VersusPlace.h"
 #include "persist/ModeTable.h"
 
 #include <array>
@@ -7,16 +8,6 @@
 #include <vector>
 
 namespace pelloria {
-
-// One player's line of the table that ends a match of more than two.
-struct VersusPlace {
-    int place = 0;
-    int side = 0;
-    std::string name;
-    int shots = 0;
-    int sent = 0;
-    int received = 0;
-};
 
 // How a Versus match ended, for its result window: both sides' shots and
 // the balls each sent, the player's first, and the player's record.

@@ -144,10 +144,7 @@ private:
             news.text = message.end->why;
             news.shots = message.end->shots;
             news.sent = message.end->sent;
-            for (const online::ResultRow& row : message.end->table) {
-                news.table.push_back(
-                    {row.place, row.side, row.name, row.shots, row.sent, row.received});
-            }
+            news.table = message.end->table;
         } else if (message.type == "record") {
             record_ = message.text;
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/VersusPlace.h"
 #include "game/VersusReferee.h"
 #include "game/VersusState.h"
 #include "online/MatchCode.h"
@@ -84,16 +85,7 @@ struct MatchStart {
     int speed = 1;
 };
 
-// One player's line of the table that ends a match of more than two.
-struct ResultRow {
-    int place = 0;
-    int side = 0;
-    std::string name;
-    int shots = 0;
-    int sent = 0;
-    int received = 0;
-    bool operator==(const ResultRow&) const = default;
-};
+using ResultRow = VersusPlace;
 
 struct MatchEnd {
     int winner = -1;
