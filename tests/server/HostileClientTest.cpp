@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -52,7 +53,10 @@ public:
         while ((got = recv(socket_, buffer, sizeof buffer, 0)) > 0) {
             all.append(buffer, static_cast<std::size_t>(got));
         }
-        closed_ = got == 0;
+        // A server that answers and closes before the request has come ends the connection with
+        // a reset once the request does come: closed by the server all the same, unlike the
+        // receive time running out.
+        closed_ = got == 0 || (got < 0 && errno == ECONNRESET);
         return all;
     }
     // One answer, head and body as its Content-Length says; empty when none comes whole.
